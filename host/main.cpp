@@ -1,2 +1,12 @@
-// Placeholder until the desktop host lands.
-int main() { return 0; }
+// runner: the desktop host. See Host.h and `runner --help`.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "AppFactory.h"
+#include "Host.h"
+
+int main(int argc, char** argv) {
+    Host host(createApplication);
+    return host.main(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

@@ -5,6 +5,7 @@
 // reproducible. Otherwise it reads the system clock. Nothing in the engine
 // or the game reads the system clock except through here.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 
@@ -24,20 +25,43 @@ public:
     // Moves the virtual clock (no effect on the system clock).
     static void advance(double seconds);
     static void set(double epochSeconds);
-    // Local time of `t` in the process time zone (TZ).
+    // Local time of `t` in the process time zone (TZ, re-read on every call).
     static std::tm localTime(time_t t);
+    // The inverse: a local calendar time back to epoch seconds (mktime with
+    // the daylight flag left to the time zone rules). -1 when not representable.
+    static time_t fromLocalTime(std::tm local);
 };
 
-// One seedable generator for every "random device" draw of the game.
+// One seedable generator for every "random device" draw of the game: a
+// 64-bit Mersenne Twister, seeded with 5489 until `seed` is called, and
+// mapped to ranges by our own code so draws are the same on every library.
 class Random {
 public:
     static void seed(uint64_t seed);
-    // Uniform in [0, 1].
+    // Uniform in [0, 1] (both ends reachable).
     static float uniform01();
-    // Uniform integer in [lo, hi].
+    // Uniform integer in [lo, hi]; the bounds may come in either order.
     static int uniformInt(int lo, int hi);
-    // A 64-bit draw, for shuffles (a UniformRandomBitGenerator).
+    // A 64-bit draw.
     static uint64_t next();
+
+    // The source as a UniformRandomBitGenerator, for standard algorithms.
+    struct Bits {
+        using result_type = uint64_t;
+        static constexpr result_type min() { return 0; }
+        static constexpr result_type max() { return ~result_type(0); }
+        result_type operator()() const { return Random::next(); }
+    };
+
+    // Fisher-Yates with uniformInt: the same order for the same seed everywhere.
+    template <class RandomIt>
+    static void shuffle(RandomIt first, RandomIt last) {
+        const auto n = last - first;
+        for (decltype(last - first) i = n - 1; i > 0; --i) {
+            const auto j = uniformInt(0, static_cast<int>(i));
+            if (j != i) std::iter_swap(first + i, first + j);
+        }
+    }
 };
 
 }  // namespace engine

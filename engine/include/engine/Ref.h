@@ -6,6 +6,7 @@
 // retain what they hold.
 #pragma once
 #include <cassert>
+#include <cstddef>
 #include <utility>
 #include <vector>
 

@@ -1,0 +1,90 @@
+// The popup manager's widget message bus: screens register a member
+// function for a message kind, and any code sends a kind with a data pointer
+// that is delivered at once, in registration order, to every handler of it.
+#pragma once
+#include <cstddef>
+#include <list>
+#include <map>
+
+#include "engine/Ref.h"
+
+// Message kinds a handler registers for.
+enum WIDGET_MSG {
+    WIDGET_MSG_START_REFRESH = 2,  // data: MSGDATA*
+    WIDGET_MSG_RELAY_RESUME = 4,   // data: null
+    WIDGET_MSG_MAIL_ANSWERED = 5,  // data: int* mail id
+    WIDGET_MSG_SKILL_GRANTED = 6,  // data: int* skill id
+};
+
+// What a start-screen refresh (kind 2) concerns.
+enum MsgDataId {
+    MSGDATA_TASK_CLOSED = 10,
+    MSGDATA_ROLE_CHANGED = 11,
+    MSGDATA_ROLE_CHOSEN = 12,
+    MSGDATA_SKILL_CHANGED = 13,
+    MSGDATA_SKILL_CHOSEN = 14,
+    MSGDATA_LEAGUE = 15,
+    MSGDATA_TOOL_COUNT = 16,
+    MSGDATA_DAILY_TASK = 17,
+    MSGDATA_DAILY_BADGE = 18,
+    MSGDATA_ROLES_ALL = 19,
+    MSGDATA_MAIL_BADGE = 20,
+    MSGDATA_GUIDE_ROLE = 23,
+};
+
+// The payload of kind 2. Built on the sender's stack just before sending;
+// it and what it points to live only during the send.
+class MSGDATA {
+public:
+    MSGDATA(int msgId, void* data) : m_msgId(msgId), m_data(data) {}
+    int getMsgId() const { return m_msgId; }
+    void* getData() const { return m_data; }
+
+private:
+    int m_msgId;
+    void* m_data;
+};
+
+class CUiManage : public engine::Ref {
+public:
+    using MsgHandler = int (engine::Ref::*)(WIDGET_MSG, void*);
+
+    // One registered handler.
+    struct tagMsgCb {
+        tagMsgCb(engine::Ref* target_, MsgHandler handler_) : target(target_), handler(handler_) {}
+        engine::Ref* target;
+        MsgHandler handler;
+    };
+
+    // The one manager, built on first use.
+    static CUiManage* getInstance();
+
+    // Always 0. Nobody registered for msg: nothing happens.
+    int sendMessage(WIDGET_MSG msg, void* data);
+    // Appends; no duplicate check (twice registered, twice called).
+    int registerMessage(WIDGET_MSG msg, MsgHandler handler, engine::Ref* target);
+    // Removes the first equal entry only.
+    int unRegisterMessage(WIDGET_MSG msg, MsgHandler handler, engine::Ref* target);
+
+    // The same for a member of the target's own class.
+    template <class T>
+    int registerMessage(WIDGET_MSG msg, int (T::*handler)(WIDGET_MSG, void*), T* target) {
+        return registerMessage(msg, static_cast<MsgHandler>(handler), static_cast<engine::Ref*>(target));
+    }
+    template <class T>
+    int unRegisterMessage(WIDGET_MSG msg, int (T::*handler)(WIDGET_MSG, void*), T* target) {
+        return unRegisterMessage(msg, static_cast<MsgHandler>(handler), static_cast<engine::Ref*>(target));
+    }
+
+    // Handlers registered for msg (0 when none).
+    size_t handlerCount(WIDGET_MSG msg) const;
+
+    ~CUiManage() override;
+
+private:
+    CUiManage() = default;
+
+    // One list per kind, made when the kind is first registered and kept
+    // (even empty) until the manager goes.
+    std::map<int, std::list<tagMsgCb>*> m_handlers;
+};

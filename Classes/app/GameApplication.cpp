@@ -1,0 +1,76 @@
+#include "app/GameApplication.h"
+
+#include <cstdlib>
+
+#include "app/LogoScene.h"
+#include "app/SDKDelegateUmengMobClick.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/View.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kDesignWidth = 1280.f;
+constexpr float kDesignHeight = 720.f;
+}  // namespace
+
+GameApplication::~GameApplication() { Audio::getInstance()->end(); }
+
+void GameApplication::initGLContextAttrs() {
+    ContextAttributes attributes;
+    attributes.redBits = 8;
+    attributes.greenBits = 8;
+    attributes.blueBits = 8;
+    attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    setGLContextAttrs(attributes);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    // On the device the host app supplies the view; a desktop build makes its own.
+    if (!director->getOpenGLView())
+        director->setOpenGLView(View::createWithRect("Zembrook", Rect(0, 0, kDesignWidth, kDesignHeight), 1.0f));
+    director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, ResolutionPolicy::SHOW_ALL);
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    director->setProjection(Projection::_2D);
+
+    // The game's own draws all come from lrand48.
+    srand48(static_cast<long>(Clock::nowSeconds()));
+
+    FileUtils::getInstance()->setSearchPaths({"ui"});
+
+    SDKDelegateUmengMobClick::startWithAppKey();
+
+    LogoScene* logo = LogoScene::create();
+    if (!logo) return false;
+    director->runWithScene(logo);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    // Effects keep playing; only the music pauses.
+    Audio::getInstance()->pauseMusic();
+    SDKDelegateUmengMobClick::enterBackground();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    Director::getInstance()->startAnimation();
+    // Back over a live run, the run must pause itself at the next frame (a
+    // task posted to the game thread, never inline here). The run scene
+    // (PlayScene::CurScene, PlayScene::doPause) is not built yet; over every
+    // other scene nothing is posted.
+    Audio::getInstance()->resumeMusic();
+    SDKDelegateUmengMobClick::enterForeground();
+}
+
+void GameApplication::exitGame() {
+    SDKDelegateUmengMobClick::end();
+    Director::getInstance()->end();
+}

@@ -1,0 +1,28 @@
+// The object the engine calls into: the drawing-context wishes before the
+// view exists, the launch, and the trips to the background and back. It
+// keeps no state and saves nothing.
+//
+// The engine's application class is a private base: nothing but the engine
+// (through engine::Application::getInstance) needs to see the game as one.
+#pragma once
+#include "engine/Application.h"
+
+class GameApplication : private engine::Application {
+public:
+    GameApplication() = default;
+    // Shuts the audio player down.
+    ~GameApplication() override;
+
+    // 8/8/8/8 colour, 24-bit depth, 8-bit stencil.
+    void initGLContextAttrs() override;
+    // View, frame rate and projection, the random seed, the search path
+    // "ui", analytics, and the logo scene as the first scene.
+    bool applicationDidFinishLaunching() override;
+    // Stops the frame loop and the music, tells analytics.
+    void applicationDidEnterBackground() override;
+    // Restarts them, tells analytics.
+    void applicationWillEnterForeground() override;
+
+    // Once the host app has confirmed the exit: ends analytics, then the director.
+    static void exitGame();
+};

@@ -1,0 +1,145 @@
+#include "data/AHashConfigManager.h"
+
+#include "data/CSVMap.h"
+#include "data/CSVRowReader.h"
+#include "data/Util.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> readPairs(const std::string& text, const std::string& itemSep,
+                                           const std::string& partSep) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const std::string& item : Util::spilt(text, itemSep)) {
+        const std::vector<std::string> parts = Util::spilt(item, partSep);
+        if (parts.size() >= 2) pairs.emplace_back(Util::stoi(parts[0]), Util::stoi(parts[1]));
+    }
+    return pairs;
+}
+
+}  // namespace
+
+AHashConfigManager::AHashConfigManager(const char* path) { loadDataFromFile(path); }
+
+void AHashConfigManager::clear() {
+    unusedList.clear();
+    renamePrices.clear();
+    drawPrices.clear();
+    refreshPrices.clear();
+    libaoInfo = LibaoInfo();
+    quizPrices.clear();
+    enargyInfos.clear();
+    vipInfos.clear();
+    discountInfos.clear();
+    shareAwards.clear();
+    videoAwards.clear();
+}
+
+int AHashConfigManager::loadDataFromFile(const char* path) {
+    if (!path) return 0;
+    CSVMap table;
+    table.initFromFile(path);
+    clear();
+    CSVRowReader::MissingColumns missing;
+    // Ascending ids, so rows that share a kind append in a fixed order.
+    for (int key : table.getSortedKeys()) {
+        CSVRowReader row(table.getData().at(key), &missing);
+        const int kind = row.getInt("ID") % 100;
+        readRow(kind, row.getString("STR"), row.getString("CONT"));
+    }
+    CSVRowReader::reportMissingColumns(path, missing);
+    return 1;
+}
+
+void AHashConfigManager::readRow(int kind, const std::string& str, const std::string& cont) {
+    const std::vector<std::string> pieces = Util::spilt(str, "#");
+    const std::vector<std::string> texts = Util::spilt(cont, "#");
+    auto textAt = [&texts](size_t i) { return i < texts.size() ? texts[i] : std::string(); };
+
+    switch (kind) {
+        case AHASH_UNUSED_LIST:
+        case AHASH_RENAME_PRICES:
+        case AHASH_DRAW_PRICES:
+        case AHASH_REFRESH_PRICES: {
+            std::vector<int>& list = kind == AHASH_UNUSED_LIST     ? unusedList
+                                     : kind == AHASH_RENAME_PRICES ? renamePrices
+                                     : kind == AHASH_DRAW_PRICES   ? drawPrices
+                                                                   : refreshPrices;
+            for (const std::string& piece : pieces) list.push_back(Util::stoi(piece));
+            break;
+        }
+        case AHASH_QUIZ_PRICES:
+            for (const std::string& piece : pieces) {
+                std::vector<int> prices;
+                for (const std::string& part : Util::spilt(piece, "*")) prices.push_back(Util::stoi(part));
+                quizPrices.push_back(std::move(prices));
+            }
+            break;
+        case AHASH_STAMINA:
+            for (const std::string& piece : pieces) {
+                const std::vector<std::string> parts = Util::spilt(piece, "*");
+                if (parts.size() < 2) continue;  // a step needs its price and its amount
+                enargyInfos.push_back({Util::stoi(parts[0]), Util::stoi(parts[1])});
+            }
+            break;
+        case AHASH_LIBAO:
+            for (const std::string& piece : pieces) libaoInfo.ints.push_back(Util::stoi(piece));
+            libaoInfo.texts = texts;
+            break;
+        case AHASH_DISCOUNT:
+            for (size_t n = 0; n < pieces.size(); ++n) {
+                const std::vector<std::string> parts = Util::spilt(pieces[n], "*");
+                if (parts.size() < 4) continue;
+                DiscountInfo d;
+                const std::vector<std::string> prices = Util::spilt(parts[0], "+");
+                if (prices.size() > 0) d.offerPrice = Util::stoi(prices[0]);
+                if (prices.size() > 1) d.regularPrice = Util::stoi(prices[1]);
+                d.award = Util::stoi(parts[1]);
+                d.hours = Util::stoi(parts[2]);
+                d.items = readPairs(parts[3], "+", ":");
+                d.lines = Util::spilt(textAt(n), "*");
+                discountInfos.push_back(std::move(d));
+            }
+            break;
+        case AHASH_VIP:
+            for (size_t m = 0; m < pieces.size(); ++m) {
+                const std::vector<std::string> parts = Util::spilt(pieces[m], "*");
+                if (parts.size() < 8) continue;
+                auto p = [&parts](size_t i) { return Util::stoi(parts[i]); };
+                VipInfo v;
+                v.price = p(0);
+                v.signInBonus = p(3);
+                v.coinBonus = p(4);
+                v.scoreBonus = p(5);
+                v.extra = p(6);
+                v.cardBonus = p(7);
+                v.gifts.emplace_back(p(1), p(2));
+                if (parts.size() > 9) v.gifts.emplace_back(p(8), p(9));
+                v.lines = Util::spilt(textAt(m), "*");
+                vipInfos.push_back(std::move(v));
+            }
+            break;
+        case AHASH_YUEKA:
+            if (pieces.size() > 3) {
+                yueKaInfo.price = Util::stoi(pieces[0]);
+                yueKaInfo.award = Util::stoi(pieces[1]);
+                yueKaInfo.amount = Util::stoi(pieces[2]);
+                yueKaInfo.claims = Util::stoi(pieces[3]);
+            }
+            if (!texts.empty()) yueKaInfo.lines = Util::spilt(texts[0], "*");
+            break;
+        case AHASH_SHARE_AWARDS:
+            for (auto& pair : readPairs(str, "#", "*")) shareAwards.push_back(pair);
+            break;
+        case AHASH_VIDEO_AWARDS:
+            for (auto& pair : readPairs(str, "#", "*")) videoAwards.push_back(pair);
+            break;
+        default:
+            break;  // kinds outside 1 to 12 are not ours
+    }
+}
+
+const VipInfo* AHashConfigManager::getVipInfo(int vipKind) const {
+    const int index = vipKind - 1;
+    if (index < 0 || index >= static_cast<int>(vipInfos.size())) return nullptr;
+    return &vipInfos[index];
+}

@@ -1,0 +1,78 @@
+#include "data/GlobalConfigManager.h"
+
+#include <algorithm>
+
+#include "data/CSVRowReader.h"
+#include "data/CSVVector.h"
+#include "data/Util.h"
+#include "engine/Log.h"
+
+float _global::getLevelSpeed(int stage) const {
+    if (levelspeed.empty()) return 1.0f;
+    const int count = static_cast<int>(levelspeed.size());
+    const int index = std::clamp(stage, 1, count) - 1;
+    return levelspeed[index];
+}
+
+int _global::getEnemyCode(int k) const {
+    if (enemys.empty()) return 0;
+    const int count = static_cast<int>(enemys.size());
+    return enemys[std::clamp(k, 0, count - 1)];
+}
+
+GlobalConfigManager::GlobalConfigManager(const char* path) { loadDataFromFile(path); }
+
+GlobalConfigManager::~GlobalConfigManager() {
+    delete m_global;
+    m_global = nullptr;
+}
+
+int GlobalConfigManager::loadDataFromFile(const char* path) {
+    if (!path) return 0;
+    CSVVector table;
+    table.initFromFile(path);
+
+    auto* global = new _global();
+    if (table.getData().empty()) {
+        engine::log("%s: no data row; the run tuning is all zero", path);
+    } else {
+        CSVRowReader::MissingColumns missing;
+        CSVRowReader row(table.getData().front(), &missing);
+        global->playerx = row.getFloat("playerx");
+        global->enemyx = row.getFloat("enemyx");
+        global->jumpspeed = row.getFloat("jumpspeed");
+        global->gravity = row.getFloat("gravity");
+        global->downminspeed = row.getFloat("downminspeed");
+        global->playerwidth = row.getFloat("playerwidth");
+        global->standheight = row.getFloat("standheight");
+        global->rollheight = row.getFloat("rollheight");
+        global->runspeed = row.getFloat("runspeed");
+        global->flytime = row.getFloat("flytime");
+        global->metrescore = row.getFloat("metrescore");
+        global->hurtinvincible = row.getFloat("hurtinvincible");
+        global->enemyhurtinvincible = row.getFloat("enemyhurtinvincible");
+        global->lifewidth = row.getInt("lifewidth");
+        global->pixelmetre = row.getInt("pixelmetre");
+        global->lifeheight = row.getInt("lifeheight");
+        global->lifelow = row.getInt("lifelow");
+        for (const std::string& piece : Util::spilt(row.getString("levelspeed"), "#")) {
+            global->levelspeed.push_back(Util::stof(piece));
+        }
+        for (const std::string& piece : Util::spilt(row.getString("enemys"), "#")) {
+            global->enemys.push_back(Util::stoi(piece));
+        }
+        CSVRowReader::reportMissingColumns(path, missing);
+    }
+    // The run indexes both lists; an empty one would leave it nothing to read.
+    if (global->levelspeed.empty()) {
+        engine::log("%s: levelspeed is empty; every stage runs at factor 1", path);
+        global->levelspeed.push_back(1.0f);
+    }
+    if (global->enemys.empty()) {
+        engine::log("%s: enemys is empty; every rival is the tutorial rival 1000", path);
+        global->enemys.push_back(1000);
+    }
+    delete m_global;
+    m_global = global;
+    return 1;
+}

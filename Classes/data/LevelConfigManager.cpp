@@ -1,0 +1,80 @@
+#include "data/LevelConfigManager.h"
+
+#include <cstdlib>
+
+#include "data/CSVRowReader.h"
+#include "data/CSVVector.h"
+#include "data/Util.h"
+#include "engine/Log.h"
+
+LevelConfigManager::LevelConfigManager(const char* path) { loadDataFromFile(path); }
+
+LevelConfigManager::~LevelConfigManager() {
+    for (auto& entry : m_levels) delete entry.second;
+    m_levels.clear();
+}
+
+int LevelConfigManager::loadDataFromFile(const char* path) {
+    if (!path) return 0;
+    CSVVector table;
+    table.initFromFile(path);
+    CSVRowReader::MissingColumns missing;
+    int droppedPositions = 0;
+    for (const engine::ValueMap& cells : table.getData()) {
+        CSVRowReader row(cells, &missing);
+        auto* level = new _level();
+        level->code = row.getInt("code");
+        level->name = row.getString("name");
+        level->type = row.getInt("type");
+        level->level = row.getInt("level");
+        level->startmap = row.getString("startmap");
+        for (const std::string& position : Util::spilt(row.getString("maps"), "#")) {
+            std::vector<std::string> names;
+            for (std::string& name : Util::spilt(position, "*")) {
+                if (!name.empty()) names.push_back(std::move(name));
+            }
+            // A position without a name ("a#" or "a##b") would leave the chain nothing to pick.
+            if (names.empty()) {
+                ++droppedPositions;
+                continue;
+            }
+            level->maps.push_back(std::move(names));
+        }
+        level->endmap1 = row.getString("endmap1");
+        level->endmap2 = row.getString("endmap2");
+        level->backnear = row.getString("backnear");
+        level->backnearmove = row.getFloat("backnearmove");
+        level->backcenter = row.getString("backcenter");
+        level->backcentermove = row.getFloat("backcentermove");
+        level->backfar = row.getString("backfar");
+        level->backfarmove = row.getFloat("backfarmove");
+
+        if (!m_levels.emplace(level->code, level).second) {
+            delete level;  // a repeated code keeps its first row
+            continue;
+        }
+        if (level->type == 1) m_pools[level->level].push_back(level->code);
+    }
+    CSVRowReader::reportMissingColumns(path, missing);
+    if (droppedPositions > 0) {
+        engine::log("%s: %d empty chain position(s) left out", path, droppedPositions);
+    }
+    return 1;
+}
+
+_level* LevelConfigManager::getLevelInfo(int code) const {
+    auto it = m_levels.find(code);
+    return it != m_levels.end() ? it->second : nullptr;
+}
+
+int LevelConfigManager::getLevelCode(int level) const { return getLevelCodeFor(level, lrand48()); }
+
+int LevelConfigManager::getLevelCodeFor(int level, long r) const {
+    if (m_pools.empty()) return 0;
+    const unsigned long u = static_cast<unsigned long>(r);
+    auto it = m_pools.find(level);
+    if (it != m_pools.end()) return it->second[u % it->second.size()];
+    // Later stages reuse the family of the highest value.
+    const std::vector<int>& highest = m_pools.rbegin()->second;
+    return highest[(u / 100) % highest.size()];
+}

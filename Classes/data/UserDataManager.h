@@ -1,0 +1,257 @@
+// The player's profile: every field that survives a restart, the one save
+// record that holds them, and every operation that changes them. Screens and
+// the run change the profile only through these operations; a changing
+// operation takes a trailing save flag, honoured only when it succeeds.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/UserRecords.h"
+
+class DataManager;
+struct _groupInfo;
+
+class UserDataManager {
+public:
+    // The record format written and the only one read.
+    static constexpr int kRecordVersion = 28;
+    // Where a record that could not be used is kept (the newest one only).
+    static constexpr const char* kBadRecordSuffix = ".bad";
+
+    // `registry` supplies the tables (the registry passes itself); null means
+    // DataManager::getInstance(), asked when a table is first needed.
+    explicit UserDataManager(const DataManager* registry = nullptr);
+    // Stores the stamina cycle's start and saves, for a loaded profile only.
+    ~UserDataManager();
+    UserDataManager(const UserDataManager&) = delete;
+    UserDataManager& operator=(const UserDataManager&) = delete;
+
+    // ---- the save record ----
+    // Loads the record under `key` (or builds and saves a new profile).
+    void loadUserData(const std::string& key);
+    // Fills the profile from a decoded record text. False when the text is
+    // not a version-28 record (the profile is then left as it was).
+    bool initFromString(const std::string& text);
+    // Writes the whole record under the key given to loadUserData.
+    void save();
+    // The new-player profile; does not save by itself.
+    void initDefaultUserData();
+    // The record text as save() writes it (before Base64).
+    std::string toRecordText() const;
+    // Every field and collection as one JSON object (for scripted play).
+    std::string toJson() const;
+    bool isLoaded() const { return m_loaded; }
+    const std::string& getUserKey() const { return m_userKey; }
+
+    // ---- currencies and results ----
+    int getDiamond() const { return m_diamond; }
+    int getCoin() const { return m_coin; }
+    int getAccumCoin() const { return m_accumCoin; }
+    int getMaxSocre() const { return m_maxScore; }
+    int getMaxDistance() const { return m_maxDistance; }
+    int getAcuDiatance() const { return m_acuDistance; }
+    int setCoin(int value, bool save);
+    int addCoin(int amount, bool save, bool countTask = false);
+    int setDiamond(int value, bool save);
+    int addDiamond(int amount, bool save, bool countTask = false);
+    int setMaxSocre(int score, bool save);
+    int setMaxDistance(int metres, bool save);
+    void addAcuDiatance(int metres);
+
+    // ---- roles ----
+    const std::map<int, _role_user*>& getRoles() const { return m_roles; }
+    _role_user* getRoleUser(int role) const;
+    int getCurSelRole() const { return m_curSelRole; }
+    _role_user* getCurSelRoleUser() const;
+    int selectRole(int role, bool save);
+    int unlockRole(int role, bool free, bool save);
+    int doRoleUp(int role, bool toMax, bool save);
+
+    // ---- skills ----
+    const std::map<int, int>& getSkills() const { return m_skills; }
+    // 1 when not owned.
+    int getSkillLevel(int skill) const;
+    // The skill of the selected role.
+    int getCurSkill() const;
+    int selectSkill(int skill, bool save);
+    int unlockSkill(int skill, bool free, bool save);
+    int doSkillUp(int skill, bool toMax, bool save);
+
+    // ---- props (game tools) ----
+    const std::map<int, int>& getProps() const { return m_props; }
+    int getPropNumber(int prop) const;
+    int useGameTool(int prop, bool save);
+    int addGameTool(int prop, int count, bool save);
+    int buyGameTool(int prop, int price, bool save);
+
+    // ---- settings, name, tutorial, plain counters ----
+    // Returns the previous bits.
+    int setMusicFlag(int bits, bool save);
+    int getMusicFlag() const { return m_musicFlag; }
+    // Empty or holding a record separator ("#", "+", "*") -> 1.
+    int setNickName(const std::string& name, bool save);
+    std::string getNickName() const { return m_nickName; }
+    // Only raises the step.
+    void setGuideStep(int step, bool save);
+    int getGuideStep() const { return m_guideStep; }
+    int addNameTime(int n, bool save);
+    int getNameTime() const { return m_nameTime; }
+    int setShouChongCount(int n, bool save);
+    int getShouChongCount() const { return m_shouChongCount; }
+    int addPackPayTime(int pack, int n, bool save);
+    const std::map<int, int>& getPackPayInfo() const { return m_packPayInfo; }
+    int setDisAllTime(int value, bool save);
+    int setDisIndex(int value, bool save);
+    int getDisAllTime() const { return m_disAllTime; }
+    int getDisIndex() const { return m_disIndex; }
+    bool haveExchageBatch(int batch) const;
+    // Never saves: the award grant that follows does.
+    void addExchageBatch(int batch);
+    const std::set<int>& getExchangeBatches() const { return m_exchangeBatches; }
+    int addLibaoTime(int n, bool save);
+    int getLibaoTime() const { return m_libaoTime; }
+
+    // ---- tasks ----
+    // One amount applied to one entry of the tasks map; 1 when it completed the task.
+    int updateTaskPro(std::pair<const int, int>& entry, int amount, int target, bool save);
+    // An immediate event (types 10 to 17); the number of tasks it completed.
+    int checkTaskUpateByType(int type, int objectCode, int amount, bool save);
+    // The run's events at settlement, from the run tallies; completions.
+    int checkPlayTaskUpate(bool save);
+    // Claims a task: 0 claimed, 1 refused.
+    int getTaskAwardById(int taskId, bool save);
+    // n >= 0: a new day's draw of n; n < 0: the paid redraw of the unfinished ones.
+    void randDialyTasks(int n, bool save);
+    int finishDailyTask(bool save);
+    _taskUserInfo& getTaskUserInfos() { return m_taskInfo; }
+    const _taskUserInfo& getTaskUserInfos() const { return m_taskInfo; }
+
+    // ---- sign-in and daily counters ----
+    // True when signed in today; writes the cycle position a sign-in today earns.
+    bool getAccSignInDay(int* out);
+    int signInDay(bool save);
+    int getLastSignInDay() const { return m_lastSignInDay; }
+    // The stored cycle position, without the streak test.
+    int getAccSignInCount() const { return m_accSignInDay; }
+    int addRandNum(int n, bool save);
+    int getRandNum() const { return m_randNum; }
+    int addTaskTime(int n, bool save);
+    int getTaskFerushTime() const { return m_taskFerushTime; }
+    int addHearTime(int n, bool save);
+    int getHeartTime() const { return m_heartTime; }
+    int addDailyShare(int n, bool save);
+    int getDailyShareTime() const { return m_dailyShareTime; }
+
+    // ---- VIP and monthly card ----
+    int setVip(int bits, bool save);
+    int getVip() const { return m_vip; }
+    int getVipTime(int kind) const;
+    int getVipCount(int kind) const;
+    int setYueKaCount(int n, bool save);
+    int getYueKaCount() const { return m_yueKaCount; }
+    int getYueKaTime() const { return m_yueKaTime; }
+    int setYueKaTimeCount(int n, bool save);
+    // True once more than 86399 s have passed since the card time.
+    bool isYuekaBetweenDay() const;
+
+    // ---- stamina ----
+    int getFantuan() const { return m_fantuan; }
+    // Unbounded; returns the new count.
+    int storeFantuan(int n, bool save);
+    int getHeartStart() const { return m_heartStart; }
+
+    // ---- league ----
+    // Returns RANK_UPDATE_RESULT bits.
+    int updateRankInfo(int score, int mode, bool save);
+    const std::vector<_rankInfo>& getRankInfo() const { return m_rankInfos; }
+    int getRankNum() const { return m_rankNum; }
+    int getGroup() const { return m_group; }
+    int getRunTime() const { return m_runTime; }
+    int getDailyMaxScore() const { return m_dailyMaxScore; }
+    int getGroupTime() const { return m_groupTime; }
+    int setGroupTime(int dayStamp, bool save);
+    // Copies each of roleLevel, role, skill and vip unless -1, the name unless empty.
+    int updateRoleRankInfo(int roleLevel, int role, int skill, int vip, const std::string& name, bool save);
+    // The player's own row, null when the table does not hold it.
+    _rankInfo* getPlayerRankRow();
+    // The previous score handed to updateRankInfo; lives for the process only.
+    static int sLastRankScore;
+
+    // ---- mailbox ----
+    int pushOneMail(const _mailMsg& mail, bool save);
+    int removeOneMail(int id, bool save);
+    const std::map<int, _mailMsg>& getMails() const { return m_mails; }
+
+private:
+    const DataManager* registry() const;
+    void clearProfile();
+    void setScalarDefaults();
+    void resetToDefaults();  // the new-player profile, saved
+    bool readRecord(const std::string& text, std::vector<std::string>* notes);
+    void keepBadRecord(const std::string& stored, const char* why);
+    // Brings a decoded record back to a consistent profile; notes what it changed.
+    void repairProfile(std::vector<std::string>& notes);
+    // The table of 30 for the current group, the player last.
+    void buildRankTable();
+    void moveRankTable(int& result, const _groupInfo* groupRow);
+    // Sorts by score, best first; follows the row at playerIndex.
+    void sortRankTable(int& playerIndex);
+    void saveIf(bool flag) { if (flag) save(); }
+
+    const DataManager* m_registry = nullptr;
+    std::string m_userKey;
+    bool m_loaded = false;
+
+    // section 1
+    int m_diamond = 0;
+    int m_coin = 0;
+    int m_maxScore = 0;
+    int m_maxDistance = 0;
+    int m_curSelRole = 0;
+    int m_lastSignInDay = 0;
+    int m_accSignInDay = 0;
+    // dailyDoneCount lives in m_taskInfo
+    int m_yueKaCount = 0;
+    int m_shouChongCount = 0;
+    int m_yueKaTime = 0;
+    int m_heartStart = 0;
+    // section 2
+    int m_randNum = 0;
+    int m_fantuan = 0;
+    int m_group = 0;
+    int m_runTime = 0;
+    std::string m_nickName;
+    int m_guideStep = 0;
+    int m_rankNum = 0;
+    int m_accumCoin = 0;
+    int m_acuDistance = 0;
+    int m_dailyMaxScore = 0;
+    // doneTaskCount lives in m_taskInfo
+    int m_musicFlag = 0;
+    // section 3
+    int m_nameTime = 0;
+    int m_heartTime = 0;
+    int m_taskFerushTime = 0;
+    int m_libaoTime = 0;
+    int m_vip = 0;
+    int m_disIndex = 0;
+    int m_disAllTime = 0;
+    int m_groupTime = 0;
+    int m_dailyShareTime = 0;
+    int m_vip1Time = 0;
+    int m_vip2Time = 0;
+    int m_vip1Count = 0;
+    int m_vip2Count = 0;
+    // sections 4 to 12
+    std::map<int, _role_user*> m_roles;  // owned records
+    std::map<int, int> m_props;
+    _taskUserInfo m_taskInfo;            // tasks (6), counters (7)
+    std::map<int, int> m_skills;
+    std::map<int, _mailMsg> m_mails;
+    std::vector<_rankInfo> m_rankInfos;
+    std::map<int, int> m_packPayInfo;
+    std::set<int> m_exchangeBatches;
+};

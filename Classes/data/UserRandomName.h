@@ -1,0 +1,19 @@
+// The random name draw for league rivals and a new player's nickname: the
+// lines of "data/randname.txt", drawn without repeats until all were used.
+#pragma once
+#include <string>
+#include <vector>
+
+class UserRandomName {
+public:
+    // Given when the list holds no usable name.
+    static constexpr const char* kFallbackName = "玩家";
+
+    // One name; reads the list on first use.
+    static std::string draw();
+    // The usable names (lines that are empty or hold a record separator
+    // "#", "+" or "*" are left out), read on first use.
+    static const std::vector<std::string>& names();
+    // Forgets the list and the drawn names (the next draw reads the file again).
+    static void reset();
+};

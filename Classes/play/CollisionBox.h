@@ -1,0 +1,60 @@
+// The common base of every run object that can touch another (runner, rival,
+// coins, obstacles, monsters, props, ice shots): one axis-aligned box whose
+// bottom centre is the node's position, a "dead" mark the world sweeps, and
+// the overlap tests of the collision pass.
+#pragma once
+#include "engine/Node.h"
+
+namespace engine {
+class DrawNode;
+}
+
+class CollisionBox : public engine::Node {
+public:
+    // Developer switch: boxes created while it is on draw their outline.
+    // The game never turns it on.
+    static bool DebugBox;
+
+    CollisionBox() = default;
+    ~CollisionBox() override;
+
+    bool init() override;
+
+    virtual float getWidth() const { return width_; }
+    virtual void setWidth(float width);
+    virtual float getHeight() const { return height_; }
+    virtual void setHeight(float height);
+
+    // False at once when this box is dead (the other's mark is the caller's
+    // business). Closed edges: touching boxes overlap.
+    virtual bool isCollision(CollisionBox* other);
+    // The same overlap test against a rectangle, without the die test.
+    virtual bool isCollision(const engine::Rect& rect);
+
+    virtual bool getDie() const { return die_; }
+    virtual void setDie(bool die) { die_ = die; }
+
+    // Per-frame motion driven by the world step; nothing in the base.
+    virtual void move(float dt) {}
+
+    // Whether a circle touches the rectangle with lower-left (rx, ry) and
+    // size rw x rh; a squared distance equal to r² counts as a hit.
+    static bool isCollision(float cx, float cy, float radius, float rx, float ry, float rw, float rh);
+
+    float getCenterY() const;
+    engine::Vec2 getCenter() const;
+    // The box in the parent's coordinates, read through the virtual getters.
+    engine::Rect getBox() const;
+
+    engine::DrawNode* getDebugOutline() const { return outline_; }
+
+    void dumpState(nlohmann::json& out) const override;
+
+private:
+    void redrawOutline();
+
+    bool die_ = false;
+    float width_ = 0.f;
+    float height_ = 0.f;
+    engine::DrawNode* outline_ = nullptr;  // retained; only while debugging
+};

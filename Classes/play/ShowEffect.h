@@ -1,0 +1,22 @@
+// A short-lived visual effect: created, placed, added to a parent and then
+// forgotten. Each frame it asks itself whether it is over and, once it is,
+// removes itself from its parent. A looping effect is never over by itself;
+// its owner ends it with stop().
+#pragma once
+#include "engine/Node.h"
+
+class ShowEffect : public engine::Node {
+public:
+    ~ShowEffect() override = default;
+
+    // Removes the effect from its parent once isOver().
+    void update(float dt) override;
+    // Initialises the node and starts the per-frame update.
+    bool init() override;
+
+    virtual bool isOver() = 0;
+    virtual void stop() = 0;
+
+protected:
+    ShowEffect() = default;
+};

@@ -1,0 +1,36 @@
+// One animation of a skeletal animation (JSON skeleton plus atlas), played
+// once or looping on track 0. A one-shot effect removes itself in the frame
+// after its animation ends; a looping one stays until stop() or until its
+// parent goes. When the skeleton cannot be loaded the effect shows nothing
+// and is never over.
+#pragma once
+#include "play/ShowEffect.h"
+
+namespace engine {
+class SkeletonAnimation;
+}
+
+class ShowEffectSpine : public ShowEffect {
+public:
+    // Autoreleased; null only when the node itself cannot be initialised.
+    static ShowEffectSpine* create(const char* json, const char* atlas, const char* animation, bool loop);
+    ~ShowEffectSpine() override;
+
+    // Track 0 plays nothing any more (a one-shot animation ended, or the
+    // track was cleared).
+    bool isOver() override;
+    // Clears track 0, so the effect goes with the next frame.
+    void stop() override;
+
+    virtual bool init(const char* json, const char* atlas, const char* animation, bool loop);
+
+    // The skeleton node, or null when it could not be loaded.
+    engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
+
+protected:
+    using ShowEffect::init;
+    ShowEffectSpine() = default;
+
+private:
+    engine::SkeletonAnimation* m_skeleton = nullptr;  // retained
+};

@@ -1,0 +1,3 @@
+#include "ui/rewards/CFantuanLayout.h"
+
+int CFantuanLayout::sCilcle_STime = -1;

@@ -1,0 +1,81 @@
+// A check box: five pictures (background, background while pressed, the
+// check mark, background when disabled, check mark when disabled) and a
+// selected state.
+//
+// A tap (touch ended on the box) first toggles the selected state, then
+// sends the touch ENDED event, then SELECTED or UNSELECTED (the new state)
+// to the check-box listener. setSelected changes the state without any
+// event. The mark shows while selected; the pressed background while a
+// finger is down; the disabled pictures (when given) while not bright.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+
+class CheckBox : public Widget {
+public:
+    enum class EventType { SELECTED, UNSELECTED };
+    using CheckBoxCallback = std::function<void(Ref* sender, EventType type)>;
+
+    static CheckBox* create();
+    static CheckBox* create(const std::string& background, const std::string& backgroundSelected,
+                            const std::string& cross, const std::string& backgroundDisabled,
+                            const std::string& crossDisabled, TextureResType type = TextureResType::LOCAL);
+    // Background in every state, mark `cross`.
+    static CheckBox* create(const std::string& background, const std::string& cross,
+                            TextureResType type = TextureResType::LOCAL);
+    bool init() override;
+    bool init(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
+              const std::string& backgroundDisabled, const std::string& crossDisabled, TextureResType type);
+
+    void loadTextures(const std::string& background, const std::string& backgroundSelected,
+                      const std::string& cross, const std::string& backgroundDisabled,
+                      const std::string& crossDisabled, TextureResType type = TextureResType::LOCAL);
+    void loadTextureBackGround(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureBackGroundSelected(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureFrontCross(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureBackGroundDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    void loadTextureFrontCrossDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    const std::string& getTextureName(int part) const { return parts_[part].name; }
+
+    void setSelected(bool selected);
+    bool isSelected() const { return selected_; }
+
+    void addEventListener(CheckBoxCallback callback) { checkCallback_ = std::move(callback); }
+
+    // The background picture's size.
+    Size getVirtualRendererSize() const override { return parts_[kBackground].textureSize; }
+
+    void dumpState(nlohmann::json& out) const override;
+
+    // Picture slots, in the order of loadTextures.
+    enum { kBackground = 0, kBackgroundSelected, kCross, kBackgroundDisabled, kCrossDisabled, kPartCount };
+
+public:
+    // Public for two-phase creation; use create().
+    CheckBox() = default;
+
+protected:
+    void onSizeChanged() override;
+    void onPressStateChanged() override;
+    void releaseUpEvent() override;
+
+private:
+    struct Part {
+        std::string name;
+        TextureResType type = TextureResType::LOCAL;
+        RefPtr<Node> renderer;
+        Size textureSize;
+    };
+    void loadPart(int part, const std::string& name, TextureResType type);
+    void updateLook();
+
+    Part parts_[kPartCount];
+    bool selected_ = false;
+    CheckBoxCallback checkCallback_;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,40 @@
+// libFuzzer target: the TMX loader, and map nodes built from what it accepts.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/TMXMapInfo.h"
+#include "engine/TMXTiledMap.h"
+
+using namespace engine;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool quiet = [] {
+        setLogSink([](const std::string&, const std::string&) {});
+        return true;
+    }();
+    (void)quiet;
+    const std::string xml(reinterpret_cast<const char*>(data), size);
+    if (TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "", "fuzz.tmx")) {
+        if (TMXTiledMap* map = TMXTiledMap::createWithMapInfo(info)) {
+            // Touch every query the game makes.
+            for (const auto& l : info->getLayers()) {
+                TMXLayer* layer = map->getLayer(l.name);
+                if (!layer) continue;
+                for (int r = -1; r <= l.rows && r < 64; ++r)
+                    for (int c = -1; c <= l.columns && c < 64; ++c) {
+                        const Vec2 at(static_cast<float>(c), static_cast<float>(r));
+                        const uint32_t gid = layer->getTileGIDAt(at);
+                        (void)map->getPropertiesForGID(gid);
+                        layer->setTileVisible(at, !layer->isTileVisible(at));
+                    }
+            }
+            for (TMXObjectGroup* g : map->getObjectGroups())
+                for (const Value& o : g->getObjects()) (void)o.asValueMap().size();
+        }
+    }
+    AutoreleasePool::getInstance()->clear();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "AnalyticsClient.h"
+
+AnalyticsClient* AnalyticsClient::getInstance() {
+    static AnalyticsClient instance;
+    return &instance;
+}
+
+void AnalyticsClient::start(const std::string& appKey, const std::string& channel) {
+    started_ = true;
+    calls_.push_back({"start", {appKey, channel}});
+}
+
+void AnalyticsClient::enterBackground() { calls_.push_back({"background", {}}); }
+
+void AnalyticsClient::enterForeground() { calls_.push_back({"foreground", {}}); }
+
+void AnalyticsClient::end() {
+    started_ = false;
+    calls_.push_back({"end", {}});
+}
+
+std::vector<RecordedCall> AnalyticsClient::drainCalls() {
+    std::vector<RecordedCall> out;
+    out.swap(calls_);
+    return out;
+}
+
+void AnalyticsClient::reset() {
+    calls_.clear();
+    pumps_ = 0;
+    started_ = false;
+}

@@ -1,0 +1,27 @@
+// A button-like node of the built-in demo: a titled rectangle that calls back
+// when a touch begins and ends on it (a swallowing one-by-one listener, so a
+// touch it claims reaches nothing behind it).
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Node.h"
+
+class DemoButton : public engine::Node {
+public:
+    static DemoButton* create(const std::string& title, const engine::Size& size,
+                              std::function<void()> onClick);
+    bool init(const std::string& title, const engine::Size& size, std::function<void()> onClick);
+
+    const std::string& getTitle() const { return title_; }
+    // Adds "text": the title.
+    void dumpState(nlohmann::json& out) const override;
+
+private:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+    DemoButton() = default;
+
+    std::string title_;
+    std::function<void()> onClick_;
+};

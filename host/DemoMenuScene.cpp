@@ -1,0 +1,41 @@
+#include "DemoMenuScene.h"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "DemoButton.h"
+#include "DemoDetailScene.h"
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+
+using namespace engine;
+
+DemoMenuScene* DemoMenuScene::create() { return createAutoreleased<DemoMenuScene>(); }
+
+bool DemoMenuScene::init() {
+    if (!Scene::init()) return false;
+    auto* start = DemoButton::create("开始", Size(240, 80), [this] { onStart(); });
+    start->setPosition(640, 360);
+    addChild(start, 1, kStartButtonTag);
+    scheduleUpdate();
+    return true;
+}
+
+void DemoMenuScene::update(float dt) {
+    Scene::update(dt);
+    ++updates_;
+}
+
+void DemoMenuScene::onStart() {
+    Audio::getInstance()->playEffect("sound/click.wav");
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey(kTapsKey, store->getIntegerForKey(kTapsKey, 0) + 1);
+    Director::getInstance()->pushScene(DemoDetailScene::create());
+}
+
+void DemoMenuScene::dumpState(nlohmann::json& out) const {
+    Scene::dumpState(out);
+    out["updates"] = updates_;
+}

@@ -1,0 +1,29 @@
+// The built-in demo's first scene: one "开始" button in the middle of the
+// screen. A tap on it plays a click, counts the tap in the store
+// ("demo.taps") and pushes the detail scene. The scene counts its own
+// per-frame updates, so a dump shows when it was suspended.
+#pragma once
+#include "engine/Scene.h"
+
+class DemoMenuScene : public engine::Scene {
+public:
+    static constexpr int kStartButtonTag = 1;
+    static constexpr const char* kTapsKey = "demo.taps";
+
+    static DemoMenuScene* create();
+    bool init() override;
+    void update(float dt) override;
+
+    long long getUpdates() const { return updates_; }
+    // Adds "updates": the per-frame updates so far.
+    void dumpState(nlohmann::json& out) const override;
+
+private:
+    template <class T, class... Args>
+    friend T* engine::createAutoreleased(Args&&... args);
+    DemoMenuScene() = default;
+
+    void onStart();
+
+    long long updates_ = 0;
+};

@@ -1,0 +1,310 @@
+#include "Host.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "AnalyticsClient.h"
+#include "Channel.h"
+#include "DemoApplication.h"
+#include "ShareClient.h"
+#include "engine/Application.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+using Kind = Script::Command::Kind;
+
+// Frames are exactly this long, whatever interval the application asks for.
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The touch a `down` holds; a `tap` meanwhile uses the other finger.
+constexpr int kHeldTouchId = 0;
+constexpr int kSecondTouchId = 1;
+
+bool readScript(const std::string& path, std::string& text, std::string& error) {
+    std::ostringstream buf;
+    if (path == "-") {
+        buf << std::cin.rdbuf();
+        text = buf.str();
+        return true;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script '" + path + "': it is a folder";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read script '" + path + "'";
+        return false;
+    }
+    buf << in.rdbuf();
+    text = buf.str();
+    return true;
+}
+
+std::string jsonLine(const nlohmann::json& j) {
+    // Invalid UTF-8 (a stored value may hold anything) is replaced, never thrown on.
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+nlohmann::json callsToJson(const std::vector<RecordedCall>& calls) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const RecordedCall& c : calls) out.push_back({{"call", c.name}, {"args", c.args}});
+    return out;
+}
+
+}  // namespace
+
+Host::Host(AppFactory factory) : factory_(std::move(factory)) { registerBuiltInDumps(); }
+
+Host::~Host() { shutDown(); }
+
+const char* Host::defaultScript() { return "seconds 10\ndump scene\nquit\n"; }
+
+void Host::registerDump(const std::string& name, bool takesArgument, DumpFn fn) {
+    dumpers_[name] = Dumper{takesArgument, std::move(fn)};
+}
+
+Script::DumpCatalog Host::dumpCatalog() const {
+    Script::DumpCatalog catalog;
+    for (const auto& [name, d] : dumpers_) catalog[name] = Script::DumpSpec{d.takesArgument};
+    return catalog;
+}
+
+void Host::registerBuiltInDumps() {
+    registerDump("scene", false, [](const std::string&) {
+        engine::Director* director = engine::Director::getInstance();
+        nlohmann::json stack = nlohmann::json::array();
+        for (engine::Scene* s : director->getSceneStack()) stack.push_back(s->getDumpClassName());
+        engine::Scene* running = director->getRunningScene();
+        return nlohmann::json{{"scene", running ? nlohmann::json(running->getDumpClassName()) : nullptr},
+                              {"stack", stack}};
+    });
+    registerDump("tree", false, [](const std::string&) {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return nlohmann::json{{"tree", running ? running->dumpTree() : nlohmann::json(nullptr)}};
+    });
+    registerDump("store", true, [](const std::string& key) {
+        std::string value;
+        bool found = engine::UserDefault::getInstance()->lookup(key, value);
+        return nlohmann::json{{"key", key}, {"value", found ? nlohmann::json(value) : nullptr}};
+    });
+    registerDump("sounds", false, [](const std::string&) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const engine::Audio::Started& s : engine::Audio::getInstance()->drainStarted()) {
+            nlohmann::json one{{"kind", s.kind == engine::Audio::Started::Kind::Music ? "music" : "effect"},
+                               {"file", s.file},
+                               {"loop", s.loop}};
+            if (s.kind == engine::Audio::Started::Kind::Effect) {
+                one["pitch"] = engine::Node::dumpNumber(s.pitch);
+                one["pan"] = engine::Node::dumpNumber(s.pan);
+                one["gain"] = engine::Node::dumpNumber(s.gain);
+            }
+            list.push_back(std::move(one));
+        }
+        return nlohmann::json{{"sounds", list}};
+    });
+    registerDump("analytics", false, [](const std::string&) {
+        AnalyticsClient* a = AnalyticsClient::getInstance();
+        return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
+    });
+    registerDump("share", false, [](const std::string&) {
+        return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
+    });
+    registerDump("clock", false, [](const std::string&) {
+        // Milliseconds are as fine as a frame-stepped clock needs, and keep the
+        // line free of float noise.
+        double now = std::round(engine::Clock::now() * 1000.0) / 1000.0;
+        return nlohmann::json{{"clock", now},
+                              {"frames", engine::Director::getInstance()->getTotalFrames()}};
+    });
+}
+
+int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    HostOptions options;
+    std::string error;
+    switch (HostOptions::parse(args, options, error)) {
+        case HostOptions::Outcome::Help: {
+            out << HostOptions::usage();
+            std::string names;
+            for (const auto& [name, d] : dumpers_) names += (names.empty() ? "" : ", ") + name;
+            out << "Dumps in this runner: " << names << ".\n";
+            return 0;
+        }
+        case HostOptions::Outcome::Error:
+            err << "runner: " << error << "\n";
+            return 2;
+        case HostOptions::Outcome::Run:
+            break;
+    }
+
+    std::string text = defaultScript();
+    std::string scriptName = "default script";
+    if (!options.scriptPath.empty()) {
+        scriptName = options.scriptPath == "-" ? "<stdin>" : options.scriptPath;
+        if (!readScript(options.scriptPath, text, error)) {
+            err << "runner: " << error << "\n";
+            return 2;
+        }
+    }
+    std::vector<Script::Command> commands;
+    if (!Script::parse(text, dumpCatalog(), commands, error)) {
+        err << "runner: " << scriptName << ", " << error << "\n";
+        return 2;
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.resourcesDir, ec)) {
+        err << "runner: --resources: '" << options.resourcesDir << "' is not a folder\n";
+        return 2;
+    }
+
+    if (!setUp(options, err)) return 1;
+    if (options.demo)
+        app_ = new DemoApplication();
+    else
+        app_ = factory_ ? factory_() : nullptr;
+    if (!app_) {
+        err << "runner: no application to run\n";
+        return 1;
+    }
+    if (app_->run() != 0) {
+        err << "runner: the application failed to launch\n";
+        shutDown();
+        return 1;
+    }
+    play(commands, out, err);
+    out.flush();
+    shutDown();
+    return 0;
+}
+
+bool Host::setUp(const HostOptions& options, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
+        err << "runner: cannot make the data folder '" << options.dataDir << "'\n";
+        return false;
+    }
+
+    // A clean engine, also when an earlier run in this process ended it.
+    engine::Director::getInstance()->reset();
+    engine::Audio::getInstance()->reset();
+    AnalyticsClient::getInstance()->reset();
+    ShareClient::getInstance()->reset();
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(options.resourcesDir);
+    files->setWritablePath(options.dataDir);
+    // A store opened before (by an earlier run in this process) would still
+    // point at the old folder.
+    engine::UserDefault::destroyInstance();
+
+    engine::Clock::useVirtual(options.clockEpoch);
+    // Seeded from the clock, so a run repeats with the same --clock.
+    auto seed = static_cast<uint64_t>(options.clockEpoch);
+    engine::Random::seed(seed);
+    srand48(static_cast<long>(seed));
+
+    Channel::set(Channel::idForName(options.channel));
+    heldTouchId_ = -1;
+    return true;
+}
+
+void Host::advanceFrames(long long frames) {
+    engine::Director* director = engine::Director::getInstance();
+    for (long long i = 0; i < frames; ++i) {
+        if (director->isEnded()) return;
+        if (director->isAnimating()) {
+            director->mainLoop(kFrameSeconds);
+        } else {
+            // The frame loop is stopped (the app is in the background): the
+            // game sees no frames, but the wall clock keeps going.
+            engine::Clock::advance(kFrameSeconds);
+        }
+    }
+}
+
+void Host::play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err) {
+    engine::Director* director = engine::Director::getInstance();
+    for (const Script::Command& c : commands) {
+        if (director->isEnded()) {
+            // The application closed itself (the game's exit ends the director).
+            err << "runner: the application ended; script stopped before line " << c.line << "\n";
+            return;
+        }
+        switch (c.kind) {
+            case Kind::Frames:
+                advanceFrames(c.frames);
+                break;
+            case Kind::Tap: {
+                int id = heldTouchId_ >= 0 ? kSecondTouchId : kHeldTouchId;
+                director->queueTouchBegan(id, {c.x, c.y});
+                director->queueTouchEnded(id, {c.x, c.y});
+                break;
+            }
+            case Kind::Down:
+                heldTouchId_ = kHeldTouchId;
+                director->queueTouchBegan(heldTouchId_, {c.x, c.y});
+                break;
+            case Kind::Move:
+                director->queueTouchMoved(heldTouchId_, {c.x, c.y});
+                break;
+            case Kind::Up:
+                director->queueTouchEnded(heldTouchId_, {c.x, c.y});
+                heldTouchId_ = -1;
+                break;
+            case Kind::Key: {
+                engine::KeyCode key = engine::keyCodeFromName(c.name);
+                director->queueKeyPressed(key);
+                director->queueKeyReleased(key);
+                break;
+            }
+            case Kind::Background:
+                app_->applicationDidEnterBackground();
+                break;
+            case Kind::Foreground:
+                app_->applicationWillEnterForeground();
+                break;
+            case Kind::ClockAdvance:
+                engine::Clock::advance(c.seconds);
+                break;
+            case Kind::ClockSet:
+                engine::Clock::set(c.seconds);
+                break;
+            case Kind::Dump: {
+                auto it = dumpers_.find(c.name);
+                nlohmann::json line;
+                try {
+                    line = it->second.fn(c.argument);
+                } catch (const std::exception& e) {
+                    line = {{"dump", c.name}, {"error", e.what()}};
+                }
+                out << jsonLine(line) << "\n";
+                out.flush();
+                break;
+            }
+            case Kind::Quit:
+                return;
+        }
+    }
+}
+
+void Host::shutDown() {
+    if (!app_) return;
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->isEnded()) director->end();
+    delete app_;
+    app_ = nullptr;
+    engine::UserDefault::destroyInstance();
+}

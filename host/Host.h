@@ -1,0 +1,72 @@
+// The desktop host: boots an application headless and plays a script.
+//
+// A run goes: parse the options, read and check the whole script, and only
+// then touch the disk (make the data folder), point the file utilities at the
+// resource tree and the data folder, start the virtual wall clock at the
+// chosen epoch, seed the random sources from it, set the channel, create the
+// application and launch it, and play the commands. Every frame is exactly
+// 1/60 s. Dumps print one JSON line each on the output stream (object keys
+// sorted); everything else (logs, errors) goes to the error stream, so two
+// runs of one script print the same output.
+//
+// Exit status: 0 after the script (or `quit`), 2 for a bad command line or
+// script (nothing has run and nothing is written), 1 when the application
+// fails to launch or the data folder cannot be made.
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "HostOptions.h"
+#include "Script.h"
+
+namespace engine {
+class Application;
+}
+
+class Host {
+public:
+    using AppFactory = std::function<engine::Application*()>;
+    // Produces the JSON line of `dump NAME [ARGUMENT]`.
+    using DumpFn = std::function<nlohmann::json(const std::string& argument)>;
+
+    // The factory is called once, after the environment is set up; the host
+    // owns (and deletes) the application it returns. With --demo the host
+    // plays its built-in DemoApplication instead.
+    explicit Host(AppFactory factory);
+    ~Host();
+
+    // Adds (or replaces) `dump NAME`. The built-in dumpers are scene, tree,
+    // store KEY, sounds, analytics and share; register before `main`.
+    void registerDump(const std::string& name, bool takesArgument, DumpFn fn);
+    Script::DumpCatalog dumpCatalog() const;
+
+    // The whole program: `args` are the arguments after the program name.
+    int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+    // The script run when --script is not given.
+    static const char* defaultScript();
+
+private:
+    struct Dumper {
+        bool takesArgument = false;
+        DumpFn fn;
+    };
+
+    void registerBuiltInDumps();
+    bool setUp(const HostOptions& options, std::ostream& err);
+    // Runs the commands up to the end or `quit`.
+    void play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err);
+    void advanceFrames(long long frames);
+    void shutDown();
+
+    AppFactory factory_;
+    std::map<std::string, Dumper> dumpers_;
+    engine::Application* app_ = nullptr;
+    int heldTouchId_ = -1;
+};

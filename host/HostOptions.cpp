@@ -1,0 +1,188 @@
+#include "HostOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "Channel.h"
+
+#ifndef GAME_DEFAULT_RESOURCES
+#define GAME_DEFAULT_RESOURCES "Resources"
+#endif
+
+namespace {
+
+// Latest accepted --clock: far enough for any test, small enough that the
+// seconds still fit a 32-bit time_t's successors and a double's exact range.
+constexpr double kMaxEpoch = 1e11;
+
+bool parseEpoch(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
+    if (ec != std::errc() || ptr != last) return false;
+    if (!std::isfinite(v) || v < 0 || v > kMaxEpoch) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+std::string HostOptions::defaultDataDir(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && xdgDataHome[0] == '/') return std::string(xdgDataHome) + "/runner";
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/runner";
+    return "runner-data";
+}
+
+std::string HostOptions::defaultResourcesDir() { return GAME_DEFAULT_RESOURCES; }
+
+std::string HostOptions::usage() {
+    return "usage: runner --headless [options]\n"
+           "\n"
+           "Runs the game without a window, driven by a script of commands.\n"
+           "A window is not available yet: without --headless the runner refuses\n"
+           "to start (exit status 2).\n"
+           "\n"
+           "options:\n"
+           "  --headless          run without a window (required for now)\n"
+           "  --script FILE       the commands to run; '-' reads standard input.\n"
+           "                      Without a script: 'seconds 10', 'dump scene', 'quit'.\n"
+           "  --data-dir DIR      the store and writable folder\n"
+           "                      (default $XDG_DATA_HOME/runner or ~/.local/share/runner)\n"
+           "  --resources DIR     the resource tree (default: this build's tree);\n"
+           "                      the game looks up its assets under DIR/ui\n"
+           "  --channel NAME      distribution channel: none (default), xiaomi or egame\n"
+           "  --clock EPOCH       start of the virtual wall clock, in seconds since 1970\n"
+           "                      (default 1433116800, 2015-06-01 00:00:00 UTC)\n"
+           "  --demo              play the host's small built-in demo application\n"
+           "                      instead of the game (for testing the host)\n"
+           "  --help              this text\n"
+           "Each option also takes the form --name=VALUE.\n"
+           "\n"
+           "script: one command a line; '#' starts a comment.\n"
+           "  frames N            advance N frames of exactly 1/60 s\n"
+           "  seconds S           advance S x 60 frames, rounded up\n"
+           "  tap X Y             a touch that begins and ends at design point (X, Y);\n"
+           "                      it arrives with the next frame\n"
+           "  down X Y | move X Y | up X Y\n"
+           "                      a held touch, for drags and holds\n"
+           "  key NAME            a key pressed and released: back, menu, enter, space,\n"
+           "                      up, down, left, right, a..z or 0..9\n"
+           "  background          the application goes to the background\n"
+           "  foreground          the application comes back\n"
+           "  clock +S            move the wall clock on by S seconds\n"
+           "  clock =EPOCH        set the wall clock\n"
+           "  dump scene          {\"scene\": CLASS, \"stack\": [CLASS, ...]}\n"
+           "  dump tree           the running scene's node tree\n"
+           "  dump store KEY      {\"key\": KEY, \"value\": TEXT or null}\n"
+           "  dump sounds         effects and music started since the last dump\n"
+           "  dump analytics      calls to the analytics stand-in since the last dump\n"
+           "  dump share          calls to the share stand-in since the last dump\n"
+           "  dump clock          {\"clock\": wall-clock seconds, \"frames\": frames run}\n"
+           "  quit                stop here\n"
+           "Design points lie in 0..1280 x 0..720. A bad option or script line is\n"
+           "reported with its line number and the runner exits with status 2\n"
+           "before anything runs or is written.\n";
+}
+
+HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, HostOptions& out,
+                                        std::string& error) {
+    HostOptions opts;
+    bool dataDirGiven = false;
+    bool resourcesGiven = false;
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (name.rfind("--", 0) != 0) {
+            error = "unexpected argument '" + name + "' (options start with --; see --help)";
+            return Outcome::Error;
+        }
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            hasInlineValue = true;
+        }
+
+        auto flag = [&]() {
+            if (hasInlineValue) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            return true;
+        };
+        auto takeValue = [&]() {
+            if (hasInlineValue) return true;
+            if (i + 1 >= args.size()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+
+        if (name == "--help") {
+            if (!flag()) return Outcome::Error;
+            out = opts;
+            return Outcome::Help;
+        } else if (name == "--headless") {
+            if (!flag()) return Outcome::Error;
+            opts.headless = true;
+        } else if (name == "--demo") {
+            if (!flag()) return Outcome::Error;
+            opts.demo = true;
+        } else if (name == "--script") {
+            if (!takeValue()) return Outcome::Error;
+            if (value.empty()) {
+                error = "option --script needs a file name (or - for standard input)";
+                return Outcome::Error;
+            }
+            opts.scriptPath = value;
+        } else if (name == "--data-dir") {
+            if (!takeValue()) return Outcome::Error;
+            if (value.empty()) {
+                error = "option --data-dir needs a folder";
+                return Outcome::Error;
+            }
+            opts.dataDir = value;
+            dataDirGiven = true;
+        } else if (name == "--resources") {
+            if (!takeValue()) return Outcome::Error;
+            if (value.empty()) {
+                error = "option --resources needs a folder";
+                return Outcome::Error;
+            }
+            opts.resourcesDir = value;
+            resourcesGiven = true;
+        } else if (name == "--channel") {
+            if (!takeValue()) return Outcome::Error;
+            if (Channel::idForName(value) < 0) {
+                error = "unknown channel '" + value + "' (expected none, xiaomi or egame)";
+                return Outcome::Error;
+            }
+            opts.channel = value;
+        } else if (name == "--clock") {
+            if (!takeValue()) return Outcome::Error;
+            if (!parseEpoch(value, opts.clockEpoch)) {
+                error = "bad --clock '" + value +
+                        "' (expected seconds since 1970: a number from 0 to 100000000000)";
+                return Outcome::Error;
+            }
+        } else {
+            error = "unknown option '" + name + "' (see --help)";
+            return Outcome::Error;
+        }
+    }
+
+    if (!opts.headless) {
+        error = "a window is not available yet; run with --headless (see --help)";
+        return Outcome::Error;
+    }
+    if (!dataDirGiven) opts.dataDir = defaultDataDir(getenv("XDG_DATA_HOME"), getenv("HOME"));
+    if (!resourcesGiven) opts.resourcesDir = defaultResourcesDir();
+    out = opts;
+    return Outcome::Run;
+}

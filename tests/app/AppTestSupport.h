@@ -1,0 +1,89 @@
+// Shared set-up of the application tests: the build's resource tree with the
+// search path "ui", one private writable folder for the whole test program
+// (the profile is process-wide, so its store must stay put), a virtual clock,
+// a fixed random seed, captured log lines, and a fresh director, audio player
+// and analytics record for every test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "AnalyticsClient.h"
+#include "Channel.h"
+#include "app/SDKDelegate.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/UserDefault.h"
+
+namespace apptest {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The writable folder of this test program, made once and removed at exit.
+inline const std::string& writableDir() {
+    static const std::string dir = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("app_tests_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("app_tests_" + std::to_string(::getpid())), ec);
+        });
+        return path.string() + "/";
+    }();
+    return dir;
+}
+
+class AppEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::Audio::getInstance()->reset();
+        AnalyticsClient::getInstance()->reset();
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(TEST_RESOURCES);
+        files->setSearchPaths({"ui"});
+        if (files->getWritablePath() != writableDir()) {
+            files->setWritablePath(writableDir());
+            engine::UserDefault::destroyInstance();
+        }
+        engine::Clock::useVirtual(1433116800.0);
+        srand48(7);
+        SDKDelegate::CurChannel = SDKDelegate::kChannelNone;
+        Channel::set(Channel::kNone);
+        engine::setLogSink([this](const std::string& tag, const std::string& text) { logs_.push_back(text); });
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::getInstance()->clear();
+        engine::setLogSink(nullptr);
+        engine::Audio::getInstance()->reset();
+        AnalyticsClient::getInstance()->reset();
+        engine::FileUtils::getInstance()->setSearchPaths({"ui"});
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kFrame);
+    }
+
+    int logsContaining(const std::string& needle) const {
+        int n = 0;
+        for (const std::string& line : logs_)
+            if (line.find(needle) != std::string::npos) ++n;
+        return n;
+    }
+
+    std::vector<std::string> logs_;
+};
+
+}  // namespace apptest

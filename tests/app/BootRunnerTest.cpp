@@ -1,0 +1,180 @@
+// End-to-end boots of the built `runner`: logos, the loading scene and its bar.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/InitScene.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+    int status = -1;
+    std::vector<json> lines;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first node of the tree (depth first) of that class, or null.
+const json* findClass(const json& node, const std::string& cls) {
+    if (node.is_object() && node.value("class", "") == cls) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const json& child : node["children"])
+            if (const json* hit = findClass(child, cls)) return hit;
+    return nullptr;
+}
+
+class BootRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/app_boot_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    // A fresh data folder per run unless `dataName` repeats.
+    RunResult runScript(const std::string& script, std::vector<std::string> extra = {},
+                        const std::string& dataName = "data") {
+        const fs::path scriptPath = root_ / "script.txt";
+        std::ofstream(scriptPath, std::ios::binary) << script;
+        const fs::path out = root_ / "stdout", err = root_ / "stderr";
+        std::vector<std::string> argv = {RUNNER_PATH, "--headless", "--script", scriptPath.string(),
+                                         "--data-dir", (root_ / dataName).string(), "--resources", TEST_RESOURCES};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        const int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return r;
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+        r.out = readAll(out);
+        r.err = readAll(err);
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            json j = json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << line;
+            r.lines.push_back(std::move(j));
+        }
+        return r;
+    }
+
+    fs::path root_;
+};
+
+const char* kBootScript = R"(# boot: logo, loading, end of loading
+frames 1
+dump scene
+frames 209
+dump scene
+frames 1
+dump scene
+dump tree
+seconds 3
+dump tree
+dump scene
+dump store defaultuser
+)";
+
+TEST_F(BootRunner, HeadlessBootReachesTheLoadingSceneAndOneHundredPercent) {
+    RunResult r = runScript(kBootScript);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 7u) << r.out;
+    EXPECT_EQ(r.lines[0], json::parse(R"({"scene":"LogoScene","stack":["LogoScene"]})")) << "frame 1 is the logo";
+    EXPECT_EQ(r.lines[1]["scene"], "LogoScene") << "3.5 s of logo";
+    EXPECT_EQ(r.lines[2], json::parse(R"({"scene":"InitScene","stack":["InitScene"]})"));
+
+    // Loading starts at 5 of 150 with one of the tips showing.
+    const json* bar = findClass(r.lines[3]["tree"], "LoadingBar");
+    ASSERT_NE(bar, nullptr) << r.lines[3].dump();
+    EXPECT_NEAR((*bar)["percent"].get<double>(), 3.333, 1e-3);
+    EXPECT_EQ((*bar)["texture"], "loading_bar.png");
+    const json* tip = findClass(r.lines[3]["tree"], "Label");
+    ASSERT_NE(tip, nullptr);
+    const std::vector<std::string>& tips = InitScene::getTips();
+    EXPECT_NE(std::find(tips.begin(), tips.end(), (*tip)["text"].get<std::string>()), tips.end());
+
+    // Three seconds on every module has finished.
+    bar = findClass(r.lines[4]["tree"], "LoadingBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)["percent"].get<double>(), 100.0);
+    const json* halo = findClass(r.lines[4]["tree"], "SkeletonAnimation");
+    ASSERT_NE(halo, nullptr);
+    EXPECT_EQ((*halo)["file"], "spine/effect/Halo.json");
+    EXPECT_EQ((*halo)["loop"], true);
+    // No next scene exists yet: loading stays on screen.
+    EXPECT_EQ(r.lines[5]["scene"], "InitScene");
+    EXPECT_NE(r.err.find("next scene not built yet: intro (guide step 0)"), std::string::npos) << r.err;
+    // The registry's last step loaded (and, on a first start, saved) the profile.
+    EXPECT_TRUE(r.lines[6]["value"].is_string()) << r.lines[6].dump();
+}
+
+TEST_F(BootRunner, EgameShowsTwoLogosBeforeLoading) {
+    RunResult r = runScript("frames 211\ndump scene\nframes 210\ndump scene\nframes 1\ndump scene\n",
+                            {"--channel", "egame"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out;
+    EXPECT_EQ(r.lines[0]["scene"], "LogoScene");
+    EXPECT_EQ(r.lines[1]["scene"], "LogoScene");
+    EXPECT_EQ(r.lines[2]["scene"], "InitScene");
+}
+
+TEST_F(BootRunner, AnalyticsStartsWithTheChannelAndHearsTheTripsToTheBackground) {
+    RunResult r = runScript("frames 2\nbackground\nframes 5\nforeground\nframes 3\ndump analytics\n",
+                            {"--channel", "xiaomi"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    const json& calls = r.lines[0]["analytics"];
+    ASSERT_EQ(calls.size(), 3u) << r.out;
+    EXPECT_EQ(calls[0]["call"], "start");
+    EXPECT_EQ(calls[0]["args"][1], "xiaomi");
+    EXPECT_EQ(calls[1]["call"], "background");
+    EXPECT_EQ(calls[2]["call"], "foreground");
+    EXPECT_EQ(r.lines[0]["pumps"], 5) << "no frames, so no pumps, while in the background";
+}
+
+TEST_F(BootRunner, TwoBootsPrintTheSameLines) {
+    const std::string script = std::string(kBootScript) + "seconds 6\ndump tree\n";
+    RunResult a = runScript(script, {}, "first");
+    RunResult b = runScript(script, {}, "second");
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "Channel.h"
+#include "HostOptions.h"
+
+namespace {
+
+using Outcome = HostOptions::Outcome;
+
+HostOptions parseRun(std::vector<std::string> args) {
+    HostOptions o;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse(args, o, error), Outcome::Run) << error;
+    return o;
+}
+
+TEST(HostOptions, FullCommandLine) {
+    HostOptions o = parseRun({"--headless", "--script", "play.txt", "--data-dir", "/tmp/d",
+                              "--resources", "/r", "--channel", "egame", "--clock", "1500000000.5"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_FALSE(o.demo);
+    EXPECT_EQ(o.scriptPath, "play.txt");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.resourcesDir, "/r");
+    EXPECT_EQ(o.channel, "egame");
+    EXPECT_DOUBLE_EQ(o.clockEpoch, 1500000000.5);
+}
+
+TEST(HostOptions, EqualsFormAndLastRepeatWins) {
+    HostOptions o = parseRun({"--headless", "--script=-", "--channel=xiaomi", "--channel", "none",
+                              "--data-dir=/a", "--clock=0", "--demo"});
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.scriptPath, "-");
+    EXPECT_EQ(o.channel, "none");
+    EXPECT_EQ(o.dataDir, "/a");
+    EXPECT_DOUBLE_EQ(o.clockEpoch, 0);
+}
+
+TEST(HostOptions, Defaults) {
+    HostOptions o = parseRun({"--headless"});
+    EXPECT_EQ(o.scriptPath, "");
+    EXPECT_EQ(o.channel, "none");
+    EXPECT_DOUBLE_EQ(o.clockEpoch, HostOptions::kDefaultEpoch);
+    EXPECT_EQ(o.resourcesDir, HostOptions::defaultResourcesDir());
+    EXPECT_EQ(o.dataDir, HostOptions::defaultDataDir(getenv("XDG_DATA_HOME"), getenv("HOME")));
+    EXPECT_FALSE(o.dataDir.empty());
+}
+
+TEST(HostOptions, DefaultDataDirFollowsXdgThenHome) {
+    EXPECT_EQ(HostOptions::defaultDataDir("/x/data", "/home/u"), "/x/data/runner");
+    // A relative XDG_DATA_HOME is invalid by the base-directory rules and ignored.
+    EXPECT_EQ(HostOptions::defaultDataDir("rel", "/home/u"), "/home/u/.local/share/runner");
+    EXPECT_EQ(HostOptions::defaultDataDir("", "/home/u"), "/home/u/.local/share/runner");
+    EXPECT_EQ(HostOptions::defaultDataDir(nullptr, "/home/u"), "/home/u/.local/share/runner");
+    EXPECT_EQ(HostOptions::defaultDataDir(nullptr, nullptr), "runner-data");
+}
+
+TEST(HostOptions, HelpWinsEvenWithoutHeadless) {
+    HostOptions o;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse({"--help"}, o, error), Outcome::Help);
+    EXPECT_EQ(HostOptions::parse({"--headless", "--help", "--bogus"}, o, error), Outcome::Help);
+    EXPECT_NE(HostOptions::usage().find("--headless"), std::string::npos);
+    EXPECT_NE(HostOptions::usage().find("dump store KEY"), std::string::npos);
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* mention;
+};
+
+class HostOptionsBad : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(HostOptionsBad, IsRefusedWithAClearMessage) {
+    HostOptions o;
+    std::string error;
+    EXPECT_EQ(HostOptions::parse(GetParam().args, o, error), Outcome::Error);
+    EXPECT_NE(error.find(GetParam().mention), std::string::npos) << "message: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HostOptionsBad,
+    ::testing::Values(
+        BadArgs{{}, "--headless"},
+        BadArgs{{"--script", "a.txt"}, "--headless"},
+        BadArgs{{"--headless", "--bogus"}, "unknown option '--bogus'"},
+        BadArgs{{"--headless", "-h"}, "unexpected argument '-h'"},
+        BadArgs{{"--headless", "play.txt"}, "unexpected argument 'play.txt'"},
+        BadArgs{{"--headless", "--script"}, "--script needs a value"},
+        BadArgs{{"--headless", "--script="}, "--script needs a file name"},
+        BadArgs{{"--headless", "--data-dir="}, "--data-dir needs a folder"},
+        BadArgs{{"--headless", "--resources"}, "--resources needs a value"},
+        BadArgs{{"--headless", "--channel", "baidu"}, "unknown channel 'baidu'"},
+        BadArgs{{"--headless", "--channel", "XIAOMI"}, "unknown channel 'XIAOMI'"},
+        BadArgs{{"--headless", "--clock", "soon"}, "bad --clock 'soon'"},
+        BadArgs{{"--headless", "--clock", "-5"}, "bad --clock '-5'"},
+        BadArgs{{"--headless", "--clock", "1e9"}, "bad --clock '1e9'"},
+        BadArgs{{"--headless", "--clock", "12abc"}, "bad --clock '12abc'"},
+        BadArgs{{"--headless", "--clock", "100000000001"}, "bad --clock"},
+        BadArgs{{"--headless=yes"}, "--headless takes no value"},
+        BadArgs{{"--headless", "--demo=1"}, "--demo takes no value"}));
+
+TEST(Channel, NamesAndIds) {
+    EXPECT_EQ(Channel::idForName("none"), Channel::kNone);
+    EXPECT_EQ(Channel::idForName("xiaomi"), Channel::kXiaomi);
+    EXPECT_EQ(Channel::idForName("egame"), Channel::kEgame);
+    EXPECT_EQ(Channel::idForName("other"), -1);
+    EXPECT_EQ(Channel::nameForId(0), "none");
+    EXPECT_EQ(Channel::nameForId(1), "xiaomi");
+    EXPECT_EQ(Channel::nameForId(2), "egame");
+    EXPECT_EQ(Channel::nameForId(7), "none");
+    int before = Channel::get();
+    Channel::set(Channel::kEgame);
+    EXPECT_EQ(Channel::name(), "egame");
+    Channel::set(before);
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// End-to-end runs of the built `runner` against its built-in demo (--demo).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when the runner did not exit normally
+    std::string out;
+    std::string err;
+    std::vector<std::string> lines() const {
+        std::vector<std::string> v;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);) v.push_back(l);
+        return v;
+    }
+};
+
+std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/runner_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        data_ = root_ / "data";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    fs::path writeScript(const std::string& text, const std::string& name = "script.txt") {
+        fs::path p = root_ / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+
+    // Runs the runner with `args`; `input` is its standard input.
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+        fs::path in = root_ / "stdin", out = root_ / "stdout", err = root_ / "stderr";
+        std::ofstream(in, std::ios::binary) << input;
+        std::vector<std::string> argv = {RUNNER_PATH};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return r;
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+        r.out = readAll(out);
+        r.err = readAll(err);
+        return r;
+    }
+
+    RunResult runScript(const std::string& text, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--headless", "--demo", "--script", writeScript(text).string(),
+                                         "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(args);
+    }
+
+    static json parse(const std::string& line) {
+        json j = json::parse(line, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << line;
+        return j;
+    }
+
+    bool dataDirIsEmptyOrMissing() const {
+        std::error_code ec;
+        return !fs::exists(data_, ec) || fs::is_empty(data_, ec);
+    }
+
+    fs::path root_;
+    fs::path data_;
+};
+
+// The tap on the start button pushes the detail scene: frame 2 delivers the
+// tap and switches the displayed scene at its end.
+const char* kDemoScript = R"(# demo walk-through
+frames 1
+dump scene
+tap 640 360      # the start button
+dump scene       # not delivered yet: it arrives with the next frame
+frames 1
+dump scene
+dump sounds
+frames 30
+dump tree
+dump store demo.taps
+dump store no.such.key
+key back
+frames 1
+dump scene
+dump sounds
+quit
+frames 5
+dump scene
+)";
+
+TEST_F(Runner, DemoScriptDumps) {
+    RunResult r = runScript(kDemoScript);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 9u) << r.out;  // nothing after `quit`
+
+    EXPECT_EQ(lines[0], R"({"scene":"DemoMenuScene","stack":["DemoMenuScene"]})");
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], R"({"scene":"DemoDetailScene","stack":["DemoMenuScene","DemoDetailScene"]})");
+
+    json sounds = parse(lines[3]);
+    ASSERT_EQ(sounds["sounds"].size(), 2u) << lines[3];
+    EXPECT_EQ(sounds["sounds"][0]["kind"], "music");
+    EXPECT_EQ(sounds["sounds"][0]["file"], "sound/demo.mp3");
+    EXPECT_EQ(sounds["sounds"][0]["loop"], true);
+    EXPECT_EQ(sounds["sounds"][1]["kind"], "effect");
+    EXPECT_EQ(sounds["sounds"][1]["file"], "sound/click.wav");
+
+    json tree = parse(lines[4])["tree"];
+    EXPECT_EQ(tree["class"], "DemoDetailScene");
+    ASSERT_EQ(tree["children"].size(), 2u) << lines[4];
+    const json& marker = tree["children"][0];
+    EXPECT_EQ(marker["class"], "Node");
+    EXPECT_EQ(marker["tag"], 3);
+    // A 1 s, 600-point move seen in 30 frames: its clock starts at 0 in its
+    // first step, so it is 29/60 along.
+    EXPECT_NEAR(marker["position"][0].get<double>(), 390.0, 0.01) << marker.dump();
+    EXPECT_NEAR(marker["position"][1].get<double>(), 400.0, 1e-3);
+    const json& back = tree["children"][1];
+    EXPECT_EQ(back["class"], "DemoButton");
+    EXPECT_EQ(back["text"], "返回");
+    EXPECT_EQ(back["tag"], 2);
+
+    EXPECT_EQ(lines[5], R"({"key":"demo.taps","value":"1"})");
+    EXPECT_EQ(lines[6], R"({"key":"no.such.key","value":null})");
+    EXPECT_EQ(lines[7], R"({"scene":"DemoMenuScene","stack":["DemoMenuScene"]})");
+    json after = parse(lines[8]);
+    ASSERT_EQ(after["sounds"].size(), 1u) << lines[8];  // the record was drained
+    EXPECT_EQ(after["sounds"][0]["file"], "sound/back.wav");
+}
+
+TEST_F(Runner, SameScriptTwiceGivesTheSameOutput) {
+    const std::string script = std::string(kDemoScript) +
+        "";  // the walk-through, then more: a drag, a held touch and the clock
+    const std::string more = R"(frames 2
+down 600 350
+move 900 100
+up 900 100
+frames 3
+seconds 0.5
+tap 640 360
+frames 1
+dump tree
+dump clock
+dump analytics
+)";
+    std::string text = script;
+    text.replace(text.find("quit\n"), 5, more);
+    RunResult first = runScript(text);
+    ASSERT_EQ(first.status, 0) << first.err;
+    fs::remove_all(data_);
+    RunResult second = runScript(text);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_GT(first.lines().size(), 10u);
+    EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(Runner, ScriptFromStandardInput) {
+    RunResult r = run({"--headless", "--demo", "--script", "-", "--data-dir", data_.string()},
+                      "frames 1\ndump scene\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"scene\":\"DemoMenuScene\",\"stack\":[\"DemoMenuScene\"]}\n");
+}
+
+TEST_F(Runner, DefaultScriptBootsAndPrintsTheScene) {
+    RunResult r = run({"--headless", "--demo", "--data-dir", data_.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"scene\":\"DemoMenuScene\",\"stack\":[\"DemoMenuScene\"]}\n");
+}
+
+TEST_F(Runner, ClockStartsAtTheEpochAndMovesWithFramesAndCommands) {
+    RunResult r = runScript(
+        "dump clock\nframes 60\ndump clock\nclock +100\ndump clock\nclock =2000000000\ndump clock\n"
+        "background\nframes 60\ndump clock\ndump tree\nforeground\nframes 1\ndump tree\n",
+        {"--clock", "1500000000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(parse(lines[0])["clock"], 1500000000.0);
+    EXPECT_EQ(parse(lines[0])["frames"], 0);
+    EXPECT_NEAR(parse(lines[1])["clock"].get<double>(), 1500000001.0, 1e-3);
+    EXPECT_EQ(parse(lines[1])["frames"], 60);
+    EXPECT_NEAR(parse(lines[2])["clock"].get<double>(), 1500000101.0, 1e-3);
+    EXPECT_EQ(parse(lines[3])["clock"], 2000000000.0);
+    // In the background the game gets no frames, but the wall clock runs on.
+    EXPECT_NEAR(parse(lines[4])["clock"].get<double>(), 2000000001.0, 1e-3);
+    EXPECT_EQ(parse(lines[4])["frames"], 60);
+    EXPECT_EQ(parse(lines[5])["tree"]["updates"], 60);
+    EXPECT_EQ(parse(lines[6])["tree"]["updates"], 61);
+}
+
+TEST_F(Runner, ChannelAndApplicationHooksReachTheAnalyticsStandIn) {
+    RunResult r = runScript("frames 2\nbackground\nforeground\ndump analytics\n", {"--channel", "egame"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    json a = parse(lines[0]);
+    ASSERT_EQ(a["analytics"].size(), 3u) << lines[0];
+    EXPECT_EQ(a["analytics"][0]["call"], "start");
+    EXPECT_EQ(a["analytics"][0]["args"][1], "egame");
+    EXPECT_EQ(a["analytics"][1]["call"], "background");
+    EXPECT_EQ(a["analytics"][2]["call"], "foreground");
+    EXPECT_EQ(a["pumps"], 2);
+}
+
+TEST_F(Runner, ATouchBesideTheButtonDoesNothing) {
+    RunResult r = runScript("frames 1\ntap 100 100\nframes 1\ndump scene\ndown 640 360\nup 100 100\n"
+                            "frames 1\ndump scene\ndump store demo.taps\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[0], R"({"scene":"DemoMenuScene","stack":["DemoMenuScene"]})");
+    // Pressed on the button but let go beside it.
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], R"({"key":"demo.taps","value":null})");
+}
+
+TEST_F(Runner, BadScriptExitsTwoNamingTheLineAndLeavesTheDataFolderEmpty) {
+    fs::create_directories(data_);
+    RunResult r = runScript("frames 1\ntap 640 360\nframes 1\ndump store demo.taps\nfly away\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;  // nothing ran
+    EXPECT_NE(r.err.find("line 5"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("unknown command 'fly'"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(data_));
+
+    // A folder that does not exist yet is not made either.
+    fs::remove_all(data_);
+    r = runScript("frames 1\ndump\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(data_));
+}
+
+TEST_F(Runner, BadCommandLinesExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--headless", "--data-dir", data_.string(), "--channel", "nokia"},
+        {"--headless", "--data-dir", data_.string(), "--clock", "yesterday"},
+        {"--headless", "--data-dir", data_.string(), "--what"},
+        {"--data-dir", data_.string()},  // no window yet
+        {"--headless", "--data-dir", data_.string(), "--script", (root_ / "missing.txt").string()},
+        {"--headless", "--data-dir", data_.string(), "--resources", (root_ / "nowhere").string()},
+    };
+    for (const auto& args : cases) {
+        RunResult r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back();
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("runner: "), std::string::npos) << r.err;
+        EXPECT_TRUE(dataDirIsEmptyOrMissing()) << args.back();
+    }
+}
+
+TEST_F(Runner, HelpPrintsUsageAndExitsZero) {
+    RunResult r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--headless"), std::string::npos);
+    EXPECT_NE(r.out.find("dump scene"), std::string::npos);
+}
+
+}  // namespace

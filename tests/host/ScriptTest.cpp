@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "Script.h"
+
+namespace {
+
+using Kind = Script::Command::Kind;
+
+const Script::DumpCatalog kDumps = {
+    {"scene", {false}}, {"tree", {false}}, {"store", {true}}, {"sounds", {false}},
+};
+
+std::vector<Script::Command> parseOk(const std::string& text) {
+    std::vector<Script::Command> out;
+    std::string error;
+    EXPECT_TRUE(Script::parse(text, kDumps, out, error)) << text << " -> " << error;
+    return out;
+}
+
+struct GoodLine {
+    const char* text;
+    Kind kind;
+    long long frames;
+    float x, y;
+    const char* name;
+    const char* argument;
+    double seconds;
+};
+
+class ScriptGoodLine : public ::testing::TestWithParam<GoodLine> {};
+
+TEST_P(ScriptGoodLine, ParsesToTheCommand) {
+    const GoodLine& g = GetParam();
+    auto cmds = parseOk(g.text);
+    ASSERT_EQ(cmds.size(), 1u) << g.text;
+    const auto& c = cmds[0];
+    EXPECT_EQ(c.kind, g.kind) << g.text;
+    EXPECT_EQ(c.line, 1);
+    EXPECT_EQ(c.frames, g.frames) << g.text;
+    EXPECT_FLOAT_EQ(c.x, g.x) << g.text;
+    EXPECT_FLOAT_EQ(c.y, g.y) << g.text;
+    EXPECT_EQ(c.name, g.name) << g.text;
+    EXPECT_EQ(c.argument, g.argument) << g.text;
+    EXPECT_DOUBLE_EQ(c.seconds, g.seconds) << g.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptGoodLine,
+    ::testing::Values(
+        GoodLine{"frames 5", Kind::Frames, 5, 0, 0, "", "", 0},
+        GoodLine{"frames 0", Kind::Frames, 0, 0, 0, "", "", 0},
+        GoodLine{"frames 10000000", Kind::Frames, 10000000, 0, 0, "", "", 0},
+        GoodLine{"  frames\t3   # three frames", Kind::Frames, 3, 0, 0, "", "", 0},
+        GoodLine{"frames 2\r", Kind::Frames, 2, 0, 0, "", "", 0},
+        // seconds: ceil(S x 60) on the exact decimal.
+        GoodLine{"seconds 1", Kind::Frames, 60, 0, 0, "", "", 0},
+        GoodLine{"seconds 0.1", Kind::Frames, 6, 0, 0, "", "", 0},
+        GoodLine{"seconds 0.7", Kind::Frames, 42, 0, 0, "", "", 0},
+        GoodLine{"seconds 0.01", Kind::Frames, 1, 0, 0, "", "", 0},
+        GoodLine{"seconds 3.5", Kind::Frames, 210, 0, 0, "", "", 0},
+        GoodLine{"seconds 0.000000001", Kind::Frames, 1, 0, 0, "", "", 0},
+        GoodLine{"seconds 0", Kind::Frames, 0, 0, 0, "", "", 0},
+        GoodLine{"seconds 00010", Kind::Frames, 600, 0, 0, "", "", 0},
+        GoodLine{"tap 640 360", Kind::Tap, 0, 640, 360, "", "", 0},
+        GoodLine{"tap 0 0", Kind::Tap, 0, 0, 0, "", "", 0},
+        GoodLine{"tap 1280 720", Kind::Tap, 0, 1280, 720, "", "", 0},
+        GoodLine{"tap 10.5 20.25", Kind::Tap, 0, 10.5f, 20.25f, "", "", 0},
+        GoodLine{"key back", Kind::Key, 0, 0, 0, "back", "", 0},
+        GoodLine{"key k", Kind::Key, 0, 0, 0, "k", "", 0},
+        GoodLine{"key S", Kind::Key, 0, 0, 0, "S", "", 0},
+        GoodLine{"background", Kind::Background, 0, 0, 0, "", "", 0},
+        GoodLine{"clock +600", Kind::ClockAdvance, 0, 0, 0, "", "", 600},
+        GoodLine{"clock +0.5", Kind::ClockAdvance, 0, 0, 0, "", "", 0.5},
+        GoodLine{"clock =1500000000", Kind::ClockSet, 0, 0, 0, "", "", 1500000000},
+        GoodLine{"dump scene", Kind::Dump, 0, 0, 0, "scene", "", 0},
+        GoodLine{"dump tree", Kind::Dump, 0, 0, 0, "tree", "", 0},
+        GoodLine{"dump sounds", Kind::Dump, 0, 0, 0, "sounds", "", 0},
+        GoodLine{"dump store defaultuser", Kind::Dump, 0, 0, 0, "store", "defaultuser", 0},
+        GoodLine{"dump store  two words  # note", Kind::Dump, 0, 0, 0, "store", "two words", 0},
+        GoodLine{"quit", Kind::Quit, 0, 0, 0, "", "", 0}));
+
+struct BadScript {
+    const char* text;
+    int line;             // the line the message must name
+    const char* mention;  // a fragment the message must hold
+};
+
+class ScriptBadLine : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptBadLine, IsRefusedNamingTheLine) {
+    const BadScript& b = GetParam();
+    std::vector<Script::Command> out;
+    std::string error;
+    EXPECT_FALSE(Script::parse(b.text, kDumps, out, error)) << b.text;
+    EXPECT_TRUE(out.empty());
+    std::string prefix = "line " + std::to_string(b.line) + ": ";
+    EXPECT_EQ(error.rfind(prefix, 0), 0u) << "message: " << error;
+    EXPECT_NE(error.find(b.mention), std::string::npos) << "message: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptBadLine,
+    ::testing::Values(
+        BadScript{"jump", 1, "unknown command 'jump'"},
+        BadScript{"frames 1\n\n# c\nFrames 2", 4, "unknown command 'Frames'"},
+        BadScript{"frames", 1, "frame count"},
+        BadScript{"frames 1 2", 1, "'1 2'"},
+        BadScript{"frames -1", 1, "'-1'"},
+        BadScript{"frames 1.5", 1, "'1.5'"},
+        BadScript{"frames 10000001", 1, "10000001"},
+        BadScript{"frames 99999999999999999999999", 1, "frames"},
+        BadScript{"frames 0x10", 1, "0x10"},
+        BadScript{"seconds", 1, "seconds"},
+        BadScript{"seconds -1", 1, "'-1'"},
+        BadScript{"seconds 1e3", 1, "'1e3'"},
+        BadScript{"seconds .5", 1, "'.5'"},
+        BadScript{"seconds 1.", 1, "'1.'"},
+        BadScript{"seconds 0.0000000001", 1, "0.0000000001"},
+        BadScript{"seconds 166667", 1, "166667"},
+        BadScript{"seconds nan", 1, "'nan'"},
+        BadScript{"tap 1", 1, "design point"},
+        BadScript{"tap 1 2 3", 1, "design point"},
+        BadScript{"tap x 2", 1, "two numbers"},
+        BadScript{"tap 1281 10", 1, "outside the design area"},
+        BadScript{"tap 10 720.5", 1, "outside the design area"},
+        BadScript{"tap -1 10", 1, "outside the design area"},
+        BadScript{"tap inf 10", 1, "two numbers"},
+        BadScript{"move 1 1", 1, "without a held touch"},
+        BadScript{"up 1 1", 1, "without a held touch"},
+        BadScript{"down 1 1\nup 1 1\nup 1 1", 3, "without a held touch"},
+        BadScript{"down 1 1\nframes 1\ndown 2 2", 3, "line 1"},
+        BadScript{"key", 1, "key name"},
+        BadScript{"key f13", 1, "unknown key 'f13'"},
+        BadScript{"key ctrl", 1, "unknown key 'ctrl'"},
+        BadScript{"key a b", 1, "'a b'"},
+        BadScript{"background now", 1, "nothing"},
+        BadScript{"foreground", 1, "without an earlier 'background'"},
+        BadScript{"background\nforeground\nforeground", 3, "without an earlier"},
+        BadScript{"background\nframes 1\nbackground", 3, "since line 1"},
+        BadScript{"clock", 1, "+SECONDS or =EPOCH"},
+        BadScript{"clock 5", 1, "'5'"},
+        BadScript{"clock +", 1, "'+'"},
+        BadScript{"clock +-5", 1, "'+-5'"},
+        BadScript{"clock =abc", 1, "'=abc'"},
+        BadScript{"clock =100000000001", 1, "100000000001"},
+        BadScript{"clock + 5", 1, "'+ 5'"},
+        BadScript{"dump", 1, "what to dump"},
+        BadScript{"dump everything", 1, "unknown dump 'everything'"},
+        BadScript{"dump store", 1, "expects an argument"},
+        BadScript{"dump store # only a comment", 1, "expects an argument"},
+        BadScript{"dump scene extra", 1, "takes no argument"},
+        BadScript{"quit now", 1, "nothing"},
+        // A fault after `quit` is still a fault: the whole script is checked first.
+        BadScript{"frames 1\nquit\nfly", 3, "unknown command 'fly'"}));
+
+TEST(Script, KeepsLineNumbersAndOrderAcrossCommentsAndBlankLines) {
+    auto cmds = parseOk("# header\n\nframes 2\n   \ndown 10 20\nmove 30 40 # drag\nup 30 40\ntap 5 6\nquit\n");
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[0].kind, Kind::Frames);
+    EXPECT_EQ(cmds[0].line, 3);
+    EXPECT_EQ(cmds[1].kind, Kind::Down);
+    EXPECT_EQ(cmds[1].line, 5);
+    EXPECT_EQ(cmds[2].kind, Kind::Move);
+    EXPECT_FLOAT_EQ(cmds[2].x, 30);
+    EXPECT_EQ(cmds[3].kind, Kind::Up);
+    EXPECT_EQ(cmds[4].kind, Kind::Tap);
+    EXPECT_EQ(cmds[5].kind, Kind::Quit);
+    EXPECT_EQ(cmds[5].line, 9);
+}
+
+TEST(Script, EmptyTextIsAnEmptyScript) {
+    EXPECT_TRUE(parseOk("").empty());
+    EXPECT_TRUE(parseOk("\n\n# nothing\n").empty());
+}
+
+TEST(Script, BackgroundAndForegroundMayAlternate) {
+    auto cmds = parseOk("background\nforeground\nbackground\nforeground");
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[2].kind, Kind::Background);
+}
+
+TEST(Script, DumpNamesComeFromTheCatalog) {
+    Script::DumpCatalog dumps = kDumps;
+    std::vector<Script::Command> out;
+    std::string error;
+    EXPECT_FALSE(Script::parse("dump profile", dumps, out, error));
+    dumps["profile"] = {false};
+    EXPECT_TRUE(Script::parse("dump profile", dumps, out, error)) << error;
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].name, "profile");
+}
+
+TEST(Script, UnknownDumpListsTheKnownOnes) {
+    std::vector<Script::Command> out;
+    std::string error;
+    ASSERT_FALSE(Script::parse("dump x", kDumps, out, error));
+    EXPECT_NE(error.find("scene, sounds, store, tree"), std::string::npos) << error;
+}
+
+TEST(Script, KeyNames) {
+    for (const char* name : {"back", "enter", "space", "up", "K", "s", "j", "i", "o", "u", "0", "9"})
+        EXPECT_TRUE(Script::isKeyName(name)) << name;
+    for (char c = 'a'; c <= 'z'; ++c) EXPECT_TRUE(Script::isKeyName(std::string(1, c)));
+    for (const char* name : {"", "ab", "f1", "esc ", "-"}) EXPECT_FALSE(Script::isKeyName(name)) << name;
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// The offline league: rank gains, week ends, inactivity, promotions, the
+// group-17 cap, rival growth bounds and the random names.
+#include <set>
+
+#include "ProfileTestSupport.h"
+
+using namespace profiletest;
+
+namespace {
+
+// Scores from `top` down by `step` for 30 rows.
+std::vector<int> falling(int top, int step) {
+    std::vector<int> s;
+    for (int i = 0; i < 30; ++i) s.push_back(top - i * step);
+    return s;
+}
+
+class LeagueTest : public ProfileTest {
+protected:
+    UserDataManager& loadLeague(int group, const std::vector<int>& scores, int playerAt, int dailyMax = 0,
+                                int groupTime = kDay0) {
+        writeTables();
+        store(leagueRecord(group, scores, playerAt, dailyMax, groupTime));
+        UserDataManager& p = load();
+        EXPECT_EQ(profileLogLines(), 0);  // the fixture record is consistent
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(LeagueTest, SixthPlaceRisingToSecondGivesFortyTwo) {
+    // Every rival at or above the group's Max (10000): none of them moves.
+    std::vector<int> scores = {30000, 24000, 23000, 22000, 21500, 21000};
+    for (int i = 6; i < 30; ++i) scores.push_back(20000 - i * 100);
+    UserDataManager& p = loadLeague(10, scores, 5, 21000);
+    EXPECT_EQ(p.updateRankInfo(25000, RANK_RECORD_SCORE, false), 42);
+    EXPECT_EQ(p.getRankNum(), 2);
+    EXPECT_EQ(p.getRankInfo()[1].id, 1000);
+    EXPECT_EQ(p.getRankInfo()[1].score, 25000);
+    EXPECT_EQ(p.getRunTime(), 1);
+    EXPECT_EQ(p.getDailyMaxScore(), 25000);
+    for (size_t i = 0; i < 30; ++i) EXPECT_EQ(p.getRankInfo()[i].rank, static_cast<int>(i) + 1);
+}
+
+TEST_F(LeagueTest, PlayerRowShowsThePeriodsBestScore) {
+    std::vector<int> scores = falling(40000, 1000);
+    scores[20] = 800;
+    for (int i = 21; i < 30; ++i) scores[i] = 700 - i;
+    UserDataManager& p = loadLeague(10, scores, 20, 800);
+    EXPECT_EQ(p.updateRankInfo(500, RANK_RECORD_SCORE, false) & RANK_RANK_UP, 0);
+    EXPECT_EQ(p.getPlayerRankRow()->id, 1000);
+    EXPECT_EQ(p.getPlayerRankRow()->score, 800);
+    EXPECT_EQ(p.getDailyMaxScore(), 800);
+}
+
+TEST_F(LeagueTest, WeekEndInTheMiddleRanksStartsANewWeekAsAnUpdate) {
+    UserDataManager& p = loadLeague(12, falling(200000, 5000), 14);
+    engine::Clock::set(kDay0 + 604801);
+    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(p.getGroup(), 12);
+    EXPECT_EQ(p.getGroupTime(), kDay0 + 7 * kDay);
+    EXPECT_EQ(p.getRunTime(), 1);
+}
+
+TEST_F(LeagueTest, WeekEndAtTheBottomDemotesByOneGroup) {
+    UserDataManager& p = loadLeague(12, falling(200000, 5000), 24);
+    engine::Clock::set(kDay0 + 604801);
+    const int result = p.updateRankInfo(0, RANK_RECORD_SCORE, false);
+    EXPECT_EQ(result & RANK_GROUP_UP, RANK_GROUP_UP);  // down two, then the rebuild's one up
+    EXPECT_EQ(p.getGroup(), 11);
+    EXPECT_EQ(p.getRankNum(), 30);
+    EXPECT_EQ(p.getRankInfo()[29].id, 1100);
+    EXPECT_EQ(p.getRankInfo()[29].score, 0);
+    EXPECT_EQ(p.getDailyMaxScore(), 0);
+    EXPECT_EQ(p.getRunTime(), 0);  // a rebuild is not an update
+}
+
+TEST_F(LeagueTest, WeekEndAtTheBottomOfGroupTenKeepsTheGroup) {
+    UserDataManager& p = loadLeague(10, falling(200000, 5000), 24);
+    engine::Clock::set(kDay0 + 604801);
+    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(p.getGroup(), 10);
+    EXPECT_EQ(p.getRunTime(), 1);
+}
+
+TEST_F(LeagueTest, WeekEndInTheTopTenPromotes) {
+    UserDataManager& p = loadLeague(12, falling(200000, 5000), 9);
+    engine::Clock::set(kDay0 + 604801);
+    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false), RANK_GROUP_UP);
+    EXPECT_EQ(p.getGroup(), 13);
+    EXPECT_EQ(p.getGroupTime(), kDay0 + 7 * kDay);
+}
+
+TEST_F(LeagueTest, NoWeekEndAtExactlySevenDays) {
+    UserDataManager& p = loadLeague(12, falling(200000, 5000), 9);
+    engine::Clock::set(kDay0 + 604800);
+    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(p.getGroup(), 12);
+    EXPECT_EQ(p.getGroupTime(), kDay0);
+}
+
+TEST_F(LeagueTest, InactivityDemotesAboveGroupTenAndUpdatesInIt) {
+    UserDataManager& p = loadLeague(13, falling(200000, 5000), 3);
+    EXPECT_EQ(p.updateRankInfo(p.getDailyMaxScore(), RANK_INACTIVE, false), RANK_GROUP_UP);
+    EXPECT_EQ(p.getGroup(), 12);
+    dm.reset();
+    UserDataManager& q = loadLeague(10, falling(200000, 5000), 3);
+    EXPECT_EQ(q.updateRankInfo(0, RANK_INACTIVE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(q.getGroup(), 10);
+    EXPECT_EQ(q.getRunTime(), 1);
+}
+
+TEST_F(LeagueTest, SignInAfterEightDaysAwayRebuildsOneGroupLower) {
+    UserDataManager& p = loadLeague(13, falling(200000, 5000), 3);
+    engine::Clock::set(kNoon);
+    p.signInDay(false);
+    engine::Clock::set(kNoon + 8 * kDay);
+    p.signInDay(false);
+    EXPECT_EQ(p.getGroup(), 12);
+    EXPECT_EQ(p.getRankNum(), 30);
+}
+
+TEST_F(LeagueTest, TwoRisingScoresAboveMaxPromote) {
+    UserDataManager& p = loadLeague(11, falling(200000, 5000), 3);  // Max 20000
+    EXPECT_EQ(p.updateRankInfo(21000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(UserDataManager::sLastRankScore, 21000);
+    EXPECT_EQ(p.updateRankInfo(22000, RANK_RECORD_SCORE, false), RANK_GROUP_UP);
+    EXPECT_EQ(p.getGroup(), 12);
+    EXPECT_EQ(UserDataManager::sLastRankScore, 0);
+    // A falling second score does not.
+    EXPECT_EQ(p.updateRankInfo(95000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(p.updateRankInfo(94000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
+    EXPECT_EQ(p.getGroup(), 12);
+}
+
+TEST_F(LeagueTest, GroupSeventeenRebuildsInPlace) {
+    UserDataManager& p = loadLeague(17, falling(900000, 10000), 3);  // Max 80000
+    p.updateRankInfo(81000, RANK_RECORD_SCORE, false);
+    EXPECT_EQ(p.updateRankInfo(82000, RANK_RECORD_SCORE, false), 0);
+    EXPECT_EQ(p.getGroup(), 17);
+    EXPECT_EQ(p.getRankNum(), 30);
+    EXPECT_EQ(p.getRankInfo()[29].score, 0);
+    EXPECT_EQ(p.getRankInfo()[29].id, 1700);
+}
+
+TEST_F(LeagueTest, RivalsAtMaxOrNearTheCapNeverGainPointsButMayGainLevels) {
+    // Group 10: Max 10000, cap 11000. Rows at 9999 would need a gain below
+    // 1001, but every gain is at least 321 * 10.
+    std::vector<int> scores(30, 9999);
+    for (int i = 0; i < 10; ++i) scores[i] = 10000 + (10 - i);
+    scores[29] = 0;
+    UserDataManager& p = loadLeague(10, scores, 29);
+    const auto before = p.getRankInfo();
+    for (int round = 0; round < 40; ++round) p.updateRankInfo(0, RANK_RECORD_SCORE, false);
+    int levelled = 0;
+    for (const _rankInfo& r : p.getRankInfo()) {
+        if (r.id == 1000) continue;
+        auto old = std::find_if(before.begin(), before.end(), [&](const _rankInfo& b) { return b.id == r.id; });
+        ASSERT_NE(old, before.end());
+        EXPECT_EQ(r.score, old->score) << r.id;
+        const int cap = r.role == 1001 ? 4 : r.role == 1002 ? 3 : 2;
+        EXPECT_LE(r.roleLevel, cap);
+        levelled += r.roleLevel > old->roleLevel;
+    }
+    EXPECT_GT(levelled, 0);
+    EXPECT_EQ(p.getRunTime(), 40);
+}
+
+TEST_F(LeagueTest, RivalsBelowMaxGainWhileThePlayerRanksAboveTheBound) {
+    // Player at rank 5, ScoreUp 10: every update moves some rivals.
+    std::vector<int> scores = falling(9000, 100);
+    UserDataManager& p = loadLeague(10, scores, 4, 8600);
+    int total = 0;
+    for (const _rankInfo& r : p.getRankInfo()) total += r.score;
+    for (int round = 0; round < 5; ++round) p.updateRankInfo(0, RANK_RECORD_SCORE, false);
+    int after = 0;
+    for (const _rankInfo& r : p.getRankInfo()) {
+        after += r.score;
+        EXPECT_LT(r.score, 11000);
+    }
+    EXPECT_GT(after, total);
+}
+
+TEST_F(LeagueTest, RebuildPutsThePlayerLastWithFreshRows) {
+    UserDataManager& p = loadLeague(12, falling(200000, 5000), 3, 5000);
+    p.setVip(VIP_SUPER, false);
+    p.doRoleUp(1001, false, false);
+    EXPECT_EQ(p.updateRankInfo(0, RANK_REBUILD, false), RANK_GROUP_UP);
+    EXPECT_EQ(p.getGroup(), 13);
+    const auto& rows = p.getRankInfo();
+    ASSERT_EQ(rows.size(), 30u);
+    const _rankInfo& me = rows[29];
+    EXPECT_EQ(me.id, 1300);
+    EXPECT_EQ(me.rank, 30);
+    EXPECT_EQ(me.score, 0);
+    EXPECT_EQ(me.roleLevel, 2);
+    EXPECT_EQ(me.vip, 2);
+    EXPECT_EQ(me.name, "me");
+    int vips = 0;
+    std::set<int> ids;
+    for (const _rankInfo& r : rows) {
+        ids.insert(r.id);
+        if (r.id != 1300) {
+            vips += r.vip > 0;
+            EXPECT_GE(r.score, 4000);  // group 13's Min
+        }
+    }
+    EXPECT_EQ(ids.size(), 30u);
+    EXPECT_LE(vips, 3);  // k = r % 3 + L / 20 + 1 rows at most, L = 2
+}
+
+TEST_F(LeagueTest, UnknownGroupChangesNothing) {
+    tables["group.csv"] = csv("ID,GroupName,Ico,ScoreUp,LevelUp,AwardID,Min,Max",
+                              "int,string,string,int,int,int,int,int", {"12,G,g,10,0,0,1000,2000"});
+    writeTables();
+    store(leagueRecord(12, falling(200000, 5000), 3));
+    UserDataManager& p = load();
+    // Group 12 exists, so the record is consistent; group 13 (after a
+    // promotion) is missing: rivals score 0, nothing crashes.
+    EXPECT_EQ(p.updateRankInfo(0, RANK_REBUILD, false), RANK_GROUP_UP);
+    EXPECT_EQ(p.getGroup(), 13);
+    EXPECT_EQ(p.updateRankInfo(500, RANK_RECORD_SCORE, true), 0);
+    EXPECT_EQ(p.getRunTime(), 0);
+}
+
+TEST_F(ProfileTest, RandomNamesDoNotRepeatUntilTheListIsUsedAndSkipUnusableLines) {
+    writeTables();
+    const auto& names = UserRandomName::names();
+    ASSERT_EQ(names.size(), 41u);  // forty and "last"; "bad#name" and the empty line are left out
+    std::set<std::string> seen;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string n = UserRandomName::draw();
+        EXPECT_EQ(n.find_first_of("#+*"), std::string::npos);
+        EXPECT_FALSE(n.empty());
+        seen.insert(n);
+    }
+    EXPECT_EQ(seen.size(), names.size());
+    EXPECT_EQ(seen.count(UserRandomName::draw()), 1u);  // the list starts over
+}
+
+TEST_F(ProfileTest, EmptyNameListGivesTheFallbackName) {
+    tables["randname.txt"] = "";
+    writeTables();
+    EXPECT_EQ(UserRandomName::draw(), UserRandomName::kFallbackName);
+    UserDataManager& p = load();
+    EXPECT_EQ(p.getNickName(), UserRandomName::kFallbackName);
+}
