@@ -1,5 +1,8 @@
 #include "data/DataManager.h"
 
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+
 #include "data/AHashConfigManager.h"
 #include "data/AwardConfigManager.h"
 #include "data/CoinConfigManager.h"
@@ -42,6 +45,15 @@ void destroy(T*& p) {
 }  // namespace
 
 DataManager* DataManager::getInstance() {
+    // The profile saves once more when the registry goes at exit, so the file
+    // utilities and the store must outlive it: statics die in the reverse
+    // order of their construction, so make theirs first.
+    static const bool servicesFirst = [] {
+        engine::FileUtils::getInstance();
+        engine::UserDefault::getInstance();
+        return true;
+    }();
+    (void)servicesFirst;
     static DataManager instance;
     return &instance;
 }

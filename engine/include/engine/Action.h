@@ -10,16 +10,18 @@
 // - Each action has a local clock: 0 at its first step, then + dt at each
 //   later step. An action of duration d completes at the first step where
 //   its clock reaches d (within 1e-6 s). So at 60 frames a second a 0.2 s
-//   action started in frame N completes in frame N + 12, and an action of
+//   action whose first step is in frame N completes in frame N + 12 (started
+//   by a touch in frame N, or by an update in frame N - 1), and an action of
 //   zero or negative duration (a delay of 0 or less, any instant action)
 //   completes at its first step.
 // - A sequence passes its clock on: every part whose start time has been
 //   reached in a step runs in that step, so instant parts directly after a
 //   finished part run in the same step. Sequence(Delay 0.2, CallFunc f)
-//   started in frame N calls f in frame N + 12; Sequence(CallFunc f) calls f
-//   in the first step. Repeat(Sequence(CallFunc f, Delay 0.1), 10) then
-//   CallFunc g: f at clock 0, 0.1 ... 0.9 (frames N, N+6 ... N+54), g at 1.0
-//   (frame N + 60).
+//   first stepped in frame N calls f in frame N + 12; Sequence(CallFunc f)
+//   calls f in its first step (so a "next frame" one-shot started in an
+//   update of frame N runs in frame N + 1).
+//   Sequence(Repeat(Sequence(CallFunc f, Delay 0.1), 10), CallFunc g): f at
+//   clock 0, 0.1 ... 0.9 (frames N, N+6 ... N+54), g at 1.0 (frame N + 60).
 // - Spawn runs its parts side by side on the same clock; it lasts as long as
 //   its longest part.
 // - Repeat(a, n) lasts n x a's duration; an instant `a` runs n times at the

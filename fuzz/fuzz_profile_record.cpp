@@ -1,0 +1,68 @@
+// Feeds arbitrary record texts to the profile loader over the shipped tables:
+// whatever the text, the loader never crashes and the profile it leaves is
+// consistent (a league of thirty, a rank in it, an owned selected role, no
+// negative balances), and saving it gives a record that loads again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/DataManager.h"
+#include "data/UserDataManager.h"
+#include "engine/Clock.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+
+namespace {
+
+const DataManager* tables() {
+    static DataManager* registry = [] {
+        engine::setLogSink([](const std::string&, const std::string&) {});
+        engine::Clock::useVirtual(1433116800);
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(FUZZ_RESOURCES);
+        files->setSearchPaths({"ui"});
+        std::string dir = std::filesystem::temp_directory_path() / "fuzz_profile_record";
+        std::filesystem::create_directories(dir);
+        files->setWritablePath(dir + "/");
+        auto* r = new DataManager();
+        float progress = 0;
+        for (int i = 0; i < 100 && !r->loadResTick(progress); ++i) {
+        }
+        return r;
+    }();
+    return registry;
+}
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "inconsistent profile: %s\n", what);
+        std::abort();
+    }
+}
+
+void checkConsistent(const UserDataManager& p) {
+    check(p.getRankInfo().size() == 30, "league rows");
+    check(p.getRankNum() >= 1 && p.getRankNum() <= 30, "rank");
+    check(p.getCurSelRoleUser() != nullptr, "selected role");
+    check(p.getCoin() >= 0 && p.getDiamond() >= 0, "balances");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const DataManager* registry = tables();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    UserDataManager profile(registry);
+    profile.initDefaultUserData();
+    if (profile.initFromString(text)) {
+        checkConsistent(profile);
+        UserDataManager again(registry);
+        again.initDefaultUserData();
+        check(again.initFromString(profile.toRecordText()), "saved record reloads");
+        checkConsistent(again);
+    }
+    return 0;
+}
