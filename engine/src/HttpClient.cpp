@@ -186,14 +186,22 @@ private:
             d = deliverer_;
         }
         HttpRequest* request = job.request;
+        if (!d) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            abandoned_.push_back(request);
+            return;
+        }
+        // The task owns the request's retains: a task thrown away unrun (a
+        // director reset) still releases the request and its target.
+        std::shared_ptr<HttpRequest> held(request, [](HttpRequest* q) {
+            q->releaseTarget();
+            q->release();
+        });
         std::weak_ptr<int> token = alive;
-        auto task = [request, token, r = std::move(r)]() mutable {
+        auto task = [held, token, r = std::move(r)]() mutable {
             // Game thread.
-            if (token.expired() || !g_instance) {
-                request->releaseTarget();
-                request->release();
-                return;
-            }
+            if (token.expired() || !g_instance) return;
+            HttpRequest* request = held.get();
             HttpClient* client = g_instance;
             client->pending_ -= 1;
             HttpResponse* response = HttpResponse::create(request);
@@ -203,15 +211,9 @@ private:
             response->setErrorBuffer(std::move(r.error));
             if (!r.ok) log("http: GET %s failed: %s", request->getUrl().c_str(), response->getErrorBuffer().c_str());
             if (const auto& cb = request->getCallback()) cb(client, response);
-            request->releaseTarget();
-            request->release();
+            held.reset();
         };
-        if (d) {
-            d(std::move(task));
-        } else {
-            std::lock_guard<std::mutex> lock(mutex_);
-            abandoned_.push_back(request);
-        }
+        d(std::move(task));
     }
 
     CURLM* multi_ = nullptr;

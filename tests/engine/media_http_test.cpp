@@ -296,4 +296,33 @@ TEST_F(HttpTest, DestroyingTheClientReleasesRequestsInFlight) {
     EXPECT_TRUE(destroyed);
 }
 
+TEST_F(HttpTest, AReplyDroppedBeforeItRunsStillReleasesItsTarget) {
+    // Hold the game-thread deliveries instead of queueing them, then throw
+    // them away unrun, as a director reset does with its queue.
+    std::mutex mutex;
+    std::vector<std::function<void()>> held;
+    HttpClient::getInstance()->setDeliverer([&](std::function<void()> task) {
+        std::lock_guard<std::mutex> lock(mutex);
+        held.push_back(std::move(task));
+    });
+    bool destroyed = false;
+    auto* owner = new Owner(&destroyed);
+    Reply reply;
+    HttpClient::getInstance()->send(get(server.url("/ok"), reply, owner));
+    owner->release();
+    for (int i = 0; i < 500; ++i) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!held.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_FALSE(destroyed);
+    held.clear();
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(reply.called);
+}
+
 }  // namespace
