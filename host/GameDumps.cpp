@@ -12,7 +12,7 @@ void registerGameDumps(Host& host) {
     // Null until the loading scene has read the record.
     host.registerDump("profile", false, [](const std::string&) {
         UserDataManager* user = DataManager::getInstance()->getUserDataManager();
-        nlohmann::json profile = user ? nlohmann::json::parse(user->toJson(), nullptr, false) : nullptr;
+        nlohmann::json profile = user && user->isLoaded() ? nlohmann::json::parse(user->toJson(), nullptr, false) : nullptr;
         return nlohmann::json{{"profile", profile}};
     });
     host.registerDump("data", false, [](const std::string&) {

@@ -1,0 +1,114 @@
+// The save record across starts: a later start reads the first start's
+// record back unchanged, and a record the game cannot use is kept aside,
+// reported, and never silently lost.
+#include <string>
+#include <vector>
+
+#include "e2e/E2eSupport.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+
+namespace e2e {
+namespace {
+
+class ProfileAcrossStarts : public RunnerE2eTest {
+protected:
+    // Puts `raw` under `key` in the store of data folder `name`, as an earlier
+    // start would have left it.
+    void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {
+        fs::create_directories(dataDir(name));
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(dataDir(name).string());
+        engine::UserDefault::getInstance()->setStringForKey(key, raw);
+        engine::UserDefault::destroyInstance();
+    }
+};
+
+TEST_F(ProfileAcrossStarts, LaterStartsReadTheFirstStartsRecordBackUnchanged) {
+    RunResult first = run("seconds 6\ndump profile\ndump store defaultuser\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(first.lines.size(), 2u) << first.out;
+    const json& made = first.lines[0]["profile"];
+    ASSERT_TRUE(made.is_object()) << first.out;
+    ASSERT_TRUE(first.lines[1]["value"].is_string());
+
+    // Later clocks: a profile built anew instead of read would carry another
+    // day stamp and stamina start, so equality shows the record was read.
+    for (long long later : {kDefaultClock + 90061, kDefaultClock + 8 * 86400 + 5}) {
+        SCOPED_TRACE("clock " + std::to_string(later));
+        RunResult again = run("seconds 6\ndump profile\ndump store defaultuser\ndump store defaultuser.bad\n",
+                              {"--clock", std::to_string(later)});
+        ASSERT_EQ(again.status, 0) << again.err;
+        ASSERT_EQ(again.lines.size(), 3u) << again.out;
+        EXPECT_EQ(again.lines[0]["profile"], made) << again.lines[0].dump();
+        // The previous start's final save wrote the same record again.
+        EXPECT_EQ(again.lines[1]["value"], first.lines[1]["value"]);
+        EXPECT_TRUE(again.lines[2]["value"].is_null()) << "nothing was set aside";
+        EXPECT_EQ(again.err.find("profile:"), std::string::npos) << again.err;
+    }
+}
+
+// A consistent version-28 record but for a league of 29 rows, with values a
+// new player would not have (4321 coins, the name "me", guide step 5).
+std::string recordWithShortLeague() {
+    std::string rows;
+    for (int i = 0; i < 29; ++i) {
+        const int id = i == 28 ? 1000 : 1001 + i;
+        if (!rows.empty()) rows += "+";
+        rows += std::to_string(id) + "*1001*" + std::to_string(i == 28 ? 0 : 9000 - i * 100) + "*1*1001*" +
+                std::to_string(i + 1) + "*n" + std::to_string(i) + "*0";
+    }
+    return "28#100+4321+0+0+1001+0+0+0+0+0+0+1433116800#0+10+10+0+me+5+29+0+0+0+0+17#"
+           "0+0+0+0+0+-1+0+1433088000+0+0+0+0+0#1001*1*1001##1001001*0##1001*1##" +
+           rows + "##";
+}
+
+struct BadRecord {
+    const char* name;
+    std::string raw;        // the stored value
+    bool keepsTheProfile;   // read and repaired (true) or replaced by a new player (false)
+    const char* logText;    // what the one log line says
+};
+
+TEST_F(ProfileAcrossStarts, AnUnusableOrInconsistentRecordIsKeptAsideAndReported) {
+    const std::vector<BadRecord> cases = {
+        {"not_base64", "%%% this is no record %%%", false, "is not Base64"},
+        {"version_27", engine::Base64::encode("27#100+10000#0+10+10#####"), false, "is not a version-28 record"},
+        {"no_version", engine::Base64::encode("#100+10000"), false, "is not a version-28 record"},
+        {"short_league", engine::Base64::encode(recordWithShortLeague()), true, "repaired"},
+    };
+    for (const BadRecord& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeBeforeStart(c.name, "defaultuser", c.raw);
+        RunResult r = run("seconds 6\ndump store defaultuser.bad\ndump profile\n", {}, c.name);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 2u) << r.out;
+        EXPECT_EQ(r.lines[0]["value"], c.raw) << "the stored value is kept under defaultuser.bad";
+        EXPECT_NE(r.err.find("profile: record \"defaultuser\" " + std::string(c.logText)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("defaultuser.bad"), std::string::npos) << r.err;
+
+        const json& p = r.lines[1]["profile"];
+        ASSERT_TRUE(p.is_object()) << r.out;
+        ASSERT_EQ(p["rankInfos"].size(), 30u);
+        EXPECT_EQ(p["rankInfos"][p["rankNum"].get<int>() - 1]["id"], p["group"].get<int>() * 100);
+        if (c.keepsTheProfile) {
+            EXPECT_EQ(p["coin"], 4321);
+            EXPECT_EQ(p["nickName"], "me");
+            EXPECT_EQ(p["guideStep"], 5);
+        } else {
+            EXPECT_EQ(p["coin"], 10000) << "a new player";
+            EXPECT_EQ(p["guideStep"], 0);
+        }
+
+        // The next start finds a good record and sets nothing more aside.
+        RunResult next = run("seconds 6\ndump store defaultuser\ndump profile\n", {}, c.name);
+        ASSERT_EQ(next.status, 0) << next.err;
+        ASSERT_EQ(next.lines.size(), 2u) << next.out;
+        EXPECT_EQ(split(decodedRecord(next.lines[0]), '#').size(), 13u);
+        EXPECT_EQ(next.lines[1]["profile"], p);
+        EXPECT_EQ(next.err.find("profile:"), std::string::npos) << next.err;
+    }
+}
+
+}  // namespace
+}  // namespace e2e
