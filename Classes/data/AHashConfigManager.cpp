@@ -1,7 +1,6 @@
 #include "data/AHashConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 #include "data/Util.h"
 
 namespace {
@@ -36,18 +35,12 @@ void AHashConfigManager::clear() {
 
 int AHashConfigManager::loadDataFromFile(const char* path) {
     if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
     clear();
-    CSVRowReader::MissingColumns missing;
     // Ascending ids, so rows that share a kind append in a fixed order.
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         const int kind = row.getInt("ID") % 100;
         readRow(kind, row.getString("STR"), row.getString("CONT"));
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    });
 }
 
 void AHashConfigManager::readRow(int kind, const std::string& str, const std::string& cont) {

@@ -1,7 +1,6 @@
 #include "data/AwardConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 #include "data/Util.h"
 
 AwardConfigManager::AwardConfigManager(const char* path) { loadDataFromFile(path); }
@@ -17,19 +16,12 @@ std::vector<std::pair<int, int>> AwardConfigManager::parseAwardList(const std::s
 }
 
 int AwardConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _award a;
         a.ID = row.getInt("ID");
         a.PROB = row.getInt("PROB");
         a.ICO = row.getString("ICO");
         a.Award = parseAwardList(row.getString("Award"));
         m_awards[a.ID] = std::move(a);
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    });
 }

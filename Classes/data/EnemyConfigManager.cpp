@@ -1,25 +1,16 @@
 #include "data/EnemyConfigManager.h"
 
-#include "data/CSVRowReader.h"
-#include "data/CSVVector.h"
+#include "data/TableLoad.h"
 #include "data/Util.h"
 #include "engine/Log.h"
 
 EnemyConfigManager::EnemyConfigManager(const char* path) { loadDataFromCsv(path); }
 
-EnemyConfigManager::~EnemyConfigManager() {
-    for (auto& entry : m_enemies) delete entry.second;
-    m_enemies.clear();
-}
+EnemyConfigManager::~EnemyConfigManager() { TableLoad::deleteOwned(m_enemies); }
 
 int EnemyConfigManager::loadDataFromCsv(const char* path) {
-    if (!path) return 0;
-    CSVVector table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
     int emptyGroups = 0;
-    for (const engine::ValueMap& cells : table.getData()) {
-        CSVRowReader row(cells, &missing);
+    const int loaded = TableLoad::loadInFileOrder(path, [this, &emptyGroups](const CSVRowReader& row) {
         auto* e = new _enemy();
         e->code = row.getInt("code");
         e->role = row.getInt("role");
@@ -37,14 +28,10 @@ int EnemyConfigManager::loadDataFromCsv(const char* path) {
             }
             e->award.push_back(std::move(group));
         }
-        if (!m_enemies.emplace(e->code, e).second) delete e;
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
+        TableLoad::keepFirst(m_enemies, e->code, e);
+    });
     if (emptyGroups > 0) engine::log("%s: %d empty award group(s) left out", path, emptyGroups);
-    return 1;
+    return loaded;
 }
 
-_enemy* EnemyConfigManager::getEnemyInfo(int code) const {
-    auto it = m_enemies.find(code);
-    return it != m_enemies.end() ? it->second : nullptr;
-}
+_enemy* EnemyConfigManager::getEnemyInfo(int code) const { return TableLoad::findOwned(m_enemies, code); }

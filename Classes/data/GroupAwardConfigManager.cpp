@@ -2,28 +2,21 @@
 
 #include <algorithm>
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 bool compareGroupAwardById(const _groupAwardInfo& a, const _groupAwardInfo& b) { return a.ID < b.ID; }
 
 GroupAwardConfigManager::GroupAwardConfigManager(const char* path) { loadDataFromFile(path); }
 
 int GroupAwardConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    const int loaded = TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _groupAwardInfo a;
         a.ID = row.getInt("ID");
         a.AwardId = row.getInt("AwardId");
         m_rows.push_back(a);
-    }
+    });
     std::stable_sort(m_rows.begin(), m_rows.end(), compareGroupAwardById);
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    return loaded;
 }
 
 const _groupAwardInfo* GroupAwardConfigManager::findGroupAward(int group, int rank) const {

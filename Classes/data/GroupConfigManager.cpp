@@ -1,17 +1,11 @@
 #include "data/GroupConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 GroupConfigManager::GroupConfigManager(const char* path) { loadDataFromFile(path); }
 
 int GroupConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _groupInfo g;
         g.ID = row.getInt("ID");
         g.GroupName = row.getString("GroupName");
@@ -22,12 +16,7 @@ int GroupConfigManager::loadDataFromFile(const char* path) {
         g.Min = row.getInt("Min");
         g.Max = row.getInt("Max");
         m_groups.emplace(g.ID, std::move(g));
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    });
 }
 
-const _groupInfo* GroupConfigManager::getGroupInfo(int id) const {
-    auto it = m_groups.find(id);
-    return it != m_groups.end() ? &it->second : nullptr;
-}
+const _groupInfo* GroupConfigManager::getGroupInfo(int id) const { return TableLoad::findRecord(m_groups, id); }

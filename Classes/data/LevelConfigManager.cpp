@@ -2,26 +2,17 @@
 
 #include <cstdlib>
 
-#include "data/CSVRowReader.h"
-#include "data/CSVVector.h"
+#include "data/TableLoad.h"
 #include "data/Util.h"
 #include "engine/Log.h"
 
 LevelConfigManager::LevelConfigManager(const char* path) { loadDataFromFile(path); }
 
-LevelConfigManager::~LevelConfigManager() {
-    for (auto& entry : m_levels) delete entry.second;
-    m_levels.clear();
-}
+LevelConfigManager::~LevelConfigManager() { TableLoad::deleteOwned(m_levels); }
 
 int LevelConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVVector table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
     int droppedPositions = 0;
-    for (const engine::ValueMap& cells : table.getData()) {
-        CSVRowReader row(cells, &missing);
+    const int loaded = TableLoad::loadInFileOrder(path, [this, &droppedPositions](const CSVRowReader& row) {
         auto* level = new _level();
         level->code = row.getInt("code");
         level->name = row.getString("name");
@@ -49,23 +40,18 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
         level->backfar = row.getString("backfar");
         level->backfarmove = row.getFloat("backfarmove");
 
-        if (!m_levels.emplace(level->code, level).second) {
-            delete level;  // a repeated code keeps its first row
-            continue;
+        // A repeated code keeps its first row.
+        if (TableLoad::keepFirst(m_levels, level->code, level) && level->type == 1) {
+            m_pools[level->level].push_back(level->code);
         }
-        if (level->type == 1) m_pools[level->level].push_back(level->code);
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
+    });
     if (droppedPositions > 0) {
         engine::log("%s: %d empty chain position(s) left out", path, droppedPositions);
     }
-    return 1;
+    return loaded;
 }
 
-_level* LevelConfigManager::getLevelInfo(int code) const {
-    auto it = m_levels.find(code);
-    return it != m_levels.end() ? it->second : nullptr;
-}
+_level* LevelConfigManager::getLevelInfo(int code) const { return TableLoad::findOwned(m_levels, code); }
 
 int LevelConfigManager::getLevelCode(int level) const { return getLevelCodeFor(level, lrand48()); }
 

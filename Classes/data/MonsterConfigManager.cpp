@@ -1,22 +1,13 @@
 #include "data/MonsterConfigManager.h"
 
-#include "data/CSVRowReader.h"
-#include "data/CSVVector.h"
+#include "data/TableLoad.h"
 
 MonsterConfigManager::MonsterConfigManager(const char* path) { loadDataFromCsv(path); }
 
-MonsterConfigManager::~MonsterConfigManager() {
-    for (auto& entry : m_monsters) delete entry.second;
-    m_monsters.clear();
-}
+MonsterConfigManager::~MonsterConfigManager() { TableLoad::deleteOwned(m_monsters); }
 
 int MonsterConfigManager::loadDataFromCsv(const char* path) {
-    if (!path) return 0;
-    CSVVector table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (const engine::ValueMap& cells : table.getData()) {
-        CSVRowReader row(cells, &missing);
+    return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
         auto* m = new _monster();
         m->code = row.getInt("code");
         m->name = row.getString("name");
@@ -47,13 +38,8 @@ int MonsterConfigManager::loadDataFromCsv(const char* path) {
         m->particlefile = row.getString("particlefile");
         m->particlex = row.getFloat("particlex");
         m->particley = row.getFloat("particley");
-        if (!m_monsters.emplace(m->code, m).second) delete m;  // the first row of a code stays
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+        TableLoad::keepFirst(m_monsters, m->code, m);  // the first row of a code stays
+    });
 }
 
-_monster* MonsterConfigManager::getMonsterInfo(int code) const {
-    auto it = m_monsters.find(code);
-    return it != m_monsters.end() ? it->second : nullptr;
-}
+_monster* MonsterConfigManager::getMonsterInfo(int code) const { return TableLoad::findOwned(m_monsters, code); }

@@ -1,22 +1,13 @@
 #include "data/ObstacleConfigManager.h"
 
-#include "data/CSVRowReader.h"
-#include "data/CSVVector.h"
+#include "data/TableLoad.h"
 
 ObstacleConfigManager::ObstacleConfigManager(const char* path) { loadDataFromFile(path); }
 
-ObstacleConfigManager::~ObstacleConfigManager() {
-    for (auto& entry : m_obstacles) delete entry.second;
-    m_obstacles.clear();
-}
+ObstacleConfigManager::~ObstacleConfigManager() { TableLoad::deleteOwned(m_obstacles); }
 
 int ObstacleConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVVector table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (const engine::ValueMap& cells : table.getData()) {
-        CSVRowReader row(cells, &missing);
+    return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
         auto* o = new _obstacle();
         o->code = row.getInt("code");
         o->name = row.getString("name");
@@ -32,13 +23,10 @@ int ObstacleConfigManager::loadDataFromFile(const char* path) {
         o->score = row.getInt("score");
         o->file = row.getString("file");
         o->activesound = row.getString("activesound");
-        if (!m_obstacles.emplace(o->code, o).second) delete o;
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+        TableLoad::keepFirst(m_obstacles, o->code, o);
+    });
 }
 
 _obstacle* ObstacleConfigManager::getObstacleInfo(int code) const {
-    auto it = m_obstacles.find(code);
-    return it != m_obstacles.end() ? it->second : nullptr;
+    return TableLoad::findOwned(m_obstacles, code);
 }

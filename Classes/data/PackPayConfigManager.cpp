@@ -1,7 +1,7 @@
 #include "data/PackPayConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/AwardConfigManager.h"
+#include "data/TableLoad.h"
 #include "data/Util.h"
 
 namespace {
@@ -19,12 +19,7 @@ bool readPoint(const std::string& text, engine::Vec2& out) {
 PackPayConfigManager::PackPayConfigManager(const char* path) { loadDataFromFile(path); }
 
 int PackPayConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _payPackInfo p;
         p.id = row.getInt("ID");
         p.price = row.getInt("PRICE");
@@ -42,13 +37,8 @@ int PackPayConfigManager::loadDataFromFile(const char* path) {
             readPoint(ui[2], p.point2);
         }
 
-        for (const std::string& item : Util::spilt(row.getString("Award"), "#")) {
-            const std::vector<std::string> parts = Util::spilt(item, "*");
-            if (parts.size() < 2) continue;  // a pair needs both its id and its count
-            p.awards.emplace_back(Util::stoi(parts[0]), Util::stoi(parts[1]));
-        }
+        // The award table's "id*count#..." list: a pair needs both its id and its count.
+        p.awards = AwardConfigManager::parseAwardList(row.getString("Award"));
         m_packs.emplace(p.id, std::move(p));
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    });
 }

@@ -1,22 +1,13 @@
 #include "data/PaperConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 PaperConfigManager::PaperConfigManager(const char* path) { loadDataFromFile(path); }
 
-PaperConfigManager::~PaperConfigManager() {
-    for (auto& entry : m_questions) delete entry.second;
-    m_questions.clear();
-}
+PaperConfigManager::~PaperConfigManager() { TableLoad::deleteOwned(m_questions); }
 
 int PaperConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* q = new _question();
         q->ID = row.getInt("ID");
         q->Number = row.getInt("Number");
@@ -25,8 +16,6 @@ int PaperConfigManager::loadDataFromFile(const char* path) {
         q->Answer2 = row.getString("Answer2");
         q->Answer3 = row.getString("Answer3");
         q->Answer4 = row.getString("Answer4");
-        if (!m_questions.emplace(q->ID, q).second) delete q;
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+        TableLoad::keepFirst(m_questions, q->ID, q);
+    });
 }

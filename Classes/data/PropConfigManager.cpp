@@ -1,22 +1,13 @@
 #include "data/PropConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 PropConfigManager::PropConfigManager(const char* path) { loadDataFromFile(path); }
 
-PropConfigManager::~PropConfigManager() {
-    for (auto& entry : m_props) delete entry.second;
-    m_props.clear();
-}
+PropConfigManager::~PropConfigManager() { TableLoad::deleteOwned(m_props); }
 
 int PropConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* p = new _prop();
         p->code = row.getInt("code");
         p->order = row.getInt("order");
@@ -31,13 +22,8 @@ int PropConfigManager::loadDataFromFile(const char* path) {
         p->score = row.getInt("score");
         p->icon = row.getString("icon");
         p->note = row.getString("note");
-        if (!m_props.emplace(p->code, p).second) delete p;
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+        TableLoad::keepFirst(m_props, p->code, p);
+    });
 }
 
-_prop* PropConfigManager::getPropInfo(int code) const {
-    auto it = m_props.find(code);
-    return it != m_props.end() ? it->second : nullptr;
-}
+_prop* PropConfigManager::getPropInfo(int code) const { return TableLoad::findOwned(m_props, code); }

@@ -2,23 +2,14 @@
 
 #include <cstdlib>
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 RoleConfigManager::RoleConfigManager(const char* path) { loadDataFromFile(path); }
 
-RoleConfigManager::~RoleConfigManager() {
-    for (auto& entry : m_roles) delete entry.second;
-    m_roles.clear();
-}
+RoleConfigManager::~RoleConfigManager() { TableLoad::deleteOwned(m_roles); }
 
 int RoleConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* r = new _role();
         r->ID = row.getInt("ID");
         r->Order = row.getInt("Order");
@@ -37,16 +28,11 @@ int RoleConfigManager::loadDataFromFile(const char* path) {
         r->CoinScoreAdd = row.getInt("CoinScoreAdd");
         r->RelayWeight = row.getInt("RelayWeight");
         m_relayWeightTotal += r->RelayWeight;  // every row read counts
-        if (!m_roles.emplace(r->ID, r).second) delete r;
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+        TableLoad::keepFirst(m_roles, r->ID, r);
+    });
 }
 
-_role* RoleConfigManager::getRoleInfo(int id) const {
-    auto it = m_roles.find(id);
-    return it != m_roles.end() ? it->second : nullptr;
-}
+_role* RoleConfigManager::getRoleInfo(int id) const { return TableLoad::findOwned(m_roles, id); }
 
 _role* RoleConfigManager::getRandRelayRoleInfo() const {
     if (m_relayWeightTotal <= 0) return getRelayRoleInfoAt(0);

@@ -1,22 +1,13 @@
 #include "data/RoleUpManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 RoleUpManager::RoleUpManager(const char* path) { loadDataFromFile(path); }
 
-RoleUpManager::~RoleUpManager() {
-    for (auto& entry : m_rows) delete entry.second;
-    m_rows.clear();
-}
+RoleUpManager::~RoleUpManager() { TableLoad::deleteOwned(m_rows); }
 
 int RoleUpManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* r = new _roleup();
         r->ID = row.getInt("ID");
         r->AttackTime = row.getFloat("AttackTime");
@@ -35,22 +26,11 @@ int RoleUpManager::loadDataFromFile(const char* path) {
         r->UpCostDiamond = row.getInt("UpCostDiamond");
         r->UpTopCostMoney = row.getInt("UpTopCostMoney");
         r->UpCostMoney = row.getIntOr("UpCostMoney", 0);  // optional column
-        if (!m_rows.emplace(r->ID, r).second) {
-            delete r;
-            continue;
-        }
-        const int owner = r->ID / 100;
-        auto it = m_highest.find(owner);
-        if (it == m_highest.end() || it->second < r->ID) m_highest[owner] = r->ID;
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+        if (TableLoad::keepFirst(m_rows, r->ID, r)) TableLoad::noteHighestLevel(m_highest, r->ID);
+    });
 }
 
-_roleup* RoleUpManager::getRoleUpInfo(int id) const {
-    auto it = m_rows.find(id);
-    return it != m_rows.end() ? it->second : nullptr;
-}
+_roleup* RoleUpManager::getRoleUpInfo(int id) const { return TableLoad::findOwned(m_rows, id); }
 
 _roleup* RoleUpManager::getRoleUpInfo(int role, int level) const {
     if (level > 99 || level < -1) return nullptr;
@@ -65,7 +45,4 @@ bool RoleUpManager::isCanUpLevel(int role, int level) const {
     return getRoleUpInfo(role * 100 + level + 1) != nullptr;
 }
 
-int RoleUpManager::getMaxRoleupID(int role) const {
-    auto it = m_highest.find(role);
-    return it != m_highest.end() ? it->second : 0;
-}
+int RoleUpManager::getMaxRoleupID(int role) const { return TableLoad::highestLevel(m_highest, role); }

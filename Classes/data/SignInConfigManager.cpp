@@ -2,29 +2,22 @@
 
 #include <algorithm>
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 bool compareSignInByWeek(const _signIn& a, const _signIn& b) { return a.Week < b.Week; }
 
 SignInConfigManager::SignInConfigManager(const char* path) { loadDataFromFile(path); }
 
 int SignInConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    const int loaded = TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _signIn s;
         s.Week = row.getInt("Week");
         s.AwardCoin = row.getInt("AwardCoin");
         s.AwardDiamond = row.getInt("AwardDiamond");
         s.Img = row.getString("Img");
         m_rewards.push_back(std::move(s));
-    }
+    });
     // Rows were taken by ascending key, so equal weeks keep that order.
     std::stable_sort(m_rewards.begin(), m_rewards.end(), compareSignInByWeek);
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    return loaded;
 }

@@ -2,18 +2,12 @@
 
 #include <cstdlib>
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 SkillConfigManager::SkillConfigManager(const char* path) { loadDataFromFile(path); }
 
 int SkillConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _skillInfo s;
         s.ID = row.getInt("ID");
         s.Type = row.getInt("Type");
@@ -30,20 +24,12 @@ int SkillConfigManager::loadDataFromFile(const char* path) {
         s.RelayWeight = row.getInt("RelayWeight");
         m_relayWeightTotal += s.RelayWeight;
         m_skills.emplace(s.ID, std::move(s));
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    });
 }
 
-_skillInfo* SkillConfigManager::getSkillInfo(int id) {
-    auto it = m_skills.find(id);
-    return it != m_skills.end() ? &it->second : nullptr;
-}
+_skillInfo* SkillConfigManager::getSkillInfo(int id) { return TableLoad::findRecord(m_skills, id); }
 
-const _skillInfo* SkillConfigManager::getSkillInfo(int id) const {
-    auto it = m_skills.find(id);
-    return it != m_skills.end() ? &it->second : nullptr;
-}
+const _skillInfo* SkillConfigManager::getSkillInfo(int id) const { return TableLoad::findRecord(m_skills, id); }
 
 _skillInfo* SkillConfigManager::getRandRelaySkillInfo() {
     if (m_relayWeightTotal <= 0) return getRelaySkillInfoAt(0);

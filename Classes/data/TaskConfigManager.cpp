@@ -1,17 +1,11 @@
 #include "data/TaskConfigManager.h"
 
-#include "data/CSVMap.h"
-#include "data/CSVRowReader.h"
+#include "data/TableLoad.h"
 
 TaskConfigManager::TaskConfigManager(const char* path) { loadDataFromFile(path); }
 
 int TaskConfigManager::loadDataFromFile(const char* path) {
-    if (!path) return 0;
-    CSVMap table;
-    table.initFromFile(path);
-    CSVRowReader::MissingColumns missing;
-    for (int key : table.getSortedKeys()) {
-        CSVRowReader row(table.getData().at(key), &missing);
+    return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _taskInfo t;
         t.ID = row.getInt("ID");
         t.ObjectId = row.getInt("ObjectId");
@@ -22,12 +16,7 @@ int TaskConfigManager::loadDataFromFile(const char* path) {
         t.Ico = row.getString("Ico");
         t.Decribe = row.getString("Decribe");
         m_tasks.emplace(t.ID, std::move(t));
-    }
-    CSVRowReader::reportMissingColumns(path, missing);
-    return 1;
+    });
 }
 
-const _taskInfo* TaskConfigManager::getTaskInfo(int id) const {
-    auto it = m_tasks.find(id);
-    return it != m_tasks.end() ? &it->second : nullptr;
-}
+const _taskInfo* TaskConfigManager::getTaskInfo(int id) const { return TableLoad::findRecord(m_tasks, id); }

@@ -1,33 +1,17 @@
 #include "engine/Scale9Sprite.h"
 
 #include <algorithm>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 
 namespace {
 
-void reportMissingFrame(const std::string& name) {
-    static std::set<std::string> reported;
-    if (reported.insert(name).second) log("nine-slice frame %s is not in any loaded sheet", name.c_str());
-}
-
-template <class F>
-Scale9Sprite* make(F&& initialise) {
-    auto* s = new Scale9Sprite();
-    if (initialise(s)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
-}
+// The node kind in missing-frame log lines.
+constexpr const char* kKind = "nine-slice";
 
 // Lengths of the three parts of one axis for a picture length, a centre
 // interval [c0, c0 + cl] and a target length.
@@ -54,7 +38,7 @@ Scale9Sprite* Scale9Sprite::create() { return createAutoreleased<Scale9Sprite>()
 Scale9Sprite* Scale9Sprite::create(const std::string& file) { return create(file, Rect()); }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInsets) {
-    return make([&](Scale9Sprite* s) { return s->initWithFile(file, capInsets); });
+    return createWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -62,11 +46,13 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return make([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+    return createWith<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return make([&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+    return createWith<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 
 bool Scale9Sprite::init() {
@@ -76,7 +62,7 @@ bool Scale9Sprite::init() {
 }
 
 bool Scale9Sprite::initWithFile(const std::string& file, const Rect& capInsets) {
-    Texture2D* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    Texture2D* texture = loadFile(file);
     if (!texture) return false;
     const Size size = texture->getContentSize();
     if (!initWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, size.width, size.height)), capInsets))
@@ -86,9 +72,8 @@ bool Scale9Sprite::initWithFile(const std::string& file, const Rect& capInsets) 
 }
 
 bool Scale9Sprite::initWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    SpriteFrame* frame = findFrame(name, kKind);
     if (!frame) {
-        reportMissingFrame(name);
         init();
         capInsets_ = capInsets;
         frameName_ = name;
@@ -176,18 +161,8 @@ std::array<Rect, 9> Scale9Sprite::getSliceRects() const {
     return out;
 }
 
-void Scale9Sprite::draw(RenderList& list, const AffineTransform& transform) {
-    if (frame_) list.add(this, transform, getOpacity());
-}
-
 void Scale9Sprite::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    if (!frameName_.empty()) {
-        out["frame"] = frameName_;
-        if (missing_) out["missing"] = true;
-    } else if (!file_.empty()) {
-        out["file"] = file_;
-    }
+    PictureNode::dumpState(out);
     out["capInsets"] = {dumpNumber(capInsets_.origin.x), dumpNumber(capInsets_.origin.y),
                         dumpNumber(capInsets_.size.width), dumpNumber(capInsets_.size.height)};
 }

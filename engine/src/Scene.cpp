@@ -1,6 +1,6 @@
 #include "engine/Scene.h"
 
-#include "engine/Director.h"
+#include "engine/FullScreen.h"
 
 namespace engine {
 
@@ -8,9 +8,7 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    makeFullScreen(*this);
     return true;
 }
 

@@ -1,45 +1,24 @@
 #include "engine/Sprite.h"
 
-#include <set>
-
 #include <nlohmann/json.hpp>
-
-#include "engine/Log.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
 
 namespace engine {
 
 namespace {
 
-// One line per missing frame name for the whole process.
-void reportMissingFrame(const std::string& name) {
-    static std::set<std::string> reported;
-    if (reported.insert(name).second) log("sprite frame %s is not in any loaded sheet", name.c_str());
-}
+// The node kind in missing-frame log lines.
+constexpr const char* kKind = "sprite";
 
 }  // namespace
 
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& file) {
-    auto* s = new Sprite();
-    if (s->initWithFile(file)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); });
 }
 
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-    auto* s = new Sprite();
-    if (s->initWithFile(file, rect)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
@@ -48,30 +27,19 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    auto* s = new Sprite();
-    if (s->initWithTexture(texture, rect, rotated)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* s = new Sprite();
-    if (s->initWithSpriteFrame(frame)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return createWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-    auto* s = new Sprite();
-    s->initWithSpriteFrameName(name);
-    s->autorelease();
-    return s;
+    // Never nullptr: a missing frame gives an empty sprite that keeps the name.
+    return createWith<Sprite>([&](Sprite* s) {
+        s->initWithSpriteFrameName(name);
+        return true;
+    });
 }
 
 bool Sprite::init() {
@@ -81,13 +49,13 @@ bool Sprite::init() {
 }
 
 bool Sprite::initWithFile(const std::string& file) {
-    Texture2D* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    Texture2D* texture = loadFile(file);
     if (!texture) return false;
     return initWithFile(file, Rect(0, 0, texture->getContentSize().width, texture->getContentSize().height));
 }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
-    Texture2D* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    Texture2D* texture = loadFile(file);
     if (!texture || !init()) return false;
     show(SpriteFrame::create(texture, rect));
     file_ = file;
@@ -111,9 +79,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithSpriteFrameName(const std::string& name) {
     init();
     frameName_ = name;
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    SpriteFrame* frame = findFrame(name, kKind);
     if (!frame) {
-        reportMissingFrame(name);
         missing_ = true;
         return true;
     }
@@ -136,18 +103,15 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) {
-        reportMissingFrame(frameName);
-        return;
-    }
+    SpriteFrame* frame = findFrame(frameName, kKind);
+    if (!frame) return;
     setSpriteFrame(frame);
     file_.clear();
     frameName_ = frameName;
 }
 
 bool Sprite::setTexture(const std::string& file) {
-    Texture2D* texture = file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);
+    Texture2D* texture = loadFile(file);
     if (!texture) return false;
     setTexture(texture);
     file_ = file;
@@ -168,18 +132,8 @@ void Sprite::setTextureRect(const Rect& rect) {
     show(SpriteFrame::create(texture, rect, false, Vec2(), rect.size));
 }
 
-void Sprite::draw(RenderList& list, const AffineTransform& transform) {
-    if (frame_) list.add(this, transform, getOpacity());
-}
-
 void Sprite::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    if (!frameName_.empty()) {
-        out["frame"] = frameName_;
-        if (missing_) out["missing"] = true;
-    } else if (!file_.empty()) {
-        out["file"] = file_;
-    }
+    PictureNode::dumpState(out);
     if (flippedX_) out["flippedX"] = true;
     if (flippedY_) out["flippedY"] = true;
 }

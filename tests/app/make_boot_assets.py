@@ -277,6 +277,10 @@ def main():
             write(f"sound/{name}.wav", wav())
 
     for sheet, sizes in SHEETS.items():
+        # The run's sheet grows with the run's frames: runner_make_assets.py
+        # (tests/play) writes it, starting from this list.
+        if sheet == "run/ui_run":
+            continue
         frames = pack_row(sizes)
         picture = os.path.basename(sheet) + ".png"
         text, width, height = plist_sheet(picture, frames)

@@ -19,12 +19,12 @@
 #include <array>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/PictureNode.h"
 #include "engine/SpriteFrame.h"
 
 namespace engine {
 
-class Scale9Sprite : public Node {
+class Scale9Sprite : public PictureNode {
 public:
     Scale9Sprite() = default;
     static Scale9Sprite* create();
@@ -42,7 +42,6 @@ public:
 
     // Changes the picture; the preferred size stays unless none was set.
     void setSpriteFrame(SpriteFrame* frame);
-    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
 
     void setCapInsets(const Rect& insets) { capInsets_ = insets; }
     // As set (a zero rectangle when the default cut is used).
@@ -65,20 +64,11 @@ public:
     // top-left, top, top-right.
     std::array<Rect, 9> getSliceRects() const;
 
-    const std::string& getFileName() const { return file_; }
-    const std::string& getFrameName() const { return frameName_; }
-    bool isMissingFrame() const { return missing_; }
-
-    void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "file" or "frame" and "capInsets".
+    // Adds "capInsets" to the picture's entries.
     void dumpState(nlohmann::json& out) const override;
 
 private:
-    RefPtr<SpriteFrame> frame_;
     Rect capInsets_;
-    std::string file_;
-    std::string frameName_;
-    bool missing_ = false;
     bool sizeSet_ = false;
 };
 

@@ -19,13 +19,13 @@
 #pragma once
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/PictureNode.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
 
-class Sprite : public Node {
+class Sprite : public PictureNode {
 public:
     Sprite() = default;
     // An empty sprite (no texture, 0 x 0).
@@ -50,8 +50,6 @@ public:
     // Shows another frame; the content size becomes the frame's.
     virtual void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& frameName);
-    // The frame shown (for a file or texture sprite, a frame of its rectangle).
-    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     // Shows a whole picture file (its content size); false, unchanged, when it cannot be loaded.
     bool setTexture(const std::string& file);
     void setTexture(Texture2D* texture);
@@ -65,24 +63,12 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-    // What the sprite shows, as the game named it: a file ("" for a frame),
-    // a frame name ("" for a file). A texture sprite gives its texture's name.
-    const std::string& getFileName() const { return file_; }
-    const std::string& getFrameName() const { return frameName_; }
-    // True for a frame-name sprite whose frame was not found.
-    bool isMissingFrame() const { return missing_; }
-
-    void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "file" or "frame" (and "missing" for a frame not found).
+    // Adds "flippedX" / "flippedY" to the picture's entries.
     void dumpState(nlohmann::json& out) const override;
 
 private:
     void show(SpriteFrame* frame);
 
-    RefPtr<SpriteFrame> frame_;
-    std::string file_;
-    std::string frameName_;
-    bool missing_ = false;
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

@@ -3,11 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Label.h"
-#include "engine/Scale9Sprite.h"
 
 namespace engine::ui {
 
-Button::Button() = default;
+Button::Button() : PictureWidget(kStateCount) {}
 Button::~Button() = default;
 
 Button* Button::create() { return createAutoreleased<Button>(); }
@@ -34,85 +33,35 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,
                           TextureResType type) {
-    loadState(kNormal, normal, type);
-    loadState(kPressed, pressed, type);
-    loadState(kDisabled, disabled, type);
+    loadPicture(kNormal, normal, type);
+    loadPicture(kPressed, pressed, type);
+    loadPicture(kDisabled, disabled, type);
 }
 
-void Button::loadTextureNormal(const std::string& name, TextureResType type) { loadState(kNormal, name, type); }
-void Button::loadTexturePressed(const std::string& name, TextureResType type) { loadState(kPressed, name, type); }
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) { loadState(kDisabled, name, type); }
-
-void Button::loadState(int state, const std::string& name, TextureResType type) {
-    State& s = states_[state];
-    if (s.renderer) removeRenderer(s.renderer.get());
-    s.renderer.reset();
-    s.name = name;
-    s.type = type;
-    s.textureSize = Size();
-    if (Node* picture = createPicture(name, type, scale9_)) {
-        s.renderer = picture;
-        s.textureSize = picture->getContentSize();
-        if (auto* nine = dynamic_cast<Scale9Sprite*>(picture); nine && hasInsets_) nine->setCapInsets(capInsets_);
-        addRenderer(picture);
-    }
-    if (state == kNormal && ignoreSize_) applyContentSize(s.textureSize);
-    else layoutRenderers();
-    onPressStateChanged();
-}
-
-void Button::setScale9Enabled(bool enabled) {
-    if (enabled == scale9_) return;
-    scale9_ = enabled;
-    // A nine-slice button is drawn at the game's size, starting from the current one.
-    if (enabled) ignoreSize_ = false;
-    for (int i = 0; i < 3; ++i) {
-        const std::string name = states_[i].name;
-        loadState(i, name, states_[i].type);
-    }
-}
-
-void Button::setCapInsets(const Rect& insets) {
-    capInsets_ = insets;
-    hasInsets_ = true;
-    for (State& s : states_)
-        if (auto* nine = dynamic_cast<Scale9Sprite*>(s.renderer.get())) nine->setCapInsets(insets);
+void Button::loadTextureNormal(const std::string& name, TextureResType type) { loadPicture(kNormal, name, type); }
+void Button::loadTexturePressed(const std::string& name, TextureResType type) { loadPicture(kPressed, name, type); }
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
+    loadPicture(kDisabled, name, type);
 }
 
 void Button::onSizeChanged() {
-    Widget::onSizeChanged();
-    layoutRenderers();
-}
-
-void Button::layoutRenderers() {
-    const Size size = getContentSize();
-    for (State& s : states_) {
-        if (!s.renderer) continue;
-        centreRenderer(s.renderer.get());
-        if (scale9_) {
-            s.renderer->setContentSize(size);
-        } else if (!ignoreSize_ && s.textureSize.width > 0 && s.textureSize.height > 0) {
-            s.renderer->setScale(size.width / s.textureSize.width, size.height / s.textureSize.height);
-        } else {
-            s.renderer->setScale(1.f);
-        }
-    }
+    PictureWidget::onSizeChanged();
     if (title_) centreRenderer(title_.get());
 }
 
 int Button::shownState() const {
-    if (!bright_) return states_[kDisabled].renderer ? kDisabled : kNormal;
-    if (highlighted_) return states_[kPressed].renderer ? kPressed : kNormal;
+    if (!bright_) return picture(kDisabled).renderer ? kDisabled : kNormal;
+    if (highlighted_) return picture(kPressed).renderer ? kPressed : kNormal;
     return kNormal;
 }
 
 void Button::onPressStateChanged() {
     const int shown = shownState();
-    for (int i = 0; i < 3; ++i)
-        if (states_[i].renderer) states_[i].renderer->setVisible(i == shown);
+    for (int i = 0; i < kStateCount; ++i)
+        if (Node* renderer = picture(i).renderer.get()) renderer->setVisible(i == shown);
 }
 
-Node* Button::getShownRenderer() const { return states_[shownState()].renderer.get(); }
+Node* Button::getShownRenderer() const { return picture(shownState()).renderer.get(); }
 
 const char* Button::getShownStateName() const {
     static const char* kNames[] = {"normal", "pressed", "disabled"};
@@ -177,11 +126,11 @@ void Button::updateTitle() {
 
 void Button::dumpState(nlohmann::json& out) const {
     Widget::dumpState(out);
-    out["normal"] = states_[kNormal].name;
-    if (!states_[kPressed].name.empty()) out["pressed"] = states_[kPressed].name;
-    if (!states_[kDisabled].name.empty()) out["disabled"] = states_[kDisabled].name;
+    out["normal"] = getNormalTextureName();
+    if (!getPressedTextureName().empty()) out["pressed"] = getPressedTextureName();
+    if (!getDisabledTextureName().empty()) out["disabled"] = getDisabledTextureName();
     out["shown"] = getShownStateName();
-    if (scale9_) out["scale9"] = true;
+    if (isScale9Enabled()) out["scale9"] = true;
     if (!titleText_.empty()) {
         out["title"] = titleText_;
         out["titleFontSize"] = dumpNumber(titleSize_);

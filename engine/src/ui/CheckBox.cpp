@@ -33,40 +33,23 @@ bool CheckBox::init(const std::string& background, const std::string& background
 void CheckBox::loadTextures(const std::string& background, const std::string& backgroundSelected,
                             const std::string& cross, const std::string& backgroundDisabled,
                             const std::string& crossDisabled, TextureResType type) {
-    loadPart(kBackground, background, type);
-    loadPart(kBackgroundSelected, backgroundSelected, type);
-    loadPart(kCross, cross, type);
-    loadPart(kBackgroundDisabled, backgroundDisabled, type);
-    loadPart(kCrossDisabled, crossDisabled, type);
+    loadPicture(kBackground, background, type);
+    loadPicture(kBackgroundSelected, backgroundSelected, type);
+    loadPicture(kCross, cross, type);
+    loadPicture(kBackgroundDisabled, backgroundDisabled, type);
+    loadPicture(kCrossDisabled, crossDisabled, type);
 }
 
-void CheckBox::loadTextureBackGround(const std::string& n, TextureResType t) { loadPart(kBackground, n, t); }
+void CheckBox::loadTextureBackGround(const std::string& n, TextureResType t) { loadPicture(kBackground, n, t); }
 void CheckBox::loadTextureBackGroundSelected(const std::string& n, TextureResType t) {
-    loadPart(kBackgroundSelected, n, t);
+    loadPicture(kBackgroundSelected, n, t);
 }
-void CheckBox::loadTextureFrontCross(const std::string& n, TextureResType t) { loadPart(kCross, n, t); }
+void CheckBox::loadTextureFrontCross(const std::string& n, TextureResType t) { loadPicture(kCross, n, t); }
 void CheckBox::loadTextureBackGroundDisabled(const std::string& n, TextureResType t) {
-    loadPart(kBackgroundDisabled, n, t);
+    loadPicture(kBackgroundDisabled, n, t);
 }
 void CheckBox::loadTextureFrontCrossDisabled(const std::string& n, TextureResType t) {
-    loadPart(kCrossDisabled, n, t);
-}
-
-void CheckBox::loadPart(int part, const std::string& name, TextureResType type) {
-    Part& p = parts_[part];
-    if (p.renderer) removeRenderer(p.renderer.get());
-    p.renderer.reset();
-    p.name = name;
-    p.type = type;
-    p.textureSize = Size();
-    if (Node* picture = createPicture(name, type, false)) {
-        p.renderer = picture;
-        p.textureSize = picture->getContentSize();
-        addRenderer(picture);
-    }
-    if (part == kBackground && ignoreSize_) applyContentSize(p.textureSize);
-    else onSizeChanged();
-    updateLook();
+    loadPicture(kCrossDisabled, n, t);
 }
 
 void CheckBox::setSelected(bool selected) {
@@ -85,26 +68,13 @@ void CheckBox::releaseUpEvent() {
     }
 }
 
-void CheckBox::onSizeChanged() {
-    Widget::onSizeChanged();
-    const Size size = getContentSize();
-    for (Part& p : parts_) {
-        if (!p.renderer) continue;
-        centreRenderer(p.renderer.get());
-        if (!ignoreSize_ && p.textureSize.width > 0 && p.textureSize.height > 0)
-            p.renderer->setScale(size.width / p.textureSize.width, size.height / p.textureSize.height);
-        else
-            p.renderer->setScale(1.f);
-    }
-}
-
 void CheckBox::onPressStateChanged() { updateLook(); }
 
 void CheckBox::updateLook() {
-    for (Part& p : parts_)
-        if (p.renderer) p.renderer->setVisible(false);
+    for (int part = 0; part < kPartCount; ++part)
+        if (Node* r = picture(part).renderer.get()) r->setVisible(false);
     auto show = [this](int part, int fallback) {
-        Node* r = parts_[part].renderer ? parts_[part].renderer.get() : parts_[fallback].renderer.get();
+        Node* r = picture(part).renderer ? picture(part).renderer.get() : picture(fallback).renderer.get();
         if (r) r->setVisible(true);
     };
     if (!bright_) {
@@ -119,8 +89,8 @@ void CheckBox::updateLook() {
 void CheckBox::dumpState(nlohmann::json& out) const {
     Widget::dumpState(out);
     out["selected"] = selected_;
-    out["background"] = parts_[kBackground].name;
-    out["cross"] = parts_[kCross].name;
+    out["background"] = getTextureName(kBackground);
+    out["cross"] = getTextureName(kCross);
 }
 
 }  // namespace engine::ui

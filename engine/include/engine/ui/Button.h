@@ -17,7 +17,7 @@
 #pragma once
 #include <string>
 
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace engine {
 class Label;
@@ -25,7 +25,7 @@ class Label;
 
 namespace engine::ui {
 
-class Button : public Widget {
+class Button : public PictureWidget {
 public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
@@ -41,17 +41,16 @@ public:
     void loadTextureNormal(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTexturePressed(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    const std::string& getNormalTextureName() const { return states_[kNormal].name; }
-    const std::string& getPressedTextureName() const { return states_[kPressed].name; }
-    const std::string& getDisabledTextureName() const { return states_[kDisabled].name; }
+    const std::string& getNormalTextureName() const { return picture(kNormal).name; }
+    const std::string& getPressedTextureName() const { return picture(kPressed).name; }
+    const std::string& getDisabledTextureName() const { return picture(kDisabled).name; }
     // The normal picture's own size ((0,0) without one).
-    Size getNormalTextureSize() const { return states_[kNormal].textureSize; }
-    Size getVirtualRendererSize() const override { return getNormalTextureSize(); }
+    Size getNormalTextureSize() const { return picture(kNormal).textureSize; }
 
-    void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets);
-    const Rect& getCapInsets() const { return capInsets_; }
+    using PictureWidget::setScale9Enabled;
+    using PictureWidget::isScale9Enabled;
+    using PictureWidget::setCapInsets;
+    using PictureWidget::getCapInsets;
 
     // Recorded only (the pressed picture is what shows a press).
     void setPressedActionEnabled(bool enabled) { pressedAction_ = enabled; }
@@ -92,22 +91,11 @@ protected:
     void onPressStateChanged() override;
 
 private:
-    enum { kNormal = 0, kPressed = 1, kDisabled = 2 };
-    struct State {
-        std::string name;
-        TextureResType type = TextureResType::LOCAL;
-        RefPtr<Node> renderer;
-        Size textureSize;
-    };
-    void loadState(int state, const std::string& name, TextureResType type);
-    void layoutRenderers();
+    // Picture slots; the normal picture is the main one.
+    enum { kNormal = 0, kPressed = 1, kDisabled = 2, kStateCount };
     int shownState() const;
     void updateTitle();
 
-    State states_[3];
-    bool scale9_ = false;
-    bool hasInsets_ = false;
-    Rect capInsets_;
     bool pressedAction_ = false;
 
     std::string titleText_;

@@ -11,11 +11,11 @@
 #include <functional>
 #include <string>
 
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace engine::ui {
 
-class CheckBox : public Widget {
+class CheckBox : public PictureWidget {
 public:
     enum class EventType { SELECTED, UNSELECTED };
     using CheckBoxCallback = std::function<void(Ref* sender, EventType type)>;
@@ -39,41 +39,30 @@ public:
     void loadTextureFrontCross(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureFrontCrossDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    const std::string& getTextureName(int part) const { return parts_[part].name; }
+    const std::string& getTextureName(int part) const { return picture(part).name; }
 
     void setSelected(bool selected);
     bool isSelected() const { return selected_; }
 
     void addEventListener(CheckBoxCallback callback) { checkCallback_ = std::move(callback); }
 
-    // The background picture's size.
-    Size getVirtualRendererSize() const override { return parts_[kBackground].textureSize; }
-
     void dumpState(nlohmann::json& out) const override;
 
-    // Picture slots, in the order of loadTextures.
+    // Picture slots, in the order of loadTextures; the background is the main
+    // picture (its size is the box's while the size follows the picture).
     enum { kBackground = 0, kBackgroundSelected, kCross, kBackgroundDisabled, kCrossDisabled, kPartCount };
 
 public:
     // Public for two-phase creation; use create().
-    CheckBox() = default;
+    CheckBox() : PictureWidget(kPartCount) {}
 
 protected:
-    void onSizeChanged() override;
     void onPressStateChanged() override;
     void releaseUpEvent() override;
 
 private:
-    struct Part {
-        std::string name;
-        TextureResType type = TextureResType::LOCAL;
-        RefPtr<Node> renderer;
-        Size textureSize;
-    };
-    void loadPart(int part, const std::string& name, TextureResType type);
     void updateLook();
 
-    Part parts_[kPartCount];
     bool selected_ = false;
     CheckBoxCallback checkCallback_;
 };

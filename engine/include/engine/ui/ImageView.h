@@ -7,11 +7,11 @@
 #pragma once
 #include <string>
 
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace engine::ui {
 
-class ImageView : public Widget {
+class ImageView : public PictureWidget {
 public:
     static ImageView* create();
     static ImageView* create(const std::string& name, TextureResType type = TextureResType::LOCAL);
@@ -19,36 +19,21 @@ public:
     bool init(const std::string& name, TextureResType type);
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    const std::string& getTextureName() const { return name_; }
-    TextureResType getTextureResType() const { return type_; }
+    const std::string& getTextureName() const { return picture(0).name; }
+    TextureResType getTextureResType() const { return picture(0).type; }
 
-    void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets);
-    const Rect& getCapInsets() const { return capInsets_; }
+    using PictureWidget::setScale9Enabled;
+    using PictureWidget::isScale9Enabled;
+    using PictureWidget::setCapInsets;
+    using PictureWidget::getCapInsets;
 
-    Size getVirtualRendererSize() const override { return textureSize_; }
-    Node* getRenderer() const { return renderer_.get(); }
+    Node* getRenderer() const { return picture(0).renderer.get(); }
 
     void dumpState(nlohmann::json& out) const override;
 
 public:
     // Public for two-phase creation; use create().
-    ImageView() = default;
-
-protected:
-    void onSizeChanged() override;
-
-private:
-    void rebuild();
-
-    std::string name_;
-    TextureResType type_ = TextureResType::LOCAL;
-    bool scale9_ = false;
-    bool hasInsets_ = false;
-    Rect capInsets_;
-    Size textureSize_;
-    RefPtr<Node> renderer_;
+    ImageView() : PictureWidget(1) {}
 };
 
 }  // namespace engine::ui

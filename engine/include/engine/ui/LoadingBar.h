@@ -8,11 +8,11 @@
 #pragma once
 #include <string>
 
-#include "engine/ui/Widget.h"
+#include "engine/ui/PictureWidget.h"
 
 namespace engine::ui {
 
-class LoadingBar : public Widget {
+class LoadingBar : public PictureWidget {
 public:
     enum class Direction { LEFT, RIGHT };
 
@@ -23,45 +23,36 @@ public:
     bool init(const std::string& name, TextureResType type, float percent);
 
     void loadTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
-    const std::string& getTextureName() const { return name_; }
+    const std::string& getTextureName() const { return picture(0).name; }
 
     void setPercent(float percent);
     float getPercent() const { return percent_; }
     void setDirection(Direction direction);
     Direction getDirection() const { return direction_; }
 
-    void setScale9Enabled(bool enabled);
-    bool isScale9Enabled() const { return scale9_; }
-    void setCapInsets(const Rect& insets);
-    const Rect& getCapInsets() const { return capInsets_; }
+    using PictureWidget::setScale9Enabled;
+    using PictureWidget::isScale9Enabled;
+    using PictureWidget::setCapInsets;
+    using PictureWidget::getCapInsets;
 
     // The width the filled part covers now.
     float getFilledWidth() const { return getContentSize().width * percent_ / 100.f; }
-    Size getVirtualRendererSize() const override { return textureSize_; }
-    Node* getBarRenderer() const { return renderer_.get(); }
+    Node* getBarRenderer() const { return picture(0).renderer.get(); }
 
     void dumpState(nlohmann::json& out) const override;
 
 public:
     // Public for two-phase creation; use create().
-    LoadingBar() = default;
+    LoadingBar() : PictureWidget(1) {}
 
 protected:
     void onSizeChanged() override;
 
 private:
-    void rebuild();
     void layoutBar();
 
-    std::string name_;
-    TextureResType type_ = TextureResType::LOCAL;
     float percent_ = 0.f;
     Direction direction_ = Direction::LEFT;
-    bool scale9_ = false;
-    bool hasInsets_ = false;
-    Rect capInsets_;
-    Size textureSize_;
-    RefPtr<Node> renderer_;
 };
 
 }  // namespace engine::ui
