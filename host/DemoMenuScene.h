@@ -1,6 +1,7 @@
-// The built-in demo's first scene: one "开始" button in the middle of the
+// The built-in demo's first scene: a "开始" button in the middle of the
 // screen. A tap on it plays a click, counts the tap in the store
-// ("demo.taps") and pushes the detail scene. The scene counts its own
+// ("demo.taps") and pushes the detail scene. A "表单" button below it
+// (at (640, 200)) pushes the form scene. The scene counts its own
 // per-frame updates, so a dump shows when it was suspended.
 #pragma once
 #include "engine/Scene.h"
@@ -8,6 +9,7 @@
 class DemoMenuScene : public engine::Scene {
 public:
     static constexpr int kStartButtonTag = 1;
+    static constexpr int kFormButtonTag = 4;
     static constexpr const char* kTapsKey = "demo.taps";
 
     static DemoMenuScene* create();

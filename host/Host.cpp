@@ -11,14 +11,18 @@
 #include "Channel.h"
 #include "DemoApplication.h"
 #include "ShareClient.h"
+#include "app/InitScene.h"
 #include "engine/Application.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/HttpClient.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "play/PlayScene.h"
+#include "engine/ui/TextField.h"
 
 namespace {
 
@@ -121,6 +125,7 @@ void Host::registerBuiltInDumps() {
     registerDump("share", false, [](const std::string&) {
         return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
     });
+    registerDump("run", false, [](const std::string&) { return PlayScene::dumpRun(); });
     registerDump("clock", false, [](const std::string&) {
         // Milliseconds are as fine as a frame-stepped clock needs, and keep the
         // line free of float noise.
@@ -170,6 +175,8 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     if (!setUp(options, err)) return 1;
+    startRunPending_ = options.startRun && !options.demo;
+    loadingDone_ = false;
     if (options.demo)
         app_ = new DemoApplication();
     else
@@ -197,7 +204,10 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
         return false;
     }
 
-    // A clean engine, also when an earlier run in this process ended it.
+    // A clean engine, also when an earlier run in this process ended it. The
+    // HTTP client goes before the director's reset, which would drop the
+    // deliveries it has queued.
+    engine::HttpClient::destroyInstance();
     engine::Director::getInstance()->reset();
     engine::Audio::getInstance()->reset();
     AnalyticsClient::getInstance()->reset();
@@ -227,12 +237,28 @@ void Host::advanceFrames(long long frames) {
         if (director->isEnded()) return;
         if (director->isAnimating()) {
             director->mainLoop(kFrameSeconds);
+            if (startRunPending_) startRunWhenLoaded();
         } else {
             // The frame loop is stopped (the app is in the background): the
             // game sees no frames, but the wall clock keeps going.
             engine::Clock::advance(kFrameSeconds);
         }
     }
+}
+
+void Host::startRunWhenLoaded() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    if (dynamic_cast<PlayScene*>(running)) {
+        startRunPending_ = false;
+        return;
+    }
+    if (auto* loading = dynamic_cast<InitScene*>(running); loading && loading->isLoaded()) loadingDone_ = true;
+    if (!loadingDone_) return;
+    PlayScene* run = PlayScene::create();
+    // A run that cannot be built has logged why; asking again every frame would not help.
+    if (!run) startRunPending_ = false;
+    else director->replaceScene(run);
 }
 
 void Host::play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err) {
@@ -263,6 +289,15 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
             case Kind::Up:
                 director->queueTouchEnded(heldTouchId_, {c.x, c.y});
                 heldTouchId_ = -1;
+                break;
+            case Kind::Drag:
+                drag(c);
+                break;
+            case Kind::Type:
+                if (engine::ui::TextField* field = engine::ui::TextField::getFocusedTextField())
+                    field->insertText(c.argument);
+                else
+                    err << "runner: line " << c.line << ": no text field has the keyboard; 'type' ignored\n";
                 break;
             case Kind::Key: {
                 engine::KeyCode key = engine::keyCodeFromName(c.name);
@@ -300,8 +335,30 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
     }
 }
 
+void Host::drag(const Script::Command& c) {
+    engine::Director* director = engine::Director::getInstance();
+    // No touch is held (the script checks it), so the drag has the first finger.
+    director->queueTouchBegan(kHeldTouchId, {c.x, c.y});
+    for (long long k = 1; k <= c.frames; ++k) {
+        if (director->isEnded()) return;
+        engine::Vec2 at{c.x2, c.y2};
+        if (k < c.frames) {
+            // Each step from the start point, so that rounding does not add up.
+            double t = static_cast<double>(k) / static_cast<double>(c.frames);
+            at = {static_cast<float>(c.x + (c.x2 - c.x) * t), static_cast<float>(c.y + (c.y2 - c.y) * t)};
+        }
+        director->queueTouchMoved(kHeldTouchId, at);
+        if (k == c.frames) director->queueTouchEnded(kHeldTouchId, at);
+        advanceFrames(1);
+    }
+}
+
 void Host::shutDown() {
     if (!app_) return;
+    // Stopped first, while the scenes that requests may be holding are
+    // still alive, and before anything resets the director: requests in
+    // flight are abandoned and released, their callbacks never run.
+    engine::HttpClient::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
     if (!director->isEnded()) director->end();
     delete app_;

@@ -7,7 +7,10 @@
 // application and launch it, and play the commands. Every frame is exactly
 // 1/60 s. Dumps print one JSON line each on the output stream (object keys
 // sorted); everything else (logs, errors) goes to the error stream, so two
-// runs of one script print the same output.
+// runs of one script print the same output. `type` with no text field
+// focused is not an error: it prints a line on the error stream and does
+// nothing. At the end the HTTP client is stopped (requests still in flight
+// are dropped unanswered) before the director ends.
 //
 // Exit status: 0 after the script (or `quit`), 2 for a bad command line or
 // script (nothing has run and nothing is written), 1 when the application
@@ -63,10 +66,17 @@ private:
     // Runs the commands up to the end or `quit`.
     void play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err);
     void advanceFrames(long long frames);
+    // --start-run: once the loading scene has finished, replace the scene with
+    // a new run until one is on screen.
+    void startRunWhenLoaded();
+    // Plays a `drag`: its own frames, one move with each.
+    void drag(const Script::Command& c);
     void shutDown();
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
     engine::Application* app_ = nullptr;
     int heldTouchId_ = -1;
+    bool startRunPending_ = false;
+    bool loadingDone_ = false;
 };

@@ -56,18 +56,24 @@ std::string HostOptions::usage() {
            "  --channel NAME      distribution channel: none (default), xiaomi or egame\n"
            "  --clock EPOCH       start of the virtual wall clock, in seconds since 1970\n"
            "                      (default 1433116800, 2015-06-01 00:00:00 UTC)\n"
+           "  --start-run         when loading ends, replace the scene with a new run\n"
+           "                      (PlayScene), whatever the guide step (development, tests)\n"
            "  --demo              play the host's small built-in demo application\n"
            "                      instead of the game (for testing the host)\n"
            "  --help              this text\n"
            "Each option also takes the form --name=VALUE.\n"
            "\n"
-           "script: one command a line; '#' starts a comment.\n"
+           "script: one command a line; '#' starts a comment (except on a 'type' line).\n"
            "  frames N            advance N frames of exactly 1/60 s\n"
            "  seconds S           advance S x 60 frames, rounded up\n"
            "  tap X Y             a touch that begins and ends at design point (X, Y);\n"
            "                      it arrives with the next frame\n"
            "  down X Y | move X Y | up X Y\n"
            "                      a held touch, for drags and holds\n"
+           "  drag X1 Y1 X2 Y2 F  a touch from (X1, Y1) to (X2, Y2) in F equal moves,\n"
+           "                      one with each of the F frames the command runs\n"
+           "  type TEXT           type TEXT (the rest of the line, '#' included) into\n"
+           "                      the text field that has the keyboard\n"
            "  key NAME            a key pressed and released: back, menu, enter, space,\n"
            "                      up, down, left, right, a..z or 0..9\n"
            "  background          the application goes to the background\n"
@@ -81,6 +87,8 @@ std::string HostOptions::usage() {
            "  dump analytics      calls to the analytics stand-in since the last dump\n"
            "  dump share          calls to the share stand-in since the last dump\n"
            "  dump clock          {\"clock\": wall-clock seconds, \"frames\": frames run}\n"
+           "  dump run            the live run: distance, camera, runner, segments, objects,\n"
+           "                      stage, HUD and tallies ({\"run\": null} without one)\n"
            "  quit                stop here\n"
            "Design points lie in 0..1280 x 0..720. A bad option or script line is\n"
            "reported with its line number and the runner exits with status 2\n"
@@ -131,6 +139,9 @@ HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, Ho
         } else if (name == "--headless") {
             if (!flag()) return Outcome::Error;
             opts.headless = true;
+        } else if (name == "--start-run") {
+            if (!flag()) return Outcome::Error;
+            opts.startRun = true;
         } else if (name == "--demo") {
             if (!flag()) return Outcome::Error;
             opts.demo = true;

@@ -1,7 +1,7 @@
 // The runner's command-line options.
 //
 //   runner --headless [--script FILE|-] [--data-dir DIR] [--resources DIR]
-//          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--help]
+//          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--start-run] [--help]
 //
 // Every option also takes the form --name=VALUE. A repeated option keeps its
 // last value. Parsing touches nothing on disk: the data folder is only made
@@ -21,6 +21,8 @@ public:
     bool headless = false;
     // Play the host's built-in demo application instead of the game.
     bool demo = false;
+    // When loading ends, go straight into a run, whatever the guide step.
+    bool startRun = false;
     // "" when no script was given, "-" for standard input.
     std::string scriptPath;
     std::string dataDir;

@@ -81,6 +81,42 @@ std::optional<long long> framesForSeconds(const std::string& s) {
     return (numerator + scale - 1) / scale;
 }
 
+// Whether `s` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing past U+10FFFF).
+bool isValidUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto lead = static_cast<unsigned char>(s[i]);
+        size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            len = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            len = 3;
+            if (lead == 0xE0) lo = 0xA0;
+            if (lead == 0xED) hi = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            len = 4;
+            if (lead == 0xF0) lo = 0x90;
+            if (lead == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
 bool Script::isKeyName(const std::string& name) {
@@ -105,14 +141,31 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
         if (end == text.size() && line.empty()) break;  // no line after a final newline
 
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::vector<Token> tokens = tokenize(line);
-        if (tokens.empty()) continue;
 
         auto fail = [&](const std::string& what) {
             error = "line " + std::to_string(lineNo) + ": " + what;
             return false;
         };
+
+        // `type` reads its text from the raw line, so that the text may hold
+        // '#'; every other line loses its comment first.
+        if (size_t start = line.find_first_not_of(" \t");
+            start != std::string::npos && line.compare(start, 4, "type") == 0 &&
+            start + 4 < line.size() && isBlank(line[start + 4])) {
+            std::string typed = line.substr(start + 5);
+            if (typed.empty()) return fail("'type' expects text to type after 'type '");
+            if (!isValidUtf8(typed)) return fail("'type' text is not valid UTF-8");
+            Command c;
+            c.line = lineNo;
+            c.kind = Kind::Type;
+            c.argument = std::move(typed);
+            commands.push_back(std::move(c));
+            continue;
+        }
+
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::vector<Token> tokens = tokenize(line);
+        if (tokens.empty()) continue;
         const std::string& verb = tokens[0].text;
         auto needArgs = [&](size_t n, const char* form) {
             if (tokens.size() - 1 == n) return true;
@@ -121,16 +174,28 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                                      : "'" + line.substr(tokens[1].begin) + "'"));
             return false;
         };
-        auto point = [&](Command& c) {
-            const std::string& xs = tokens[1].text;
-            const std::string& ys = tokens[2].text;
+        // The design point in tokens[first] and tokens[first + 1].
+        auto point = [&](size_t first, float& outX, float& outY) {
+            const std::string& xs = tokens[first].text;
+            const std::string& ys = tokens[first + 1].text;
             if (!isPlainDecimal(xs, true) || !isPlainDecimal(ys, true))
                 return fail("'" + verb + "' expects two numbers X Y, got '" + xs + " " + ys + "'");
             auto x = toDouble(xs), y = toDouble(ys);
             if (!x || !y || *x < 0 || *x > kDesignWidth || *y < 0 || *y > kDesignHeight)
                 return fail("point (" + xs + ", " + ys + ") is outside the design area 0..1280 x 0..720");
-            c.x = static_cast<float>(*x);
-            c.y = static_cast<float>(*y);
+            outX = static_cast<float>(*x);
+            outY = static_cast<float>(*y);
+            return true;
+        };
+        // A whole number from `min` to kMaxFrames; `what` names it in the message.
+        auto frameCount = [&](const std::string& n, long long min, const char* what, long long& outCount) {
+            bool digits = !n.empty() && n.find_first_not_of("0123456789") == std::string::npos;
+            long long v = 0;
+            auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
+            if (!digits || ec != std::errc() || ptr != n.data() + n.size() || v < min || v > kMaxFrames)
+                return fail("'" + verb + "' expects " + what + " from " + std::to_string(min) +
+                            " to 10000000, got '" + n + "'");
+            outCount = v;
             return true;
         };
 
@@ -138,14 +203,8 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
         c.line = lineNo;
         if (verb == "frames") {
             if (!needArgs(1, "a frame count")) return false;
-            const std::string& n = tokens[1].text;
-            bool digits = !n.empty() && n.find_first_not_of("0123456789") == std::string::npos;
-            long long v = 0;
-            auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
-            if (!digits || ec != std::errc() || ptr != n.data() + n.size() || v > kMaxFrames)
-                return fail("'frames' expects a whole number from 0 to 10000000, got '" + n + "'");
+            if (!frameCount(tokens[1].text, 0, "a whole number", c.frames)) return false;
             c.kind = Kind::Frames;
-            c.frames = v;
         } else if (verb == "seconds") {
             if (!needArgs(1, "a number of seconds")) return false;
             auto frames = framesForSeconds(tokens[1].text);
@@ -156,7 +215,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             c.frames = *frames;
         } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
             if (!needArgs(2, "a design point X Y")) return false;
-            if (!point(c)) return false;
+            if (!point(1, c.x, c.y)) return false;
             if (verb == "tap") {
                 c.kind = Kind::Tap;
             } else if (verb == "down") {
@@ -170,6 +229,20 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                 c.kind = verb == "move" ? Kind::Move : Kind::Up;
                 if (c.kind == Kind::Up) heldSince = 0;
             }
+        } else if (verb == "drag") {
+            if (!needArgs(5, "X1 Y1 X2 Y2 FRAMES")) return false;
+            if (!point(1, c.x, c.y) || !point(3, c.x2, c.y2)) return false;
+            if (!frameCount(tokens[5].text, 1, "FRAMES as a whole number", c.frames)) return false;
+            if (heldSince)
+                return fail("'drag' while the touch from line " + std::to_string(heldSince) +
+                            " is still held (use 'up' first)");
+            if (backgroundSince)
+                return fail("'drag' in the background (since line " + std::to_string(backgroundSince) +
+                            "): its moves need frames");
+            c.kind = Kind::Drag;
+        } else if (verb == "type") {
+            // Only a bare `type` (or `type#...`) gets here: text lines are taken above.
+            return fail("'type' expects text to type after 'type '");
         } else if (verb == "key") {
             if (!needArgs(1, "a key name")) return false;
             if (!isKeyName(tokens[1].text))

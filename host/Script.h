@@ -6,6 +6,13 @@
 //   down X Y          a held touch begins
 //   move X Y          the held touch moves
 //   up X Y            the held touch ends
+//   drag X1 Y1 X2 Y2 F  a touch that begins at (X1, Y1), moves in F equal steps
+//                     and ends at (X2, Y2); the command itself runs F frames
+//                     (1 <= F <= 10,000,000): frame k delivers move k, the
+//                     first also the touch's beginning (before its move), the
+//                     last also its end (after its move)
+//   type TEXT         TEXT typed at once into the text field that has the
+//                     keyboard (a tap that focuses a field needs a frame first)
 //   key NAME          a key pressed and released: back, menu, enter, space,
 //                     up, down, left, right, a..z or 0..9 (any case)
 //   background        the application's background hook
@@ -17,9 +24,15 @@
 //
 // Design points must lie in 0..1280 x 0..720 (edges included). The whole
 // script is checked before anything runs, including the order of the touch
-// and application commands: `move`/`up` need a held touch, `down` needs none;
-// `foreground` needs an earlier `background` and `background` may not repeat.
-// Commands after `quit` are checked but never run.
+// and application commands: `move`/`up` need a held touch, `down` and `drag`
+// need none; `drag` is refused in the background (no frames would carry its
+// moves); `foreground` needs an earlier `background` and `background` may
+// not repeat. Commands after `quit` are checked but never run.
+//
+// `type` takes the rest of its line verbatim, after the one blank that
+// follows the word: inner and trailing blanks and '#' are part of the text
+// (a `type` line has no comment), so "type a # b" types "a # b". The text
+// must not be empty and must be valid UTF-8.
 #pragma once
 #include <map>
 #include <string>
@@ -29,15 +42,16 @@ class Script {
 public:
     struct Command {
         enum class Kind {
-            Frames, Tap, Down, Move, Up, Key, Background, Foreground,
+            Frames, Tap, Down, Move, Up, Drag, Type, Key, Background, Foreground,
             ClockAdvance, ClockSet, Dump, Quit,
         };
         Kind kind = Kind::Frames;
         int line = 0;           // 1-based line in the script text
-        long long frames = 0;   // Frames (also what `seconds` comes to)
-        float x = 0.f, y = 0.f; // Tap, Down, Move, Up
+        long long frames = 0;   // Frames (also what `seconds` comes to); Drag: its steps
+        float x = 0.f, y = 0.f; // Tap, Down, Move, Up; Drag: where it begins
+        float x2 = 0.f, y2 = 0.f;  // Drag: where it ends
         std::string name;       // Key: the key name; Dump: the dumper's name
-        std::string argument;   // Dump: the argument ("" when it takes none)
+        std::string argument;   // Dump: the argument ("" when it takes none); Type: the text
         double seconds = 0.0;   // ClockAdvance: seconds; ClockSet: the epoch
     };
 

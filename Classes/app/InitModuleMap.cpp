@@ -1,9 +1,8 @@
 #include "app/InitModuleMap.h"
 
+#include "play/MapLayer.h"
+
 bool InitModuleMap::Init(float& progress) {
-    // Waits for the run's map cache: once MapLayer::initMapCache exists, each
-    // call is one step of it. Until then there is nothing to load and the
-    // module finishes at once.
-    progress = 100.f;
-    return true;
+    // One step of the run's map cache: one segment file per call.
+    return MapLayer::initMapCache(progress);
 }

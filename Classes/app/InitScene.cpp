@@ -1,5 +1,7 @@
 #include "app/InitScene.h"
 
+#include "play/PlayScene.h"
+
 #include <cstdlib>
 
 #include "app/InitModuleData.h"
@@ -200,8 +202,11 @@ void InitScene::finalPreparation() {
 void InitScene::openNextScene() {
     const UserDataManager* profile = DataManager::getInstance()->getUserDataManager();
     const int guideStep = profile ? profile->getGuideStep() : 0;
-    // The intro (AnimationTitlesScene), the tutorial run (PlayScene) and the
-    // main scene (MainScene) are not built yet: the loading scene stays up at
-    // 100 % until they are.
+    if (guideStep == 1) {
+        Director::getInstance()->replaceScene(PlayScene::create());
+        return;
+    }
+    // The intro (AnimationTitlesScene) and the main scene (MainScene) are not
+    // built yet: the loading scene stays up at 100 % until they are.
     log("next scene not built yet: %s (guide step %d)", nextSceneName(guideStep), guideStep);
 }

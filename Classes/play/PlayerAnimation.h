@@ -14,9 +14,10 @@ enum PlayerAnimationType {
 
 class PlayerAnimation : public engine::Node {
 public:
-    // The figure of `type` for role `roleId`, autoreleased; null for a kind
-    // this build does not provide or when the figure cannot be made. The
-    // caller adds it as a child and retains it if it keeps the pointer.
+    // The figure of `type` for role `roleId`, autoreleased; null for any kind
+    // but the skeletal one. A role without a row or skeleton gets an empty
+    // figure (logged). The caller adds it as a child and retains it if it
+    // keeps the pointer.
     static PlayerAnimation* create(int type, int roleId);
 
     // lifeStage is the runner's getLifeStage(): 1 high, 2 middle, 3 low life.

@@ -7,6 +7,8 @@
 #include "AppTestSupport.h"
 #include "app/InitScene.h"
 #include "data/DataManager.h"
+#include "play/MapLayer.h"
+#include "play/PlayScene.h"
 #include "data/UserDataManager.h"
 #include "engine/Audio.h"
 #include "engine/Label.h"
@@ -131,9 +133,17 @@ TEST_F(InitSceneTest, BarFollowsTheModulesWeights) {
     EXPECT_NE(DataManager::getInstance()->getPropConfigManager(), nullptr) << "every table is loaded";
     EXPECT_NE(profile(), nullptr);
 
-    // The map module (no segments to cache yet) finishes in one frame.
-    frames(1);
-    EXPECT_EQ(scene_->getDoneWeight(), 100.f);
+    // The map module: one cache step per frame, the bar within its 53.3 %.
+    int mapFrames = 0;
+    while (scene_->getDoneWeight() < 100.f && mapFrames < 1000) {
+        frames(1);
+        ++mapFrames;
+        EXPECT_GE(bar(), last) << "map frame " << mapFrames;
+        EXPECT_LE(bar(), 66.667f + kTolerance) << "map frame " << mapFrames;
+        last = bar();
+    }
+    ASSERT_EQ(scene_->getDoneWeight(), 100.f);
+    EXPECT_GT(mapFrames, 1) << "the sample maps load over several frames";
     EXPECT_NEAR(bar(), 66.667f, kTolerance);
 
     // The sound module's first step reads the list: its own 5 % of 50.
@@ -153,6 +163,9 @@ TEST_F(InitSceneTest, ExactlyOneModuleStepPerFrame) {
     // With the registry loaded already, its module finishes at its first call.
     float progress = 0.f;
     for (int guard = 0; DataManager::initDataManager(progress) == 0 && guard < 100; ++guard) {
+    }
+    // And the process-wide map cache filled already, so its module too finishes at once.
+    for (int guard = 0; !MapLayer::initMapCache(progress) && guard < 1000; ++guard) {
     }
     ASSERT_NE(start(), nullptr);
     // Data 1, map 1, sound: the reading, the 22 shipped names and the finishing call.
@@ -254,6 +267,22 @@ TEST_F(InitSceneTest, NextSceneIsChosenOneFrameAfterTheBarReachesOneHundred) {
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
     EXPECT_EQ(bar(), 100.f);
     profile()->setGuideStep(saved, false);
+}
+
+TEST_F(InitSceneTest, GuideStepOneStartsTheTutorialRunOneFrameAfterOneHundred) {
+    ASSERT_NE(start(), nullptr);
+    while (scene_->getDoneWeight() < 20.f && !scene_->isLoaded()) frames(1);
+    ASSERT_NE(profile(), nullptr);
+    // The guide step only grows: start from a new player's profile.
+    profile()->initDefaultUserData();
+    profile()->setGuideStep(1, false);
+
+    loadAll();
+    ASSERT_EQ(bar(), 100.f);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
+    frames(1);
+    EXPECT_NE(dynamic_cast<PlayScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(PlayScene::CurScene, Director::getInstance()->getRunningScene());
 }
 
 TEST_F(InitSceneTest, GuideStepPicksTheNextScene) {

@@ -138,6 +138,13 @@ def jpeg(width, height, block_colour):
 
 # --- WAV -----------------------------------------------------------------------------------------
 
+def mp3(seconds=1.0):
+    """Silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, mono): the two music tracks."""
+    header = bytes([0xFF, 0xFB, 0x90, 0xC4])
+    frame = header + b"\x00" * (417 - len(header))
+    return frame * int(seconds * 44100 / 1152)
+
+
 def wav(seconds=0.08, rate=22050):
     frames = int(seconds * rate)
     data = b"\x00\x00" * frames  # 16-bit mono silence
@@ -275,6 +282,8 @@ def main():
     for line in SOUNDS:
         for name in line:
             write(f"sound/{name}.wav", wav())
+    for track in ("music/run", "music/ui"):
+        write(track + ".mp3", mp3())
 
     for sheet, sizes in SHEETS.items():
         # The run's sheet grows with the run's frames: runner_make_assets.py

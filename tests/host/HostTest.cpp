@@ -1,5 +1,9 @@
-// The host class in-process: the dump registry, launch failures, and a
-// dumper that throws.
+// The host class in-process: the dump registry, launch failures, a dumper
+// that throws, how a drag is spread over frames, and the HTTP client at
+// shutdown.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,7 +18,11 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouch.h"
+#include "engine/HttpClient.h"
+#include "engine/HttpRequest.h"
 #include "engine/Scene.h"
+#include "engine/Touch.h"
 
 namespace {
 
@@ -38,6 +46,96 @@ public:
 
 private:
     bool launches_;
+};
+
+// Records every touch step with the frame that delivered it.
+class TouchProbeApp : public engine::Application {
+public:
+    struct Step {
+        std::string phase;
+        float x, y;
+        uint64_t frame;
+    };
+    explicit TouchProbeApp(std::vector<Step>* steps) : steps_(steps) {}
+    bool applicationDidFinishLaunching() override {
+        engine::Scene* scene = engine::Scene::create();
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        auto record = [this](const char* phase, engine::Touch* t) {
+            steps_->push_back({phase, t->getLocation().x, t->getLocation().y,
+                               engine::Director::getInstance()->getTotalFrames()});
+        };
+        touches->onTouchBegan = [record](engine::Touch* t, engine::Event*) {
+            record("began", t);
+            return true;
+        };
+        touches->onTouchMoved = [record](engine::Touch* t, engine::Event*) { record("moved", t); };
+        touches->onTouchEnded = [record](engine::Touch* t, engine::Event*) { record("ended", t); };
+        scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+
+private:
+    std::vector<Step>* steps_;
+};
+
+// A listening socket on 127.0.0.1 that never accepts: a request to it stays
+// in flight until its time-out.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(fd_, 4) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { ::close(fd_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    bool ok() const { return port_ != 0; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A callback target that reports its own destruction.
+class Owner : public engine::Ref {
+public:
+    explicit Owner(bool* destroyed) : destroyed_(destroyed) {}
+    ~Owner() override { *destroyed_ = true; }
+
+private:
+    bool* destroyed_;
+};
+
+// Sends one slow request at launch, its callback target held only by the request.
+class HttpProbeApp : public ProbeApp {
+public:
+    HttpProbeApp(std::string url, bool* destroyed, bool* answered)
+        : ProbeApp(true), url_(std::move(url)), destroyed_(destroyed), answered_(answered) {}
+    bool applicationDidFinishLaunching() override {
+        if (!ProbeApp::applicationDidFinishLaunching()) return false;
+        auto* owner = new Owner(destroyed_);
+        engine::HttpRequest* request = engine::HttpRequest::create();
+        request->setUrl(url_);
+        request->setTimeout(60);
+        bool* answered = answered_;
+        request->setResponseCallback(owner, [answered](engine::HttpClient*, engine::HttpResponse*) {
+            *answered = true;
+        });
+        engine::HttpClient::getInstance()->send(request);
+        owner->release();
+        return true;
+    }
+
+private:
+    std::string url_;
+    bool* destroyed_;
+    bool* answered_;
 };
 
 class HostInProcess : public ::testing::Test {
@@ -134,6 +232,64 @@ TEST_F(HostInProcess, TwoRunsInOneProcessStartClean) {
     ASSERT_EQ(runHost(host, "frames 5\ndump clock\n"), 0) << err_.str();
     EXPECT_EQ(out_.str(), first);
     EXPECT_NE(first.find("\"frames\":5"), std::string::npos) << first;
+}
+
+TEST_F(HostInProcess, DragSpreadsItsMovesOverItsOwnFrames) {
+    std::vector<TouchProbeApp::Step> steps;
+    Host host([&] { return new TouchProbeApp(&steps); });
+    ASSERT_EQ(runHost(host, "frames 1\ndrag 100 100 200 300 4\ndump clock\nframes 2\n"), 0) << err_.str();
+    // The drag ran its 4 frames: the dump comes after frame 5.
+    EXPECT_NE(out_.str().find("\"frames\":5"), std::string::npos) << out_.str();
+    ASSERT_EQ(steps.size(), 6u);
+    const std::vector<std::string> phases = {"began", "moved", "moved", "moved", "moved", "ended"};
+    const float xs[] = {100, 125, 150, 175, 200, 200};
+    const float ys[] = {100, 150, 200, 250, 300, 300};
+    const uint64_t frames[] = {2, 2, 3, 4, 5, 5};
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].phase, phases[i]) << i;
+        EXPECT_FLOAT_EQ(steps[i].x, xs[i]) << i;
+        EXPECT_FLOAT_EQ(steps[i].y, ys[i]) << i;
+        EXPECT_EQ(steps[i].frame, frames[i]) << i;
+    }
+}
+
+TEST_F(HostInProcess, OneFrameDragAndATapBeforeItKeepTheirOrder) {
+    std::vector<TouchProbeApp::Step> steps;
+    Host host([&] { return new TouchProbeApp(&steps); });
+    ASSERT_EQ(runHost(host, "tap 5 5\ndrag 10 20 30 40 1\n"), 0) << err_.str();
+    ASSERT_EQ(steps.size(), 5u);
+    EXPECT_EQ(steps[0].phase, "began");
+    EXPECT_EQ(steps[1].phase, "ended");
+    EXPECT_FLOAT_EQ(steps[1].x, 5);
+    EXPECT_EQ(steps[2].phase, "began");
+    EXPECT_FLOAT_EQ(steps[2].x, 10);
+    EXPECT_EQ(steps[3].phase, "moved");
+    EXPECT_FLOAT_EQ(steps[3].y, 40);
+    EXPECT_EQ(steps[4].phase, "ended");
+    for (const auto& step : steps) EXPECT_EQ(step.frame, 1u) << step.phase;
+}
+
+TEST_F(HostInProcess, TypeWithoutAFocusedFieldOnlyTellsTheErrorStream) {
+    Host host([] { return new ProbeApp(true); });
+    ASSERT_EQ(runHost(host, "frames 1\ntype hello\ndump scene\n"), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "{\"scene\":\"Scene\",\"stack\":[\"Scene\"]}\n");
+    EXPECT_NE(err_.str().find("line 2: no text field has the keyboard"), std::string::npos) << err_.str();
+}
+
+TEST_F(HostInProcess, ShutdownStopsTheHttpClientAndReleasesRequestsInFlight) {
+    SilentServer server;
+    ASSERT_TRUE(server.ok());
+    bool destroyed = false, answered = false;
+    Host host([&] { return new HttpProbeApp(server.url(), &destroyed, &answered); });
+    ASSERT_EQ(runHost(host, "frames 3\n"), 0) << err_.str();
+    // The request was still waiting: the client let it go unanswered, and
+    // with it the callback's target.
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(answered);
+    // A later run gets a fresh client.
+    destroyed = false;
+    ASSERT_EQ(runHost(host, "frames 1\n"), 0) << err_.str();
+    EXPECT_TRUE(destroyed);
 }
 
 }  // namespace

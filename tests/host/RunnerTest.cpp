@@ -177,6 +177,7 @@ TEST_F(Runner, SameScriptTwiceGivesTheSameOutput) {
 down 600 350
 move 900 100
 up 900 100
+drag 100 100 700 500 7
 frames 3
 seconds 0.5
 tap 640 360
@@ -256,6 +257,84 @@ TEST_F(Runner, ATouchBesideTheButtonDoesNothing) {
     EXPECT_EQ(lines[2], R"({"key":"demo.taps","value":null})");
 }
 
+// Finds the node with `tag` among the children of `tree`, at any depth.
+const json* findTag(const json& tree, int tag) {
+    if (tree.value("tag", -1) == tag) return &tree;
+    if (tree.contains("children"))
+        for (const json& child : tree["children"])
+            if (const json* found = findTag(child, tag)) return found;
+    return nullptr;
+}
+
+// The form scene: tag 11 is the name field (at most 6 characters), tag 12
+// the list; row 0 covers y 340..400 of the list at x 440..840.
+// `type` lines carry no comment (the rest of the line is the text), so
+// their notes stand on the line before.
+const char* kFormScript = R"(frames 1
+tap 640 200                # the form button
+frames 1
+dump scene
+# no field has the keyboard yet
+type early
+tap 640 620                # the name field takes the keyboard
+frames 1
+type a#b
+dump tree
+# a blank and four characters: only three fit
+type  你好世界
+dump tree
+tap 640 370                # a tap on row 0 presses it
+frames 1
+dump store demo.list.presses
+drag 640 370 640 570 10    # a drag from row 0 scrolls the list instead
+dump tree
+dump store demo.list.presses
+key back
+frames 1
+dump scene
+# the field left with its scene
+type late
+)";
+
+TEST_F(Runner, TypeFillsTheFocusedFieldAndDragScrollsTheDemoList) {
+    RunResult r = runScript(kFormScript);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = r.lines();
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines[0], R"({"scene":"DemoFormScene","stack":["DemoMenuScene","DemoFormScene"]})");
+    EXPECT_NE(r.err.find("line 6: no text field has the keyboard"), std::string::npos) << r.err;
+
+    json tree = parse(lines[1])["tree"];
+    const json* field = findTag(tree, 11);
+    ASSERT_NE(field, nullptr) << lines[1];
+    EXPECT_EQ((*field)["class"], "TextField");
+    EXPECT_EQ((*field)["text"], "a#b");  // '#' on a `type` line is text
+    EXPECT_EQ((*field)["attached"], true);
+    EXPECT_EQ((*field)["maxLength"], 6);
+
+    json capped = parse(lines[2])["tree"];
+    field = findTag(capped, 11);
+    ASSERT_NE(field, nullptr) << lines[2];
+    EXPECT_EQ((*field)["text"], "a#b 你好");  // capped at 6 characters, not bytes
+
+    const json* list = findTag(tree, 12);
+    ASSERT_NE(list, nullptr) << lines[1];
+    EXPECT_EQ((*list)["class"], "ListView");
+    EXPECT_NEAR((*list)["innerPosition"][1].get<double>(), -300.0, 1e-3);  // at the top
+
+    EXPECT_EQ(lines[3], R"({"key":"demo.list.presses","value":"1"})");
+    json afterDrag = parse(lines[4])["tree"];
+    EXPECT_EQ(afterDrag["lastPressed"], 0);
+    list = findTag(afterDrag, 12);
+    ASSERT_NE(list, nullptr) << lines[4];
+    // The content followed the finger's 200 units.
+    EXPECT_NEAR((*list)["innerPosition"][1].get<double>(), -100.0, 1e-3) << list->dump();
+    EXPECT_EQ(lines[5], lines[3]);  // and no row was pressed
+
+    EXPECT_EQ(lines[6], R"({"scene":"DemoMenuScene","stack":["DemoMenuScene"]})");
+    EXPECT_NE(r.err.find("line 24: no text field has the keyboard"), std::string::npos) << r.err;
+}
+
 TEST_F(Runner, BadScriptExitsTwoNamingTheLineAndLeavesTheDataFolderEmpty) {
     fs::create_directories(data_);
     RunResult r = runScript("frames 1\ntap 640 360\nframes 1\ndump store demo.taps\nfly away\n");
@@ -296,6 +375,8 @@ TEST_F(Runner, HelpPrintsUsageAndExitsZero) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
     EXPECT_NE(r.out.find("dump scene"), std::string::npos);
+    EXPECT_NE(r.out.find("drag X1 Y1 X2 Y2 F"), std::string::npos);
+    EXPECT_NE(r.out.find("type TEXT"), std::string::npos);
 }
 
 }  // namespace

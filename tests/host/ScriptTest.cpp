@@ -25,6 +25,7 @@ struct GoodLine {
     const char* name;
     const char* argument;
     double seconds;
+    float x2 = 0, y2 = 0;  // drag only
 };
 
 class ScriptGoodLine : public ::testing::TestWithParam<GoodLine> {};
@@ -42,6 +43,8 @@ TEST_P(ScriptGoodLine, ParsesToTheCommand) {
     EXPECT_EQ(c.name, g.name) << g.text;
     EXPECT_EQ(c.argument, g.argument) << g.text;
     EXPECT_DOUBLE_EQ(c.seconds, g.seconds) << g.text;
+    EXPECT_FLOAT_EQ(c.x2, g.x2) << g.text;
+    EXPECT_FLOAT_EQ(c.y2, g.y2) << g.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,6 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"tap 0 0", Kind::Tap, 0, 0, 0, "", "", 0},
         GoodLine{"tap 1280 720", Kind::Tap, 0, 1280, 720, "", "", 0},
         GoodLine{"tap 10.5 20.25", Kind::Tap, 0, 10.5f, 20.25f, "", "", 0},
+        // drag: the frame count is its steps.
+        GoodLine{"drag 100 200 300 400 10", Kind::Drag, 10, 100, 200, "", "", 0, 300, 400},
+        GoodLine{"drag 0 0 1280 720 1", Kind::Drag, 1, 0, 0, "", "", 0, 1280, 720},
+        GoodLine{"drag 10.5 20 10.5 20 3  # stays put", Kind::Drag, 3, 10.5f, 20, "", "", 0, 10.5f, 20},
+        GoodLine{"drag 1 2 3 4 10000000", Kind::Drag, 10000000, 1, 2, "", "", 0, 3, 4},
+        // type: the raw rest of the line after one blank; '#' is text there.
+        GoodLine{"type hello", Kind::Type, 0, 0, 0, "", "hello", 0},
+        GoodLine{"type 你好 世界", Kind::Type, 0, 0, 0, "", "你好 世界", 0},
+        GoodLine{"type a # not a comment", Kind::Type, 0, 0, 0, "", "a # not a comment", 0},
+        GoodLine{"type #", Kind::Type, 0, 0, 0, "", "#", 0},
+        GoodLine{"  type\t two  blanks  ", Kind::Type, 0, 0, 0, "", " two  blanks  ", 0},
+        GoodLine{"type x\r", Kind::Type, 0, 0, 0, "", "x", 0},
+        GoodLine{"type \xF0\x9F\x98\x80!", Kind::Type, 0, 0, 0, "", "\xF0\x9F\x98\x80!", 0},
         GoodLine{"key back", Kind::Key, 0, 0, 0, "back", "", 0},
         GoodLine{"key k", Kind::Key, 0, 0, 0, "k", "", 0},
         GoodLine{"key S", Kind::Key, 0, 0, 0, "S", "", 0},
@@ -129,6 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"up 1 1", 1, "without a held touch"},
         BadScript{"down 1 1\nup 1 1\nup 1 1", 3, "without a held touch"},
         BadScript{"down 1 1\nframes 1\ndown 2 2", 3, "line 1"},
+        BadScript{"drag 1 2 3 4", 1, "X1 Y1 X2 Y2 FRAMES"},
+        BadScript{"drag 1 2 3 4 5 6", 1, "'1 2 3 4 5 6'"},
+        BadScript{"drag", 1, "X1 Y1 X2 Y2 FRAMES"},
+        BadScript{"drag 1 2 3 4 0", 1, "from 1 to 10000000, got '0'"},
+        BadScript{"drag 1 2 3 4 -1", 1, "'-1'"},
+        BadScript{"drag 1 2 3 4 1.5", 1, "'1.5'"},
+        BadScript{"drag 1 2 3 4 10000001", 1, "'10000001'"},
+        BadScript{"drag 1 2 1281 4 5", 1, "outside the design area"},
+        BadScript{"drag -1 2 3 4 5", 1, "outside the design area"},
+        BadScript{"drag 1 2 3 720.5 5", 1, "outside the design area"},
+        BadScript{"drag a 2 3 4 5", 1, "two numbers"},
+        BadScript{"drag 1 2 3 y 5", 1, "two numbers"},
+        BadScript{"down 1 1\ndrag 1 1 2 2 3", 2, "line 1"},
+        BadScript{"frames 1\nbackground\ndrag 1 1 2 2 3", 3, "background (since line 2)"},
+        // A drag lets go by itself: nothing is held after it.
+        BadScript{"drag 1 1 2 2 2\nup 2 2", 2, "without a held touch"},
+        BadScript{"type", 1, "expects text"},
+        BadScript{"type ", 1, "expects text"},
+        BadScript{"type# no blank", 1, "expects text"},
+        BadScript{"type \xFF", 1, "not valid UTF-8"},
+        BadScript{"type \xE4\xBD", 1, "not valid UTF-8"},        // cut short
+        BadScript{"type \xC0\xAF", 1, "not valid UTF-8"},        // overlong '/'
+        BadScript{"type \xED\xA0\x80", 1, "not valid UTF-8"},    // a surrogate
+        BadScript{"typewriter x", 1, "unknown command 'typewriter'"},
+        BadScript{"frames 1\nquit\ntype ok\ntype \xFF", 4, "not valid UTF-8"},
         BadScript{"key", 1, "key name"},
         BadScript{"key f13", 1, "unknown key 'f13'"},
         BadScript{"key ctrl", 1, "unknown key 'ctrl'"},
@@ -166,6 +207,27 @@ TEST(Script, KeepsLineNumbersAndOrderAcrossCommentsAndBlankLines) {
     EXPECT_EQ(cmds[4].kind, Kind::Tap);
     EXPECT_EQ(cmds[5].kind, Kind::Quit);
     EXPECT_EQ(cmds[5].line, 9);
+}
+
+TEST(Script, TypeTextKeepsItsHashWhileOtherLinesLoseTheirComments) {
+    auto cmds = parseOk("type 第#1 # 名\nframes 2 # type x\n# type y\ntype  z\n");
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, Kind::Type);
+    EXPECT_EQ(cmds[0].argument, "第#1 # 名");
+    EXPECT_EQ(cmds[1].kind, Kind::Frames);
+    EXPECT_EQ(cmds[1].frames, 2);
+    EXPECT_EQ(cmds[1].line, 2);
+    EXPECT_EQ(cmds[2].kind, Kind::Type);
+    EXPECT_EQ(cmds[2].argument, " z");
+    EXPECT_EQ(cmds[2].line, 4);
+}
+
+TEST(Script, DragAfterUpAndAroundATapIsFine) {
+    auto cmds = parseOk("down 1 1\nup 1 1\ndrag 1 1 5 5 2\ntap 3 3\ndrag 5 5 1 1 1\ndown 2 2\n");
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[2].kind, Kind::Drag);
+    EXPECT_EQ(cmds[4].kind, Kind::Drag);
+    EXPECT_EQ(cmds[5].kind, Kind::Down);
 }
 
 TEST(Script, EmptyTextIsAnEmptyScript) {

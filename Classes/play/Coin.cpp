@@ -1,0 +1,82 @@
+#include "play/Coin.h"
+
+#include "data/CoinConfigManager.h"
+#include "data/DataManager.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "play/CoinCache.h"
+#include "play/MapLayer.h"
+#include "play/Player.h"
+
+using namespace engine;
+
+Coin* Coin::create(int code) {
+    Coin* coin = CoinCache::getInstance()->construct();
+    if (coin->init(code)) return coin;
+    CoinCache::getInstance()->destruct(coin);
+    return nullptr;
+}
+
+void Coin::destroy(Coin* coin) { CoinCache::getInstance()->destruct(coin); }
+
+Coin::~Coin() {
+    if (m_sprite) m_sprite->release();
+}
+
+bool Coin::init(int code) {
+    if (!CollisionBox::init()) return false;
+    m_flying = false;
+    m_flyTime = 0.f;
+    m_info = nullptr;
+    // A pooled coin starts its new use alive.
+    setDie(false);
+    if (m_sprite) {
+        m_sprite->removeFromParent();
+        m_sprite->release();
+        m_sprite = nullptr;
+    }
+    const CoinConfigManager* table = DataManager::getInstance()->getCoinConfigManager();
+    if (table) {
+        m_info = table->getCoinInfo(code);
+        if (!m_info) m_info = table->getCoinInfo(1);
+    }
+    if (!m_info) {
+        log("Coin: no row for code %d nor for code 1", code);
+        return false;
+    }
+    m_sprite = Sprite::createWithSpriteFrameName(m_info->icon);
+    // A missing frame leaves an empty picture; the coin still plays its part.
+    if (!m_sprite) m_sprite = Sprite::create();
+    m_sprite->retain();
+    m_sprite->setAnchorPoint(Vec2(0.5f, 0.f));
+    m_sprite->setPosition(Vec2(0.f, 0.f));
+    addChild(m_sprite);
+    setWidth(m_info->width);
+    setHeight(m_info->height);
+    return true;
+}
+
+void Coin::flyToPlayer() {
+    m_flying = true;
+    m_flyStart = getPosition();
+}
+
+void Coin::move(float dt) {
+    if (!m_flying) return;
+    m_flyTime += dt;
+    auto* world = dynamic_cast<MapLayer*>(getParent());
+    Player* runner = world ? world->getPlayer() : nullptr;
+    if (!runner) return;
+    const Vec2 target(runner->getPositionX(),
+                      runner->getPositionY() + (runner->getHeight() - getHeight()) / 2.f);
+    if (m_flyTime >= kFlySeconds) {
+        setPosition(target);
+        return;
+    }
+    const float f = m_flyTime / kFlySeconds;
+    setPosition(Vec2(m_flyStart.x + (target.x - m_flyStart.x) * f, m_flyStart.y + (target.y - m_flyStart.y) * f));
+}
+
+int Coin::getScore() const { return m_info ? m_info->score : 0; }
+
+int Coin::getEnergy() const { return m_info ? m_info->energy : 0; }

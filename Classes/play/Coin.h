@@ -1,0 +1,48 @@
+// A coin of the run: pooled (see CoinCache), placed by a segment, taken by the
+// runner; under the magnet it flies to the runner in 0.4 s.
+#pragma once
+#include "engine/Types.h"
+#include "play/CollisionBox.h"
+
+namespace engine {
+class Sprite;
+}
+struct _coin;
+
+class Coin : public CollisionBox {
+public:
+    static constexpr float kFlySeconds = 0.4f;
+
+    // A coin from the pool, initialised for `code` (row 1 when the code has no
+    // row); null when neither row exists. The pool holds the reference.
+    static Coin* create(int code);
+    // Gives a coin back to the pool; the caller removes it from its parent.
+    static void destroy(Coin* coin);
+
+    ~Coin() override;
+    virtual bool init(int code);
+    // Advances the flight to the runner, if any.
+    void move(float dt) override;
+    void flyToPlayer();
+
+    int getScore() const;
+    int getEnergy() const;
+    _coin* getInfo() const { return m_info; }
+    bool isFlying() const { return m_flying; }
+    engine::Sprite* getSprite() const { return m_sprite; }
+
+protected:
+    using CollisionBox::init;
+
+private:
+    friend class CoinCache;
+    Coin() = default;
+    // A bare pooled coin (one reference, owned by the pool).
+    static Coin* construct() { return new Coin(); }
+
+    _coin* m_info = nullptr;
+    bool m_flying = false;
+    float m_flyTime = 0.f;
+    engine::Vec2 m_flyStart;
+    engine::Sprite* m_sprite = nullptr;  // retained
+};

@@ -1,0 +1,79 @@
+#include "play/CoinGroupConfig.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/TMXMapInfo.h"
+#include "engine/TMXObjectGroup.h"
+
+using namespace engine;
+
+CoinGroupConfig* CoinGroupConfig::create(const std::string& id) {
+    CoinGroupConfigCache* cache = CoinGroupConfigCache::getInstance();
+    if (CoinGroupConfig* found = cache->find(id)) return found;
+    return cache->load(id);
+}
+
+CoinGroupConfigCache* CoinGroupConfigCache::getInstance() {
+    static CoinGroupConfigCache instance;
+    return &instance;
+}
+
+CoinGroupConfigCache::~CoinGroupConfigCache() { clear(); }
+
+void CoinGroupConfigCache::clear() {
+    for (auto& [id, group] : m_groups) delete group;
+    m_groups.clear();
+}
+
+CoinGroupConfig* CoinGroupConfigCache::find(const std::string& id) const {
+    auto it = m_groups.find(id);
+    return it == m_groups.end() ? nullptr : it->second;
+}
+
+CoinGroupConfig* CoinGroupConfigCache::load(const std::string& id) {
+    const std::string path = "map/coins/" + id + ".tmx";
+    TMXMapInfo* info = TMXMapInfo::create(path);
+    TMXObjectGroup* group = info ? info->getObjectGroup("sprite") : nullptr;
+    if (!group) {
+        log("CoinGroupConfig: pattern %s has no coins (%s)", id.c_str(), info ? "no sprite group" : "unreadable");
+        return nullptr;
+    }
+    auto* config = new CoinGroupConfig();
+    float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+    bool first = true;
+    for (const Value& v : group->getObjects()) {
+        if (v.getType() != Value::Type::MAP) continue;
+        const ValueMap& object = v.asValueMap();
+        auto text = [&](const char* key) {
+            auto it = object.find(key);
+            return it == object.end() ? std::string() : it->second.asString();
+        };
+        auto number = [&](const char* key) {
+            auto it = object.find(key);
+            return it == object.end() ? 0.f : it->second.asFloat();
+        };
+        if (text("name") != "coin") continue;
+        const float x = number("x"), y = number("y"), w = number("width"), h = number("height");
+        auto codeIt = object.find("code");
+        const int code = codeIt == object.end() ? 1 : codeIt->second.asInt();
+        config->m_coins.emplace_back(code, x + w / 2.f, y);
+        if (first) {
+            minX = x;
+            maxX = x + w;
+            minY = y;
+            maxY = y + h;
+            first = false;
+        } else {
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x + w);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y + h);
+        }
+    }
+    config->m_width = maxX - minX;
+    config->m_height = maxY - minY;
+    for (_coinput& c : config->m_coins) c.position = Vec2(c.position.x - minX, c.position.y - minY);
+    m_groups[id] = config;
+    return config;
+}

@@ -1,0 +1,41 @@
+// The bonus stage's rival: a second runner of a rival-table role that enters
+// from a screen edge, runs up to its place ahead of the player's runner and
+// keeps pace there. It never attacks, never uses a skill and never ends the
+// run. Dodging reported shots is not built yet (haveAttack does nothing).
+#pragma once
+#include "engine/Types.h"
+#include "play/Player.h"
+
+struct _enemy;
+class AttackUnit;
+
+class Enemy : public Player {
+public:
+    // side 0 enters from the left edge, 1 from the right. Null when init fails.
+    static Enemy* create(int code, int side, float speed, const engine::Vec2& position);
+    ~Enemy() override = default;
+
+    // The runner frame, then the pin beside the player's runner once in place.
+    void move(float dt) override;
+    virtual bool init(int code, int side, float speed, const engine::Vec2& position);
+
+    // A small shot was fired while this rival lives. Not built yet.
+    void haveAttack(AttackUnit* shot);
+    // A full jump when running or rolling.
+    void tryJump();
+
+    _enemy* getEnemyInfo() const { return m_enemyInfo; }
+    int getSide() const { return m_side; }
+    bool isInPlace() const { return m_inPlace != 0; }
+    float getSlotOffset() const { return m_slotOffset; }
+
+protected:
+    using Player::init;
+    Enemy() = default;
+
+private:
+    int m_side = 0;
+    int m_inPlace = 0;
+    float m_slotOffset = 0.f;
+    _enemy* m_enemyInfo = nullptr;
+};

@@ -1,0 +1,60 @@
+// The process-wide cache of parsed map segments. The loading scene fills it
+// one file per frame before the first run (parsing a TMX file is slow); a run
+// then builds every chained segment from its cached description.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class TMXMapInfo;
+class TMXTiledMap;
+}  // namespace engine
+class LevelConfigManager;
+
+class MapCache {
+public:
+    // Process-wide switch: false skips the cache (preloading is done at once
+    // and every segment is read from its file when needed).
+    static bool UseMapCache;
+
+    // The shared cache, reading the levels of DataManager::getInstance().
+    static MapCache* getInstance();
+
+    // `levels` supplies the level rows; null means the shared registry's.
+    explicit MapCache(const LevelConfigManager* levels = nullptr);
+    ~MapCache();
+    MapCache(const MapCache&) = delete;
+    MapCache& operator=(const MapCache&) = delete;
+
+    // One loading step: progress 5 (names collected), 10 (distinct set made),
+    // then 10 + loaded x 90 / distinct per file, 100 and true on the call after
+    // the last file.
+    bool initCache(float& progress);
+    // A new map node of the named segment (distinct on every call), from the
+    // cache or read from "map/<name>.tmx"; null when the file cannot be read.
+    engine::TMXTiledMap* getMapFromName(const std::string& name);
+
+    // The file of a segment: "map/<name>.tmx".
+    static std::string mapPath(const std::string& name);
+
+    int getLoadState() const { return m_loadState; }
+    int getLoadCount() const { return m_loadCount; }
+    const std::vector<std::string>& getMapNames() const { return m_mapNames; }
+    const std::set<std::string>& getMapNameSet() const { return m_mapNameSet; }
+    bool isCached(const std::string& name) const { return m_mapInfos.count(name) != 0; }
+    size_t getCachedCount() const { return m_mapInfos.size(); }
+
+private:
+    const LevelConfigManager* levels() const;
+    void store(const std::string& name, engine::TMXMapInfo* info);
+
+    const LevelConfigManager* m_levels = nullptr;
+    std::map<std::string, engine::TMXMapInfo*> m_mapInfos;  // each retained
+    std::vector<std::string> m_mapNames;
+    std::set<std::string> m_mapNameSet;
+    std::set<std::string>::iterator m_loadIter = m_mapNameSet.end();
+    int m_loadCount = 0;
+    int m_loadState = 0;
+};

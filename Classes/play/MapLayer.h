@@ -1,0 +1,224 @@
+// The world layer of a run: two chained map segments (the one the camera's
+// left edge is in and the one joined to its right end), the runner and the
+// bonus-stage rival, the world objects (coins, obstacles, monsters, props,
+// ice shots), the camera, and the per-frame world step.
+//
+// World coordinates: pixels, y up, x 0 where the runner starts a run. The
+// layer is drawn shifted left by the camera's left edge (viewX).
+//
+// Child z-orders: segments 0, coins 10, obstacles / monsters / props / shots
+// 20, runner and rival 30; the dash particles 0 and 40.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Types.h"
+#include "engine/Value.h"
+
+namespace engine {
+class TMXTiledMap;
+class Node;
+}  // namespace engine
+
+class CollisionBox;
+class Player;
+class Enemy;
+class Coin;
+class Obstacle;
+class Monster;
+class AttackUnit;
+struct _level;
+struct _global;
+
+class MapLayer : public engine::Layer {
+public:
+    // The world of a level with the profile's runner; null when init fails.
+    static MapLayer* create(int levelCode);
+    ~MapLayer() override;
+    virtual bool init(int levelCode);
+
+    // One step of filling the process-wide map cache (the loading scene's map
+    // module calls it once per frame until it returns true).
+    static bool initMapCache(float& progress);
+
+    // --- level chain ----------------------------------------------------------
+    // Places the level's start segment and chains its first next segment. A
+    // missing row leaves the world as it is (one log line).
+    void startLevel(_level* level);
+    // Name of the next segment to chain; may show the bonus-stage bar or start
+    // a stage switch.
+    std::string selectNextMap();
+    // Queues the objects of a newly chained segment.
+    void initMap(engine::TMXTiledMap* map);
+    // Removes every world object and both segments (runner and rival stay).
+    void clearMap();
+    void clearBox(engine::RefVector<CollisionBox>& list);
+
+    // --- ground queries -------------------------------------------------------
+    // Ground type of the world tile (column from world x 0, row from the top of
+    // the segment): "platform", "floor" (hidden floor), or "" for no ground. A
+    // shown "floor" tile answers "platform".
+    std::string getTileType(const engine::Vec2& tile);
+    // The segment under the box: curMap while the box's x is left of curMap's
+    // right end, else nextMap.
+    engine::TMXTiledMap* getStandMap(CollisionBox* box);
+
+    // --- world step -----------------------------------------------------------
+    void move(float dt);
+    void initMapObject();
+    void moveView();
+    void checkFloor();
+    void showFloor(float seconds);
+    void showSnow(float seconds);
+    void stopSnow();
+    void showDash(float seconds);
+
+    // --- collisions (filled in by the collision pass) ---------------------------
+    void checkCollision(float dt);
+    void checkCoins(float dt);
+    void checkObstacles();
+    void checkMonsters();
+    void checkAttack();
+    // Removes dead members and members more than a screen left of the camera;
+    // with onlyOne the walk ends after the first removal.
+    void checkDieBox(engine::RefVector<CollisionBox>& list, bool onlyOne);
+    void killAllObstacleMonster();
+    Obstacle* getCanAttackObstacle(const engine::Rect& area);
+    Monster* getCanAttackMonster(const engine::Rect& area);
+    void addAttack(AttackUnit* shot, bool big);
+
+    // --- stage switches -------------------------------------------------------
+    void prepareEnterIncentive();
+    void prepareEnterNormal();
+    void enterIncentive();
+    void enterNormal();
+    // Black layer over the world: fade in 0.5 s, the callback, fade out 0.5 s.
+    void switchMap(std::function<void()> callback);
+
+    // --- relay ----------------------------------------------------------------
+    void relayPlayer(int role, int roleLevel, int skill, int skillLevel);
+    // Metres (÷ 32) left to the end of the bonus-stage bar; −1 without the bar.
+    int getIncentiveDistance() const;
+    // Metres (÷ 32) to the nearest partner prop ahead; 0 or less: none ahead.
+    int getRelayDistance() const;
+
+    // --- rival ----------------------------------------------------------------
+    void setEnemy(Enemy* enemy);
+    void removeEnemy();
+
+    // --- accessors --------------------------------------------------------------
+    Player* getPlayer() const { return m_player; }
+    Enemy* getEnemy() const { return m_enemy; }
+    float getMoveDistance() const { return m_moveDistance; }
+    float getViewX() const { return m_viewX; }
+    bool isIncentive() const { return m_incentive; }
+    engine::TMXTiledMap* getCurMap() const { return m_curMap; }
+    engine::TMXTiledMap* getNextMap() const { return m_nextMap; }
+    const std::string& getCurMapName() const { return m_curMapName; }
+    const std::string& getNextMapName() const { return m_nextMapName; }
+    _level* getLevelInfo() const { return m_levelInfo; }
+    int getMapIndex() const { return m_mapIndex; }
+    int getStage() const { return m_stage; }
+    int getEnemyLife() const { return m_enemyLife; }
+    int getEnemyCode() const { return m_enemyCode; }
+    int getEnemyIndex() const { return m_enemyIndex; }
+    int getNextDistanceMark() const { return m_nextDistanceMark; }
+    float getFloorTime() const { return m_floorTime; }
+    float getSnowTime() const { return m_snowTime; }
+    float getDashTime() const { return m_dashTime; }
+    bool hasIncentiveBar() const { return m_incentiveBar; }
+    float getIncentiveStart() const { return m_incentiveStart; }
+    float getIncentiveEnd() const { return m_incentiveEnd; }
+    bool hasMapObject() const { return m_hasMapObject; }
+    int getMapOffsetX() const { return m_mapOffsetX; }
+    // Queued objects not spawned yet.
+    size_t getQueuedObjectCount() const;
+    engine::Node* getSnowEffect() const { return m_snowEffect; }
+    engine::Node* getQiliuEffect() const { return m_qiliuEffect; }
+    engine::Node* getDashEffect1() const { return m_dashEffect1; }
+    engine::Node* getDashEffect2() const { return m_dashEffect2; }
+
+    const engine::RefVector<Coin>& getCoins() const { return m_coins; }
+    const std::multimap<float, Coin*>& getWaitCoins() const { return m_waitCoins; }
+    // Obstacles, monsters, props on the ground and ice shots, each a child of
+    // the layer and retained by its list.
+    const engine::RefVector<CollisionBox>& getObstacles() const { return m_obstacles; }
+    const engine::RefVector<CollisionBox>& getMonsters() const { return m_monsters; }
+    const engine::RefVector<CollisionBox>& getProps() const { return m_props; }
+    const engine::RefVector<CollisionBox>& getAttacks() const { return m_attacks; }
+
+    // The process-wide last floor column (never reset; see checkFloor).
+    static int getLastFloorColumn();
+    static void setLastFloorColumn(int column);
+
+    // The world's state as one JSON object (for the host's `dump run`).
+    void dumpRun(nlohmann::json& out) const;
+
+protected:
+    MapLayer() = default;
+
+private:
+    // The row of a level code; a missing row falls back to the current level,
+    // then to the table's first level (one log line).
+    _level* resolveLevel(int code) const;
+    // A new node of the named segment; an unreadable segment is replaced by a
+    // copy of the current one, or by a plain flat segment when there is none.
+    engine::TMXTiledMap* buildSegment(const std::string& name);
+    // Builds, places and queues the next segment behind curMap.
+    void chainNextMap();
+    // Turns one queued description into world objects; true for a single coin.
+    bool spawnObject(const engine::ValueMap& object);
+    void addWaitCoin(Coin* coin);
+    void releaseSegments();
+    void dropObjectQueue();
+    // Runner speed of the current normal stage.
+    float stageSpeed() const;
+    // The segment and local column of a world column, as the floor code picks them.
+    engine::TMXTiledMap* floorSegmentForColumn(int column, int& localColumn) const;
+    // Shows or hides every "floor" tile of a local column.
+    void setFloorColumn(engine::TMXTiledMap* map, int localColumn, bool shown);
+    class PlayScene* getPlayScene() const;
+
+    int m_mapIndex = 0;
+    engine::TMXTiledMap* m_curMap = nullptr;   // retained
+    engine::TMXTiledMap* m_nextMap = nullptr;  // retained
+    std::string m_curMapName;
+    std::string m_nextMapName;
+    _level* m_levelInfo = nullptr;
+    _global* m_globalInfo = nullptr;
+    int m_mapOffsetX = 0;
+    bool m_hasMapObject = false;
+    // Copies of the queued descriptions (never pointers into a segment), by "x".
+    std::multimap<float, engine::ValueMap> m_mapObjects;
+    std::multimap<float, engine::ValueMap>::iterator m_mapObjectIter = m_mapObjects.end();
+    int m_stage = 1;
+    int m_enemyLife = 0;
+    int m_enemyCode = 0;
+    int m_enemyIndex = 0;
+    int m_nextDistanceMark = 500;
+    float m_moveDistance = 0.f;
+    float m_viewX = 0.f;
+    Player* m_player = nullptr;  // retained
+    Enemy* m_enemy = nullptr;    // retained
+    bool m_incentive = false;
+    float m_floorTime = 0.f;
+    float m_snowTime = 0.f;
+    float m_dashTime = 0.f;
+    engine::Node* m_snowEffect = nullptr;   // retained
+    engine::Node* m_dashEffect1 = nullptr;  // retained
+    engine::Node* m_dashEffect2 = nullptr;  // retained
+    engine::Node* m_qiliuEffect = nullptr;  // retained
+    bool m_incentiveBar = false;
+    float m_incentiveStart = 0.f;
+    float m_incentiveEnd = 0.f;
+    engine::RefVector<Coin> m_coins;
+    std::multimap<float, Coin*> m_waitCoins;  // each retained once by the queue
+    engine::RefVector<CollisionBox> m_obstacles;
+    engine::RefVector<CollisionBox> m_monsters;
+    engine::RefVector<CollisionBox> m_props;
+    engine::RefVector<CollisionBox> m_attacks;
+};

@@ -1,0 +1,258 @@
+#include "play/PlayScene.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/DataManager.h"
+#include "data/LevelConfigManager.h"
+#include "data/PropConfigManager.h"
+#include "data/RoleConfigManager.h"
+#include "data/RoleUpManager.h"
+#include "data/RunOnceDataManager.h"
+#include "data/SkillConfigManager.h"
+#include "data/SkillUpConfigManager.h"
+#include "data/UserDataManager.h"
+#include "data/UserRecords.h"
+#include "data/Util.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "play/CBGLayer.h"
+#include "play/ControlLayer.h"
+#include "play/MapLayer.h"
+#include "app/PauseScene.h"
+#include "play/Player.h"
+#include "play/Prop.h"
+#include "app/RelayScene.h"
+#include "app/ResultScene.h"
+#include "play/StatusLayer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kTutorialLevel = 1101;
+constexpr int kEventPropUsed = 30;
+
+template <class T>
+void releaseLayer(T*& layer) {
+    if (layer) layer->release();
+    layer = nullptr;
+}
+
+}  // namespace
+
+PlayScene* PlayScene::CurScene = nullptr;
+
+PlayScene* PlayScene::create() {
+    auto* scene = new PlayScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+PlayScene::PlayScene() { CurScene = this; }
+
+PlayScene::~PlayScene() {
+    releaseLayer(m_background);
+    releaseLayer(m_world);
+    releaseLayer(m_status);
+    releaseLayer(m_controls);
+    // Only the run that is published unpublishes itself.
+    if (CurScene == this) CurScene = nullptr;
+}
+
+bool PlayScene::init() {
+    if (!Scene::init()) return false;
+    DataManager* data = DataManager::getInstance();
+    RunOnceDataManager* tallies = data->getRunOnceDataManager();
+    if (tallies) tallies->resetCount();
+
+    UserDataManager* user = data->getUserDataManager();
+    const LevelConfigManager* levels = data->getLevelConfigManager();
+    const int guideStep = user ? user->getGuideStep() : 0;
+    m_levelCode = guideStep <= 1 ? kTutorialLevel : (levels ? levels->getLevelCode(1) : 0);
+
+    m_background = CBGLayer::create();
+    if (m_background) {
+        m_background->retain();
+        addChild(m_background);
+        initBack(m_levelCode);
+    }
+
+    m_world = MapLayer::create(m_levelCode);
+    if (!m_world) {
+        log("PlayScene: the world of level %d cannot be built", m_levelCode);
+        return false;
+    }
+    m_world->retain();
+    addChild(m_world, 10);
+    m_status = StatusLayer::create();
+    if (m_status) {
+        m_status->retain();
+        addChild(m_status, 20);
+    }
+    m_controls = ControlLayer::create();
+    if (m_controls) {
+        m_controls->retain();
+        addChild(m_controls, 30);
+    }
+
+    Player* runner = m_world->getPlayer();
+    if (m_status && runner) {
+        const _roleup* roleUp = runner->getRoleUpInfo();
+        const _skillLevelInfo* skillUp = runner->getSkillUpInfo();
+        m_status->setMaxLife(roleUp ? roleUp->LifeValue : 0);
+        m_status->setLife(runner->getLife(), false);
+        m_status->setSkill(runner->getSkillInfo() ? runner->getSkillInfo()->ID : 0);
+        m_status->setMaxEnergy(skillUp ? static_cast<float>(skillUp->Energy) : 0.f);
+        m_status->setEnergy(runner->getSkillEnergy());
+        m_status->showRoleAddition(runner->getRoleInfo() ? runner->getRoleInfo()->ID : 0,
+                                   roleUp ? roleUp->ID % 100 : 0);
+    }
+
+    // Start props: the first inventory entry of each type decides, even at count 0.
+    const PropConfigManager* propTable = data->getPropConfigManager();
+    if (user && propTable && runner) {
+        for (int type : {PROP_START_DASH, PROP_ONE_HIT_SHIELD}) {
+            // A copy: using a prop changes the inventory.
+            const std::map<int, int> inventory = user->getProps();
+            for (const auto& [id, count] : inventory) {
+                const _prop* row = propTable->getPropInfo(id);
+                if (!row || row->type != type) continue;
+                if (user->useGameTool(id, true) == 0) {
+                    if (Prop* prop = Prop::create(id)) prop->onTake(runner);
+                    if (tallies) tallies->updateTaskInfo(kEventPropUsed, taskKeyOf(id, 13), 1);
+                }
+                break;
+            }
+        }
+    }
+
+    Util::playMusic("music/run", true);
+    scheduleUpdate();
+    return true;
+}
+
+void PlayScene::initBack(int levelCode) {
+    if (!m_background) return;
+    const LevelConfigManager* levels = DataManager::getInstance()->getLevelConfigManager();
+    const _level* row = levels ? levels->getLevelInfo(levelCode) : nullptr;
+    if (!row) {
+        log("PlayScene: level %d has no row; the background stays", levelCode);
+        return;
+    }
+    m_background->addBgLayer(row->backfar, 0.f, row->backfarmove, CBGLayer::DISTANCE_MARK_FAR);
+    m_background->addBgLayer(row->backcenter, 0.f, row->backcentermove, CBGLayer::DISTANCE_MARK_CENTER);
+    m_background->addBgLayer(row->backnear, 0.f, row->backnearmove, CBGLayer::DISTANCE_MARK_NEAR);
+}
+
+void PlayScene::update(float dt) {
+    Scene::update(dt);
+    if (!m_world) return;
+    const float before = m_world->getPositionX();
+    m_world->move(dt);
+    const float after = m_world->getPositionX();
+    if (m_background) m_background->updateFrame(before - after);
+}
+
+void PlayScene::updateScore() {
+    const RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager();
+    if (m_status && tallies) m_status->setScore(tallies->getScore());
+}
+
+void PlayScene::updateStaus(bool fast) {
+    Player* runner = m_world ? m_world->getPlayer() : nullptr;
+    if (!m_status || !runner) return;
+    m_status->setLife(runner->getLife(), fast);
+    m_status->setEnergy(runner->getSkillEnergy());
+}
+
+void PlayScene::showScore(int score, float x, float y) {
+    if (!m_status || !m_world) return;
+    Player* runner = m_world->getPlayer();
+    m_status->showScore(score, x - m_world->getViewX(), y, runner && runner->isKillScoreAdd());
+}
+
+void PlayScene::doPause() {
+    if (PauseScene* pause = PauseScene::create(Util::getScreenSprite())) Director::getInstance()->pushScene(pause);
+}
+
+void PlayScene::doPlayerDie() {
+    const RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager();
+    if (tallies && tallies->getRelayTime() > 3) {
+        Director::getInstance()->replaceScene(ResultScene::create());
+        return;
+    }
+    const int incentive = m_world ? m_world->getIncentiveDistance() : -1;
+    const int relay = m_world ? m_world->getRelayDistance() : 0;
+    // Pushed from the next frame's action step, over a screenshot taken then.
+    runAction(CallFunc::create([incentive, relay] {
+        RelayScene* offer =
+            RelayScene::create(Util::getScreenSprite(), static_cast<float>(incentive), static_cast<float>(relay));
+        if (offer) Director::getInstance()->pushScene(offer);
+    }));
+}
+
+void PlayScene::relayPlayer(int role, int skill) {
+    if (!m_world) return;
+    DataManager* data = DataManager::getInstance();
+    const UserDataManager* user = data->getUserDataManager();
+    const _role_user* owned = user ? user->getRoleUser(role) : nullptr;
+    Player* old = m_world->getPlayer();
+    const float kept = old && !old->isSkillUsing() ? old->getSkillEnergy() : 0.f;
+    if (m_status) m_status->clearEnergy();
+    const int roleLevel = owned ? owned->level : 1;
+    const int skillLevel = std::max(1, user ? user->getSkillLevel(skill) : 1);
+    m_world->relayPlayer(role, roleLevel, skill, skillLevel);
+    Player* runner = m_world->getPlayer();
+    if (!runner) return;
+    if (m_status) {
+        const _roleup* roleUp = runner->getRoleUpInfo();
+        const _skillLevelInfo* skillUp = runner->getSkillUpInfo();
+        m_status->setMaxLife(roleUp ? roleUp->LifeValue : 0);
+        m_status->setLife(runner->getLife(), false);
+        m_status->setSkill(runner->getSkillInfo() ? runner->getSkillInfo()->ID : skill);
+        m_status->setMaxEnergy(skillUp ? static_cast<float>(skillUp->Energy) : 0.f);
+    }
+    runner->addSkillEnergy(static_cast<int>(kept));
+}
+
+nlohmann::json PlayScene::dumpRun() {
+    PlayScene* run = CurScene;
+    if (!run || !run->m_world) return nlohmann::json{{"run", nullptr}};
+    nlohmann::json out;
+    run->m_world->dumpRun(out);
+    out["levelCode"] = run->m_levelCode;
+    if (const StatusLayer* hud = run->m_status) {
+        out["hud"] = {{"score", hud->getScore()},
+                      {"life", hud->getLife()},
+                      {"maxLife", hud->getMaxLife()},
+                      {"energy", Node::dumpNumber(hud->getEnergy())},
+                      {"incentiveShown", hud->isIncentiveShown()},
+                      {"incentiveProgress", Node::dumpNumber(hud->getIncentiveProgress())},
+                      {"distanceNotices", hud->getDistanceNotices()},
+                      {"upSpeed", hud->getUpSpeedCount()}};
+    }
+    if (const RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager()) {
+        nlohmann::json events = nlohmann::json::object();
+        for (const auto& [key, count] : tallies->getOnceTaskInfos())
+            if (count != 0) events[std::to_string(key)] = count;
+        out["tallies"] = {{"distance", tallies->getDistance()},
+                          {"score", tallies->getScore()},
+                          {"distanceScore", Node::dumpNumber(tallies->getDistanceScore())},
+                          {"coinScore", Node::dumpNumber(tallies->getCoinScore())},
+                          {"killScore", Node::dumpNumber(tallies->getKillScore())},
+                          {"propScore", Node::dumpNumber(tallies->getPropScore())},
+                          {"enemyScore", Node::dumpNumber(tallies->getEnemyScore())},
+                          {"skillScore", Node::dumpNumber(tallies->getSkillScore())},
+                          {"relays", tallies->getRelayTime()},
+                          {"events", events}};
+    }
+    Scene* running = Director::getInstance()->getRunningScene();
+    out["scene"] = running ? nlohmann::json(running->getDumpClassName()) : nlohmann::json(nullptr);
+    return out;
+}

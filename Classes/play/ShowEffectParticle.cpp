@@ -1,0 +1,42 @@
+#include "play/ShowEffectParticle.h"
+
+#include "engine/ParticleSystem.h"
+
+using namespace engine;
+
+ShowEffectParticle* ShowEffectParticle::create(const std::string& file, int positionType) {
+    auto* effect = new ShowEffectParticle();
+    if (effect->init(file, positionType)) {
+        effect->autorelease();
+        return effect;
+    }
+    delete effect;
+    return nullptr;
+}
+
+ShowEffectParticle::~ShowEffectParticle() {
+    if (m_particle) m_particle->release();
+}
+
+bool ShowEffectParticle::init(const std::string& file, int positionType) {
+    if (!ShowEffect::init()) return false;
+    m_particle = ParticleSystem::create(file);
+    if (!m_particle) return true;  // empty: never over, goes with its parent
+    m_particle->retain();
+    ParticleSystem::PositionType type = ParticleSystem::PositionType::FREE;
+    if (positionType == 1) type = ParticleSystem::PositionType::RELATIVE;
+    else if (positionType == 2) type = ParticleSystem::PositionType::GROUPED;
+    m_particle->setPositionType(type);
+    m_particle->resetSystem();
+    m_particle->setPosition(0.f, 0.f);
+    addChild(m_particle);
+    return true;
+}
+
+bool ShowEffectParticle::isOver() {
+    return m_particle && m_particle->getParticleCount() == 0 && !m_particle->isActive();
+}
+
+void ShowEffectParticle::stop() {
+    if (m_particle) m_particle->stopSystem();
+}

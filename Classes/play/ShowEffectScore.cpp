@@ -1,0 +1,50 @@
+#include "play/ShowEffectScore.h"
+
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Sprite.h"
+
+using namespace engine;
+
+ShowEffectScore* ShowEffectScore::create(int score, bool bonus) {
+    auto* effect = new ShowEffectScore();
+    if (effect->init(score, bonus)) {
+        effect->autorelease();
+        return effect;
+    }
+    delete effect;
+    return nullptr;
+}
+
+ShowEffectScore::~ShowEffectScore() {
+    if (m_label) m_label->release();
+}
+
+bool ShowEffectScore::init(int score, bool bonus) {
+    if (!ShowEffect::init()) return false;
+    const std::string text = std::to_string(score);
+    m_label = LabelAtlas::create(text, bonus ? "image/number/07.png" : "image/number/06.png", 26, 40, '0');
+    if (m_label) {
+        m_label->retain();
+        m_label->setAnchorPoint(Vec2(0.f, 0.5f));
+        m_label->setPosition(0.f, 0.f);
+        addChild(m_label);
+    }
+
+    // The plus sign stands just left of the digits.
+    if (Sprite* plus = Sprite::create(bonus ? "image/number/add2.png" : "image/number/add.png")) {
+        plus->setAnchorPoint(Vec2(1.f, 0.5f));
+        plus->setPosition(0.f, 0.f);
+        addChild(plus);
+    }
+
+    runAction(Sequence::create(MoveBy::create(1.f, Vec2(0.f, 30.f)), CallFunc::create([this] { stop(); })));
+    return true;
+}
+
+void ShowEffectScore::stop() {
+    m_over = true;
+    if (m_label) m_label->stopAllActions();
+}

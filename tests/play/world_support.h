@@ -1,0 +1,140 @@
+// Shared set-up of the world tests: the build's resource tree (sample tables
+// and segments), the tables and profile loaded once into the shared registry,
+// a virtual clock, a fixed random seed, captured log lines, and a fresh
+// director and audio record for every test.
+//
+// WorldStage is a bare scene that steps one world as the play scene does;
+// PlayScene itself is used where the HUD and the black switch layer matter.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "data/DataManager.h"
+#include "data/LevelConfigManager.h"
+#include "data/RunOnceDataManager.h"
+#include "data/UserDataManager.h"
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/UserDefault.h"
+#include "play/MapLayer.h"
+#include "play/Player.h"
+
+namespace worldtest {
+
+// Exactly representable, so per-frame sums stay exact.
+constexpr float kDt = 1.0f / 64.0f;
+// Sample segments: 64 px tiles, 40 x 12, ground top edge 192.
+constexpr float kSegmentWidth = 2560.f;
+constexpr float kStandY = 175.f;
+
+inline const std::string& writableDir() {
+    static const std::string dir = [] {
+        const auto path = std::filesystem::temp_directory_path() / ("play_world_tests_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("play_world_tests_" + std::to_string(::getpid())), ec);
+        });
+        return path.string() + "/";
+    }();
+    return dir;
+}
+
+// A scene that steps one world once per frame, as the play scene does.
+class WorldStage : public engine::Scene {
+public:
+    static WorldStage* create(MapLayer* world) {
+        auto* stage = new WorldStage();
+        stage->init();
+        stage->world_ = world;
+        stage->addChild(world, 10);
+        stage->scheduleUpdate();
+        stage->autorelease();
+        return stage;
+    }
+    void update(float dt) override {
+        engine::Scene::update(dt);
+        world_->move(dt);
+    }
+    MapLayer* world() const { return world_; }
+
+private:
+    MapLayer* world_ = nullptr;
+};
+
+class WorldEnv : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::getInstance()->reset();
+        engine::Audio::getInstance()->reset();
+        auto* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(TEST_RESOURCES);
+        files->setSearchPaths({"ui"});
+        if (files->getWritablePath() != writableDir()) {
+            files->setWritablePath(writableDir());
+            engine::UserDefault::destroyInstance();
+        }
+        engine::Clock::useVirtual(1433116800.0);
+        srand48(7);
+        engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
+        float progress = 0.f;
+        for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {
+        }
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
+        tallies()->resetCount();
+        // Past the tutorial unless a test says otherwise.
+        profile()->setGuideStep(5, false);
+        // The process-wide floor column as at program start (tests that need
+        // the carried value set it themselves).
+        MapLayer::setLastFloorColumn(0);
+    }
+
+    void TearDown() override {
+        engine::Director::getInstance()->reset();
+        engine::AutoreleasePool::getInstance()->clear();
+        engine::setLogSink(nullptr);
+        engine::Audio::getInstance()->reset();
+    }
+
+    static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
+    static RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDataManager(); }
+    static _level* levelRow(int code) { return DataManager::getInstance()->getLevelConfigManager()->getLevelInfo(code); }
+
+    // A world of `levelCode` in a bare stage that is the running scene.
+    MapLayer* runWorld(int levelCode) {
+        MapLayer* world = MapLayer::create(levelCode);
+        if (!world) return nullptr;
+        stage_ = WorldStage::create(world);
+        engine::Director::getInstance()->runWithScene(stage_);
+        return world;
+    }
+
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kDt);
+    }
+
+    int logsContaining(const std::string& needle) const {
+        int n = 0;
+        for (const std::string& line : logs_)
+            if (line.find(needle) != std::string::npos) ++n;
+        return n;
+    }
+
+    WorldStage* stage_ = nullptr;
+    std::vector<std::string> logs_;
+};
+
+}  // namespace worldtest
