@@ -260,17 +260,12 @@ void Director::queueTouches(TouchPhase phase, const std::vector<std::pair<int, V
     input_.push_back(std::move(event));
 }
 
-void Director::queueKeyPressed(KeyCode key) {
-    InputEvent event;
-    event.kind = InputEvent::Kind::KEY_PRESSED;
-    event.key = key;
-    std::lock_guard<std::mutex> lock(inputMutex_);
-    input_.push_back(std::move(event));
-}
+void Director::queueKeyPressed(KeyCode key) { queueKey(InputEvent::Kind::KEY_PRESSED, key); }
+void Director::queueKeyReleased(KeyCode key) { queueKey(InputEvent::Kind::KEY_RELEASED, key); }
 
-void Director::queueKeyReleased(KeyCode key) {
+void Director::queueKey(InputEvent::Kind kind, KeyCode key) {
     InputEvent event;
-    event.kind = InputEvent::Kind::KEY_RELEASED;
+    event.kind = kind;
     event.key = key;
     std::lock_guard<std::mutex> lock(inputMutex_);
     input_.push_back(std::move(event));

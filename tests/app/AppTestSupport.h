@@ -16,6 +16,7 @@
 #include "AnalyticsClient.h"
 #include "Channel.h"
 #include "app/SDKDelegate.h"
+#include "common/TestProgram.h"
 #include "engine/Audio.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -30,17 +31,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 // The writable folder of this test program, made once and removed at exit.
 inline const std::string& writableDir() {
-    static const std::string dir = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("app_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("app_tests_" + std::to_string(::getpid())), ec);
-        });
-        return path.string() + "/";
-    }();
-    return dir;
+    static const testprogram::ProgramTempDir dir("app_tests_");
+    return dir.str();
 }
 
 class AppEnv : public ::testing::Test {
@@ -49,25 +41,14 @@ protected:
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         AnalyticsClient::getInstance()->reset();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(TEST_RESOURCES);
-        files->setSearchPaths({"ui"});
-        if (files->getWritablePath() != writableDir()) {
-            files->setWritablePath(writableDir());
-            engine::UserDefault::destroyInstance();
-        }
-        engine::Clock::useVirtual(1433116800.0);
-        srand48(7);
+        testprogram::useTestFilesAndClock({"ui"}, writableDir());
         SDKDelegate::CurChannel = SDKDelegate::kChannelNone;
         Channel::set(Channel::kNone);
         engine::setLogSink([this](const std::string& tag, const std::string& text) { logs_.push_back(text); });
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::setLogSink(nullptr);
-        engine::Audio::getInstance()->reset();
+        testprogram::stopEngine();
         AnalyticsClient::getInstance()->reset();
         engine::FileUtils::getInstance()->setSearchPaths({"ui"});
     }
@@ -76,12 +57,7 @@ protected:
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kFrame);
     }
 
-    int logsContaining(const std::string& needle) const {
-        int n = 0;
-        for (const std::string& line : logs_)
-            if (line.find(needle) != std::string::npos) ++n;
-        return n;
-    }
+    int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
     std::vector<std::string> logs_;
 };

@@ -1,13 +1,5 @@
 // End-to-end boots of the built `runner`: logos, the loading scene and its bar.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,84 +7,31 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InitScene.h"
-
-extern char** environ;
+#include "common/RunnerProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct RunResult {
-    int status = -1;
-    std::vector<json> lines;
-    std::string out;
-    std::string err;
-};
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The first node of the tree (depth first) of that class, or null.
-const json* findClass(const json& node, const std::string& cls) {
-    if (node.is_object() && node.value("class", "") == cls) return &node;
-    if (node.is_object() && node.contains("children"))
-        for (const json& child : node["children"])
-            if (const json* hit = findClass(child, cls)) return hit;
-    return nullptr;
-}
+using runnerprocess::findClass;
+using runnerprocess::RunResult;
 
 class BootRunner : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/app_boot_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = runnerprocess::makeTempDir("app_boot");
+        ASSERT_FALSE(root_.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { runnerprocess::removeTree(root_); }
 
     // A fresh data folder per run unless `dataName` repeats.
     RunResult runScript(const std::string& script, std::vector<std::string> extra = {},
                         const std::string& dataName = "data") {
         const fs::path scriptPath = root_ / "script.txt";
-        std::ofstream(scriptPath, std::ios::binary) << script;
-        const fs::path out = root_ / "stdout", err = root_ / "stderr";
-        std::vector<std::string> argv = {RUNNER_PATH, "--headless", "--script", scriptPath.string(),
-                                         "--data-dir", (root_ / dataName).string(), "--resources", TEST_RESOURCES};
-        argv.insert(argv.end(), extra.begin(), extra.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        RunResult r;
-        const int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return r;
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = readAll(out);
-        r.err = readAll(err);
-        std::istringstream lines(r.out);
-        for (std::string line; std::getline(lines, line);) {
-            json j = json::parse(line, nullptr, false);
-            EXPECT_FALSE(j.is_discarded()) << line;
-            r.lines.push_back(std::move(j));
-        }
-        return r;
+        runnerprocess::writeText(scriptPath, script);
+        std::vector<std::string> args = runnerprocess::headlessArgs(scriptPath, root_ / dataName);
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runnerprocess::runJson(args, root_);
     }
 
     fs::path root_;

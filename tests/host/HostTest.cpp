@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Host.h"
+#include "common/RunnerProcess.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -141,19 +142,17 @@ private:
 class HostInProcess : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/host_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = runnerprocess::makeTempDir("host_test");
+        ASSERT_FALSE(root_.empty());
     }
     void TearDown() override {
         engine::Director::getInstance()->reset();
-        std::error_code ec;
-        fs::remove_all(root_, ec);
+        runnerprocess::removeTree(root_);
     }
 
     int runHost(Host& host, const std::string& script) {
         fs::path p = root_ / "script.txt";
-        std::ofstream(p) << script;
+        runnerprocess::writeText(p, script);
         out_.str("");
         err_.str("");
         return host.main({"--headless", "--script", p.string(), "--data-dir", (root_ / "data").string()},

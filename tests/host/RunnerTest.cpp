@@ -1,87 +1,38 @@
 // End-to-end runs of the built `runner` against its built-in demo (--demo).
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "common/RunnerProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct RunResult {
-    int status = -1;  // exit status, or -1 when the runner did not exit normally
-    std::string out;
-    std::string err;
-    std::vector<std::string> lines() const {
-        std::vector<std::string> v;
-        std::istringstream in(out);
-        for (std::string l; std::getline(in, l);) v.push_back(l);
-        return v;
-    }
-};
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using runnerprocess::RunResult;
+using runnerprocess::textLines;
 
 class Runner : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/runner_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = runnerprocess::makeTempDir("runner_test");
+        ASSERT_FALSE(root_.empty());
         data_ = root_ / "data";
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { runnerprocess::removeTree(root_); }
 
     fs::path writeScript(const std::string& text, const std::string& name = "script.txt") {
         fs::path p = root_ / name;
-        std::ofstream(p, std::ios::binary) << text;
+        runnerprocess::writeText(p, text);
         return p;
     }
 
     // Runs the runner with `args`; `input` is its standard input.
     RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
-        fs::path in = root_ / "stdin", out = root_ / "stdout", err = root_ / "stderr";
-        std::ofstream(in, std::ios::binary) << input;
-        std::vector<std::string> argv = {RUNNER_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        RunResult r;
-        int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return r;
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
-        r.out = readAll(out);
-        r.err = readAll(err);
-        return r;
+        return runnerprocess::runRunner(args, root_, input);
     }
 
     RunResult runScript(const std::string& text, std::vector<std::string> extra = {}) {
@@ -91,11 +42,7 @@ protected:
         return run(args);
     }
 
-    static json parse(const std::string& line) {
-        json j = json::parse(line, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << line;
-        return j;
-    }
+    static json parse(const std::string& line) { return runnerprocess::parseLine(line); }
 
     bool dataDirIsEmptyOrMissing() const {
         std::error_code ec;
@@ -132,7 +79,7 @@ dump scene
 TEST_F(Runner, DemoScriptDumps) {
     RunResult r = runScript(kDemoScript);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 9u) << r.out;  // nothing after `quit`
 
     EXPECT_EQ(lines[0], R"({"scene":"DemoMenuScene","stack":["DemoMenuScene"]})");
@@ -193,7 +140,7 @@ dump analytics
     fs::remove_all(data_);
     RunResult second = runScript(text);
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_GT(first.lines().size(), 10u);
+    EXPECT_GT(textLines(first.out).size(), 10u);
     EXPECT_EQ(first.out, second.out);
 }
 
@@ -216,7 +163,7 @@ TEST_F(Runner, ClockStartsAtTheEpochAndMovesWithFramesAndCommands) {
         "background\nframes 60\ndump clock\ndump tree\nforeground\nframes 1\ndump tree\n",
         {"--clock", "1500000000"});
     ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 7u) << r.out;
     EXPECT_EQ(parse(lines[0])["clock"], 1500000000.0);
     EXPECT_EQ(parse(lines[0])["frames"], 0);
@@ -234,7 +181,7 @@ TEST_F(Runner, ClockStartsAtTheEpochAndMovesWithFramesAndCommands) {
 TEST_F(Runner, ChannelAndApplicationHooksReachTheAnalyticsStandIn) {
     RunResult r = runScript("frames 2\nbackground\nforeground\ndump analytics\n", {"--channel", "egame"});
     ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out;
     json a = parse(lines[0]);
     ASSERT_EQ(a["analytics"].size(), 3u) << lines[0];
@@ -249,7 +196,7 @@ TEST_F(Runner, ATouchBesideTheButtonDoesNothing) {
     RunResult r = runScript("frames 1\ntap 100 100\nframes 1\ndump scene\ndown 640 360\nup 100 100\n"
                             "frames 1\ndump scene\ndump store demo.taps\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
     EXPECT_EQ(lines[0], R"({"scene":"DemoMenuScene","stack":["DemoMenuScene"]})");
     // Pressed on the button but let go beside it.
@@ -299,7 +246,7 @@ type late
 TEST_F(Runner, TypeFillsTheFocusedFieldAndDragScrollsTheDemoList) {
     RunResult r = runScript(kFormScript);
     ASSERT_EQ(r.status, 0) << r.err;
-    auto lines = r.lines();
+    auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 7u) << r.out;
     EXPECT_EQ(lines[0], R"({"scene":"DemoFormScene","stack":["DemoMenuScene","DemoFormScene"]})");
     EXPECT_NE(r.err.find("line 6: no text field has the keyboard"), std::string::npos) << r.err;

@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "common/GameWorld.h"
+#include "common/TestProgram.h"
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
 #include "data/RunOnceDataManager.h"
@@ -40,57 +42,19 @@ constexpr float kDt = 1.0f / 64.0f;
 constexpr float kStandY = 175.f;
 
 inline const std::string& writableDir() {
-    static const std::string dir = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("play_runner_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("play_runner_tests_" + std::to_string(::getpid())), ec);
-        });
-        return path.string() + "/";
-    }();
-    return dir;
+    static const testprogram::ProgramTempDir dir("play_runner_tests_");
+    return dir.str();
 }
 
 // The scene a test runs: one world, stepped once per frame.
-class RunnerStage : public engine::Scene {
-public:
-    static RunnerStage* create(MapLayer* world) {
-        auto* stage = new RunnerStage();
-        stage->init();
-        stage->world_ = world;
-        stage->addChild(world, 10);
-        stage->scheduleUpdate();
-        stage->autorelease();
-        return stage;
-    }
-    void update(float dt) override {
-        engine::Scene::update(dt);
-        if (stepping_) world_->move(dt);
-    }
-    MapLayer* world() const { return world_; }
-    void setStepping(bool on) { stepping_ = on; }
-
-private:
-    MapLayer* world_ = nullptr;
-    bool stepping_ = true;
-};
+using RunnerStage = gameworld::WorldStage;
 
 class RunnerEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(TEST_RESOURCES);
-        files->setSearchPaths({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"});
-        if (files->getWritablePath() != writableDir()) {
-            files->setWritablePath(writableDir());
-            engine::UserDefault::destroyInstance();
-        }
-        engine::Clock::useVirtual(1433116800.0);
-        srand48(7);
+        testprogram::useTestFilesAndClock({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
         loadSharedData();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
@@ -101,18 +65,11 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::setLogSink(nullptr);
-        engine::Audio::getInstance()->reset();
+        testprogram::stopEngine();
         engine::FileUtils::getInstance()->setSearchPaths({"ui"});
     }
 
-    static void loadSharedData() {
-        float progress = 0.f;
-        for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {
-        }
-    }
+    static void loadSharedData() { gameworld::loadSharedData(); }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
     static RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDataManager(); }
@@ -178,12 +135,7 @@ protected:
         return n;
     }
 
-    int logsContaining(const std::string& needle) const {
-        int n = 0;
-        for (const std::string& line : logs_)
-            if (line.find(needle) != std::string::npos) ++n;
-        return n;
-    }
+    int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
     _level level_;
     RunnerStage* stage_ = nullptr;

@@ -1,14 +1,7 @@
 // A whole scripted run through the built `runner`: boot, loading, straight
 // into a run (--start-run), a tap that clears the tutorial's first pit, a fall
 // into the second, the relay offer; replayed twice with identical dumps.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-extern char** environ;
+#include "common/RunnerProcess.h"
 
 namespace {
 
@@ -34,56 +27,25 @@ constexpr float kSecondPitLeft = 4672.f;
 class WorldEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/world_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root_ = tmpl;
+        root_ = runnerprocess::makeTempDir("world_e2e");
+        ASSERT_FALSE(root_.empty());
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    static std::string readAll(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void TearDown() override { runnerprocess::removeTree(root_); }
 
     // Plays `script` on a fresh profile (its own data folder); the output lines.
     std::vector<std::string> play(const std::string& script, const std::string& name) {
         const fs::path dir = root_ / name;
         fs::create_directories(dir);
-        const fs::path scriptPath = dir / "script.txt", out = dir / "out", err = dir / "err";
-        std::ofstream(scriptPath, std::ios::binary) << script;
-        std::vector<std::string> argv = {RUNNER_PATH,         "--headless", "--start-run",   "--script",
-                                         scriptPath.string(), "--data-dir", (dir / "data").string(),
-                                         "--resources",       TEST_RESOURCES};
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return {};
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(err);
-        std::vector<std::string> lines;
-        std::istringstream in(readAll(out));
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
+        const fs::path scriptPath = dir / "script.txt";
+        runnerprocess::writeText(scriptPath, script);
+        std::vector<std::string> args = runnerprocess::headlessArgs(scriptPath, dir / "data");
+        args.insert(args.begin() + 1, "--start-run");
+        const runnerprocess::RunResult r = runnerprocess::runRunner(args, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return runnerprocess::textLines(r.out);
     }
 
-    static json parse(const std::string& line) {
-        json j = json::parse(line, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << line;
-        return j;
-    }
+    static json parse(const std::string& line) { return runnerprocess::parseLine(line); }
 
     // Host frames before the run's first world step: the frame after which
     // the play scene is on screen.

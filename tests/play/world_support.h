@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include "common/GameWorld.h"
+#include "common/TestProgram.h"
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
 #include "data/RunOnceDataManager.h"
@@ -40,59 +42,21 @@ constexpr float kSegmentWidth = 2560.f;
 constexpr float kStandY = 175.f;
 
 inline const std::string& writableDir() {
-    static const std::string dir = [] {
-        const auto path = std::filesystem::temp_directory_path() / ("play_world_tests_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(
-                std::filesystem::temp_directory_path() / ("play_world_tests_" + std::to_string(::getpid())), ec);
-        });
-        return path.string() + "/";
-    }();
-    return dir;
+    static const testprogram::ProgramTempDir dir("play_world_tests_");
+    return dir.str();
 }
 
 // A scene that steps one world once per frame, as the play scene does.
-class WorldStage : public engine::Scene {
-public:
-    static WorldStage* create(MapLayer* world) {
-        auto* stage = new WorldStage();
-        stage->init();
-        stage->world_ = world;
-        stage->addChild(world, 10);
-        stage->scheduleUpdate();
-        stage->autorelease();
-        return stage;
-    }
-    void update(float dt) override {
-        engine::Scene::update(dt);
-        world_->move(dt);
-    }
-    MapLayer* world() const { return world_; }
-
-private:
-    MapLayer* world_ = nullptr;
-};
+using WorldStage = gameworld::WorldStage;
 
 class WorldEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(TEST_RESOURCES);
-        files->setSearchPaths({"ui"});
-        if (files->getWritablePath() != writableDir()) {
-            files->setWritablePath(writableDir());
-            engine::UserDefault::destroyInstance();
-        }
-        engine::Clock::useVirtual(1433116800.0);
-        srand48(7);
+        testprogram::useTestFilesAndClock({"ui"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
-        float progress = 0.f;
-        for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {
-        }
+        gameworld::loadSharedData();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
         tallies()->resetCount();
         // Past the tutorial unless a test says otherwise.
@@ -103,10 +67,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance()->clear();
-        engine::setLogSink(nullptr);
-        engine::Audio::getInstance()->reset();
+        testprogram::stopEngine();
     }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
@@ -126,12 +87,7 @@ protected:
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kDt);
     }
 
-    int logsContaining(const std::string& needle) const {
-        int n = 0;
-        for (const std::string& line : logs_)
-            if (line.find(needle) != std::string::npos) ++n;
-        return n;
-    }
+    int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
     WorldStage* stage_ = nullptr;
     std::vector<std::string> logs_;

@@ -161,6 +161,7 @@ private:
         KeyCode key = KeyCode::NONE;
     };
 
+    void queueKey(InputEvent::Kind kind, KeyCode key);
     void deliverInput();
     void deliverTouchEvent(const InputEvent& event);
     void switchScene();

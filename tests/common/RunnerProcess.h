@@ -1,0 +1,123 @@
+// Runs the built `runner` (RUNNER_PATH) as a child process for the tests that
+// drive it end to end: a private temporary folder, the script written into
+// it, the child's standard output, error stream and exit status captured, and
+// the output read back as lines or as JSON dumps.
+#pragma once
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace runnerprocess {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+    int status = -1;  // exit status, -1 when the runner did not start or did not exit normally
+    std::vector<json> lines;  // the output's lines as JSON (runJson only)
+    std::string out;
+    std::string err;
+};
+
+inline std::string readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A new folder /tmp/<prefix>_XXXXXX, or an empty path when it cannot be made.
+inline fs::path makeTempDir(const std::string& prefix) {
+    std::string tmpl = "/tmp/" + prefix + "_XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) return {};
+    return tmpl;
+}
+
+inline void removeTree(const fs::path& p) {
+    std::error_code ec;
+    fs::remove_all(p, ec);
+}
+
+inline std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+}
+
+// One output line as JSON; a line that is not JSON fails the test.
+inline json parseLine(const std::string& line) {
+    json j = json::parse(line, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << line;
+    return j;
+}
+
+// The first node of that class in the tree (depth first), or null.
+inline const json* findClass(const json& node, const std::string& cls) {
+    if (node.is_object() && node.value("class", "") == cls) return &node;
+    if (node.is_object() && node.contains("children"))
+        for (const json& child : node["children"])
+            if (const json* hit = findClass(child, cls)) return hit;
+    return nullptr;
+}
+
+// The arguments of a headless run of `script` with the data folder `dataDir`
+// on the build's resources.
+inline std::vector<std::string> headlessArgs(const fs::path& script, const fs::path& dataDir) {
+    return {"--headless", "--script", script.string(), "--data-dir", dataDir.string(), "--resources", TEST_RESOURCES};
+}
+
+// Runs the runner with `args` and waits for it. Its output and error stream go
+// to files "stdout" and "stderr" in `captureDir`; its standard input is
+// `input` (through the file "stdin" there) or /dev/null.
+inline RunResult runRunner(const std::vector<std::string>& args, const fs::path& captureDir,
+                           const std::optional<std::string>& input = std::nullopt) {
+    const fs::path in = captureDir / "stdin", out = captureDir / "stdout", err = captureDir / "stderr";
+    if (input) writeText(in, *input);
+    std::vector<std::string> argv = {RUNNER_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input ? in.c_str() : "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    RunResult r;
+    const int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return r;
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    r.out = readAll(out);
+    r.err = readAll(err);
+    return r;
+}
+
+// runRunner, then every output line parsed as JSON into `lines`.
+inline RunResult runJson(const std::vector<std::string>& args, const fs::path& captureDir) {
+    RunResult r = runRunner(args, captureDir);
+    for (const std::string& line : textLines(r.out)) r.lines.push_back(parseLine(line));
+    return r;
+}
+
+}  // namespace runnerprocess

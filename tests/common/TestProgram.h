@@ -1,0 +1,77 @@
+// Per-program test helpers: one private writable folder for the whole test
+// program, the file and clock set-up every in-process game test starts from,
+// the engine tear-down after each test, and counting captured log lines.
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Audio.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/UserDefault.h"
+
+namespace testprogram {
+
+// The folder <temp>/<prefix><pid>, made on construction and removed with the
+// object (a function-local static: at program exit).
+class ProgramTempDir {
+public:
+    explicit ProgramTempDir(const std::string& prefix)
+        : path_(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+        text_ = path_.string() + "/";
+    }
+    ~ProgramTempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ProgramTempDir(const ProgramTempDir&) = delete;
+    ProgramTempDir& operator=(const ProgramTempDir&) = delete;
+
+    // The folder with a trailing '/', as the writable path is given.
+    const std::string& str() const { return text_; }
+
+private:
+    std::filesystem::path path_;
+    std::string text_;
+};
+
+// The build's resource tree with `searchPaths`, the program's writable folder
+// (switching to it drops the store cached for another folder), the virtual
+// clock at Monday 2015-06-01 00:00 UTC and the random seed 7.
+inline void useTestFilesAndClock(const std::vector<std::string>& searchPaths, const std::string& writableDir) {
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(TEST_RESOURCES);
+    files->setSearchPaths(searchPaths);
+    if (files->getWritablePath() != writableDir) {
+        files->setWritablePath(writableDir);
+        engine::UserDefault::destroyInstance();
+    }
+    engine::Clock::useVirtual(1433116800.0);
+    srand48(7);
+}
+
+// After a test: no scene, no pending autoreleases, no log sink, no sounds.
+inline void stopEngine() {
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance()->clear();
+    engine::setLogSink(nullptr);
+    engine::Audio::getInstance()->reset();
+}
+
+inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {
+    int n = 0;
+    for (const std::string& line : lines)
+        if (line.find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace testprogram
