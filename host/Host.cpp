@@ -81,7 +81,7 @@ void Host::registerDump(const std::string& name, bool takesArgument, DumpFn fn) 
 
 Script::DumpCatalog Host::dumpCatalog() const {
     Script::DumpCatalog catalog;
-    for (const auto& [name, d] : dumpers_) catalog[name] = Script::DumpSpec{d.takesArgument};
+    for (const auto& [name, d] : dumpers_) catalog[name] = Script::DumpForm{d.takesArgument};
     return catalog;
 }
 

@@ -287,7 +287,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             auto it = dumps.find(tokens[1].text);
             if (it == dumps.end()) {
                 std::string known;
-                for (const auto& [name, spec] : dumps) known += (known.empty() ? "" : ", ") + name;
+                for (const auto& [name, form] : dumps) known += (known.empty() ? "" : ", ") + name;
                 return fail("unknown dump '" + tokens[1].text + "' (known: " + known + ")");
             }
             c.kind = Kind::Dump;

@@ -56,10 +56,10 @@ public:
     };
 
     // What a dumper expects after its name.
-    struct DumpSpec {
+    struct DumpForm {
         bool takesArgument = false;
     };
-    using DumpCatalog = std::map<std::string, DumpSpec>;
+    using DumpCatalog = std::map<std::string, DumpForm>;
 
     static constexpr long long kMaxFrames = 10'000'000;
     static constexpr float kDesignWidth = 1280.f;

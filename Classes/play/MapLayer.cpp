@@ -131,6 +131,18 @@ MapLayer* MapLayer::create(int levelCode) {
     return nullptr;
 }
 
+namespace {
+
+// A trailing effect (snow, air stream, dash lines) stops emitting and dies
+// out by itself; the world only lets go of it.
+void stopTrailingEffect(Node*& effect) {
+    if (auto* shown = dynamic_cast<ShowEffect*>(effect)) shown->stop();
+    if (effect) effect->release();
+    effect = nullptr;
+}
+
+}  // namespace
+
 MapLayer::~MapLayer() {
     clearMap();
     if (m_player) m_player->release();
@@ -441,11 +453,8 @@ void MapLayer::move(float dt) {
         if (m_snowEffect) m_snowEffect->setPositionX(m_viewX);
         if (m_qiliuEffect) m_qiliuEffect->setPositionX(m_viewX + 640.f);
         if (m_snowTime <= 0.f) {
-            for (Node** effect : {&m_snowEffect, &m_qiliuEffect}) {
-                if (auto* shown = dynamic_cast<ShowEffect*>(*effect)) shown->stop();
-                if (*effect) (*effect)->release();
-                *effect = nullptr;
-            }
+            stopTrailingEffect(m_snowEffect);
+            stopTrailingEffect(m_qiliuEffect);
         }
     }
     if (m_dashTime > 0.f) {
@@ -453,11 +462,8 @@ void MapLayer::move(float dt) {
         for (Node* effect : {m_dashEffect1, m_dashEffect2})
             if (effect) effect->setPositionX(m_viewX + 800.f);
         if (m_dashTime <= 0.f) {
-            for (Node** effect : {&m_dashEffect1, &m_dashEffect2}) {
-                if (auto* shown = dynamic_cast<ShowEffect*>(*effect)) shown->stop();
-                if (*effect) (*effect)->release();
-                *effect = nullptr;
-            }
+            stopTrailingEffect(m_dashEffect1);
+            stopTrailingEffect(m_dashEffect2);
         }
     }
 }
@@ -634,11 +640,8 @@ void MapLayer::showSnow(float seconds) {
 void MapLayer::stopSnow() {
     if (m_snowTime <= 0.f) return;
     m_snowTime = 0.f;
-    for (Node** effect : {&m_snowEffect, &m_qiliuEffect}) {
-        if (auto* shown = dynamic_cast<ShowEffect*>(*effect)) shown->stop();
-        if (*effect) (*effect)->release();
-        *effect = nullptr;
-    }
+    stopTrailingEffect(m_snowEffect);
+    stopTrailingEffect(m_qiliuEffect);
 }
 
 void MapLayer::showDash(float seconds) {
