@@ -24,7 +24,7 @@
 #include "data/SkillConfigManager.h"
 #include "data/SkillUpConfigManager.h"
 #include "data/TaskConfigManager.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Base64.h"
-#include "engine/Ref.h"
-#include "engine/TMXMapInfo.h"
-#include "engine/TMXTiledMap.h"
+#include "engine/platform/Base64.h"
+#include "engine/core/Ref.h"
+#include "engine/media/TMXMapInfo.h"
+#include "engine/media/TMXTiledMap.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Base64.h"
+#include "engine/platform/Base64.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 
 namespace {
 

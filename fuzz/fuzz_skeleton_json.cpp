@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/SkeletonData.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/media/SkeletonData.h"
 
 using namespace engine;
 

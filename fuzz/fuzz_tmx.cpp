@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/TMXMapInfo.h"
-#include "engine/TMXTiledMap.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/media/TMXMapInfo.h"
+#include "engine/media/TMXTiledMap.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "app/GameApplication.h"
 #include "app/SDKDelegate.h"
 #include "app/SDKDelegateUmengMobClick.h"
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 engine::Application* createApplication() {
     // What the host app supplies on the device: the channel setting and the

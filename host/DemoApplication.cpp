@@ -3,11 +3,11 @@
 #include "AnalyticsClient.h"
 #include "Channel.h"
 #include "DemoMenuScene.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Scheduler.h"
-#include "engine/View.h"
+#include "engine/media/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "engine/draw/View.h"
 
 using namespace engine;
 

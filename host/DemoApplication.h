@@ -4,7 +4,7 @@
 // search path), starts the analytics stand-in with the channel, plays a
 // music track and runs the demo menu scene.
 #pragma once
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 class DemoApplication : public engine::Application {
 public:

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 class DemoButton : public engine::Node {
 public:

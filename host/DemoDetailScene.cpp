@@ -1,11 +1,11 @@
 #include "DemoDetailScene.h"
 
 #include "DemoButton.h"
-#include "engine/Action.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
+#include "engine/core/Action.h"
+#include "engine/media/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 // right in 1 s, and a "返回" button; the button or the back key pops the
 // scene.
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 class DemoDetailScene : public engine::Scene {
 public:

@@ -6,7 +6,7 @@
 // "lastPressed" in the scene's dump. A drag that starts on a row scrolls the
 // list and presses nothing. The back key pops the scene.
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine::ui {
 class ListView;

@@ -7,9 +7,9 @@
 #include "DemoButton.h"
 #include "DemoDetailScene.h"
 #include "DemoFormScene.h"
-#include "engine/Audio.h"
-#include "engine/Director.h"
-#include "engine/UserDefault.h"
+#include "engine/media/Audio.h"
+#include "engine/core/Director.h"
+#include "engine/platform/UserDefault.h"
 
 using namespace engine;
 

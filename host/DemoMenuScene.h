@@ -4,7 +4,7 @@
 // (at (640, 200)) pushes the form scene. The scene counts its own
 // per-frame updates, so a dump shows when it was suspended.
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 class DemoMenuScene : public engine::Scene {
 public:

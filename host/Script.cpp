@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/EventListenerKeyboard.h"
+#include "engine/core/EventListenerKeyboard.h"
 
 namespace {
 

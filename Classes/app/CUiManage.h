@@ -6,7 +6,7 @@
 #include <list>
 #include <map>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 // Message kinds a handler registers for.
 enum WIDGET_MSG {

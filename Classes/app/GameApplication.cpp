@@ -4,11 +4,11 @@
 
 #include "app/LogoScene.h"
 #include "app/SDKDelegateUmengMobClick.h"
-#include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/View.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/draw/View.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 // The engine's application class is a private base: nothing but the engine
 // (through engine::Application::getInstance) needs to see the game as one.
 #pragma once
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 class GameApplication : private engine::Application {
 public:

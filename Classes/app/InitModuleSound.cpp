@@ -1,8 +1,8 @@
 #include "app/InitModuleSound.h"
 
 #include "data/Util.h"
-#include "engine/Audio.h"
-#include "engine/FileUtils.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/FileUtils.h"
 
 using namespace engine;
 

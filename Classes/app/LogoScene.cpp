@@ -2,11 +2,11 @@
 
 #include "app/InitScene.h"
 #include "app/SDKDelegate.h"
-#include "engine/Action.h"
-#include "engine/Director.h"
-#include "engine/LayerGradient.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/draw/LayerGradient.h"
+#include "engine/platform/Log.h"
+#include "engine/draw/Sprite.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
-#include "engine/Types.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Types.h"
 
 namespace engine {
 class LayerGradient;

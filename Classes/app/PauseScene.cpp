@@ -1,6 +1,6 @@
 #include "app/PauseScene.h"
 
-#include "engine/Sprite.h"
+#include "engine/draw/Sprite.h"
 
 using namespace engine;
 

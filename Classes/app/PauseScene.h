@@ -2,7 +2,7 @@
 // run needs now: it is pushed with the screenshot and keeps it; the resume
 // countdown and the end-of-run button come with the pause scene.
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 class Sprite;

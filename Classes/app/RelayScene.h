@@ -4,7 +4,7 @@
 // keeps them; the offers, their countdown and the resume come with the relay
 // scene.
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 class Sprite;

@@ -2,7 +2,7 @@
 // replaces the play scene when the run is over; the settlement and its
 // screens come with the result scene.
 #pragma once
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 class ResultScene : public engine::Scene {
 public:

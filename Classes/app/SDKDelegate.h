@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 class SDKDelegate {
 public:

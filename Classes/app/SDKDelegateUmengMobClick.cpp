@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/SDKDelegate.h"
-#include "engine/Director.h"
-#include "engine/Scheduler.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 
 using namespace engine;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include "engine/Value.h"
+#include "engine/platform/Value.h"
 
 class CSVMap {
 public:

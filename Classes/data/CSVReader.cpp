@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/Util.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/Value.h"
+#include "engine/platform/Value.h"
 
 class CSVReader {
 public:

@@ -1,6 +1,6 @@
 #include "data/CSVRowReader.h"
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
-#include "engine/Value.h"
+#include "engine/platform/Value.h"
 
 class CSVRowReader {
 public:

@@ -7,7 +7,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "engine/Value.h"
+#include "engine/platform/Value.h"
 
 class CSVVector {
 public:

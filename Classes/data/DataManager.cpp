@@ -1,7 +1,7 @@
 #include "data/DataManager.h"
 
-#include "engine/FileUtils.h"
-#include "engine/UserDefault.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 #include "data/AHashConfigManager.h"
 #include "data/AwardConfigManager.h"

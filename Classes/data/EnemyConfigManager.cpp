@@ -2,7 +2,7 @@
 
 #include "data/TableLoad.h"
 #include "data/Util.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 EnemyConfigManager::EnemyConfigManager(const char* path) { loadDataFromCsv(path); }
 

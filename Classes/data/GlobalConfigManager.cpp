@@ -5,7 +5,7 @@
 #include "data/CSVRowReader.h"
 #include "data/CSVVector.h"
 #include "data/Util.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 float _global::getLevelSpeed(int stage) const {
     if (levelspeed.empty()) return 1.0f;

@@ -4,7 +4,7 @@
 
 #include "data/TableLoad.h"
 #include "data/Util.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 LevelConfigManager::LevelConfigManager(const char* path) { loadDataFromFile(path); }
 

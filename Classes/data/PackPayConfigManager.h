@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 // ID mod 10.
 enum PackKind { PACK_REGULAR = 0, PACK_DISCOUNT = 1 };

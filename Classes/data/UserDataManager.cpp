@@ -20,10 +20,10 @@
 #include "data/TaskConfigManager.h"
 #include "data/UserRandomName.h"
 #include "data/Util.h"
-#include "engine/Base64.h"
-#include "engine/Clock.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
 #include "ui/rewards/CFantuanLayout.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "data/Util.h"
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <sstream>
 
-#include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/RenderTexture.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Clock.h"
+#include "engine/draw/RenderTexture.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/Layer.h"
+#include "engine/draw/Layer.h"
 
 class CBGLayer : public engine::Layer {
 public:

@@ -2,8 +2,8 @@
 
 #include "data/CoinConfigManager.h"
 #include "data/DataManager.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
+#include "engine/platform/Log.h"
+#include "engine/draw/Sprite.h"
 #include "play/CoinCache.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"

@@ -1,7 +1,7 @@
 // A coin of the run: pooled (see CoinCache), placed by a segment, taken by the
 // runner; under the magnet it flies to the runner in 0.4 s.
 #pragma once
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "play/CollisionBox.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #pragma once
 #include <set>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class Coin;
 

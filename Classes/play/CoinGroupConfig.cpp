@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/TMXMapInfo.h"
-#include "engine/TMXObjectGroup.h"
+#include "engine/platform/Log.h"
+#include "engine/media/TMXMapInfo.h"
+#include "engine/media/TMXObjectGroup.h"
 
 using namespace engine;
 

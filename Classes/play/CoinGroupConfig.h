@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 
 // One coin of a pattern: its code and its offset from the pattern's lower
 // left corner (the leftmost coin's left box edge, the lowest coin's bottom).

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/DrawNode.h"
+#include "engine/draw/DrawNode.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 // bottom centre is the node's position, a "dead" mark the world sweeps, and
 // the overlap tests of the collision pass.
 #pragma once
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 namespace engine {
 class DrawNode;

@@ -7,8 +7,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/EventListenerKeyboard.h"
-#include "engine/Layer.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/draw/Layer.h"
 
 namespace engine {
 class Sprite;

@@ -3,7 +3,7 @@
 #include "data/DataManager.h"
 #include "data/EnemyConfigManager.h"
 #include "data/GlobalConfigManager.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "play/MapLayer.h"
 #include "play/PlayerAnimation.h"
 

@@ -3,7 +3,7 @@
 // keeps pace there. It never attacks, never uses a skill and never ends the
 // run. Dodging reported shots is not built yet (haveAttack does nothing).
 #pragma once
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "play/Player.h"
 
 struct _enemy;

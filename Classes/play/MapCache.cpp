@@ -2,9 +2,9 @@
 
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
-#include "engine/Log.h"
-#include "engine/TMXMapInfo.h"
-#include "engine/TMXTiledMap.h"
+#include "engine/platform/Log.h"
+#include "engine/media/TMXMapInfo.h"
+#include "engine/media/TMXTiledMap.h"
 
 using namespace engine;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/Ref.h"
-#include "engine/Types.h"
-#include "engine/Value.h"
+#include "engine/draw/Layer.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/platform/Value.h"
 
 namespace engine {
 class TMXTiledMap;

@@ -4,7 +4,7 @@
 // attack flight (its own per-frame update) and its figure come with the
 // monster behaviour.
 #pragma once
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "play/CollisionBox.h"
 
 struct _monster;

@@ -3,7 +3,7 @@
 // sound and the contact rules (hit, stomp, friendly bounce) come with the
 // collision pass.
 #pragma once
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "play/CollisionBox.h"
 
 struct _obstacle;

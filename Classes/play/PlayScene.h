@@ -6,7 +6,7 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 class CBGLayer;
 class MapLayer;

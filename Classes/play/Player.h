@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Types.h"
+#include "engine/core/Types.h"
 #include "play/CollisionBox.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 enum PlayerAnimationType {
     PlayerAnimationTypeSpine = 1,     // skeletal figure

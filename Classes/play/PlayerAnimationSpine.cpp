@@ -4,9 +4,9 @@
 
 #include "data/DataManager.h"
 #include "data/RoleConfigManager.h"
-#include "engine/Action.h"
-#include "engine/Log.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/Action.h"
+#include "engine/platform/Log.h"
+#include "engine/media/SkeletonAnimation.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "data/GlobalConfigManager.h"
 #include "data/PropConfigManager.h"
 #include "data/Util.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 

@@ -1,10 +1,10 @@
 #include "play/PropButton.h"
 
 #include "data/Util.h"
-#include "engine/LabelAtlas.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemSprite.h"
-#include "engine/Sprite.h"
+#include "engine/draw/LabelAtlas.h"
+#include "engine/draw/Menu.h"
+#include "engine/draw/MenuItemSprite.h"
+#include "engine/draw/Sprite.h"
 
 using namespace engine;
 

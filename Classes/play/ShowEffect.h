@@ -3,7 +3,7 @@
 // removes itself from its parent. A looping effect is never over by itself;
 // its owner ends it with stop().
 #pragma once
-#include "engine/Node.h"
+#include "engine/core/Node.h"
 
 class ShowEffect : public engine::Node {
 public:

@@ -1,6 +1,6 @@
 #include "play/ShowEffectParticle.h"
 
-#include "engine/ParticleSystem.h"
+#include "engine/media/ParticleSystem.h"
 
 using namespace engine;
 

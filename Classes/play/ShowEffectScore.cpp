@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/Action.h"
-#include "engine/LabelAtlas.h"
-#include "engine/Sprite.h"
+#include "engine/core/Action.h"
+#include "engine/draw/LabelAtlas.h"
+#include "engine/draw/Sprite.h"
 
 using namespace engine;
 

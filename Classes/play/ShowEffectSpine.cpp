@@ -1,6 +1,6 @@
 #include "play/ShowEffectSpine.h"
 
-#include "engine/SkeletonAnimation.h"
+#include "engine/media/SkeletonAnimation.h"
 
 using namespace engine;
 

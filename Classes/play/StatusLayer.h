@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Layer.h"
+#include "engine/draw/Layer.h"
 
 class StatusLayer : public engine::Layer {
 public:

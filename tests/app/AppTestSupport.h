@@ -17,13 +17,13 @@
 #include "Channel.h"
 #include "app/SDKDelegate.h"
 #include "common/TestProgram.h"
-#include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/UserDefault.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/UserDefault.h"
 
 namespace apptest {
 

@@ -12,11 +12,11 @@
 #include "app/InitScene.h"
 #include "app/LogoScene.h"
 #include "app/SDKDelegate.h"
-#include "engine/Application.h"
-#include "engine/Audio.h"
-#include "engine/FileUtils.h"
-#include "engine/Scheduler.h"
-#include "engine/View.h"
+#include "engine/core/Application.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/core/Scheduler.h"
+#include "engine/draw/View.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "AppTestSupport.h"
 #include "app/InitModuleSound.h"
-#include "engine/Audio.h"
-#include "engine/FileUtils.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/FileUtils.h"
 
 namespace {
 

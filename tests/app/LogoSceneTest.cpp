@@ -7,8 +7,8 @@
 #include "app/InitScene.h"
 #include "app/LogoScene.h"
 #include "app/SDKDelegate.h"
-#include "engine/LayerGradient.h"
-#include "engine/Sprite.h"
+#include "engine/draw/LayerGradient.h"
+#include "engine/draw/Sprite.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"
-#include "engine/Scene.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/Scene.h"
+#include "engine/media/SkeletonAnimation.h"
 #include "play/ShowEffectSpine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // profile into the shared registry.
 #pragma once
 #include "data/DataManager.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "play/MapLayer.h"
 
 namespace gameworld {

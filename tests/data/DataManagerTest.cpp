@@ -5,7 +5,7 @@
 #include "DataTestSupport.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
-#include "engine/UserDefault.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
 

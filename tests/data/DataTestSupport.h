@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "engine/FileUtils.h"
+#include "engine/platform/FileUtils.h"
 
 namespace datatest {
 

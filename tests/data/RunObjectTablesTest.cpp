@@ -8,7 +8,7 @@
 #include "data/MonsterConfigManager.h"
 #include "data/ObstacleConfigManager.h"
 #include "data/PropConfigManager.h"
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 
 using datatest::csv;
 

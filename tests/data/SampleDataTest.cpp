@@ -28,8 +28,8 @@
 #include "data/TaskConfigManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
-#include "engine/Log.h"
-#include "engine/UserDefault.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
 
 using Pairs = std::vector<std::pair<int, int>>;
 

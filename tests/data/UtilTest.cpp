@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include "data/Util.h"
-#include "engine/Audio.h"
-#include "engine/Clock.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
+#include "engine/media/Audio.h"
+#include "engine/platform/Clock.h"
+#include "engine/draw/Sprite.h"
+#include "engine/draw/Texture2D.h"
 
 using engine::Audio;
 using engine::Clock;

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/RunnerProcess.h"
-#include "engine/Base64.h"
+#include "engine/platform/Base64.h"
 
 namespace e2e {
 

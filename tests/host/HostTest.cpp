@@ -15,15 +15,15 @@
 
 #include "Host.h"
 #include "common/RunnerProcess.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouch.h"
-#include "engine/HttpClient.h"
-#include "engine/HttpRequest.h"
-#include "engine/Scene.h"
-#include "engine/Touch.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/EventListenerTouch.h"
+#include "engine/media/HttpClient.h"
+#include "engine/media/HttpRequest.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Touch.h"
 
 namespace {
 

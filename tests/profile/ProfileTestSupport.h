@@ -20,12 +20,12 @@
 #include "data/RunOnceDataManager.h"
 #include "data/UserDataManager.h"
 #include "data/UserRandomName.h"
-#include "engine/Base64.h"
-#include "engine/Clock.h"
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
-#include "engine/Ref.h"
-#include "engine/UserDefault.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/UserDefault.h"
 #include "ui/rewards/CFantuanLayout.h"
 
 namespace profiletest {

@@ -1,0 +1,295 @@
+#include "engine/core/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Action.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Node.h"
+
+namespace engine {
+
+struct ActionManager::Entry {
+    Action* action = nullptr;  // retained while the entry holds it
+    Node* target = nullptr;
+    TargetInfo* info = nullptr;
+    uint64_t serial = 0;
+    bool alive = true;
+    bool started = false;
+};
+
+struct ActionManager::AnimatorEntry {
+    Node* target = nullptr;
+    std::shared_ptr<Animator> animator;
+    TargetInfo* info = nullptr;
+    uint64_t serial = 0;
+    bool alive = true;
+};
+
+struct ActionManager::TargetInfo {
+    bool paused = false;
+    size_t actions = 0;
+    AnimatorEntry* animator = nullptr;
+};
+
+namespace {
+// Unbinds and drops the manager's reference to an action that left it.
+void finishAction(Action* action, bool started) {
+    if (started) action->stop();
+    action->release();
+}
+}  // namespace
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() { removeAll(); }
+
+ActionManager::TargetInfo* ActionManager::findInfo(const Node* target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : it->second.get();
+}
+
+ActionManager::TargetInfo& ActionManager::infoFor(Node* target, bool pausedIfNew) {
+    auto& slot = targets_[target];
+    if (!slot) {
+        slot = std::make_unique<TargetInfo>();
+        slot->paused = pausedIfNew;
+    }
+    return *slot;
+}
+
+void ActionManager::releaseInfoIfUnused(const Node* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    const TargetInfo& info = *it->second;
+    if (!info.paused && info.actions == 0 && !info.animator) targets_.erase(it);
+}
+
+void ActionManager::kill(Entry* entry) {
+    if (!entry->alive) return;
+    entry->alive = false;
+    --alive_;
+    if (entry->info) --entry->info->actions;
+    entry->info = nullptr;
+    releaseInfoIfUnused(entry->target);
+    // An action stopped inside its own step finishes that step first; the
+    // stepping loop unbinds it afterwards.
+    if (entry != stepping_) {
+        Action* action = entry->action;
+        entry->action = nullptr;
+        finishAction(action, entry->started);
+    }
+}
+
+void ActionManager::compact(bool force) {
+    if (updating_) return;
+    // Dead entries are skipped cheaply; sweep when they pile up (and once per
+    // frame), so stopping many nodes one by one stays linear.
+    const size_t total = entries_.size() + animators_.size();
+    const size_t dead = total - alive_ - animatorsAlive_;
+    if (dead == 0 || (!force && dead < 64 && dead * 4 < total)) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->alive; }),
+                   entries_.end());
+    animators_.erase(
+        std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
+        animators_.end());
+}
+
+// --- actions ------------------------------------------------------------------------
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    if (action->target_) {
+        log("ActionManager::addAction: the action is already running; ignored");
+        return;
+    }
+    TargetInfo& info = infoFor(target, paused);
+    auto entry = std::make_unique<Entry>();
+    action->retain();
+    // Bound now (getTarget works at once); started at its first step, so
+    // start values are read then.
+    action->target_ = target;
+    entry->action = action;
+    entry->target = target;
+    entry->info = &info;
+    entry->serial = nextSerial_++;
+    ++info.actions;
+    ++alive_;
+    entries_.push_back(std::move(entry));
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action) return;
+    for (auto& entry : entries_) {
+        if (entry->alive && entry->action == action) {
+            kill(entry.get());
+            break;
+        }
+    }
+    compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    TargetInfo* info = findInfo(target);
+    if (!info || info->actions == 0) return;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry* entry = entries_[i].get();
+        if (entry->alive && entry->target == target) kill(entry);
+    }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    TargetInfo* info = findInfo(target);
+    if (!info || info->actions == 0) return;
+    for (auto& entry : entries_) {
+        if (entry->alive && entry->target == target && entry->action && entry->action->getTag() == tag) {
+            kill(entry.get());
+            break;
+        }
+    }
+    compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    const TargetInfo* info = findInfo(target);
+    if (!info || info->actions == 0) return nullptr;
+    for (const auto& entry : entries_)
+        if (entry->alive && entry->target == target && entry->action->getTag() == tag) return entry->action;
+    return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    const TargetInfo* info = findInfo(target);
+    return info ? info->actions : 0;
+}
+
+size_t ActionManager::getNumberOfRunningActions() const { return alive_; }
+
+// --- pausing ------------------------------------------------------------------------
+
+void ActionManager::pauseTarget(Node* target) {
+    if (target) infoFor(target, true).paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (TargetInfo* info = findInfo(target)) {
+        info->paused = false;
+        releaseInfoIfUnused(target);
+    }
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+    const TargetInfo* info = findInfo(target);
+    return info && info->paused;
+}
+
+// --- animators ----------------------------------------------------------------------
+
+void ActionManager::addAnimator(Node* target, Animator animator, bool paused) {
+    if (!target || !animator) return;
+    TargetInfo& info = infoFor(target, paused);
+    if (info.animator) {
+        info.animator->animator = std::make_shared<Animator>(std::move(animator));
+        return;
+    }
+    auto entry = std::make_unique<AnimatorEntry>();
+    entry->target = target;
+    entry->animator = std::make_shared<Animator>(std::move(animator));
+    entry->info = &info;
+    entry->serial = nextSerial_++;
+    info.animator = entry.get();
+    animators_.push_back(std::move(entry));
+    ++animatorsAlive_;
+}
+
+void ActionManager::removeAnimator(Node* target) {
+    TargetInfo* info = findInfo(target);
+    if (!info || !info->animator) return;
+    AnimatorEntry* entry = info->animator;
+    entry->alive = false;
+    --animatorsAlive_;
+    entry->animator.reset();
+    entry->info = nullptr;
+    info->animator = nullptr;
+    releaseInfoIfUnused(target);
+    compact();
+}
+
+bool ActionManager::hasAnimator(const Node* target) const {
+    const TargetInfo* info = findInfo(target);
+    return info && info->animator;
+}
+
+// --- whole-target and global removal ------------------------------------------------
+
+void ActionManager::forgetTarget(Node* target) {
+    removeAllActionsFromTarget(target);
+    removeAnimator(target);
+    targets_.erase(target);
+}
+
+void ActionManager::removeAll() {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i]->alive) kill(entries_[i].get());
+    for (auto& entry : animators_) {
+        if (entry->alive) --animatorsAlive_;
+        entry->alive = false;
+        entry->animator.reset();
+        entry->info = nullptr;
+    }
+    targets_.clear();
+    compact(true);
+}
+
+// --- the frame ----------------------------------------------------------------------
+
+void ActionManager::beginFrame() {
+    frameCutoff_ = nextSerial_;
+    cutoffSet_ = true;
+}
+
+void ActionManager::update(float dt) {
+    if (updating_) return;
+    if (!cutoffSet_) frameCutoff_ = nextSerial_;
+    cutoffSet_ = false;
+    const uint64_t cutoff = frameCutoff_;
+    updating_ = true;
+
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry* entry = entries_[i].get();
+        if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
+        Action* action = entry->action;
+        // Both stay valid for the whole step, whatever the step does.
+        RefPtr<Node> keepTarget(entry->target);
+        RefPtr<Action> keepAction(action);
+        stepping_ = entry;
+        if (!entry->started) {
+            entry->started = true;
+            action->startWithTarget(entry->target);
+        }
+        action->step(dt);
+        stepping_ = nullptr;
+        if (!entry->alive) {
+            // Stopped during its own step: unbind it now.
+            if (entry->action) {
+                entry->action = nullptr;
+                finishAction(action, true);
+            }
+        } else if (action->isDone()) {
+            kill(entry);
+        }
+    }
+
+    for (size_t i = 0; i < animators_.size(); ++i) {
+        AnimatorEntry* entry = animators_[i].get();
+        if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
+        RefPtr<Node> keepTarget(entry->target);
+        std::shared_ptr<Animator> animator = entry->animator;
+        (*animator)(dt);
+    }
+
+    updating_ = false;
+    compact(true);
+}
+
+}  // namespace engine

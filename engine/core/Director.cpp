@@ -1,0 +1,354 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+
+#include "engine/core/ActionManager.h"
+#include "engine/platform/Clock.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/draw/View.h"
+
+namespace engine {
+
+namespace {
+constexpr Size kDefaultDesignSize{1280.f, 720.f};
+constexpr double kDefaultInterval = 1.0 / 60.0;
+}  // namespace
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach it.
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : scheduler_(new Scheduler()), actionManager_(new ActionManager()), eventDispatcher_(new EventDispatcher()) {}
+
+bool Director::inStack(const Scene* scene) const {
+    return std::find(stack_.begin(), stack_.end(), scene) != stack_.end();
+}
+
+// --- scenes ---------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("Director::runWithScene: null scene refused");
+        return;
+    }
+    if (running_ || !stack_.empty()) {
+        log("Director::runWithScene: a scene already runs; replacing it instead");
+        replaceScene(scene);
+        return;
+    }
+    ended_ = false;
+    endRequested_ = false;
+    animating_ = true;
+    scene->retain();
+    stack_.push_back(scene);
+    scene->retain();
+    running_ = scene;
+    scene->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: null scene refused");
+        return;
+    }
+    if (stack_.empty() && !running_) {
+        // Nothing runs yet: keep it for the end of the first frame.
+        scene->retain();
+        if (earlyReplace_) earlyReplace_->release();
+        earlyReplace_ = scene;
+        return;
+    }
+    scene->retain();
+    if (stack_.empty()) {
+        stack_.push_back(scene);
+    } else {
+        leftStack_.push_back(stack_.back());
+        stack_.back() = scene;
+    }
+    stackChanged_ = true;
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: null scene refused");
+        return;
+    }
+    scene->retain();
+    stack_.push_back(scene);
+    stackChanged_ = true;
+}
+
+void Director::popScene() {
+    if (stack_.size() <= 1) {
+        log("Director::popScene: the last scene cannot be popped; ignored");
+        return;
+    }
+    leftStack_.push_back(stack_.back());
+    stack_.pop_back();
+    stackChanged_ = true;
+}
+
+void Director::popToRootScene() {
+    while (stack_.size() > 1) popScene();
+}
+
+void Director::switchScene() {
+    if (!stackChanged_) return;
+    stackChanged_ = false;
+    Scene* top = stack_.empty() ? nullptr : stack_.back();
+    Scene* old = nullptr;
+    if (top != running_) {
+        old = running_;
+        running_ = top;
+        if (top) top->retain();
+        if (old && old->isRunning()) old->onExit();
+    }
+    // Scenes that left the stack: cleaned up and released now (their
+    // destructors run here), before the new scene enters.
+    std::vector<Scene*> left;
+    left.swap(leftStack_);
+    if (old) left.push_back(old);  // the running reference
+    for (Scene* scene : left) {
+        if (!inStack(scene) && scene != running_) {
+            if (scene->isRunning()) scene->onExit();
+            scene->cleanup();
+        }
+    }
+    for (Scene* scene : left) scene->release();
+    if (running_ && !running_->isRunning()) running_->onEnter();
+}
+
+void Director::applyEarlyReplace() {
+    if (!earlyReplace_) return;
+    Scene* scene = earlyReplace_;
+    earlyReplace_ = nullptr;
+    if (stack_.empty() && !running_) {
+        stack_.push_back(scene);  // takes the kept reference
+        scene->retain();
+        running_ = scene;
+        scene->onEnter();
+        return;
+    }
+    if (stack_.empty()) {
+        stack_.push_back(scene);
+    } else {
+        leftStack_.push_back(stack_.back());
+        stack_.back() = scene;
+    }
+    stackChanged_ = true;
+    switchScene();
+}
+
+// --- frames ----------------------------------------------------------------------------
+
+void Director::mainLoop() { mainLoop(float(animationInterval_)); }
+
+void Director::mainLoop(float dt) {
+    if (!animating_ || ended_) return;
+    if (inFrame_) {
+        log("Director::mainLoop: called inside a frame; ignored");
+        return;
+    }
+    if (restarted_) {
+        dt = float(animationInterval_);
+        restarted_ = false;
+    }
+    inFrame_ = true;
+    deltaTime_ = dt;
+    ++totalFrames_;
+    const bool earlyReplacePending = earlyReplace_ != nullptr;
+
+    if (Clock::isVirtual()) Clock::advance(dt);
+    scheduler_->runPendingTasks();      // (1)
+    deliverInput();                     // (2)
+    actionManager_->beginFrame();
+    scheduler_->update(dt);             // (3)
+    actionManager_->update(dt);         // (4)
+    switchScene();                      // (5)
+    renderList_.clear();                // (6)
+    if (running_) running_->visit(renderList_);
+    if (earlyReplacePending) applyEarlyReplace();  // (6b)
+    AutoreleasePool::getInstance()->clear();       // (7)
+
+    inFrame_ = false;
+    if (endRequested_) purge();
+}
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+    if (animating_) return;
+    animating_ = true;
+    restarted_ = true;
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0.0) animationInterval_ = seconds;
+}
+
+void Director::end() {
+    if (inFrame_) endRequested_ = true;
+    else purge();
+}
+
+void Director::purge() {
+    endRequested_ = false;
+    std::vector<Scene*> all;
+    if (running_) all.push_back(running_);
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) all.push_back(*it);
+    for (Scene* scene : leftStack_) all.push_back(scene);
+    if (earlyReplace_) all.push_back(earlyReplace_);
+    running_ = nullptr;
+    earlyReplace_ = nullptr;
+    stack_.clear();
+    leftStack_.clear();
+    stackChanged_ = false;
+    for (Scene* scene : all) {
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+    }
+    for (Scene* scene : all) scene->release();
+    animating_ = false;
+    ended_ = true;
+    {
+        std::lock_guard<std::mutex> lock(inputMutex_);
+        input_.clear();
+    }
+    activeTouches_.clear();
+    AutoreleasePool::getInstance()->clear();
+}
+
+void Director::reset() {
+    purge();
+    scheduler_->reset();
+    actionManager_->removeAll();
+    eventDispatcher_->removeAllEventListeners();
+    if (view_) view_->release();
+    view_ = nullptr;
+    renderList_.clear();
+    animationInterval_ = kDefaultInterval;
+    animating_ = true;
+    restarted_ = false;
+    ended_ = false;
+    totalFrames_ = 0;
+    deltaTime_ = 0.f;
+    displayStats_ = false;
+    projection_ = Projection::_2D;
+    AutoreleasePool::getInstance()->clear();
+}
+
+// --- input -------------------------------------------------------------------------------
+
+void Director::queueTouchBegan(int id, const Vec2& point) { queueTouches(TouchPhase::BEGAN, {{id, point}}); }
+void Director::queueTouchMoved(int id, const Vec2& point) { queueTouches(TouchPhase::MOVED, {{id, point}}); }
+void Director::queueTouchEnded(int id, const Vec2& point) { queueTouches(TouchPhase::ENDED, {{id, point}}); }
+void Director::queueTouchCancelled(int id, const Vec2& point) { queueTouches(TouchPhase::CANCELLED, {{id, point}}); }
+
+void Director::queueTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
+    if (touches.empty()) return;
+    InputEvent event;
+    event.kind = InputEvent::Kind::TOUCH;
+    event.phase = phase;
+    event.touches = touches;
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    input_.push_back(std::move(event));
+}
+
+void Director::queueKeyPressed(KeyCode key) { queueKey(InputEvent::Kind::KEY_PRESSED, key); }
+void Director::queueKeyReleased(KeyCode key) { queueKey(InputEvent::Kind::KEY_RELEASED, key); }
+
+void Director::queueKey(InputEvent::Kind kind, KeyCode key) {
+    InputEvent event;
+    event.kind = kind;
+    event.key = key;
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    input_.push_back(std::move(event));
+}
+
+size_t Director::pendingInputCount() const {
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    return input_.size();
+}
+
+void Director::performFunctionInGameThread(std::function<void()> task) {
+    scheduler_->performFunctionInGameThread(std::move(task));
+}
+
+void Director::deliverInput() {
+    std::vector<InputEvent> batch;
+    {
+        std::lock_guard<std::mutex> lock(inputMutex_);
+        batch.swap(input_);
+    }
+    for (const InputEvent& event : batch) {
+        switch (event.kind) {
+            case InputEvent::Kind::TOUCH: deliverTouchEvent(event); break;
+            case InputEvent::Kind::KEY_PRESSED: eventDispatcher_->dispatchKey(running_, event.key, true); break;
+            case InputEvent::Kind::KEY_RELEASED: eventDispatcher_->dispatchKey(running_, event.key, false); break;
+        }
+    }
+}
+
+void Director::deliverTouchEvent(const InputEvent& event) {
+    auto find = [this](int id) {
+        return std::find_if(activeTouches_.begin(), activeTouches_.end(), [id](const auto& t) { return t.first == id; });
+    };
+    std::vector<Touch*> touches;
+    std::vector<RefPtr<Touch>> keep;
+    for (const auto& [id, point] : event.touches) {
+        auto it = find(id);
+        if (event.phase == TouchPhase::BEGAN) {
+            if (it != activeTouches_.end()) {
+                // A finger that is already down begins again: end the old touch first.
+                RefPtr<Touch> old = it->second;
+                activeTouches_.erase(it);
+                eventDispatcher_->dispatchTouches(running_, TouchPhase::CANCELLED, {old.get()});
+            }
+            RefPtr<Touch> touch(new Touch(id, point));
+            touch->release();  // the RefPtr holds the only reference
+            activeTouches_.emplace_back(id, touch);
+            keep.push_back(touch);
+            touches.push_back(touch.get());
+        } else {
+            if (it == activeTouches_.end()) {
+                log("Director: touch %d moved or ended without a begin; ignored", id);
+                continue;
+            }
+            RefPtr<Touch> touch = it->second;
+            touch->moveTo(point);
+            if (event.phase != TouchPhase::MOVED) activeTouches_.erase(it);
+            keep.push_back(touch);
+            touches.push_back(touch.get());
+        }
+    }
+    eventDispatcher_->dispatchTouches(running_, event.phase, touches);
+}
+
+// --- view ---------------------------------------------------------------------------------
+
+void Director::setOpenGLView(View* view) {
+    if (view == view_) return;
+    if (view) view->retain();
+    if (view_) view_->release();
+    view_ = view;
+}
+
+Size Director::getWinSize() const {
+    if (view_) {
+        const Size& design = view_->getDesignResolutionSize();
+        if (design.width > 0.f && design.height > 0.f) return design;
+    }
+    return kDefaultDesignSize;
+}
+
+Size Director::getVisibleSize() const { return getWinSize(); }
+
+Vec2 Director::getVisibleOrigin() const { return Vec2(); }
+
+}  // namespace engine

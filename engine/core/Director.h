@@ -1,0 +1,200 @@
+// The director: the scene stack, the frame loop and the engine services.
+//
+// ONE FRAME (mainLoop), in this fixed order:
+//   (0) when the clock is virtual, Clock::advance(dt).
+//   (1) Run the tasks posted with performFunctionInGameThread before the
+//       frame began (a task posted by a task waits for the next frame).
+//   (2) Deliver the touches and keys queued since the last frame, in the
+//       order queued, to the running scene (EventDispatcher.h).
+//   (3) The update phase: per-frame updates, then interval timers
+//       (Scheduler.h).
+//   (4) The action step: every action that existed when step 3 began, then
+//       the animators (skeletal animations) (ActionManager.h, Action.h). So
+//       an action started by a task or a touch steps in this frame; one
+//       started in an update, or by another action's call, first steps in
+//       the next frame.
+//   (5) If the scene stack changed during this frame, the running scene
+//       becomes the top of the stack: the old one gets onExit; then the
+//       scenes that left the stack are cleaned up and released (their
+//       destructors run now); then the new one gets onEnter.
+//   (6) Visit the running scene into the render list.
+//   (6b) A replace asked for while no scene was running is applied now (see
+//       below).
+//   (7) Drain the autorelease pool. Then, if end() was called, purge.
+//
+// THE SCENE STACK:
+// - runWithScene: the first scene; it is running at once (onEnter now), so
+//   frame 1 updates and draws it.
+// - replaceScene / pushScene / popScene / popToRootScene edit the stack at
+//   once and in order: a pop followed by a replace in one handler replaces
+//   the exposed scene; two pops remove two scenes. No transitions.
+// - The running (displayed) scene changes only at step (5) of the frame in
+//   which the stack changed. Until then the old scene is still the running
+//   scene: it gets the rest of that frame's touches, its updates and its
+//   action step. getRunningScene() is always the displayed scene.
+// - A scene that is covered (pushed over) or replaced gets onExit at step
+//   (5); covered, it stays alive but is not running: its updates, timers
+//   and actions, including ones started and nodes added while covered, wait
+//   until it is on top again (at a pop's step 5), when its nodes' onEnter
+//   hooks run again. It takes no touches and no keys.
+// - A replace asked for before any scene runs (e.g. from a first scene's own
+//   init, before runWithScene) is kept and applied at the end of the first
+//   frame, after that frame is drawn (6b); the first frame shows the first
+//   scene. A null scene is refused with a log line; popping the last scene
+//   is refused with a log line.
+//
+// STOP / START: while the loop is stopped mainLoop does nothing (no tasks, no
+// clock, no frame count). The first frame after startAnimation gets the
+// animation interval as dt, not the time spent stopped.
+//
+// end(): at the end of the current frame (or at once, outside a frame) the
+// scenes get onExit and clean-up and are released, the loop stops, and
+// isEnded() turns true.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/Node.h"
+#include "engine/core/Touch.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Scene;
+class View;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+
+enum class Projection { _2D, _3D };
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- scenes -----------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    // Pops every scene but the bottom one.
+    void popToRootScene();
+    Scene* getRunningScene() const { return running_; }
+    // Bottom first.
+    const std::vector<Scene*>& getSceneStack() const { return stack_; }
+
+    // --- frames -----------------------------------------------------------
+    // One frame with dt = the animation interval.
+    void mainLoop();
+    // One frame with the given dt (replaced by the interval on the first
+    // frame after a restart).
+    void mainLoop(float dt);
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return animationInterval_; }
+    // Frames run so far.
+    uint64_t getTotalFrames() const { return totalFrames_; }
+    // The dt of the current (or last) frame.
+    float getDeltaTime() const { return deltaTime_; }
+    // Inside mainLoop.
+    bool isInFrame() const { return inFrame_; }
+    void end();
+    bool isEnded() const { return ended_; }
+
+    // The render list of the last frame's step (6).
+    const RenderList& getRenderList() const { return renderList_; }
+
+    // --- input (host) -------------------------------------------------------
+    // Queued; delivered at step (2) of the next frame. Points in design units.
+    // Each call is one event with one touch; queueTouches makes one event
+    // with several touches (acting in the same dispatch).
+    void queueTouchBegan(int id, const Vec2& point);
+    void queueTouchMoved(int id, const Vec2& point);
+    void queueTouchEnded(int id, const Vec2& point);
+    void queueTouchCancelled(int id, const Vec2& point);
+    void queueTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches);
+    void queueKeyPressed(KeyCode key);
+    void queueKeyReleased(KeyCode key);
+    size_t pendingInputCount() const;
+
+    // Thread-safe; runs `task` at step (1) of the next frame.
+    void performFunctionInGameThread(std::function<void()> task);
+
+    // --- view and settings (recorded on the headless view) -------------------
+    View* getOpenGLView() const { return view_; }
+    void setOpenGLView(View* view);
+    // The design size (1280 x 720 until a view says otherwise).
+    Size getWinSize() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    void setDisplayStats(bool show) { displayStats_ = show; }
+    bool isDisplayStats() const { return displayStats_; }
+    void setProjection(Projection projection) { projection_ = projection; }
+    Projection getProjection() const { return projection_; }
+
+    // --- services -------------------------------------------------------------
+    Scheduler* getScheduler() const { return scheduler_; }
+    ActionManager* getActionManager() const { return actionManager_; }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+
+    // Back to the state at process start: scenes purged and released, every
+    // schedule, action, listener, queued input and task dropped, counters
+    // and settings reset, the autorelease pool drained. For tests and the
+    // host between runs.
+    void reset();
+
+private:
+    Director();
+    ~Director() = delete;
+
+    struct InputEvent {
+        enum class Kind { TOUCH, KEY_PRESSED, KEY_RELEASED };
+        Kind kind = Kind::TOUCH;
+        TouchPhase phase = TouchPhase::BEGAN;
+        std::vector<std::pair<int, Vec2>> touches;
+        KeyCode key = KeyCode::NONE;
+    };
+
+    void queueKey(InputEvent::Kind kind, KeyCode key);
+    void deliverInput();
+    void deliverTouchEvent(const InputEvent& event);
+    void switchScene();
+    void applyEarlyReplace();
+    void purge();
+    bool inStack(const Scene* scene) const;
+
+    std::vector<Scene*> stack_;       // retained
+    std::vector<Scene*> leftStack_;   // retained until step (5)
+    Scene* running_ = nullptr;        // retained
+    Scene* earlyReplace_ = nullptr;   // retained
+    bool stackChanged_ = false;
+
+    Scheduler* scheduler_;
+    ActionManager* actionManager_;
+    EventDispatcher* eventDispatcher_;
+    View* view_ = nullptr;  // retained
+
+    RenderList renderList_;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool restarted_ = false;
+    bool inFrame_ = false;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    uint64_t totalFrames_ = 0;
+    float deltaTime_ = 0.f;
+    bool displayStats_ = false;
+    Projection projection_ = Projection::_2D;
+
+    mutable std::mutex inputMutex_;
+    std::vector<InputEvent> input_;
+    std::vector<std::pair<int, RefPtr<Touch>>> activeTouches_;
+};
+
+}  // namespace engine

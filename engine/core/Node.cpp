@@ -1,0 +1,452 @@
+#include "engine/core/Node.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <typeinfo>
+
+#include "engine/core/Action.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+
+namespace engine {
+
+namespace {
+// Insertion counter shared by all nodes: equal z-orders keep this order.
+uint64_t g_nextArrival = 1;
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+}  // namespace
+
+// --- AffineTransform ----------------------------------------------------------
+
+AffineTransform AffineTransform::concat(const AffineTransform& o) const {
+    AffineTransform r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    return r;
+}
+
+bool AffineTransform::invert(AffineTransform& out) const {
+    const double det = double(a) * d - double(b) * c;
+    if (std::fabs(det) < 1e-12) {
+        out = AffineTransform::identity();
+        return false;
+    }
+    out.a = float(d / det);
+    out.b = float(-b / det);
+    out.c = float(-c / det);
+    out.d = float(a / det);
+    out.tx = float((double(c) * ty - double(d) * tx) / det);
+    out.ty = float((double(b) * tx - double(a) * ty) / det);
+    return true;
+}
+
+// --- creation -------------------------------------------------------------------
+
+Node::Node() : orderOfArrival_(g_nextArrival++) {}
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    Director* director = Director::getInstance();
+    director->getActionManager()->forgetTarget(this);
+    director->getScheduler()->forgetTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
+}
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+
+// --- tree -----------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    if (child) addChild(child, child->localZOrder_, child->tag_);
+    else addChild(child, 0, INVALID_TAG);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) {
+        log("Node::addChild: null child ignored");
+        return;
+    }
+    if (child->parent_) {
+        log("Node::addChild: the child already has a parent; ignored");
+        return;
+    }
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == child) {
+            log("Node::addChild: a node cannot be added under itself; ignored");
+            return;
+        }
+    }
+    child->retain();
+    child->parent_ = this;
+    child->localZOrder_ = localZOrder;
+    child->tag_ = tag;
+    child->orderOfArrival_ = g_nextArrival++;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    if (running_) child->onEnter();
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenDirty_) return;
+    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+        if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
+        return l->orderOfArrival_ < r->orderOfArrival_;
+    });
+    childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren())
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* child : getChildren())
+        if (child->name_ == name) return child;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (auto* scene = dynamic_cast<const Scene*>(n)) return const_cast<Scene*>(scene);
+    return nullptr;
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, size_t(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t, bool cleanup) {
+    // Hold the child: its exit hook may drop other references to it.
+    RefPtr<Node> keep(child);
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // The hooks may have changed the child list; find the child again.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end() || child->parent_ != this) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    sortChildrenIfNeeded();
+    std::vector<Node*> old;
+    old.swap(children_);
+    for (Node* child : old) {
+        if (child->running_) child->onExit();
+        if (cleanup) child->cleanup();
+        child->parent_ = nullptr;
+    }
+    for (Node* child : old) child->release();
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = g_nextArrival++;
+    childrenDirty_ = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (parent_) parent_->reorderChild(this, z);
+    else localZOrder_ = z;
+}
+
+// --- geometry -------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+}
+void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
+void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
+void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setVisible(bool visible) { visible_ = visible; }
+
+bool Node::isVisibleInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+AffineTransform Node::getNodeToParentTransform() const {
+    const float rad = rotation_ * kDegToRad;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Clockwise rotation with y up, applied after the scale.
+    AffineTransform t;
+    t.a = cs * scaleX_;
+    t.b = -sn * scaleX_;
+    t.c = sn * scaleY_;
+    t.d = cs * scaleY_;
+    const Vec2 a = getAnchorPointInPoints();
+    const Vec2 base = ignoreAnchorForPosition_ ? position_ + a : position_;
+    t.tx = base.x - (t.a * a.x + t.c * a.y);
+    t.ty = base.y - (t.b * a.x + t.d * a.y);
+    return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const {
+    AffineTransform inv;
+    getNodeToWorldTransform().invert(inv);
+    return inv;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+    const AffineTransform t = getNodeToParentTransform();
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
+                             t.apply({contentSize_.width, contentSize_.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+bool Node::hitTest(const Vec2& worldPoint) const {
+    AffineTransform inv;
+    if (!getNodeToWorldTransform().invert(inv)) return false;
+    const Vec2 p = inv.apply(worldPoint);
+    return Rect(0, 0, contentSize_.width, contentSize_.height).containsPoint(p);
+}
+
+// --- lifecycle ------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    sortChildrenIfNeeded();
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (auto& child : snapshot)
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    resume();
+}
+
+void Node::onExit() {
+    pause();
+    running_ = false;
+    sortChildrenIfNeeded();
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (auto& child : snapshot)
+        if (child->parent_ == this && child->running_) child->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    getEventDispatcher()->removeEventListenersForTarget(this);
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (auto& child : snapshot) child->cleanup();
+}
+
+void Node::pause() {
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+}
+
+// --- scheduling -------------------------------------------------------------------
+
+void Node::update(float) {}
+
+void Node::scheduleUpdate() {
+    getScheduler()->scheduleUpdate(
+        this,
+        [this](float dt) {
+            RefPtr<Node> keep(this);
+            update(dt);
+        },
+        !running_);
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+
+bool Node::isScheduledUpdate() const { return getScheduler()->isScheduledUpdate(const_cast<Node*>(this)); }
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    getScheduler()->schedule(
+        [this, callback = std::move(callback)](float dt) {
+            RefPtr<Node> keep(this);
+            callback(dt);
+        },
+        this, interval, key, !running_);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    getScheduler()->scheduleOnce(
+        [this, callback = std::move(callback)](float dt) {
+            RefPtr<Node> keep(this);
+            callback(dt);
+        },
+        this, delay, key, !running_);
+}
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+
+// --- actions ----------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("Node::runAction: null action ignored");
+        return nullptr;
+    }
+    getActionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this) getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
+
+// --- drawing ------------------------------------------------------------------------
+
+void Node::visit(RenderList& list) { visit(list, AffineTransform::identity()); }
+
+void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
+    if (!visible_) return;
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    sortChildrenIfNeeded();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(list, transform);
+    draw(list, transform);
+    for (; i < children_.size(); ++i) children_[i]->visit(list, transform);
+}
+
+void Node::draw(RenderList&, const AffineTransform&) {}
+
+// --- dumps --------------------------------------------------------------------------
+
+std::string Node::getDumpClassName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    // Drop the namespaces (outside any template argument list).
+    int depth = 0;
+    size_t cut = std::string::npos;
+    for (size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        else if (name[i] == '>') --depth;
+        else if (depth == 0 && name[i] == ':' && name[i + 1] == ':') cut = i + 2;
+    }
+    return cut == std::string::npos ? name : name.substr(cut);
+}
+
+double Node::dumpNumber(float value) {
+    const double rounded = std::round(double(value) * 1000.0) / 1000.0;
+    return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
+}
+
+void Node::dumpState(nlohmann::json& out) const {
+    out["class"] = getDumpClassName();
+    out["tag"] = tag_;
+    out["position"] = {dumpNumber(position_.x), dumpNumber(position_.y)};
+    out["anchor"] = {dumpNumber(anchor_.x), dumpNumber(anchor_.y)};
+    out["size"] = {dumpNumber(contentSize_.width), dumpNumber(contentSize_.height)};
+    out["scale"] = {dumpNumber(scaleX_), dumpNumber(scaleY_)};
+    out["rotation"] = dumpNumber(rotation_);
+    out["opacity"] = int(opacity_);
+    out["visible"] = visible_;
+    out["z"] = localZOrder_;
+}
+
+nlohmann::json Node::dumpTree() const {
+    nlohmann::json out = nlohmann::json::object();
+    dumpState(out);
+    nlohmann::json children = nlohmann::json::array();
+    for (const Node* child : getChildren()) children.push_back(child->dumpTree());
+    out["children"] = std::move(children);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+// The scene-graph node: tree, transform, visibility, lifecycle hooks, and the
+// node-side entry points to the scheduler, the action manager and the event
+// dispatcher.
+//
+// Tree: children are kept ordered by local z-order, then by insertion order
+// (a child added later with the same z lies above the earlier ones; a
+// reorder counts as a new insertion). Adding retains the child, removing
+// releases it.
+//
+// Transform: a point p of the node's own space (origin at its lower-left
+// corner, content size w x h) maps into the parent's space as
+//     parent = position - A + R(S(p - a)) + a        with A = a when the
+// node is positioned by its anchor (the default), A = 0 when it ignores the
+// anchor for positioning (layers and scenes). Here a is the anchor in points
+// (anchor x w, anchor y h), S the scale (x, y) and R a CLOCKWISE rotation by
+// `rotation` degrees (y up). So scale and rotation always pivot about the
+// anchor; a layer, whose anchor is its centre, grows about its centre while
+// its position stays its lower-left corner.
+//
+// Lifecycle: a node is "running" while it is in the scene the director is
+// displaying. onEnter runs when it becomes running (added to a running
+// parent, or its scene becomes the displayed one again after a pop), onExit
+// when it stops (removed, or its scene covered or replaced). A node that is
+// not running has its per-frame update, timers and actions suspended: work
+// started on it meanwhile waits until it runs. Overrides must call the base.
+//
+// Removal with clean-up stops the node's actions, timers and touch/key
+// listeners, for the whole subtree. A node stays valid until its own update,
+// action step or listener callback returns, even if that call removes it
+// (the engine holds a reference for the duration of the call).
+#pragma once
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Action;
+class Scene;
+class Touch;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+class RenderList;
+
+// A 2D affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
+struct AffineTransform {
+    float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
+
+    static constexpr AffineTransform identity() { return {}; }
+    constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // this * other: apply `other` first, then this.
+    AffineTransform concat(const AffineTransform& other) const;
+    float determinant() const { return a * d - b * c; }
+    // The inverse; false (and identity) when the transform is singular.
+    bool invert(AffineTransform& out) const;
+};
+
+// One entry of the headless render list: what a frame would draw, in order.
+struct RenderCommand {
+    const class Node* node = nullptr;
+    AffineTransform transform;  // node space -> world (design) space
+    uint8_t opacity = 255;      // the node's own opacity (no cascading)
+};
+
+// The ordered draw list a visit produces (back to front).
+class RenderList {
+public:
+    void add(const Node* node, const AffineTransform& transform, uint8_t opacity) {
+        commands_.push_back({node, transform, opacity});
+    }
+    const std::vector<RenderCommand>& commands() const { return commands_; }
+    size_t size() const { return commands_.size(); }
+    void clear() { commands_.clear(); }
+
+private:
+    std::vector<RenderCommand> commands_;
+};
+
+// Two-phase creation: construct, init(args...), autorelease; nullptr (and the
+// object deleted) when init fails.
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    T* obj = new T();
+    if (obj->init(std::forward<Args>(args)...)) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
+}
+
+class Node : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    // Prefer create(); a subclass's create() constructs, inits and autoreleases.
+    Node();
+    static Node* create();
+    virtual bool init();
+    ~Node() override;
+
+    // --- tree -------------------------------------------------------------
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    // Children in z-order, then insertion order (the draw order, back to front).
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const { return children_.size(); }
+    // First child (in child order) with that tag, or nullptr.
+    Node* getChildByTag(int tag) const;
+    Node* getChildByName(const std::string& name) const;
+    Node* getParent() const { return parent_; }
+    // The nearest Scene among this node and its ancestors, or nullptr.
+    Scene* getScene() const;
+
+    // Both remove with clean-up.
+    void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    // Removes the first child with that tag.
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Changes a child's z-order; it then lies above the children of equal z.
+    virtual void reorderChild(Node* child, int localZOrder);
+
+    virtual void setLocalZOrder(int z);
+    int getLocalZOrder() const { return localZOrder_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const { return name_; }
+
+    // --- geometry ---------------------------------------------------------
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+
+    // Normalised anchor: (0,0) lower-left ... (1,1) upper-right.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    // Layers and scenes: the position is the lower-left corner, whatever the anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    // Uniform scale sets both axes.
+    virtual void setScale(float scale);
+    virtual void setScale(float scaleX, float scaleY);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    // The x scale (meaningful as "the" scale when both axes are equal).
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // Degrees, positive = clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    // --- appearance -------------------------------------------------------
+    // Opacity and colour belong to this node only; they do not cascade.
+    virtual void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return opacity_; }
+    // A subclass may take this slot over (e.g. to tint a skeleton).
+    virtual void setColor(const Color3B& color);
+    virtual const Color3B& getColor() const { return color_; }
+    virtual void setVisible(bool visible);
+    bool isVisible() const { return visible_; }
+    // This node and every ancestor visible.
+    bool isVisibleInHierarchy() const;
+
+    // --- transforms and hit tests -----------------------------------------
+    AffineTransform getNodeToParentTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    // The content rectangle (0,0,w,h) in the parent's space (axis-aligned hull).
+    Rect getBoundingBox() const;
+    // Whether a world (design) point falls on the content rectangle, through
+    // the real transforms of this node and its ancestors (closed edges).
+    // False when some scale is zero.
+    bool hitTest(const Vec2& worldPoint) const;
+
+    // --- lifecycle --------------------------------------------------------
+    bool isRunning() const { return running_; }
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops actions, timers and listeners of this node and its subtree.
+    virtual void cleanup();
+
+    // --- per-frame update and timers --------------------------------------
+    // Called every frame while scheduled and running (see Director.h, step 3).
+    virtual void update(float dt);
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    bool isScheduledUpdate() const;
+    // An interval timer under `key` (one per key; re-scheduling a key changes
+    // its interval). The first call comes one interval after scheduling;
+    // interval 0 means every frame. The callback gets the time since its
+    // previous call.
+    void schedule(std::function<void(float)> callback, float interval, const std::string& key);
+    // Fires once, `delay` seconds after scheduling.
+    void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    // Every timer and the per-frame update.
+    void unscheduleAllCallbacks();
+    // Suspends / resumes this node's update, timers and actions (onExit /
+    // onEnter do this; the game rarely needs it directly).
+    virtual void pause();
+    virtual void resume();
+
+    // --- actions ----------------------------------------------------------
+    // Starts `action` on this node (see Action.h for the timing); returns it.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // --- drawing (headless) -------------------------------------------------
+    // Walks the subtree into `list` in draw order: children with negative z,
+    // then this node's draw, then the others. Hidden nodes and their
+    // subtrees are skipped. `parentTransform` maps the parent's space to world.
+    virtual void visit(RenderList& list, const AffineTransform& parentTransform);
+    void visit(RenderList& list);
+    // Adds this node's own drawing to the list; a plain node draws nothing.
+    virtual void draw(RenderList& list, const AffineTransform& transform);
+
+    // --- dumps --------------------------------------------------------------
+    // Class name for dumps: the dynamic type without namespace.
+    virtual std::string getDumpClassName() const;
+    // Fills class, tag, position, anchor, size, scale, rotation, opacity,
+    // visible, z. Subclasses call the base and add their own keys (text,
+    // frame, percentage ...).
+    virtual void dumpState(nlohmann::json& out) const;
+    // dumpState plus "children" (an array, in child order), recursively.
+    // Include <nlohmann/json.hpp> to use.
+    nlohmann::json dumpTree() const;
+    // Rounds a float to 3 decimals so dumps print stable, short numbers.
+    static double dumpNumber(float value);
+
+    // --- engine services --------------------------------------------------
+    Scheduler* getScheduler() const;
+    ActionManager* getActionManager() const;
+    EventDispatcher* getEventDispatcher() const;
+
+protected:
+    // Re-sorts the children when needed (lazily, on read).
+    void sortChildrenIfNeeded() const;
+    void detachChild(Node* child, size_t index, bool cleanup);
+
+private:
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;
+    mutable bool childrenDirty_ = false;
+    uint64_t orderOfArrival_ = 0;
+    int localZOrder_ = 0;
+    int tag_ = INVALID_TAG;
+    std::string name_;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1.f, scaleY_ = 1.f;
+    float rotation_ = 0.f;
+    bool ignoreAnchorForPosition_ = false;
+
+    uint8_t opacity_ = 255;
+    Color3B color_;
+    bool visible_ = true;
+    bool running_ = false;
+};
+
+}  // namespace engine

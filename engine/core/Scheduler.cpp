@@ -1,0 +1,276 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr double kTimerEpsilon = 1e-6;
+}
+
+struct Scheduler::Entry {
+    void* target = nullptr;
+    // Shared so a call in progress keeps its closure even if the entry is
+    // unscheduled or re-scheduled from inside that call.
+    std::shared_ptr<Callback> callback;
+    TargetInfo* info = nullptr;
+    uint64_t serial = 0;
+    bool alive = true;
+    bool isUpdate = false;
+    // Timers only.
+    std::string key;
+    double interval = 0.0;
+    double elapsed = 0.0;
+    bool once = false;
+};
+
+struct Scheduler::TargetInfo {
+    bool paused = false;
+    Entry* update = nullptr;
+    std::vector<Entry*> timers;
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler::TargetInfo* Scheduler::findInfo(void* target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : it->second.get();
+}
+
+Scheduler::TargetInfo& Scheduler::infoFor(void* target, bool pausedIfNew) {
+    auto& slot = targets_[target];
+    if (!slot) {
+        slot = std::make_unique<TargetInfo>();
+        slot->paused = pausedIfNew;
+    }
+    return *slot;
+}
+
+void Scheduler::releaseInfoIfUnused(void* target) {
+    auto it = targets_.find(target);
+    if (it == targets_.end()) return;
+    const TargetInfo& info = *it->second;
+    if (!info.paused && !info.update && info.timers.empty()) targets_.erase(it);
+}
+
+void Scheduler::kill(Entry* entry) {
+    if (!entry->alive) return;
+    entry->alive = false;
+    entry->callback.reset();
+    if (TargetInfo* info = entry->info) {
+        if (entry->isUpdate) {
+            info->update = nullptr;
+        } else {
+            auto& timers = info->timers;
+            timers.erase(std::remove(timers.begin(), timers.end(), entry), timers.end());
+        }
+    }
+    entry->info = nullptr;
+    needsCompact_ = true;
+    ++deadCount_;
+    releaseInfoIfUnused(entry->target);
+}
+
+void Scheduler::compact(bool force) {
+    if (updating_ || !needsCompact_) return;
+    // Dead entries are skipped cheaply; sweep when they pile up (and once per
+    // frame), so removing a big tree node by node stays linear.
+    if (!force && deadCount_ < 64 && deadCount_ * 4 < updates_.size() + timers_.size()) return;
+    auto dead = [](const std::unique_ptr<Entry>& e) { return !e->alive; };
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), dead), updates_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), dead), timers_.end());
+    needsCompact_ = false;
+    deadCount_ = 0;
+}
+
+// --- updates ----------------------------------------------------------------------
+
+void Scheduler::scheduleUpdate(void* target, Callback callback, bool paused) {
+    if (!target || !callback) return;
+    TargetInfo& info = infoFor(target, paused);
+    if (info.update) return;
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->callback = std::make_shared<Callback>(std::move(callback));
+    entry->info = &info;
+    entry->serial = nextSerial_++;
+    entry->isUpdate = true;
+    info.update = entry.get();
+    updates_.push_back(std::move(entry));
+}
+
+void Scheduler::unscheduleUpdate(void* target) {
+    if (TargetInfo* info = findInfo(target))
+        if (info->update) kill(info->update);
+    compact();
+}
+
+bool Scheduler::isScheduledUpdate(void* target) const {
+    const TargetInfo* info = findInfo(target);
+    return info && info->update;
+}
+
+// --- timers -----------------------------------------------------------------------
+
+void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key, bool paused) {
+    if (!target || !callback) return;
+    TargetInfo& info = infoFor(target, paused);
+    const double seconds = interval > 0.f ? double(interval) : 0.0;
+    for (Entry* timer : info.timers) {
+        if (timer->key == key) {
+            timer->callback = std::make_shared<Callback>(std::move(callback));
+            timer->interval = seconds;
+            timer->once = false;
+            return;
+        }
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->callback = std::make_shared<Callback>(std::move(callback));
+    entry->info = &info;
+    entry->serial = nextSerial_++;
+    entry->key = key;
+    entry->interval = seconds;
+    info.timers.push_back(entry.get());
+    timers_.push_back(std::move(entry));
+}
+
+void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused) {
+    schedule(std::move(callback), target, delay, key, paused);
+    if (TargetInfo* info = findInfo(target))
+        for (Entry* timer : info->timers)
+            if (timer->key == key) timer->once = true;
+}
+
+void Scheduler::unschedule(const std::string& key, void* target) {
+    TargetInfo* info = findInfo(target);
+    if (!info) return;
+    for (Entry* timer : info->timers) {
+        if (timer->key == key) {
+            kill(timer);
+            break;
+        }
+    }
+    compact();
+}
+
+bool Scheduler::isScheduled(const std::string& key, void* target) const {
+    const TargetInfo* info = findInfo(target);
+    if (!info) return false;
+    for (const Entry* timer : info->timers)
+        if (timer->key == key) return true;
+    return false;
+}
+
+void Scheduler::unscheduleAllForTarget(void* target) {
+    TargetInfo* info = findInfo(target);
+    if (!info) return;
+    // Copy: kill() edits the list and may drop the info.
+    std::vector<Entry*> doomed = info->timers;
+    if (info->update) doomed.push_back(info->update);
+    for (Entry* entry : doomed) kill(entry);
+    compact();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& entry : updates_) kill(entry.get());
+    for (auto& entry : timers_) kill(entry.get());
+    compact(true);
+}
+
+void Scheduler::reset() {
+    unscheduleAll();
+    targets_.clear();
+    std::lock_guard<std::mutex> lock(taskMutex_);
+    tasks_.clear();
+}
+
+// --- pausing ------------------------------------------------------------------------
+
+void Scheduler::pauseTarget(void* target) {
+    if (target) infoFor(target, true).paused = true;
+}
+
+void Scheduler::resumeTarget(void* target) {
+    if (TargetInfo* info = findInfo(target)) {
+        info->paused = false;
+        releaseInfoIfUnused(target);
+    }
+}
+
+bool Scheduler::isTargetPaused(void* target) const {
+    const TargetInfo* info = findInfo(target);
+    return info && info->paused;
+}
+
+void Scheduler::forgetTarget(void* target) {
+    unscheduleAllForTarget(target);
+    targets_.erase(target);
+}
+
+// --- tasks --------------------------------------------------------------------------
+
+void Scheduler::performFunctionInGameThread(std::function<void()> task) {
+    if (!task) return;
+    std::lock_guard<std::mutex> lock(taskMutex_);
+    tasks_.push_back(std::move(task));
+}
+
+void Scheduler::runPendingTasks() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(taskMutex_);
+        batch.swap(tasks_);
+    }
+    for (auto& task : batch) task();
+}
+
+size_t Scheduler::pendingTaskCount() const {
+    std::lock_guard<std::mutex> lock(taskMutex_);
+    return tasks_.size();
+}
+
+// --- the frame ----------------------------------------------------------------------
+
+void Scheduler::update(float dt) {
+    const bool outer = !updating_;
+    updating_ = true;
+    const uint64_t cutoff = nextSerial_;
+
+    // Index loops: callbacks may append entries (which then wait for the
+    // next frame because of the cut-off).
+    for (size_t i = 0; i < updates_.size(); ++i) {
+        Entry* entry = updates_[i].get();
+        if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
+        std::shared_ptr<Callback> callback = entry->callback;
+        (*callback)(dt);
+    }
+
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        Entry* entry = timers_[i].get();
+        if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
+        entry->elapsed += dt;
+        if (entry->elapsed + kTimerEpsilon < entry->interval) continue;
+        const double counted = entry->elapsed;
+        entry->elapsed = 0.0;
+        std::shared_ptr<Callback> callback = entry->callback;
+        if (entry->once) kill(entry);
+        (*callback)(float(counted));
+    }
+
+    if (outer) {
+        updating_ = false;
+        compact(true);
+    }
+}
+
+size_t Scheduler::updateCount() const {
+    return size_t(std::count_if(updates_.begin(), updates_.end(), [](const auto& e) { return e->alive; }));
+}
+
+size_t Scheduler::timerCount() const {
+    return size_t(std::count_if(timers_.begin(), timers_.end(), [](const auto& e) { return e->alive; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/draw/ClippingNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/draw/DrawNode.h"
+
+namespace engine {
+
+ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
+
+ClippingNode* ClippingNode::create(Node* stencil) {
+    auto* node = new ClippingNode();
+    if (node->init(stencil)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+ClippingNode::~ClippingNode() {
+    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+}
+
+bool ClippingNode::init() { return init(nullptr); }
+
+bool ClippingNode::init(Node* stencil) {
+    if (!Node::init()) return false;
+    setStencil(stencil);
+    return true;
+}
+
+void ClippingNode::setStencil(Node* stencil) {
+    if (stencil_.get() == stencil) return;
+    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    stencil_ = RefPtr<Node>(stencil);
+    if (stencil_ && isRunning() && !stencil_->isRunning()) stencil_->onEnter();
+}
+
+void ClippingNode::setAlphaThreshold(float threshold) {
+    alphaThreshold_ = std::isnan(threshold) ? 1.f : std::clamp(threshold, 0.f, 1.f);
+}
+
+bool ClippingNode::isPointInStencil(const Vec2& worldPoint) const {
+    if (!stencil_ || !stencil_->isVisible()) return false;
+    // The stencil lives in this node's space.
+    AffineTransform toStencil;
+    const AffineTransform stencilToWorld =
+        getNodeToWorldTransform().concat(stencil_->getNodeToParentTransform());
+    if (!stencilToWorld.invert(toStencil)) return false;
+    const Vec2 local = toStencil.apply(worldPoint);
+    if (auto* draw = dynamic_cast<const DrawNode*>(stencil_.get())) return draw->containsPoint(local);
+    const Size s = stencil_->getContentSize();
+    return Rect(0, 0, s.width, s.height).containsPoint(local);
+}
+
+bool ClippingNode::isPointVisible(const Vec2& worldPoint) const {
+    return isPointInStencil(worldPoint) != inverted_;
+}
+
+void ClippingNode::onEnter() {
+    Node::onEnter();
+    if (stencil_ && !stencil_->isRunning()) stencil_->onEnter();
+}
+
+void ClippingNode::onExit() {
+    if (stencil_ && stencil_->isRunning()) stencil_->onExit();
+    Node::onExit();
+}
+
+void ClippingNode::cleanup() {
+    if (stencil_) stencil_->cleanup();
+    Node::cleanup();
+}
+
+void ClippingNode::visit(RenderList& list, const AffineTransform& parentTransform) {
+    if (!isVisible()) return;
+    // The clip itself first, so a renderer would set up the stencil before the children.
+    list.add(this, parentTransform.concat(getNodeToParentTransform()), getOpacity());
+    Node::visit(list, parentTransform);
+}
+
+void ClippingNode::dumpState(nlohmann::json& out) const {
+    Node::dumpState(out);
+    out["inverted"] = inverted_;
+    out["alphaThreshold"] = dumpNumber(alphaThreshold_);
+    out["stencil"] = stencil_ ? nlohmann::json(stencil_->getDumpClassName()) : nlohmann::json(nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,194 @@
+#include "engine/draw/FontMetrics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+struct FontMetrics::Face {
+    FT_Face face = nullptr;
+    std::vector<unsigned char> bytes;  // FreeType reads the font from here
+    long currentSize = -1;             // 26.6 pixel size last set
+    // advance (16.16 pixels) by (26.6 size, code point)
+    std::unordered_map<uint64_t, FT_Fixed> advances;
+    ~Face() {
+        if (face) FT_Done_Face(face);
+    }
+};
+
+namespace {
+
+long toSize26_6(float pixelSize) {
+    if (!(pixelSize > 0.f)) return 0;
+    if (pixelSize > 4096.f) pixelSize = 4096.f;
+    return std::lround(pixelSize * 64.f);
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        char32_t cp = 0;
+        int extra = 0;
+        char32_t min = 0;
+        if (c < 0x80) { cp = c; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; min = 0x80; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; min = 0x800; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; min = 0x10000; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        bool ok = i + static_cast<size_t>(extra) < n;  // the continuation bytes are there
+        for (int k = 1; ok && k <= extra; ++k) {
+            const unsigned char cc = s[i + k];
+            if ((cc & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+FontMetrics* FontMetrics::getInstance() {
+    static FontMetrics instance;
+    return &instance;
+}
+
+FontMetrics::~FontMetrics() {
+    faces_.clear();
+    if (library_) FT_Done_FreeType(static_cast<FT_Library>(library_));
+}
+
+void FontMetrics::clearCache() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faces_.clear();
+    missing_.clear();
+}
+
+FontMetrics::Face* FontMetrics::face(const std::string& fontFile) {
+    auto it = faces_.find(fontFile);
+    if (it != faces_.end()) return it->second.get();
+    if (missing_.count(fontFile)) return nullptr;
+
+    auto fail = [&](const char* why) -> Face* {
+        missing_.insert(fontFile);
+        log("font %s %s; text is measured with the fallback metric", fontFile.c_str(), why);
+        return nullptr;
+    };
+    if (!library_) {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) return fail("cannot be read (FreeType did not start)");
+        library_ = lib;
+    }
+    auto f = std::make_unique<Face>();
+    f->bytes = FileUtils::getInstance()->getDataFromFile(fontFile);
+    if (f->bytes.empty()) return fail("is missing");
+    if (FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
+                           static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
+        !FT_IS_SCALABLE(f->face)) {
+        if (f->face) FT_Done_Face(f->face);
+        f->face = nullptr;
+        return fail("is not a usable scalable font");
+    }
+    Face* raw = f.get();
+    faces_.emplace(fontFile, std::move(f));
+    return raw;
+}
+
+bool FontMetrics::isFontAvailable(const std::string& fontFile) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return face(fontFile) != nullptr;
+}
+
+namespace {
+
+float fallbackLineHeight(float pixelSize) { return std::ceil(1.25f * pixelSize); }
+
+bool setSize(FT_Face face, long size26_6, long& current) {
+    if (current == size26_6) return true;
+    if (FT_Set_Char_Size(face, 0, size26_6, 72, 72) != 0) return false;
+    current = size26_6;
+    return true;
+}
+
+}  // namespace
+
+float FontMetrics::lineHeight(const std::string& fontFile, float pixelSize) {
+    const long size = toSize26_6(pixelSize);
+    if (size == 0) return 0.f;
+    std::lock_guard<std::mutex> lock(mutex_);
+    Face* f = face(fontFile);
+    if (!f || !setSize(f->face, size, f->currentSize)) return fallbackLineHeight(size / 64.f);
+    return std::ceil(static_cast<float>(f->face->size->metrics.height) / 64.f);
+}
+
+Size FontMetrics::measure(const std::string& fontFile, float pixelSize, const std::string& utf8Text) {
+    const long size = toSize26_6(pixelSize);
+    if (utf8Text.empty() || size == 0) return Size();
+    const std::u32string text = decodeUtf8(utf8Text);
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    Face* f = face(fontFile);
+    const bool real = f && setSize(f->face, size, f->currentSize);
+    const float px = static_cast<float>(size) / 64.f;
+
+    double widest = 0.0, line = 0.0;  // in pixels
+    int lines = 1;
+    FT_UInt previous = 0;
+    for (char32_t cp : text) {
+        if (cp == U'\n') {
+            widest = std::max(widest, line);
+            line = 0.0;
+            previous = 0;
+            ++lines;
+            continue;
+        }
+        if (!real) {
+            line += cp >= 0x2E80 ? px : px / 2.f;
+            continue;
+        }
+        const FT_UInt glyph = FT_Get_Char_Index(f->face, cp);
+        const uint64_t key = (static_cast<uint64_t>(size) << 32) | cp;
+        FT_Fixed advance = 0;
+        auto it = f->advances.find(key);
+        if (it != f->advances.end()) {
+            advance = it->second;
+        } else {
+            if (FT_Get_Advance(f->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP, &advance) != 0)
+                advance = 0;
+            f->advances.emplace(key, advance);
+        }
+        line += static_cast<double>(advance) / 65536.0;
+        if (previous && glyph && FT_HAS_KERNING(f->face)) {
+            FT_Vector kern{};
+            if (FT_Get_Kerning(f->face, previous, glyph, FT_KERNING_UNFITTED, &kern) == 0)
+                line += static_cast<double>(kern.x) / 64.0;
+        }
+        previous = glyph;
+    }
+    widest = std::max(widest, line);
+    const float height = real ? std::ceil(static_cast<float>(f->face->size->metrics.height) / 64.f)
+                              : fallbackLineHeight(px);
+    // A hair of tolerance so 12.0000001 does not round up to 13.
+    return Size(static_cast<float>(std::ceil(widest - 1e-4)), height * static_cast<float>(lines));
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Text measurement with FreeType, for TTF labels.
+//
+// A text is measured as UTF-8, split into lines at '\n': its width is the
+// widest line's sum of unhinted advances (plus kerning where the font has
+// it), rounded up to whole pixels; its height is the number of lines times
+// the font's line height at that size. An empty text measures 0 x 0.
+// Invalid UTF-8 bytes count as U+FFFD each.
+//
+// Fonts are found through the file utilities and face 0 of the file is used
+// (a .ttc collection works). Faces stay cached until clearCache. When a font
+// file is missing or unreadable, one line is logged per font name and the
+// fallback metric is used: each code point at or above U+2E80 (CJK and
+// wider scripts) advances by the pixel size, every other one by half of it,
+// and the line height is ceil(1.25 x pixel size).
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class FontMetrics {
+public:
+    static FontMetrics* getInstance();
+
+    Size measure(const std::string& fontFile, float pixelSize, const std::string& utf8Text);
+    float lineHeight(const std::string& fontFile, float pixelSize);
+    // True when the font loads (so measurement is real, not the fallback).
+    bool isFontAvailable(const std::string& fontFile);
+
+    // Closes every face and forgets the missing-font log lines.
+    void clearCache();
+
+    ~FontMetrics();
+
+private:
+    FontMetrics() = default;
+    struct Face;
+    Face* face(const std::string& fontFile);  // with mutex_ held; nullptr when missing
+
+    std::mutex mutex_;
+    void* library_ = nullptr;  // FT_Library, kept opaque here
+    std::map<std::string, std::unique_ptr<Face>> faces_;
+    std::set<std::string> missing_;
+};
+
+// Code points of a UTF-8 text (invalid bytes become U+FFFD).
+std::u32string decodeUtf8(const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "engine/draw/LabelAtlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/draw/FontMetrics.h"
+#include "engine/draw/TextureCache.h"
+
+namespace engine {
+
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                               int itemHeight, int startCharMap) {
+    auto* label = new LabelAtlas();
+    if (label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
+                                int itemHeight, int startCharMap) {
+    if (!Node::init()) return false;
+    charMapFile_ = charMapFile;
+    // A missing picture logs its one line in the texture cache.
+    texture_ = RefPtr<Texture2D>(charMapFile.empty() ? nullptr : TextureCache::getInstance()->addImage(charMapFile));
+    itemWidth_ = itemWidth > 0 ? itemWidth : 0;
+    itemHeight_ = itemHeight > 0 ? itemHeight : 0;
+    startChar_ = startCharMap;
+    text_ = text;
+    relayout();
+    return true;
+}
+
+void LabelAtlas::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void LabelAtlas::relayout() {
+    const size_t count = decodeUtf8(text_).size();
+    setContentSize(Size(static_cast<float>(count) * static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)));
+}
+
+Rect LabelAtlas::getCellRect(char32_t c) const {
+    if (!texture_ || itemWidth_ <= 0 || itemHeight_ <= 0) return Rect();
+    const long index = static_cast<long>(c) - startChar_;
+    const int columns = texture_->getPixelsWide() / itemWidth_;
+    const int rows = texture_->getPixelsHigh() / itemHeight_;
+    if (index < 0 || columns <= 0 || index >= static_cast<long>(columns) * rows) return Rect();
+    const long col = index % columns, row = index / columns;
+    return Rect(static_cast<float>(col * itemWidth_), static_cast<float>(row * itemHeight_),
+                static_cast<float>(itemWidth_), static_cast<float>(itemHeight_));
+}
+
+void LabelAtlas::draw(RenderList& list, const AffineTransform& transform) {
+    if (texture_ && !text_.empty()) list.add(this, transform, getOpacity());
+}
+
+void LabelAtlas::dumpState(nlohmann::json& out) const {
+    Node::dumpState(out);
+    out["text"] = text_;
+    out["charMap"] = charMapFile_;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/draw/Layer.h"
+
+#include "engine/draw/FullScreen.h"
+
+namespace engine {
+
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
+
+bool Layer::init() {
+    if (!Node::init()) return false;
+    makeFullScreen(*this);
+    return true;
+}
+
+}  // namespace engine

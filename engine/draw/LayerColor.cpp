@@ -1,0 +1,59 @@
+#include "engine/draw/LayerColor.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Director.h"
+
+namespace engine {
+
+LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
+
+LayerColor* LayerColor::create(const Color4B& color) {
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
+    auto* layer = new LayerColor();
+    if (layer->initWithColor(color, width, height)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+
+bool LayerColor::initWithColor(const Color4B& color) {
+    const Size win = Director::getInstance()->getWinSize();
+    return initWithColor(color, win.width, win.height);
+}
+
+bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+    if (!Layer::init()) return false;
+    setColor(Color3B(color.r, color.g, color.b));
+    setOpacity(color.a);
+    setContentSize(Size(width, height));
+    return true;
+}
+
+Color4B LayerColor::getColor4B() const {
+    const Color3B& c = getColor();
+    return Color4B(c.r, c.g, c.b, getOpacity());
+}
+
+void LayerColor::draw(RenderList& list, const AffineTransform& transform) { list.add(this, transform, getOpacity()); }
+
+void LayerColor::dumpState(nlohmann::json& out) const {
+    Layer::dumpState(out);
+    const Color3B& c = getColor();
+    out["color"] = {int(c.r), int(c.g), int(c.b)};
+}
+
+}  // namespace engine

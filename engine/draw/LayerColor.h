@@ -1,0 +1,36 @@
+// A layer filled with one colour (RGB in the node colour, alpha in the node
+// opacity). Like every node its opacity and colour are its own: children of
+// a translucent layer are not dimmed. Positioned by its lower-left corner,
+// it scales about its centre (Layer.h). create() fills the design size.
+//
+// LayerGradient (LayerGradient.h) fades from a start to an end colour.
+#pragma once
+#include "engine/draw/Layer.h"
+
+namespace engine {
+
+class LayerColor : public Layer {
+public:
+    LayerColor() = default;
+    // Transparent black over the design size.
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+
+    bool init() override;
+    bool initWithColor(const Color4B& color);
+    bool initWithColor(const Color4B& color, float width, float height);
+
+    Color4B getColor4B() const;
+    void changeWidth(float w) { setContentSize(Size(w, getContentSize().height)); }
+    void changeHeight(float h) { setContentSize(Size(getContentSize().width, h)); }
+    void changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
+
+    void draw(RenderList& list, const AffineTransform& transform) override;
+    // Adds "color" as [r, g, b].
+    void dumpState(nlohmann::json& out) const override;
+};
+
+}  // namespace engine
+
+#include "engine/draw/LayerGradient.h"

@@ -1,0 +1,41 @@
+#include "engine/draw/LayerGradient.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+LayerGradient* LayerGradient::create() { return createAutoreleased<LayerGradient>(); }
+
+LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
+    return create(start, end, Vec2(0.f, -1.f));
+}
+
+LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& direction) {
+    auto* layer = new LayerGradient();
+    if (layer->initWithColor(start, end, direction)) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 0), Color4B(0, 0, 0, 0), Vec2(0.f, -1.f)); }
+
+bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, const Vec2& direction) {
+    if (!LayerColor::initWithColor(start)) return false;
+    end_ = Color3B(end.r, end.g, end.b);
+    endOpacity_ = end.a;
+    direction_ = direction;
+    return true;
+}
+
+void LayerGradient::setStartColor(const Color3B& color) { setColor(color); }
+
+void LayerGradient::dumpState(nlohmann::json& out) const {
+    LayerColor::dumpState(out);
+    out["endColor"] = {int(end_.r), int(end_.g), int(end_.b)};
+    out["endOpacity"] = int(endOpacity_);
+}
+
+}  // namespace engine

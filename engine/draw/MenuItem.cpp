@@ -1,0 +1,39 @@
+#include "engine/draw/MenuItem.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+MenuItem* MenuItem::create(Callback callback) {
+    auto* item = new MenuItem();
+    if (item->initWithCallback(std::move(callback))) {
+        item->autorelease();
+        return item;
+    }
+    delete item;
+    return nullptr;
+}
+
+bool MenuItem::init() { return initWithCallback(nullptr); }
+
+bool MenuItem::initWithCallback(Callback callback) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    callback_ = std::move(callback);
+    return true;
+}
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) return;
+    RefPtr<MenuItem> keep(this);  // the callback may remove (and release) this item
+    Callback callback = callback_;  // and may replace its own callback
+    callback(this);
+}
+
+void MenuItem::dumpState(nlohmann::json& out) const {
+    Node::dumpState(out);
+    out["enabled"] = enabled_;
+    if (selected_) out["selected"] = true;
+}
+
+}  // namespace engine

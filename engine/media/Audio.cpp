@@ -1,0 +1,109 @@
+#include "engine/media/Audio.h"
+
+#include <algorithm>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+// NaN reads as silence rather than slipping through the clamp.
+float clampUnit(float v, float lo) { return v == v ? std::clamp(v, lo, 1.f) : 0.f; }
+}  // namespace
+
+Audio* Audio::getInstance() {
+    static Audio instance;
+    return &instance;
+}
+
+void Audio::noteMissing(const std::string& file) {
+    if (FileUtils::getInstance()->isFileExist(file)) return;
+    // Once per name: a button sound missing from the assets must not flood the log.
+    if (reportedMissing_.insert(file).second) log("audio: sound file \"%s\" not found", file.c_str());
+}
+
+unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    noteMissing(file);
+    const unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;  // 0 stays "no effect"
+    Started s;
+    s.kind = Started::Kind::Effect;
+    s.file = file;
+    s.loop = loop;
+    s.id = id;
+    s.pitch = pitch;
+    s.pan = clampUnit(pan, -1.f);
+    s.gain = clampUnit(gain, 0.f);
+    started_.push_back(std::move(s));
+    if (loop) loopingEffects_.insert(id);
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) { loopingEffects_.erase(id); }
+
+void Audio::stopAllEffects() { loopingEffects_.clear(); }
+
+bool Audio::isEffectPlaying(unsigned id) const { return loopingEffects_.count(id) != 0; }
+
+void Audio::preloadEffect(const std::string& file) {
+    noteMissing(file);
+    preloaded_.insert(file);
+}
+
+void Audio::unloadEffect(const std::string& file) { preloaded_.erase(file); }
+
+bool Audio::isEffectPreloaded(const std::string& file) const { return preloaded_.count(file) != 0; }
+
+void Audio::setEffectsVolume(float volume) { effectsVolume_ = clampUnit(volume, 0.f); }
+
+void Audio::playMusic(const std::string& file, bool loop) {
+    noteMissing(file);
+    musicFile_ = file;
+    musicLoop_ = loop;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+    Started s;
+    s.kind = Started::Kind::Music;
+    s.file = file;
+    s.loop = loop;
+    started_.push_back(std::move(s));
+}
+
+void Audio::stopMusic(bool releaseData) {
+    musicPlaying_ = false;
+    musicPaused_ = false;
+    if (releaseData) musicFile_.clear();
+}
+
+void Audio::pauseMusic() {
+    if (musicPlaying_) musicPaused_ = true;
+}
+
+void Audio::resumeMusic() { musicPaused_ = false; }
+
+void Audio::setMusicVolume(float volume) { musicVolume_ = clampUnit(volume, 0.f); }
+
+void Audio::end() {
+    loopingEffects_.clear();
+    preloaded_.clear();
+    stopMusic(true);
+    musicLoop_ = false;
+}
+
+std::vector<Audio::Started> Audio::drainStarted() {
+    std::vector<Started> out;
+    out.swap(started_);
+    return out;
+}
+
+void Audio::reset() {
+    end();
+    nextId_ = 1;
+    reportedMissing_.clear();
+    effectsVolume_ = 1.f;
+    musicVolume_ = 1.f;
+    started_.clear();
+}
+
+}  // namespace engine

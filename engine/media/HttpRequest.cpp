@@ -1,0 +1,16 @@
+#include "engine/media/HttpRequest.h"
+
+namespace engine {
+
+HttpRequest* HttpRequest::create() {
+    auto* r = new HttpRequest();
+    r->autorelease();
+    return r;
+}
+
+void HttpRequest::setResponseCallback(Ref* target, Callback callback) {
+    target_ = RefPtr<Ref>(target);
+    callback_ = std::move(callback);
+}
+
+}  // namespace engine

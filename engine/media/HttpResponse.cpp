@@ -1,0 +1,12 @@
+#include "engine/media/HttpResponse.h"
+
+namespace engine {
+
+HttpResponse* HttpResponse::create(HttpRequest* request) {
+    auto* r = new HttpResponse();
+    r->request_ = RefPtr<HttpRequest>(request);
+    r->autorelease();
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/media/TMXLayer.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+TMXLayer* TMXLayer::create(TMXMapInfo* info, size_t index) {
+    auto* layer = new TMXLayer();
+    if (!layer->initWithInfo(info, index)) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool TMXLayer::initWithInfo(TMXMapInfo* info, size_t index) {
+    if (!Node::init() || !info || index >= info->getLayers().size()) return false;
+    info_ = RefPtr<TMXMapInfo>(info);
+    layer_ = &info->getLayers()[index];
+    tileSize_ = info->getTileSize();
+    hidden_.assign(layer_->cells.size(), 0);
+    setName(layer_->name);
+    setVisible(layer_->visible);
+    setOpacity(static_cast<uint8_t>(std::lround(layer_->opacity * 255.f)));
+    setPosition(layer_->offset);
+    setContentSize(Size(layer_->columns * tileSize_.width, layer_->rows * tileSize_.height));
+    return true;
+}
+
+long TMXLayer::cellIndex(const Vec2& tileCoord) const {
+    // Truncation toward zero, like the game's own int() of a column.
+    if (!std::isfinite(tileCoord.x) || !std::isfinite(tileCoord.y)) return -1;
+    if (tileCoord.x < 0.f || tileCoord.y < 0.f) return -1;
+    const long col = static_cast<long>(tileCoord.x), row = static_cast<long>(tileCoord.y);
+    if (col >= layer_->columns || row >= layer_->rows) return -1;
+    return row * layer_->columns + col;
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoord, uint32_t* flags) const {
+    const long i = cellIndex(tileCoord);
+    const uint32_t raw = i < 0 ? 0u : layer_->cells[static_cast<size_t>(i)];
+    if (flags) *flags = raw & TMXMapInfo::kFlagsMask;
+    return raw & TMXMapInfo::kGidMask;
+}
+
+bool TMXLayer::isTileVisible(const Vec2& tileCoord) const {
+    const long i = cellIndex(tileCoord);
+    if (i < 0 || (layer_->cells[static_cast<size_t>(i)] & TMXMapInfo::kGidMask) == 0) return false;
+    return hidden_[static_cast<size_t>(i)] == 0;
+}
+
+void TMXLayer::setTileVisible(const Vec2& tileCoord, bool visible) {
+    const long i = cellIndex(tileCoord);
+    if (i < 0 || (layer_->cells[static_cast<size_t>(i)] & TMXMapInfo::kGidMask) == 0) return;
+    uint8_t& h = hidden_[static_cast<size_t>(i)];
+    const uint8_t want = visible ? 0 : 1;
+    if (h == want) return;
+    h = want;
+    if (want)
+        ++hiddenCount_;
+    else
+        --hiddenCount_;
+}
+
+Vec2 TMXLayer::getPositionAt(const Vec2& tileCoord) const {
+    const float col = std::trunc(tileCoord.x), row = std::trunc(tileCoord.y);
+    return Vec2(col * tileSize_.width, (layer_->rows - 1 - row) * tileSize_.height);
+}
+
+Value TMXLayer::getProperty(const std::string& name) const {
+    auto it = layer_->properties.find(name);
+    return it == layer_->properties.end() ? Value() : it->second;
+}
+
+void TMXLayer::draw(RenderList& list, const AffineTransform& transform) {
+    list.add(this, transform, getOpacity());
+}
+
+void TMXLayer::dumpState(nlohmann::json& out) const {
+    Node::dumpState(out);
+    out["layer"] = layer_->name;
+    out["hiddenTiles"] = hiddenCount_;
+}
+
+}  // namespace engine

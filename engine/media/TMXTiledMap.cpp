@@ -1,0 +1,61 @@
+#include "engine/media/TMXTiledMap.h"
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    TMXMapInfo* info = TMXMapInfo::create(tmxFile);
+    return info ? createWithMapInfo(info) : nullptr;
+}
+
+TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo* info) {
+    if (!info) return nullptr;
+    auto* map = new TMXTiledMap();
+    if (!map->initWithMapInfo(info)) {
+        delete map;
+        return nullptr;
+    }
+    map->autorelease();
+    return map;
+}
+
+bool TMXTiledMap::initWithMapInfo(TMXMapInfo* info) {
+    if (!Node::init()) return false;
+    info_ = RefPtr<TMXMapInfo>(info);
+    const Size& grid = info->getMapSize();
+    const Size& tile = info->getTileSize();
+    setAnchorPoint(Vec2(0.f, 0.f));
+    setContentSize(Size(grid.width * tile.width, grid.height * tile.height));
+    const size_t n = info->getLayers().size();
+    for (size_t i = 0; i < n; ++i) {
+        TMXLayer* layer = TMXLayer::create(info, i);
+        if (!layer) return false;
+        addChild(layer, static_cast<int>(i));
+    }
+    return true;
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
+    // Children in z order are the layers in file order; searching the
+    // children stays right even if the game removed one.
+    for (Node* child : getChildren())
+        if (auto* l = dynamic_cast<TMXLayer*>(child); l && l->getLayerName() == layerName) return l;
+    return nullptr;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const {
+    return info_->getObjectGroup(groupName);
+}
+
+Value TMXTiledMap::getProperty(const std::string& name) const {
+    auto it = info_->getProperties().find(name);
+    return it == info_->getProperties().end() ? Value() : it->second;
+}
+
+void TMXTiledMap::dumpState(nlohmann::json& out) const {
+    Node::dumpState(out);
+    out["file"] = info_->getFileName();
+}
+
+}  // namespace engine

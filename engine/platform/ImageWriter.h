@@ -1,0 +1,23 @@
+// Writers of real, valid picture files for the headless engine, which has
+// no pixels: every picture written is one solid colour.
+// - PNG: 8-bit RGBA, zlib-compressed, with CRCs.
+// - JPEG: baseline, 8-bit greyscale (JFIF), no alpha.
+// Sizes must be 1..16384 on each side; anything else gives false / "".
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class ImageWriter {
+public:
+    static std::string encodePng(int width, int height, const Color4B& fill);
+    static std::string encodeJpeg(int width, int height, uint8_t grey);
+    // Encode, then write through FileUtils::writeStringToFile (whole file or nothing).
+    static bool writePng(const std::string& path, int width, int height, const Color4B& fill);
+    static bool writeJpeg(const std::string& path, int width, int height, uint8_t grey);
+};
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include "engine/platform/UserDefault.h"
+
+#include <sqlite3.h>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Value.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<UserDefault>& instanceSlot() {
+    static std::unique_ptr<UserDefault> instance;
+    return instance;
+}
+
+std::mutex& instanceMutex() {
+    static std::mutex m;
+    return m;
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new UserDefault());
+    return slot.get();
+}
+
+void UserDefault::destroyInstance() {
+    std::lock_guard<std::mutex> lock(instanceMutex());
+    instanceSlot().reset();
+}
+
+UserDefault::~UserDefault() { close(); }
+
+void UserDefault::close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    select_ = upsert_ = erase_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool UserDefault::open() {
+    if (db_) return true;
+    if (tried_) return false;  // failed before: one log line is enough
+    tried_ = true;
+
+    FileUtils* files = FileUtils::getInstance();
+    const std::string dir = files->getWritablePath();
+    if (!files->isDirectoryExist(dir)) files->createDirectory(dir);
+    path_ = dir + kFileName;
+
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        log("store: cannot open %s: %s", path_.c_str(), db_ ? sqlite3_errmsg(db_) : "out of memory");
+        close();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    const char* setup =
+        "PRAGMA synchronous=FULL;"
+        "CREATE TABLE IF NOT EXISTS data(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);";
+    char* error = nullptr;
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, &error) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "SELECT value FROM data WHERE key=?1", -1, &select_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", -1, &upsert_,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key=?1", -1, &erase_, nullptr) != SQLITE_OK) {
+        log("store: %s is not usable: %s", path_.c_str(), error ? error : sqlite3_errmsg(db_));
+        sqlite3_free(error);
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool UserDefault::lookup(const std::string& key, std::string& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open()) return false;
+    sqlite3_reset(select_);
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    bool found = false;
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(select_, 0));
+        const int size = sqlite3_column_bytes(select_, 0);
+        value.assign(text ? text : "", text ? static_cast<size_t>(size) : 0);
+        found = true;
+    } else if (rc != SQLITE_DONE) {
+        log("store: cannot read \"%s\": %s", key.c_str(), sqlite3_errmsg(db_));
+    }
+    sqlite3_reset(select_);
+    sqlite3_clear_bindings(select_);
+    return found;
+}
+
+bool UserDefault::write(const char* what, const std::string& key, const std::string* value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!open()) return false;
+    sqlite3_stmt* stmt = value ? upsert_ : erase_;
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) sqlite3_bind_text(stmt, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+    // One statement outside an explicit transaction is its own transaction:
+    // committed (and synced, synchronous=FULL) before sqlite3_step returns.
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE) {
+        log("store: cannot %s \"%s\": %s", what, key.c_str(), sqlite3_errmsg(db_));
+        return false;
+    }
+    return true;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::string value;
+    return lookup(key, value) ? value : defaultValue;
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    write("write", key, &value);
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::string value;
+    return lookup(key, value) ? Value(value).asInt() : defaultValue;
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    setStringForKey(key, Value(value).asString());
+}
+
+float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
+    std::string value;
+    return lookup(key, value) ? Value(value).asFloat() : defaultValue;
+}
+
+void UserDefault::setFloatForKey(const std::string& key, float value) {
+    setStringForKey(key, Value(value).asString());
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::string value;
+    return lookup(key, value) ? Value(value).asBool() : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    setStringForKey(key, Value(value).asString());
+}
+
+void UserDefault::deleteValueForKey(const std::string& key) { write("delete", key, nullptr); }
+
+std::string UserDefault::getFilePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return path_;
+}
+
+bool UserDefault::isAvailable() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return open();
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/ui/TextField.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/draw/Label.h"
+#include "engine/platform/Log.h"
+
+namespace engine::ui {
+
+namespace {
+
+// The byte length of the valid UTF-8 character starting at s[i], or 0 when
+// the bytes there are not one (bad lead, bad continuation, overlong form,
+// surrogate, beyond U+10FFFF, cut short).
+size_t utf8CharLength(const std::string& s, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) len = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        if (lead == 0xE0) lo = 0xA0;
+        if (lead == 0xED) hi = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        if (lead == 0xF0) lo = 0x90;
+        if (lead == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size()) return 0;
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char c = byte(i + k);
+        const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
+        if (c < min || c > max) return 0;
+    }
+    return len;
+}
+
+// The characters of a text, each as its bytes; invalid bytes are dropped and counted.
+std::vector<std::string> splitCharacters(const std::string& text, size_t& dropped) {
+    std::vector<std::string> chars;
+    dropped = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = utf8CharLength(text, i);
+        if (len == 0) {
+            ++dropped;
+            ++i;
+            continue;
+        }
+        chars.push_back(text.substr(i, len));
+        i += len;
+    }
+    return chars;
+}
+
+size_t countCharacters(const std::string& validText) {
+    size_t count = 0;
+    for (unsigned char c : validText)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+}  // namespace
+
+TextField* TextField::focused_ = nullptr;
+
+TextField::~TextField() {
+    if (focused_ == this) focused_ = nullptr;
+}
+
+TextField* TextField::create() { return createAutoreleased<TextField>(); }
+
+TextField* TextField::create(const std::string& placeholder, const std::string& fontName, float fontSize) {
+    return createAutoreleased<TextField>(placeholder, fontName, fontSize);
+}
+
+bool TextField::init() {
+    if (!Widget::init()) return false;
+    label_ = Label::createWithTTF("", fontName_, fontSize_);
+    if (!label_) return false;
+    addRenderer(label_.get());
+    setTouchEnabled(true);
+    // The field sits in a button of its own in most dialogs: let the tap reach it too.
+    setSwallowTouches(false);
+    updateRenderer();
+    return true;
+}
+
+bool TextField::init(const std::string& placeholder, const std::string& fontName, float fontSize) {
+    placeholder_ = placeholder;
+    fontName_ = fontName;
+    fontSize_ = fontSize;
+    return init();
+}
+
+// --- look -------------------------------------------------------------------------
+
+void TextField::setPlaceHolder(const std::string& text) {
+    placeholder_ = text;
+    updateRenderer();
+}
+
+void TextField::setPlaceHolderColor(const Color4B& color) {
+    placeholderColor_ = color;
+    updateRenderer();
+}
+
+void TextField::setTextColor(const Color4B& color) {
+    textColor_ = color;
+    updateRenderer();
+}
+
+void TextField::setFontSize(float size) {
+    fontSize_ = size;
+    updateRenderer();
+}
+
+void TextField::setFontName(const std::string& name) {
+    fontName_ = name;
+    updateRenderer();
+}
+
+Size TextField::getVirtualRendererSize() const { return label_ ? label_->getContentSize() : Size(); }
+
+void TextField::updateRenderer() {
+    if (!label_) return;
+    const bool empty = text_.empty();
+    label_->setFontFile(fontName_);
+    label_->setFontSize(fontSize_);
+    label_->setString(empty ? placeholder_ : text_);
+    label_->setTextColor(empty ? placeholderColor_ : textColor_);
+    if (ignoreSize_) applyContentSize(label_->getContentSize());
+    else centreRenderer(label_.get());
+}
+
+void TextField::onSizeChanged() {
+    Widget::onSizeChanged();
+    if (label_) centreRenderer(label_.get());
+}
+
+// --- text -------------------------------------------------------------------------
+
+void TextField::setMaxLengthEnabled(bool enabled) {
+    maxLengthEnabled_ = enabled;
+    setString(text_);
+}
+
+void TextField::setMaxLength(int length) {
+    maxLength_ = length < 0 ? 0 : length;
+    setString(text_);
+}
+
+size_t TextField::getStringLength() const { return countCharacters(text_); }
+
+size_t TextField::capacityLeft() const {
+    if (!maxLengthEnabled_) return SIZE_MAX;
+    const size_t used = getStringLength();
+    return used >= size_t(maxLength_) ? 0 : size_t(maxLength_) - used;
+}
+
+void TextField::setString(const std::string& text) {
+    size_t dropped = 0;
+    const std::vector<std::string> chars = splitCharacters(text, dropped);
+    if (dropped) log("ui: text field: %zu byte(s) that are not UTF-8 dropped", dropped);
+    size_t keep = chars.size();
+    if (maxLengthEnabled_ && keep > size_t(maxLength_)) keep = size_t(maxLength_);
+    std::string result;
+    for (size_t i = 0; i < keep; ++i) result += chars[i];
+    text_ = result;
+    updateRenderer();
+}
+
+size_t TextField::insertText(const std::string& utf8) {
+    RefPtr<TextField> self(this);
+    // A line break is the keyboard's done key.
+    const size_t lineBreak = utf8.find('\n');
+    const std::string typed = utf8.substr(0, lineBreak);
+    size_t dropped = 0;
+    const std::vector<std::string> chars = splitCharacters(typed, dropped);
+    if (dropped) log("ui: text field: %zu typed byte(s) that are not UTF-8 dropped", dropped);
+    size_t room = capacityLeft();
+    size_t accepted = 0;
+    for (const std::string& c : chars) {
+        if (room == 0) break;
+        text_ += c;
+        ++accepted;
+        if (room != SIZE_MAX) --room;
+    }
+    if (accepted < chars.size())
+        log("ui: text field full (%d characters): %zu typed character(s) refused", maxLength_,
+            chars.size() - accepted);
+    if (accepted) {
+        updateRenderer();
+        sendFieldEvent(EventType::INSERT_TEXT);
+    }
+    if (lineBreak != std::string::npos) detachWithIME();
+    return accepted;
+}
+
+void TextField::deleteBackward() {
+    if (text_.empty()) return;
+    size_t cut = text_.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text_[cut]) & 0xC0) == 0x80) --cut;
+    text_.erase(cut);
+    updateRenderer();
+    sendFieldEvent(EventType::DELETE_BACKWARD);
+}
+
+// --- keyboard ---------------------------------------------------------------------
+
+bool TextField::attachWithIME() {
+    if (focused_ == this) return true;
+    RefPtr<TextField> self(this);
+    if (focused_) focused_->detachWithIME();
+    focused_ = this;
+    sendFieldEvent(EventType::ATTACH_WITH_IME);
+    return true;
+}
+
+bool TextField::detachWithIME() {
+    if (focused_ != this) return false;
+    RefPtr<TextField> self(this);
+    focused_ = nullptr;
+    sendFieldEvent(EventType::DETACH_WITH_IME);
+    return true;
+}
+
+void TextField::releaseUpEvent() {
+    RefPtr<TextField> self(this);
+    Widget::releaseUpEvent();
+    attachWithIME();
+}
+
+void TextField::onExit() {
+    // A field that leaves the screen takes the keyboard with it.
+    if (focused_ == this) focused_ = nullptr;
+    Widget::onExit();
+}
+
+void TextField::sendFieldEvent(EventType type) {
+    if (!fieldCallback_) return;
+    TextFieldCallback callback = fieldCallback_;
+    callback(this, type);
+}
+
+void TextField::dumpState(nlohmann::json& out) const {
+    Widget::dumpState(out);
+    out["text"] = text_;
+    out["placeholder"] = placeholder_;
+    out["fontSize"] = dumpNumber(fontSize_);
+    if (maxLengthEnabled_) out["maxLength"] = maxLength_;
+    out["attached"] = isAttached();
+}
+
+}  // namespace engine::ui

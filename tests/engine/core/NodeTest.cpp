@@ -1,0 +1,230 @@
+// The node tree, transforms, hit tests and dumps.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/CoreSupport.h"
+
+namespace coretest {
+namespace {
+
+using CoreNodeTest = CoreTest;
+
+std::vector<int> tagsOf(const Node* parent) {
+    std::vector<int> tags;
+    for (const Node* child : parent->getChildren()) tags.push_back(child->getTag());
+    return tags;
+}
+
+TEST_F(CoreNodeTest, ChildrenAreOrderedByZThenInsertion) {
+    auto* parent = Node::create();
+    parent->addChild(Node::create(), 5, 1);
+    parent->addChild(Node::create(), -2, 2);
+    parent->addChild(Node::create(), 5, 3);
+    parent->addChild(Node::create(), 0, 4);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 1, 3}));
+    parent->reorderChild(parent->getChildByTag(1), 5);  // a reorder counts as a new insertion
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{2, 4, 3, 1}));
+    parent->getChildByTag(2)->setLocalZOrder(100);
+    EXPECT_EQ(tagsOf(parent), (std::vector<int>{4, 3, 1, 2}));
+}
+
+TEST_F(CoreNodeTest, TagLookupAndRemovalTakeTheFirstMatchInChildOrder) {
+    auto* parent = Node::create();
+    auto* later = Node::create();
+    auto* earlier = Node::create();
+    parent->addChild(later, 1, 7);
+    parent->addChild(earlier, 0, 7);
+    EXPECT_EQ(parent->getChildByTag(7), earlier);
+    EXPECT_EQ(parent->getChildByTag(8), nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), later);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->removeChildByTag(99);  // none: nothing happens
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+}
+
+TEST_F(CoreNodeTest, BadAdditionsAreRefused) {
+    auto* a = Node::create();
+    auto* b = Node::create();
+    a->addChild(b);
+    a->addChild(nullptr);
+    a->addChild(b);  // already has a parent
+    b->addChild(a);  // a cycle
+    EXPECT_EQ(a->getChildrenCount(), 1u);
+    EXPECT_EQ(b->getChildrenCount(), 0u);
+    EXPECT_EQ(a->getParent(), nullptr);
+}
+
+TEST_F(CoreNodeTest, EnterAndExitFollowTheRunningScene) {
+    auto* scene = runProbeScene();
+    auto* parent = Probe::create();
+    auto* child = Probe::create();
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    EXPECT_EQ(child->enters, 1);
+    EXPECT_EQ(child->getScene(), scene);
+    RefPtr<Probe> keep(parent);
+    parent->removeFromParent();
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_EQ(child->exits, 1);
+    EXPECT_EQ(child->getScene(), nullptr);
+}
+
+TEST_F(CoreNodeTest, RemoveAllChildrenReleasesThemAll) {
+    auto* parent = Node::create();
+    int destroyed = 0;
+    for (int i = 0; i < 3; ++i) {
+        auto* child = Probe::create();
+        child->onDestroy = [&] { ++destroyed; };
+        parent->addChild(child);
+    }
+    RefPtr<Node> keep(parent);
+    AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(destroyed, 0);
+    parent->removeAllChildren();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(CoreNodeTest, TransformsRoundTripAndRotateClockwise) {
+    auto* scene = runProbeScene();
+    auto* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setRotation(90.f);  // clockwise
+    scene->addChild(parent);
+    auto* child = Node::create();
+    child->setPosition(10, 0);
+    parent->addChild(child);
+    const Vec2 world = child->convertToWorldSpace({0, 0});
+    EXPECT_NEAR(world.x, 100.f, 1e-4);
+    EXPECT_NEAR(world.y, 40.f, 1e-4);  // +x turned clockwise points down
+    const Vec2 back = child->convertToNodeSpace(world);
+    EXPECT_NEAR(back.x, 0.f, 1e-4);
+    EXPECT_NEAR(back.y, 0.f, 1e-4);
+}
+
+TEST_F(CoreNodeTest, AnchorPlacesTheNodeAndIsThePivot) {
+    auto* sprite = Node::create();
+    sprite->setContentSize({100, 40});
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(640, 360);
+    EXPECT_EQ(sprite->getBoundingBox(), Rect(590, 340, 100, 40));
+    sprite->setScale(2.f);
+    EXPECT_EQ(sprite->getBoundingBox(), Rect(540, 320, 200, 80));
+    sprite->setAnchorPoint({1, 0});
+    sprite->setScale(1.f);
+    EXPECT_EQ(sprite->getBoundingBox(), Rect(540, 360, 100, 40));
+}
+
+// A popup layer growing from 0.5 about its centre scales its buttons too.
+TEST_F(CoreNodeTest, HitTestsFollowTheRealTransformsOfAScaledLayer) {
+    auto* scene = runProbeScene();
+    auto* popup = Layer::create();
+    scene->addChild(popup);
+    auto* button = Node::create();
+    button->setContentSize({100, 60});
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(840, 460);  // 200 right of and 100 above the centre
+    popup->addChild(button);
+    struct Case {
+        float scale;
+        Vec2 point;
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {1.0f, {840, 460}, true},  {1.0f, {890, 490}, true},  {1.0f, {891, 460}, false},
+        {0.5f, {740, 410}, true},  {0.5f, {765, 425}, true},  {0.5f, {766, 410}, false},
+        {0.5f, {840, 460}, false}, {0.75f, {790, 435}, true}, {0.f, {640, 360}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.point.x << "," << c.point.y);
+        popup->setScale(c.scale);
+        EXPECT_EQ(button->hitTest(c.point), c.hit);
+    }
+    popup->setScale(1.f);
+    popup->setRotation(180.f);
+    EXPECT_TRUE(button->hitTest({440, 260}));  // mirrored through the centre
+    EXPECT_FALSE(button->hitTest({840, 460}));
+}
+
+TEST_F(CoreNodeTest, LayersAndScenesFillTheDesignSizeFromTheirCorner) {
+    auto* layer = Layer::create();
+    EXPECT_EQ(layer->getContentSize(), Size(1280, 720));
+    EXPECT_TRUE(layer->isIgnoreAnchorPointForPosition());
+    layer->setPosition(10, 20);
+    EXPECT_EQ(layer->getBoundingBox(), Rect(10, 20, 1280, 720));
+    EXPECT_EQ(Scene::create()->getContentSize(), Size(1280, 720));
+}
+
+TEST_F(CoreNodeTest, VisibilityInHierarchy) {
+    auto* a = Node::create();
+    auto* b = Node::create();
+    auto* c = Node::create();
+    a->addChild(b);
+    b->addChild(c);
+    EXPECT_TRUE(c->isVisibleInHierarchy());
+    b->setVisible(false);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_FALSE(c->isVisibleInHierarchy());
+}
+
+TEST_F(CoreNodeTest, VisitDrawsBackToFrontAndSkipsHiddenSubtrees) {
+    auto* scene = runProbeScene();
+    auto* a = addBox(scene, {0, 0}, {1, 1}, 1);
+    auto* b = addBox(scene, {0, 0}, {1, 1}, -1);
+    auto* hidden = addBox(scene, {0, 0}, {1, 1}, 2);
+    addBox(hidden, {0, 0}, {1, 1});
+    auto* c = addBox(a, {5, 5}, {1, 1});
+    hidden->setVisible(false);
+    a->setOpacity(100);
+    frame();
+    const auto& commands = director()->getRenderList().commands();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].node, b);
+    EXPECT_EQ(commands[1].node, a);
+    EXPECT_EQ(commands[1].opacity, 100);
+    EXPECT_EQ(commands[2].node, c);
+    EXPECT_EQ(commands[2].opacity, 255) << "opacity does not cascade";
+    EXPECT_FLOAT_EQ(commands[2].transform.tx, 5.f);
+}
+
+namespace dumpcheck {
+class PanelWidget : public engine::Node {
+public:
+    static PanelWidget* create() { return engine::createAutoreleased<PanelWidget>(); }
+    void dumpState(nlohmann::json& out) const override {
+        Node::dumpState(out);
+        out["text"] = "面板";
+    }
+};
+}  // namespace dumpcheck
+
+TEST_F(CoreNodeTest, DumpTreeListsStateAndChildrenInOrder) {
+    auto* root = Node::create();
+    root->setTag(3);
+    auto* panel = dumpcheck::PanelWidget::create();
+    panel->setPosition(0.1f, -0.0001f);
+    panel->setScale(0.5f, -1.f);
+    root->addChild(panel, 2, 9);
+    root->addChild(Layer::create(), 1);
+    const nlohmann::json tree = root->dumpTree();
+    EXPECT_EQ(tree["class"], "Node");
+    EXPECT_EQ(tree["tag"], 3);
+    ASSERT_EQ(tree["children"].size(), 2u);
+    EXPECT_EQ(tree["children"][0]["class"], "Layer");
+    const auto& p = tree["children"][1];
+    EXPECT_EQ(p["class"], "PanelWidget");
+    EXPECT_EQ(p["text"], "面板");
+    EXPECT_EQ(p["tag"], 9);
+    EXPECT_EQ(p["z"], 2);
+    EXPECT_EQ(p["position"].dump(), "[0.1,0.0]");
+    EXPECT_EQ(p["scale"].dump(), "[0.5,-1.0]");
+    EXPECT_EQ(p["visible"], true);
+    EXPECT_EQ(p["opacity"], 255);
+    EXPECT_EQ(p["children"].size(), 0u);
+    for (const char* key : {"anchor", "size", "rotation"}) EXPECT_TRUE(p.contains(key)) << key;
+}
+
+}  // namespace
+}  // namespace coretest

@@ -1,0 +1,166 @@
+// The scheduler: per-frame updates, interval timers, pausing, non-node
+// targets and the order of calls.
+#include "engine/core/CoreSupport.h"
+
+namespace coretest {
+namespace {
+
+using CoreSchedulerTest = CoreTest;
+
+TEST_F(CoreSchedulerTest, TimerFirstFiresOneIntervalAfterSchedulingThenEveryInterval) {
+    auto* scene = runProbeScene();
+    std::vector<uint64_t> fired;
+    std::vector<float> counted;
+    frames(3);
+    scene->schedule(
+        [&](float dt) {
+            fired.push_back(director()->getTotalFrames());
+            counted.push_back(dt);
+        },
+        0.5f, "redraw");
+    frames(95);
+    EXPECT_EQ(fired, (std::vector<uint64_t>{33, 63, 93}));
+    ASSERT_FALSE(counted.empty());
+    EXPECT_NEAR(counted[0], 0.5f, 1e-5);
+}
+
+TEST_F(CoreSchedulerTest, OnceTimerFiresOnceAndUnschedulesItself) {
+    auto* scene = runProbeScene();
+    int calls = 0;
+    scene->scheduleOnce([&](float) { ++calls; }, 0.2f, "scroll");
+    EXPECT_TRUE(scene->isScheduled("scroll"));
+    frames(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(scene->isScheduled("scroll"));
+}
+
+TEST_F(CoreSchedulerTest, TimerThatUnschedulesItselfInItsCallback) {
+    auto* scene = runProbeScene();
+    int calls = 0;
+    scene->schedule(
+        [&, scene](float) {
+            ++calls;
+            scene->unschedule("minute");
+        },
+        1.f, "minute");
+    frames(200);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(CoreSchedulerTest, ReschedulingAKeyChangesItsIntervalAndKeepsOneEntry) {
+    auto* scene = runProbeScene();
+    int calls = 0;
+    scene->schedule([&](float) { ++calls; }, 10.f, "k");
+    scene->schedule([&](float) { calls += 100; }, 0.f, "k");
+    frames(3);
+    EXPECT_EQ(calls, 300);
+    EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
+}
+
+TEST_F(CoreSchedulerTest, UpdatesRunInSchedulingOrderAndNewOnesWaitForTheNextFrame) {
+    auto* scene = runProbeScene();
+    std::vector<std::string> log;
+    auto* a = Probe::create();
+    auto* b = Probe::create();
+    auto* c = Probe::create();
+    for (Probe* p : {a, b, c}) scene->addChild(p);
+    b->onUpdate = [&](float) { log.push_back("b"); };
+    b->scheduleUpdate();
+    a->onUpdate = [&, c](float) {
+        log.push_back("a");
+        if (!c->isScheduledUpdate()) c->scheduleUpdate();
+    };
+    a->scheduleUpdate();
+    c->onUpdate = [&](float) { log.push_back("c"); };
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a"}));
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "a", "b", "a", "c"}));
+    b->unscheduleUpdate();
+    b->scheduleUpdate();  // goes to the end
+    log.clear();
+    frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "b"}));
+}
+
+TEST_F(CoreSchedulerTest, UpdateScheduledByATouchRunsInThatFrame) {
+    auto* scene = runProbeScene();
+    auto* node = Probe::create();
+    scene->addChild(node);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [node](Touch*, Event*) {
+        node->scheduleUpdate();
+        return false;
+    };
+    scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    director()->queueTouchBegan(0, {1, 1});
+    frame();
+    EXPECT_EQ(node->updates, 1);
+}
+
+TEST_F(CoreSchedulerTest, ScheduledNodeNeverAddedToARunningSceneDoesNotUpdate) {
+    runProbeScene();
+    RefPtr<Probe> prop(Probe::create());
+    prop->scheduleUpdate();
+    frames(5);
+    EXPECT_EQ(prop->updates, 0);
+    director()->getRunningScene()->addChild(prop.get());
+    frames(2);
+    EXPECT_EQ(prop->updates, 2);
+}
+
+TEST_F(CoreSchedulerTest, PausedTargetStandsStillAndResumesWhereItWas) {
+    runProbeScene();
+    auto* scheduler = director()->getScheduler();
+    int target = 0;  // a non-node target: any address
+    int ticks = 0, updates = 0;
+    scheduler->scheduleUpdate(&target, [&](float) { ++updates; });
+    scheduler->schedule([&](float) { ++ticks; }, &target, 0.1f, "t");
+    frames(3);  // 3 updates, timer count 3/6 of an interval
+    scheduler->pauseTarget(&target);
+    EXPECT_TRUE(scheduler->isTargetPaused(&target));
+    frames(20);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(ticks, 0);
+    scheduler->resumeTarget(&target);
+    frames(3);
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(ticks, 1) << "the count kept its 3 frames";
+    scheduler->unscheduleAllForTarget(&target);
+    frames(10);
+    EXPECT_EQ(updates, 6);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(CoreSchedulerTest, ProcessWidePumpRunsEveryFrameAcrossSceneChanges) {
+    runProbeScene();
+    auto* scheduler = director()->getScheduler();
+    static int pumpTarget;
+    int pumps = 0;
+    scheduler->schedule([&](float) { ++pumps; }, &pumpTarget, 0.f, "analytics");
+    frame();
+    director()->replaceScene(ProbeScene::create());
+    frame();
+    director()->pushScene(ProbeScene::create());
+    frames(2);
+    EXPECT_EQ(pumps, 4);
+}
+
+TEST_F(CoreSchedulerTest, NodeScheduleCallsAreKeptApartByKeyAndTarget) {
+    auto* scene = runProbeScene();
+    auto* other = Probe::create();
+    scene->addChild(other);
+    int mine = 0, theirs = 0;
+    scene->schedule([&](float) { ++mine; }, 0.f, "same");
+    other->schedule([&](float) { ++theirs; }, 0.f, "same");
+    frame();
+    scene->unschedule("same");
+    frame();
+    EXPECT_EQ(mine, 1);
+    EXPECT_EQ(theirs, 2);
+    other->unscheduleAllCallbacks();
+    EXPECT_FALSE(other->isScheduled("same"));
+}
+
+}  // namespace
+}  // namespace coretest

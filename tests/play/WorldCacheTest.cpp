@@ -1,0 +1,137 @@
+// The map cache: the loading steps and their progress, distinct names, files
+// that fail, and segments built on demand; the loading scene's map module.
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/InitModuleMap.h"
+#include "engine/media/TMXTiledMap.h"
+#include "play/MapCache.h"
+#include "play/WorldSupport.h"
+
+using namespace engine;
+using namespace worldtest;
+
+namespace {
+
+class WorldCacheTest : public WorldEnv {
+protected:
+    void TearDown() override {
+        MapCache::UseMapCache = true;
+        WorldEnv::TearDown();
+    }
+
+    // A level table in the writable folder: 45 distinct segment names (two of
+    // them real files), some named by both levels.
+    std::unique_ptr<LevelConfigManager> fortyFiveNames() {
+        std::vector<std::string> names;
+        for (int i = 0; i < 43; ++i) names.push_back("missing_" + std::to_string(100 + i));
+        names.push_back("forest_a1");
+        names.push_back("forest_b1");
+        std::string maps1, maps2;
+        // Level 1: start, ends and 42 alternatives over two positions; level 2 repeats a few.
+        for (size_t i = 3; i < names.size(); ++i) maps1 += names[i] + (i == 23 ? "#" : (i + 1 < names.size() ? "*" : ""));
+        maps2 = names[3] + "#" + names[44] + "*" + names[0];
+        const std::string csv =
+            "测试关卡\r\n"
+            "code,name,type,level,startmap,maps,endmap1,endmap2,backfar,backfarmove,backcenter,backcentermove,"
+            "backnear,backnearmove\r\n"
+            "int,string,int,int,string,string,string,string,string,float,string,float,string,float\r\n"
+            "1,a,1,1," + names[0] + "," + maps1 + "," + names[1] + "," + names[2] + ",,0,,0,,0\r\n"
+            "2,b,1,1," + names[1] + "," + maps2 + "," + names[0] + "," + names[2] + ",,0,,0,,0\r\n";
+        const std::string path = writableDir() + "cache_levels.csv";
+        std::ofstream(path) << csv;
+        return std::make_unique<LevelConfigManager>(path.c_str());
+    }
+};
+
+TEST_F(WorldCacheTest, ProgressRunsFiveTenThenOneSegmentPerCallAndDoneAfterTheLast) {
+    std::unique_ptr<LevelConfigManager> levels = fortyFiveNames();
+    ASSERT_EQ(levels->getAllLevel().size(), 2u);
+    MapCache cache(levels.get());
+    float progress = -1.f;
+
+    EXPECT_FALSE(cache.initCache(progress));
+    EXPECT_EQ(progress, 5.f);
+    EXPECT_EQ(cache.getLoadState(), 1);
+    // Level 1 names 3 + 42, level 2 names 3 + 3, in code order with repeats.
+    EXPECT_EQ(cache.getMapNames().size(), 51u);
+    EXPECT_EQ(cache.getMapNames().front(), "missing_100");
+
+    EXPECT_FALSE(cache.initCache(progress));
+    EXPECT_EQ(progress, 10.f);
+    EXPECT_EQ(cache.getMapNameSet().size(), 45u);
+
+    for (int loaded = 1; loaded <= 45; ++loaded) {
+        EXPECT_FALSE(cache.initCache(progress)) << loaded;
+        EXPECT_EQ(progress, 10.f + static_cast<float>(loaded * 2)) << loaded;
+        EXPECT_EQ(cache.getLoadCount(), loaded);
+    }
+    EXPECT_EQ(progress, 100.f);
+    EXPECT_TRUE(cache.initCache(progress)) << "done on the call after the last file";
+    EXPECT_EQ(progress, 100.f);
+    EXPECT_EQ(cache.getLoadState(), 3);
+    EXPECT_TRUE(cache.initCache(progress)) << "and done from then on";
+
+    // Only files that load are kept.
+    EXPECT_EQ(cache.getCachedCount(), 2u);
+    EXPECT_TRUE(cache.isCached("forest_a1"));
+    EXPECT_TRUE(cache.isCached("forest_b1"));
+    EXPECT_FALSE(cache.isCached("missing_100"));
+}
+
+TEST_F(WorldCacheTest, SampleLevelsPreloadEveryNamedSegment) {
+    MapCache cache(DataManager::getInstance()->getLevelConfigManager());
+    float progress = 0.f;
+    int calls = 0;
+    while (!cache.initCache(progress) && calls < 1000) ++calls;
+    const size_t distinct = cache.getMapNameSet().size();
+    EXPECT_EQ(calls, static_cast<int>(2 + distinct));
+    EXPECT_EQ(cache.getCachedCount(), distinct) << "every segment of the sample levels exists and parses";
+    EXPECT_EQ(logsContaining("cannot"), 0);
+}
+
+TEST_F(WorldCacheTest, WithoutTheCachePreloadingIsDoneAtOnce) {
+    MapCache::UseMapCache = false;
+    MapCache cache(DataManager::getInstance()->getLevelConfigManager());
+    float progress = 0.f;
+    EXPECT_TRUE(cache.initCache(progress));
+    EXPECT_EQ(progress, 100.f);
+    TMXTiledMap* map = cache.getMapFromName("forest_a1");
+    ASSERT_NE(map, nullptr) << "segments are read when needed";
+    EXPECT_FALSE(cache.isCached("forest_a1"));
+}
+
+TEST_F(WorldCacheTest, EverySegmentRequestBuildsADistinctNodeAndReadsAFileOnlyOnce) {
+    MapCache cache(DataManager::getInstance()->getLevelConfigManager());
+    logs_.clear();
+    TMXTiledMap* a = cache.getMapFromName("forest_b1");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(logsContaining("load map forest_b1 in getMapFromName function"), 1);
+    TMXTiledMap* b = cache.getMapFromName("forest_b1");
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->getMapInfo(), b->getMapInfo()) << "built from the one cached description";
+    EXPECT_EQ(logsContaining("load map forest_b1 in getMapFromName function"), 1);
+
+    EXPECT_EQ(cache.getMapFromName("no_such_segment"), nullptr);
+    EXPECT_FALSE(cache.isCached("no_such_segment"));
+    EXPECT_EQ(MapCache::mapPath("forest_b1"), "map/forest_b1.tmx");
+}
+
+TEST_F(WorldCacheTest, LoadingModuleStepsTheSharedCache) {
+    // The shared cache may have been filled by an earlier test; once done it stays done.
+    InitModuleMap module(80.f);
+    float progress = 0.f;
+    int calls = 1;
+    while (!module.Init(progress) && calls < 1000) ++calls;
+    EXPECT_EQ(progress, 100.f);
+    EXPECT_EQ(MapCache::getInstance()->getLoadState(), 3);
+    EXPECT_LE(calls, static_cast<int>(3 + MapCache::getInstance()->getMapNameSet().size()));
+    float again = 0.f;
+    EXPECT_TRUE(module.Init(again));
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The play scene: its layers and the published run, the start props, the
+// HUD refreshes, the runner's death (relay offer or result) and the relay.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "data/PropConfigManager.h"
+#include "data/RoleUpManager.h"
+#include "engine/core/Director.h"
+#include "play/CBGLayer.h"
+#include "play/ControlLayer.h"
+#include "play/PlayScene.h"
+#include "app/RelayScene.h"
+#include "app/ResultScene.h"
+#include "play/StatusLayer.h"
+#include "play/WorldSupport.h"
+
+using namespace engine;
+using namespace worldtest;
+
+namespace {
+
+class WorldPlaySceneTest : public WorldEnv {
+protected:
+    static void setStock(int prop, int count) {
+        while (profile()->getPropNumber(prop) > 0) profile()->useGameTool(prop, false);
+        if (count > 0) profile()->addGameTool(prop, count, false);
+    }
+
+    void TearDown() override {
+        setStock(1007, 0);
+        setStock(1008, 0);
+        WorldEnv::TearDown();
+    }
+};
+
+TEST_F(WorldPlaySceneTest, LayersInOrderAndTheRunIsPublishedWhileItLives) {
+    PlayScene* scene = PlayScene::create();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(PlayScene::CurScene, scene);
+    EXPECT_EQ(scene->getBackgroundLayer()->getLocalZOrder(), 0);
+    EXPECT_EQ(scene->getMapLayer()->getLocalZOrder(), 10);
+    EXPECT_EQ(scene->getStatusLayer()->getLocalZOrder(), 20);
+    EXPECT_EQ(scene->getControlLayer()->getLocalZOrder(), 30);
+    // The level: a random one of value 1 past the tutorial; its three strata.
+    const _level* level = levelRow(scene->getLevelCode());
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->level, 1);
+    EXPECT_EQ(level->type, 1);
+    const auto& strata = scene->getBackgroundLayer()->getStrata();
+    ASSERT_EQ(strata.size(), 3u);
+    EXPECT_EQ(strata.at(CBGLayer::DISTANCE_MARK_NEAR).picture, level->backnear);
+    EXPECT_EQ(strata.at(CBGLayer::DISTANCE_MARK_NEAR).factor, level->backnearmove);
+
+    // The HUD is filled from the runner: role 1001 at level 1 (row 100101).
+    StatusLayer* hud = scene->getStatusLayer();
+    Player* runner = scene->getMapLayer()->getPlayer();
+    EXPECT_EQ(hud->getMaxLife(), runner->getRoleUpInfo()->LifeValue);
+    EXPECT_EQ(hud->getLife(), runner->getLife());
+    EXPECT_EQ(hud->getSkill(), 1001);
+    EXPECT_EQ(hud->getMaxEnergy(), 100.f);
+    EXPECT_EQ(hud->getRoleAdditionRole(), 1001);
+    EXPECT_EQ(hud->getRoleAdditionLevel(), 1);
+    EXPECT_EQ(runner->getPosition(), Vec2(0, 720));
+    EXPECT_EQ(runner->getLocalZOrder(), 30);
+
+    Director::getInstance()->runWithScene(scene);
+    frames(2);
+    EXPECT_EQ(PlayScene::CurScene, scene);
+    Director::getInstance()->replaceScene(ResultScene::create());
+    frames(1);
+    EXPECT_EQ(PlayScene::CurScene, nullptr) << "released with the replaced scene";
+}
+
+TEST_F(WorldPlaySceneTest, StartPropsSpendTheFirstEntryOfEachTypeAtOnce) {
+    struct Case {
+        int dash, shield;        // stock before the run
+        int dashAfter, shieldAfter;
+    } cases[] = {
+        {2, 1, 1, 0},
+        {0, 3, 0, 2},  // a start dash at count 0 is not used; the shield search is its own
+        {1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dash) + "/" + std::to_string(c.shield));
+        setStock(1007, c.dash);
+        setStock(1008, c.shield);
+        Director::getInstance()->reset();
+        PlayScene* scene = PlayScene::create();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(profile()->getPropNumber(1007), c.dashAfter);
+        EXPECT_EQ(profile()->getPropNumber(1008), c.shieldAfter);
+    }
+}
+
+TEST_F(WorldPlaySceneTest, HudRefreshesAndFloatingScoresUseTheCameraAndTheKillBonus) {
+    PlayScene* scene = PlayScene::create();
+    ASSERT_NE(scene, nullptr);
+    Director::getInstance()->runWithScene(scene);
+    MapLayer* world = scene->getMapLayer();
+    frames(200);  // past x 300: the camera moves
+    ASSERT_GT(world->getViewX(), 0.f);
+    scene->showScore(65, 1000.f, 300.f);
+    const auto& notices = scene->getStatusLayer()->getScoreNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].score, 65);
+    EXPECT_EQ(notices[0].x, 1000.f - world->getViewX());
+    EXPECT_EQ(notices[0].y, 300.f);
+    EXPECT_FALSE(notices[0].bonus) << "role 1001 has no kill bonus";
+
+    world->getPlayer()->addSkillEnergy(30);
+    EXPECT_EQ(scene->getStatusLayer()->getEnergy(), world->getPlayer()->getSkillEnergy());
+    scene->updateStaus(true);
+    EXPECT_TRUE(scene->getStatusLayer()->wasLifeFast());
+}
+
+TEST_F(WorldPlaySceneTest, DeathOffersTheRelayNextFrameUpToThreeRelaysUsedThenEndsTheRun) {
+    for (int used : {0, 3, 4}) {
+        SCOPED_TRACE(used);
+        Director::getInstance()->reset();
+        PlayScene* scene = PlayScene::create();
+        ASSERT_NE(scene, nullptr);
+        Director::getInstance()->runWithScene(scene);
+        frames(1);
+        for (int i = 0; i < used; ++i) tallies()->addRelayTime();
+        scene->doPlayerDie();
+        const auto& stack = Director::getInstance()->getSceneStack();
+        if (used > 3) {
+            ASSERT_EQ(stack.size(), 1u);
+            EXPECT_NE(dynamic_cast<ResultScene*>(stack.back()), nullptr) << "straight to the result";
+            continue;
+        }
+        EXPECT_EQ(stack.size(), 1u) << "not pushed yet";
+        frames(1);
+        ASSERT_EQ(stack.size(), 2u);
+        auto* relay = dynamic_cast<RelayScene*>(stack.back());
+        ASSERT_NE(relay, nullptr);
+        EXPECT_NE(relay->getScreenshot(), nullptr);
+        EXPECT_EQ(relay->getIncentiveDistance(), -1.f);
+        EXPECT_EQ(relay->getRelayDistance(), 0.f);
+        EXPECT_EQ(PlayScene::CurScene, scene) << "the run lives on under the offer";
+    }
+}
+
+TEST_F(WorldPlaySceneTest, RelayReplacesTheRunnerAtTheSameDistanceWithItsEnergy) {
+    PlayScene* scene = PlayScene::create();
+    ASSERT_NE(scene, nullptr);
+    Director::getInstance()->runWithScene(scene);
+    MapLayer* world = scene->getMapLayer();
+    frames(100);
+    Player* old = world->getPlayer();
+    old->addSkillEnergy(30);
+    const float distance = world->getMoveDistance();
+
+    scene->relayPlayer(1002, 1002);  // a role the player does not own: level 1
+    Player* runner = world->getPlayer();
+    ASSERT_NE(runner, old);
+    EXPECT_EQ(runner->getPosition(), Vec2(distance, 720));
+    EXPECT_EQ(runner->getRoleUpInfo()->ID, 100201);
+    EXPECT_TRUE(runner->isUser());
+    EXPECT_EQ(runner->getSpeed(), 400.f);
+    EXPECT_EQ(runner->getInvincibleTime(), 5.f);
+    EXPECT_TRUE(runner->isContinueSheild());
+    EXPECT_EQ(world->getFloorTime(), 2.f);
+    // Role 1002 adds 10 % to energy it is given: 30 carried becomes 33.
+    EXPECT_EQ(runner->getSkillEnergy(), 33.f);
+    EXPECT_EQ(scene->getStatusLayer()->getEnergy(), 33.f);
+    EXPECT_EQ(scene->getStatusLayer()->getSkill(), 1002);
+    EXPECT_EQ(scene->getStatusLayer()->getMaxLife(), runner->getRoleUpInfo()->LifeValue);
+}
+
+TEST_F(WorldPlaySceneTest, DumpRunDescribesTheLiveRunOrNone) {
+    EXPECT_TRUE(PlayScene::dumpRun()["run"].is_null());
+    PlayScene* scene = PlayScene::create();
+    ASSERT_NE(scene, nullptr);
+    Director::getInstance()->runWithScene(scene);
+    frames(64);
+    const nlohmann::json run = PlayScene::dumpRun();
+    EXPECT_EQ(run["moveDistance"], scene->getMapLayer()->getMoveDistance());
+    EXPECT_EQ(run["runner"]["state"], scene->getMapLayer()->getPlayer()->getState());
+    EXPECT_EQ(run["curMap"], scene->getMapLayer()->getCurMapName());
+    EXPECT_EQ(run["stage"], 1);
+    EXPECT_EQ(run["tallies"]["distance"], tallies()->getDistance());
+    EXPECT_EQ(run["scene"], "PlayScene");
+    for (const char* kind : {"waitCoins", "coins", "obstacles", "monsters", "props", "attacks", "queued"})
+        EXPECT_TRUE(run["objects"].contains(kind)) << kind;
+}
+
+}  // namespace

@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""Writes the placeholder assets of the logo and loading scenes under Resources/ui/.
+
+Run from anywhere; it rewrites every file it owns and leaves all others alone.
+
+logo/0.jpg, logo/egame1.png     the splash logos (1280 x 720)
+image/back/init.jpg             the loading background (1280 x 720)
+loading_slot.png, loading_bar.png the loading bar's slot and its nine-slice bar
+spine/effect/Halo.*, JumpSecond.* the loading halo and the second-jump effect (JSON, atlas, picture)
+sound/soundlist.txt, sound/*.wav  the effect preload list (CRLF) and short silent effects
+the eight sprite-frame sheets the loading scene preloads, with their pictures
+
+The JPEGs come from a small baseline encoder below: every 8 x 8 block is one flat colour, so only
+DC coefficients are coded, which keeps the encoder short while the files stay ordinary JPEGs.
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources", "ui"))
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, (bytes, bytearray)) else "w"
+    with open(path, mode, **({} if mode == "wb" else {"encoding": "utf-8", "newline": ""})) as f:
+        f.write(data)
+
+
+# --- PNG ---------------------------------------------------------------------------------------
+
+def png(width, height, pixel):
+    """An RGBA PNG; pixel(x, y) -> (r, g, b, a)."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+
+
+# --- baseline JPEG (flat 8 x 8 blocks) ---------------------------------------------------------
+
+# The standard DC Huffman tables (ITU T.81, K.3): luminance and chrominance.
+DC_TABLES = {
+    0: ([0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0], list(range(12))),
+    1: ([0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0], list(range(12))),
+}
+# Flat blocks need one AC symbol only: end of block (0x00), coded as "0".
+AC_BITS = [1] + [0] * 15
+AC_VALS = [0x00]
+QUANT = 8  # DC step: a flat block of value p codes as p - 128
+
+
+def huffman_codes(bits, vals):
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(bits[length - 1]):
+            codes[vals[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+class BitWriter:
+    def __init__(self):
+        self.out = bytearray()
+        self.acc = 0
+        self.n = 0
+
+    def put(self, value, length):
+        for i in range(length - 1, -1, -1):
+            self.acc = (self.acc << 1) | ((value >> i) & 1)
+            self.n += 1
+            if self.n == 8:
+                self.out.append(self.acc)
+                if self.acc == 0xFF:
+                    self.out.append(0x00)  # byte stuffing
+                self.acc = 0
+                self.n = 0
+
+    def flush(self):
+        while self.n:
+            self.put(1, 1)
+        return bytes(self.out)
+
+
+def segment(marker, payload):
+    return b"\xff" + bytes([marker]) + struct.pack(">H", len(payload) + 2) + payload
+
+
+def rgb_to_ycbcr(r, g, b):
+    y = 0.299 * r + 0.587 * g + 0.114 * b
+    cb = 128 - 0.168736 * r - 0.331264 * g + 0.5 * b
+    cr = 128 + 0.5 * r - 0.418688 * g - 0.081312 * b
+    return [max(0, min(255, int(round(v)))) for v in (y, cb, cr)]
+
+
+def jpeg(width, height, block_colour):
+    """A baseline YCbCr 4:4:4 JPEG; block_colour(bx, by) -> (r, g, b) of that 8 x 8 block."""
+    out = b"\xff\xd8"
+    out += segment(0xE0, b"JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00")
+    for table in (0, 1):
+        out += segment(0xDB, bytes([table]) + bytes([QUANT] + [16] * 63))
+    out += segment(0xC0, bytes([8]) + struct.pack(">HH", height, width) + b"\x03" +
+                   b"\x01\x11\x00" + b"\x02\x11\x01" + b"\x03\x11\x01")
+    for table, (bits, vals) in DC_TABLES.items():
+        out += segment(0xC4, bytes([0x00 | table]) + bytes(bits) + bytes(vals))
+        out += segment(0xC4, bytes([0x10 | table]) + bytes(AC_BITS) + bytes(AC_VALS))
+    out += segment(0xDA, b"\x03" + b"\x01\x00" + b"\x02\x11" + b"\x03\x11" + b"\x00\x3f\x00")
+    dc_codes = {t: huffman_codes(*DC_TABLES[t]) for t in DC_TABLES}
+    eob = huffman_codes(AC_BITS, AC_VALS)[0]
+    bw = BitWriter()
+    previous = [0, 0, 0]
+    for by in range((height + 7) // 8):
+        for bx in range((width + 7) // 8):
+            ycc = rgb_to_ycbcr(*block_colour(bx, by))
+            for c in range(3):
+                dc = ycc[c] - 128  # 8 * (p - 128) / QUANT
+                diff = dc - previous[c]
+                previous[c] = dc
+                size = 0 if diff == 0 else int(math.log2(abs(diff))) + 1
+                code, length = dc_codes[0 if c == 0 else 1][size]
+                bw.put(code, length)
+                if size:
+                    bw.put(diff if diff > 0 else diff + (1 << size) - 1, size)
+                bw.put(*eob)
+    out += bw.flush()
+    return out + b"\xff\xd9"
+
+
+# --- WAV -----------------------------------------------------------------------------------------
+
+def mp3(seconds=1.0):
+    """Silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, mono): the two music tracks."""
+    header = bytes([0xFF, 0xFB, 0x90, 0xC4])
+    frame = header + b"\x00" * (417 - len(header))
+    return frame * int(seconds * 44100 / 1152)
+
+
+def wav(seconds=0.08, rate=22050):
+    frames = int(seconds * rate)
+    data = b"\x00\x00" * frames  # 16-bit mono silence
+    fmt = struct.pack("<HHIIHH", 1, 1, rate, rate * 2, 2, 16)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+# --- sprite-frame sheets ---------------------------------------------------------------------------
+
+def plist_sheet(picture, frames):
+    """A format-2 sheet; frames: list of (name, x, y, w, h)."""
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" '
+             '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+             '<plist version="1.0">', '<dict>', '    <key>frames</key>', '    <dict>']
+    for name, x, y, w, h in frames:
+        lines += [f'        <key>{name}</key>', '        <dict>',
+                  '            <key>frame</key>', f'            <string>{{{{{x},{y}}},{{{w},{h}}}}}</string>',
+                  '            <key>offset</key>', '            <string>{0,0}</string>',
+                  '            <key>rotated</key>', '            <false/>',
+                  '            <key>sourceColorRect</key>', f'            <string>{{{{0,0}},{{{w},{h}}}}}</string>',
+                  '            <key>sourceSize</key>', f'            <string>{{{w},{h}}}</string>',
+                  '        </dict>']
+    width = max(x + w for _, x, _, w, _ in frames)
+    height = max(y + h for _, _, y, _, h in frames)
+    lines += ['    </dict>', '    <key>metadata</key>', '    <dict>',
+              '        <key>format</key>', '        <integer>2</integer>',
+              '        <key>realTextureFileName</key>', f'        <string>{picture}</string>',
+              '        <key>size</key>', f'        <string>{{{width},{height}}}</string>',
+              '        <key>textureFileName</key>', f'        <string>{picture}</string>',
+              '    </dict>', '</dict>', '</plist>', '']
+    return "\n".join(lines), width, height
+
+
+def pack_row(sizes):
+    """Places (name, w, h) frames left to right, 2 px apart."""
+    frames, x = [], 0
+    for name, w, h in sizes:
+        frames.append((name, x, 0, w, h))
+        x += w + 2
+    return frames
+
+
+SHEETS = {
+    "run/ui_run": [("ui_run_touyin.png", 90, 24), ("ui_run_frame_prop.png", 96, 96),
+                   ("ui_run_lumiankuang.png", 72, 72), ("ui_run_resume_normal.png", 260, 90),
+                   ("ui_run_resume_down.png", 260, 90), ("ui_run_restart_normal.png", 260, 90),
+                   ("ui_run_restart_down.png", 260, 90)],
+    "guide/ui_guide": [("ui_guide_hand.png", 80, 96), ("ui_guide_text_jump.png", 420, 80),
+                       ("ui_guide_text_roll.png", 420, 80)],
+    "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
+                       ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
+                       ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
+                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271)],
+    "mainui": [("ditu_07.png", 64, 64), ("shi_01.png", 150, 64), ("shi_02.png", 150, 64),
+               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64)],
+    "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)],
+    "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
+    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)],
+    "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)],
+}
+
+
+# --- skeletons ---------------------------------------------------------------------------------------
+
+def skeleton(name, size, animation):
+    return json.dumps({
+        "skeleton": {"hash": name.lower(), "spine": "2.1.27", "width": size, "height": size},
+        "bones": [{"name": "root"}, {"name": "effect", "parent": "root"}],
+        "slots": [{"name": "effect", "bone": "effect", "attachment": name}],
+        "skins": {"default": {"effect": {name: {"width": size, "height": size}}}},
+        "animations": {"animation": animation},
+    }, indent=2) + "\n"
+
+
+def atlas(picture, region, size):
+    return (f"\n{picture}\nsize: {size},{size}\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+            f"{region}\n  rotate: false\n  xy: 0, 0\n  size: {size}, {size}\n  orig: {size}, {size}\n"
+            f"  offset: 0, 0\n  index: -1\n")
+
+
+def disc(size, colour):
+    r = size / 2
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - r, y + 0.5 - r) / r
+        alpha = 0 if d > 1 else int(255 * (1 - d) ** 0.5)
+        return (*colour, alpha)
+    return png(size, size, pixel)
+
+
+# The effects the loading scene preloads; one header line, then names separated by ",".
+SOUNDS = [
+    ["key", "turn", "levelup", "take_prop", "result", "buy"],
+    ["nengliang", "destory", "waterjiesu", "jump_xiahua", "jump", "icezishen"],
+    ["water", "take_coin", "stepmushroom", "snowhuangj", "savepartner", "run"],
+    ["landing", "icegongji", "eagle", "die"],
+]
+
+
+def main():
+    # Splash logos and the loading background.
+    write("logo/0.jpg", jpeg(1280, 720, lambda bx, by: (255, 255, 255) if abs(bx - 80) > 20 or abs(by - 45) > 12
+                             else (230 - by, 120, 40 + bx)))
+    write("logo/egame1.png", png(1280, 720, lambda x, y: (255, 255, 255, 255) if abs(x - 640) > 200 or
+                                 abs(y - 360) > 80 else (20, 150, 60, 255)))
+    write("image/back/init.jpg", jpeg(1280, 720, lambda bx, by: (40 + by, 90 + by, 170 + bx // 4)))
+
+    # The loading bar: a slot across the screen and a small bar picture stretched by nine-slice.
+    write("loading_slot.png", png(1280, 12, lambda x, y: (30, 30, 30, 200)))
+    write("loading_bar.png", png(16, 8, lambda x, y: (250, 200 - 10 * y, 40, 255)))
+
+    # The halo turns once every 2 s (looped); the second-jump burst lasts 0.5 s.
+    halo = {
+        "bones": {"effect": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.0, "angle": -180},
+                                        {"time": 2.0, "angle": -360}],
+                             "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1.0, "x": 1.08, "y": 1.08},
+                                       {"time": 2.0, "x": 1, "y": 1}]}},
+        "slots": {"effect": {"color": [{"time": 0, "color": "ffffffcc"}, {"time": 1.0, "color": "ffffffff"},
+                                       {"time": 2.0, "color": "ffffffcc"}]}},
+    }
+    jump = {
+        "bones": {"effect": {"scale": [{"time": 0, "x": 0.4, "y": 0.4}, {"time": 0.25, "x": 1.2, "y": 1.2},
+                                       {"time": 0.5, "x": 1.5, "y": 1.5}]}},
+        "slots": {"effect": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.5, "color": "ffffff00"}]}},
+    }
+    for name, size, anim, colour in (("Halo", 256, halo, (255, 230, 140)), ("JumpSecond", 128, jump, (200, 240, 255))):
+        write(f"spine/effect/{name}.json", skeleton(name, size, anim))
+        write(f"spine/effect/{name}.atlas", atlas(f"{name}.png", name, size))
+        write(f"spine/effect/{name}.png", disc(size, colour))
+
+    # The preload list: every line ended by CRLF.
+    write("sound/soundlist.txt", "".join(line + "\r\n" for line in ["name"] + [",".join(l) for l in SOUNDS]))
+    for line in SOUNDS:
+        for name in line:
+            write(f"sound/{name}.wav", wav())
+    for track in ("music/run", "music/ui"):
+        write(track + ".mp3", mp3())
+
+    for sheet, sizes in SHEETS.items():
+        # The run's sheet grows with the run's frames: make_runner_assets.py
+        # (tests/play) writes it, starting from this list.
+        if sheet == "run/ui_run":
+            continue
+        frames = pack_row(sizes)
+        picture = os.path.basename(sheet) + ".png"
+        text, width, height = plist_sheet(picture, frames)
+        write(sheet + ".plist", text)
+        shade = (zlib.crc32(sheet.encode()) & 0xFF)
+
+        def pixel(x, y, frames=frames, shade=shade):
+            inside = any(fx <= x < fx + fw and fy <= y < fy + fh for _, fx, fy, fw, fh in frames)
+            return (shade, 255 - shade, 128, 255) if inside else (0, 0, 0, 0)
+        write(os.path.join(os.path.dirname(sheet), picture), png(width, height, pixel))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,309 @@
+#!/usr/bin/env python3
+"""Writes the placeholder assets of the runner, the run's controls and its effects under Resources/ui/.
+
+Run from anywhere; it rewrites every file it owns and leaves all others alone.
+
+spine/role/<id>.json, .atlas, .png   the role figures named by data/role.csv's File column, with the
+                                     runner's animations and their durations
+spine/effect/<name>.*                the runner's own effects (jump burst, ice and shield overlays,
+                                     magnet, kill burst)
+particle/*.plist, particle.png       the run's particle definitions
+run/ui_run.plist, ui_run.png         the run's sprite sheet: the frames the loading scene's version had,
+                                     plus every frame the runner, the controls and the HUD name
+image/number/*.png                   the bitmap digit sheets and plus signs of the counts and scores
+
+and the runner tests' fixture segments under tests/play/fixtures/map/ (runner_*.tmx): 64 x 64 tiles,
+40 x 12 segments, ground rows 9-11 (top edge at y 192) unless a fixture says otherwise.
+
+The PNG, sheet and atlas writers are the loading scene's (make_boot_assets.py).
+"""
+import csv
+import json
+import os
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_boot_assets as boot  # noqa: E402
+
+ROOT = boot.ROOT
+write = boot.write
+
+# --- role figures ------------------------------------------------------------------------------------
+
+# Animation name -> seconds. The looping ones cycle; "siwang" plays once and holds its last frame.
+ROLE_ANIMATIONS = {
+    "run1": 0.5,
+    "jumpup1": 0.3,
+    "jumpsecond1": 0.4,
+    "jumpdown1": 0.3,
+    "Glide": 0.6,
+    "huachan1": 0.5,
+    "siwang": 1.0,
+    "chongci": 0.4,
+}
+ROLE_SIZE = (120, 160)  # the figure's bounds; the runner's box is 60 x 100
+ROLE_COLOURS = [(240, 240, 250), (230, 150, 60), (150, 200, 255), (70, 60, 60)]
+
+
+def role_skeleton(name, width, height):
+    animations = {}
+    for anim, seconds in ROLE_ANIMATIONS.items():
+        half = round(seconds / 2, 3)
+        animations[anim] = {
+            "bones": {"body": {
+                "translate": [{"time": 0, "x": 0, "y": 0}, {"time": half, "x": 0, "y": 6},
+                              {"time": seconds, "x": 0, "y": 0}],
+                "rotate": [{"time": 0, "angle": 0}, {"time": seconds, "angle": -90 if anim == "siwang" else 0}],
+            }},
+        }
+    return json.dumps({
+        "skeleton": {"hash": name, "spine": "2.1.27", "width": width, "height": height},
+        "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": height / 2}],
+        "slots": [{"name": "body", "bone": "body", "attachment": "body"}],
+        "skins": {"default": {"body": {"body": {"width": width, "height": height}}}},
+        "animations": animations,
+    }, indent=2) + "\n"
+
+
+def box_picture(width, height, colour):
+    def pixel(x, y):
+        edge = x < 3 or y < 3 or x >= width - 3 or y >= height - 3
+        return (40, 40, 40, 255) if edge else (*colour, 255)
+    return boot.png(width, height, pixel)
+
+
+def atlas_rect(picture, region, width, height):
+    return (f"\n{picture}\nsize: {width},{height}\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+            f"{region}\n  rotate: false\n  xy: 0, 0\n  size: {width}, {height}\n  orig: {width}, {height}\n"
+            f"  offset: 0, 0\n  index: -1\n")
+
+
+def role_files():
+    """(id, json path) of every role row, read from data/role.csv (title, header, types, rows)."""
+    with open(os.path.join(ROOT, "data", "role.csv"), encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    header = rows[1]
+    id_col, file_col = header.index("ID"), header.index("File")
+    return [(row[id_col], row[file_col]) for row in rows[3:] if len(row) > file_col and row[file_col]]
+
+
+# --- effects -------------------------------------------------------------------------------------------
+
+def burst(seconds):
+    """A one-shot burst: grows and fades over `seconds`."""
+    return {
+        "bones": {"effect": {"scale": [{"time": 0, "x": 0.4, "y": 0.4}, {"time": seconds, "x": 1.4, "y": 1.4}]}},
+        "slots": {"effect": {"color": [{"time": 0, "color": "ffffffff"}, {"time": seconds, "color": "ffffff00"}]}},
+    }
+
+
+def pulse(seconds):
+    """A loop: breathes once per `seconds`."""
+    half = round(seconds / 2, 3)
+    return {"bones": {"effect": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": half, "x": 1.1, "y": 1.1},
+                                           {"time": seconds, "x": 1, "y": 1}]}}}
+
+
+def effect_skeleton(name, size, animations):
+    return json.dumps({
+        "skeleton": {"hash": name.lower(), "spine": "2.1.27", "width": size, "height": size},
+        "bones": [{"name": "root"}, {"name": "effect", "parent": "root"}],
+        "slots": [{"name": "effect", "bone": "effect", "attachment": name}],
+        "skins": {"default": {"effect": {name: {"width": size, "height": size}}}},
+        "animations": animations,
+    }, indent=2) + "\n"
+
+
+# Overlays play "active" once, then "show" looping; hiding plays "hide" (ice) or "blast" (shields).
+EFFECTS = [
+    ("Jump", 128, {"animation": burst(0.4)}, (255, 250, 220)),
+    ("Ice", 160, {"active": burst(0.3), "show": pulse(0.8), "hide": burst(0.3)}, (170, 220, 255)),
+    ("IceBig", 220, {"active": burst(0.4), "show": pulse(1.0), "hide": burst(0.4)}, (120, 190, 255)),
+    ("LightShield", 180, {"active": burst(0.3), "show": pulse(0.6), "blast": burst(0.4)}, (255, 240, 120)),
+    ("WaterShield", 180, {"active": burst(0.3), "show": pulse(0.8), "blast": burst(0.4)}, (90, 170, 255)),
+    ("Attract", 200, {"animation": pulse(0.5)}, (255, 200, 80)),
+    ("UnitDie", 128, {"animation": burst(0.5)}, (255, 255, 255)),
+    ("Hurt", 128, {"animation": burst(0.4)}, (255, 90, 90)),
+    ("qiliu", 256, {"animation": pulse(1.0)}, (220, 240, 255)),
+]
+
+# --- particles -----------------------------------------------------------------------------------------
+
+# name -> (maxParticles, duration (-1: until stopped), lifespan, lifespan variance)
+PARTICLES = {
+    "bigsnow": (200, -1, 3.0, 0.5),   # the snow storm: until the storm stops
+    "dash": (80, -1, 0.6, 0.1),       # the dash's speed lines: until the dash ends
+    "takecoin": (12, 0.1, 0.4, 0.1),  # a coin taken: a short spark
+    "bigice": (60, -1, 0.5, 0.1),     # a big ice shot's trail: until the shot goes
+    "dashboom": (40, 0.2, 0.5, 0.1),  # the dash's start and end burst
+}
+
+
+def particle_plist(max_particles, duration, life, life_var):
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+             '<plist version="1.0">', '<dict>']
+    for key, value in (("maxParticles", max_particles), ("duration", duration), ("particleLifespan", life),
+                       ("particleLifespanVariance", life_var), ("emitterType", 0)):
+        lines += [f'    <key>{key}</key>', f'    <real>{value}</real>']
+    lines += ['    <key>textureFileName</key>', '    <string>particle.png</string>', '</dict>', '</plist>', '']
+    return "\n".join(lines)
+
+
+# --- the run's sprite sheet ------------------------------------------------------------------------------
+
+RUN_FRAMES = [
+    # controls
+    ("ui_run_jump.png", 160, 160), ("ui_run_roll.png", 160, 160),
+    ("ui_run_pause_normal.png", 80, 80), ("ui_run_pause_down.png", 80, 80),
+    ("image/ico/attack.png", 80, 80), ("image/ico/defense.png", 80, 80), ("image/ico/dash.png", 80, 80),
+    # HUD
+    ("ui_run_blood_slot.png", 300, 30), ("ui_run_blood_bar.png", 290, 20),
+    ("ui_run_energy_back.png", 120, 120), ("ui_run_energy_ring.png", 120, 120), ("ui_run_skill_back.png", 100, 100),
+    ("ui_run_disatanceback.png", 260, 60), ("ui_run_disatancem.png", 30, 40),
+    ("ui_run_incentive_slot.png", 600, 30), ("ui_run_incentive_bar.png", 590, 20),
+    ("ui_run_incentive_mark.png", 40, 40), ("ui_run_roleinfoback.png", 300, 120),
+    ("ui_run_speedup.png", 400, 100), ("ui_run_huode.png", 200, 60),
+    ("ui_run_datijuandi.png", 200, 80), ("ui_run_datijuqn.png", 200, 80),
+    # world objects named by the tables
+    ("ui_run_coin_01.png", 40, 40), ("ui_run_coin_02.png", 60, 60),
+] + [(f"prop_{code}.png", 60, 60) for code in range(1001, 1010)] \
+  + [(f"prop_paper_{n}.png", 60, 60) for n in (1, 2, 3)] \
+  + [(f"skill_{code}.png", 80, 80) for code in range(1001, 1005)]
+
+SHEET_WIDTH = 1024
+
+
+def shelf_pack(sizes):
+    """Rows of frames 2 px apart, no row wider than SHEET_WIDTH."""
+    frames, x, y, row_h = [], 0, 0, 0
+    for name, w, h in sizes:
+        if x and x + w > SHEET_WIDTH:
+            x, y, row_h = 0, y + row_h + 2, 0
+        frames.append((name, x, y, w, h))
+        x += w + 2
+        row_h = max(row_h, h)
+    return frames
+
+
+def write_run_sheet():
+    sizes = list(boot.SHEETS["run/ui_run"])  # the loading scene's frames stay, first
+    known = {name for name, _, _ in sizes}
+    sizes += [frame for frame in RUN_FRAMES if frame[0] not in known]
+    frames = shelf_pack(sizes)
+    text, width, height = boot.plist_sheet("ui_run.png", frames)
+    write("run/ui_run.plist", text)
+
+    def pixel(x, y):
+        for name, fx, fy, fw, fh in frames:
+            if fx <= x < fx + fw and fy <= y < fy + fh:
+                shade = zlib.crc32(name.encode()) & 0xFF
+                return (shade, 255 - shade, 140, 255)
+        return (0, 0, 0, 0)
+    write("run/ui_run.png", boot.png(width, height, pixel))
+
+
+# --- digits ---------------------------------------------------------------------------------------------
+
+def digit_sheet(cell_w, cell_h, colour):
+    """Ten cells "0".."9", each a filled bar whose height grows with the digit (placeholder glyphs)."""
+    def pixel(x, y):
+        digit = x // cell_w
+        top = cell_h - 4 - (cell_h - 8) * (digit + 1) // 10
+        inside = 3 <= x % cell_w < cell_w - 3 and top <= y < cell_h - 4
+        return (*colour, 255) if inside else (0, 0, 0, 0)
+    return boot.png(cell_w * 10, cell_h, pixel)
+
+
+def plus_sign(size, colour):
+    def pixel(x, y):
+        c = size // 2
+        inside = (abs(x - c) < size // 8 and 4 <= y < size - 4) or (abs(y - c) < size // 8 and 4 <= x < size - 4)
+        return (*colour, 255) if inside else (0, 0, 0, 0)
+    return boot.png(size, size, pixel)
+
+
+# --- test fixtures -----------------------------------------------------------------------------------
+
+FIXTURES = os.path.join(HERE, "..", "..", "tests", "play", "fixtures", "map")
+COLUMNS, ROWS, TILE = 40, 12, 64
+PLATFORM, FLOOR = 1, 2
+
+
+def segment_tmx(grid):
+    """A segment whose "ground" layer is grid[row][column] (row 0 at the top); no "sprite" group."""
+    data = ",\n".join(",".join(str(g) for g in row) for row in grid)
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n'
+            f'<map version="1.0" orientation="orthogonal" renderorder="right-down" width="{COLUMNS}" '
+            f'height="{ROWS}" tilewidth="{TILE}" tileheight="{TILE}">\n'
+            f' <tileset firstgid="1" name="ground" tilewidth="{TILE}" tileheight="{TILE}" tilecount="2" columns="2">\n'
+            f'  <image source="tiles.png" width="{2 * TILE}" height="{TILE}"/>\n'
+            f'  <tile id="0"><properties><property name="type" value="platform"/></properties></tile>\n'
+            f'  <tile id="1"><properties><property name="type" value="floor"/></properties></tile>\n'
+            f' </tileset>\n'
+            f' <layer name="ground" width="{COLUMNS}" height="{ROWS}">\n  <data encoding="csv">\n{data}\n</data>\n'
+            f' </layer>\n</map>\n')
+
+
+def grid_with(rows_and_columns):
+    """rows_and_columns: {row: (first column, last column, gid)}; ground rows 9-11 everywhere."""
+    grid = [[0] * COLUMNS for _ in range(ROWS)]
+    for row in (9, 10, 11):
+        grid[row] = [PLATFORM] * COLUMNS
+    for row, spans in rows_and_columns.items():
+        for first, last, gid in spans:
+            for column in range(first, last + 1):
+                grid[row][column] = gid
+    return grid
+
+
+def write_fixtures():
+    os.makedirs(FIXTURES, exist_ok=True)
+    fixtures = {
+        # plain ground
+        "runner_flat": grid_with({}),
+        # a one-way platform in row 6 (top edge y 384) over columns 5-37 (from x 320, so the first
+        # runner, falling from the sky at x 0, lands on the ground below it)
+        "runner_ledge": grid_with({6: [(5, 37, PLATFORM)]}),
+        # platforms in rows 3 (top edge y 576) and 6 (top edge y 384) over columns 5-37
+        "runner_rows": grid_with({3: [(5, 37, PLATFORM)], 6: [(5, 37, PLATFORM)]}),
+        # a pit over columns 10-14 (x 640 to 960) and a "floor" bridge over columns 20-24
+        "runner_pit": grid_with({r: [(10, 14, 0), (20, 24, FLOOR)] for r in (9, 10, 11)}),
+    }
+    for name, grid in fixtures.items():
+        with open(os.path.join(FIXTURES, name + ".tmx"), "w", encoding="utf-8", newline="") as f:
+            f.write(segment_tmx(grid))
+
+
+def main():
+    write_fixtures()
+    width, height = ROLE_SIZE
+    for index, (role_id, path) in enumerate(role_files()):
+        base = path[:-5] if path.endswith(".json") else path
+        picture = os.path.basename(base) + ".png"
+        write(path, role_skeleton(f"role{role_id}", width, height))
+        write(base + ".atlas", atlas_rect(picture, "body", width, height))
+        write(base + ".png", box_picture(width, height, ROLE_COLOURS[index % len(ROLE_COLOURS)]))
+
+    for name, size, animations, colour in EFFECTS:
+        write(f"spine/effect/{name}.json", effect_skeleton(name, size, animations))
+        write(f"spine/effect/{name}.atlas", boot.atlas(f"{name}.png", name, size))
+        write(f"spine/effect/{name}.png", boot.disc(size, colour))
+
+    for name, definition in PARTICLES.items():
+        write(f"particle/{name}.plist", particle_plist(*definition))
+    write("particle/particle.png", boot.disc(32, (255, 255, 255)))
+
+    write_run_sheet()
+
+    write("image/number/00.png", digit_sheet(24, 32, (255, 255, 255)))
+    write("image/number/06.png", digit_sheet(26, 40, (255, 230, 90)))
+    write("image/number/07.png", digit_sheet(26, 40, (255, 120, 60)))
+    write("image/number/add.png", plus_sign(40, (255, 230, 90)))
+    write("image/number/add2.png", plus_sign(40, (255, 120, 60)))
+
+
+if __name__ == "__main__":
+    main()
