@@ -1,13 +1,16 @@
 #include "app/ResultScene.h"
 
-ResultScene* ResultScene::create() {
-    auto* scene = new ResultScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+#include "app/CSettleOutWidget.h"
+#include "data/Util.h"
+#include "engine/media/Audio.h"
 
-bool ResultScene::init() { return Scene::init(); }
+ResultScene* ResultScene::create() { return engine::createAutoreleased<ResultScene>(); }
+
+bool ResultScene::init() {
+    if (!Scene::init()) return false;
+    // Creating it settles the run into the profile.
+    if (CSettleOutWidget* settlement = CSettleOutWidget::create()) addChild(settlement);
+    engine::Audio::getInstance()->stopMusic(false);
+    Util::playSound("sound/result");
+    return true;
+}

@@ -1,6 +1,6 @@
-// The end of a run. This is the part the run needs now: the scene that
-// replaces the play scene when the run is over; the settlement and its
-// screens come with the result scene.
+// The end of a run: the scene that replaces the play scene when the run is
+// over. Its one child is the settlement, whose creation folds the run into
+// the profile; it stops the run's music and plays the result sound.
 #pragma once
 #include "engine/core/Scene.h"
 
@@ -9,6 +9,5 @@ public:
     static ResultScene* create();
     bool init() override;
 
-protected:
     ResultScene() = default;
 };

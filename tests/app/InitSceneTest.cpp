@@ -204,10 +204,15 @@ TEST_F(InitSceneTest, TipChangesWhenTheTimerReachesZeroAndAFullFiveSecondsLater)
 TEST_F(InitSceneTest, TipsKeepChangingAfterLoading) {
     ASSERT_NE(start(), nullptr);
     loadAll();
+    // Past the tutorial: the main scene does not exist yet, so loading stays.
+    ASSERT_NE(profile(), nullptr);
+    profile()->setGuideStep(2, false);
     Label* tip = scene_->getTipLabel();
     tip->setString("");
     frames(301);
+    ASSERT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
     EXPECT_FALSE(tip->getString().empty()) << "a tip every 5 s for as long as the scene shows";
+    profile()->initDefaultUserData();
 }
 
 TEST_F(InitSceneTest, FinalPreparationLoadsTheSheetsAndTheJumpSkeleton) {
