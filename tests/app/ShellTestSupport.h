@@ -39,8 +39,8 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
 
     // Rewrites one number of the profile through its own record text:
-    // section 2 holds randNum, fantuan, group, runTime, the name, guideStep,
-    // rankNum, ... (fields without a setter of their own).
+    // Section 2 holds randNum, fantuan, group, runTime, the name, ... (the
+    // load repairs what disagrees with the rest, e.g. the player's rank).
     static void setRecordNumber(int section, int index, int value) {
         std::vector<std::string> sections = Util::spilt(profile()->toRecordText(), "#");
         std::vector<std::string> items = Util::spilt(sections.at(section), "+");
@@ -49,8 +49,8 @@ protected:
         ASSERT_TRUE(profile()->initFromString(join(sections, '#')));
     }
     static constexpr int kSectionCounters = 2;
+    static constexpr int kGroupAt = 2;
     static constexpr int kRunTimeAt = 3;
-    static constexpr int kRankNumAt = 6;
 
     static std::string join(const std::vector<std::string>& items, char sep) {
         std::string out;
