@@ -210,7 +210,8 @@ SHEETS = {
                ("start/star_b.png", 32, 32)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)],
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
-    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)],
+    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80),
+              ("settleout/chongxingkaishi_01.png", 220, 80), ("settleout/chongxingkaishi_02.png", 220, 80)],
     "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)],
 }
 
