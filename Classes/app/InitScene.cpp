@@ -1,5 +1,6 @@
 #include "app/InitScene.h"
 
+#include "app/MainScene.h"
 #include "play/PlayScene.h"
 
 #include <cstdlib>
@@ -211,7 +212,5 @@ void InitScene::openNextScene() {
         Director::getInstance()->replaceScene(PlayScene::create());
         return;
     }
-    // The main scene (MainScene) is not built yet: the loading scene stays up
-    // at 100 % until it is.
-    log("next scene not built yet: %s (guide step %d)", nextSceneName(guideStep), guideStep);
+    if (MainScene* main = MainScene::create()) Director::getInstance()->replaceScene(main);
 }

@@ -4,13 +4,22 @@
 #include "data/Util.h"
 #include "engine/media/Audio.h"
 
-ResultScene* ResultScene::create() { return engine::createAutoreleased<ResultScene>(); }
+ResultScene* ResultScene::create() {
+    auto* scene = new ResultScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
 
 bool ResultScene::init() {
     if (!Scene::init()) return false;
-    // Creating it settles the run into the profile.
+    // Creating the settlement settles the run.
     if (CSettleOutWidget* settlement = CSettleOutWidget::create()) addChild(settlement);
+    // The run's music stops at once, its data kept.
     engine::Audio::getInstance()->stopMusic(false);
-    Util::playSound("sound/result");
+    Util::playSound("sound/result", false);
     return true;
 }

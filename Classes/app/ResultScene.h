@@ -1,6 +1,7 @@
-// The end of a run: the scene that replaces the play scene when the run is
-// over. Its one child is the settlement, whose creation folds the run into
-// the profile; it stops the run's music and plays the result sound.
+// The end of a run: it holds the settlement screen, stops the run's music and
+// plays the result sound. It does not make itself the popup manager's active
+// scene: the settlement passes this scene to what it opens. The settlement's
+// restart is its only way out (to a new main scene).
 #pragma once
 #include "engine/core/Scene.h"
 
@@ -9,5 +10,6 @@ public:
     static ResultScene* create();
     bool init() override;
 
+protected:
     ResultScene() = default;
 };

@@ -9,6 +9,7 @@
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CSettleOutWidget.h"
+#include "app/CUiManage.h"
 #include "app/GuideScene.h"
 #include "app/MainScene.h"
 #include "app/ResultScene.h"
@@ -265,7 +266,10 @@ TEST_F(SettlementTest, TheTutorialRunEndsOnTheSpotlightAndLeavesForTheMainSceneO
     frames(10);
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(director()->getSceneStack().size(), 1u);
-    EXPECT_EQ(logsContaining("MainScene: the menus are not built yet"), 1) << "one main scene";
+    // Each main scene opens its first popup on itself, and is the active scene.
+    EXPECT_EQ(logsContaining("popup 105 is not built yet") + logsContaining("popup 100 is not built yet"), 1)
+        << "one main scene";
+    EXPECT_EQ(CUiManage::getInstance()->getActiveScene(), director()->getRunningScene());
 }
 
 TEST_F(SettlementTest, RestartAndShareActOnlyOnceTheCountUpHasEnded) {

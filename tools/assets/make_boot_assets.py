@@ -199,18 +199,22 @@ SHEETS = {
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
                        ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
-                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271)],
+                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271),
+                       ("ui_relay_coin_txt.png", 60, 30), ("ui_relay_money_back.png", 140, 40),
+                       ("ui_relay_diamond_txt.png", 60, 30), ("ui_relay_skillback.png", 72, 72)],
     "mainui": [("ditu_07.png", 64, 64), ("shi_01.png", 150, 64), ("shi_02.png", 150, 64),
-               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64)]
+               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64),
+               # toast frame, got-items panel and its pictures, star slots
+               ("tishi_01.png", 60, 30), ("di_01.png", 96, 96), ("di_02.png", 64, 64), ("happyTip.png", 200, 80),
+               ("jinbi_01.png", 56, 56), ("zuanshi_01.png", 56, 48), ("start/star_f.png", 32, 32),
+               ("start/star_b.png", 32, 32)]
               # Currency bar, head bar and the after-run tips.
-              + [("jinbi_01.png", 56, 56), ("zuanshi_01.png", 56, 56), ("shuzidi_01.png", 40, 40),
-                 ("start/jia_01.png", 48, 48), ("start/jia_02.png", 48, 48),
+              + [("shuzidi_01.png", 40, 40), ("start/jia_01.png", 48, 48), ("start/jia_02.png", 48, 48),
                  ("start/dalibao_01.png", 110, 110), ("start/dalibao_02.png", 110, 110),
                  ("start/xingyuncaidan_01.png", 110, 110), ("start/xingyuncaidan_02.png", 110, 110),
                  ("start/mianfeizuanshi_001.png", 110, 110), ("start/mianfeizuanshi_002.png", 110, 110),
                  ("start/kanshipin_001.png", 110, 110), ("start/kanshipin_002.png", 110, 110),
-                 ("start/daojishishuzi_maohao.png", 8, 24),
-                 ("di_01.png", 40, 40), ("di_02.png", 40, 40), ("happyTip.png", 160, 60)]
+                 ("start/daojishishuzi_maohao.png", 8, 24)]
               + [(f"start/roleImg_{role}.png", 90, 90) for role in (1001, 1002, 1003, 1004)]
               + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)],
