@@ -7,6 +7,9 @@
 #include <iostream>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "AnalyticsClient.h"
 #include "Channel.h"
 #include "DemoApplication.h"
@@ -54,6 +57,25 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     buf << in.rdbuf();
     text = buf.str();
     return true;
+}
+
+// The data folder exists (made if need be) and takes a file: written,
+// synced and removed again. Otherwise `why` says what is wrong.
+bool usableDataFolder(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        why = std::filesystem::exists(dir, ec) ? "'" + dir + "' is not a folder"
+                                                : "cannot make the folder '" + dir + "'";
+        return false;
+    }
+    const std::filesystem::path probe = std::filesystem::path(dir) / ".runner-write-check";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    bool ok = fd >= 0 && ::write(fd, "ok", 2) == 2 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    std::filesystem::remove(probe, ec);
+    if (!ok) why = "cannot write in the folder '" + dir + "'";
+    return ok;
 }
 
 std::string jsonLine(const nlohmann::json& j) {
@@ -174,7 +196,7 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
 
-    if (!setUp(options, err)) return 1;
+    if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
     if (options.demo)
@@ -192,15 +214,17 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     play(commands, out, err);
     out.flush();
-    shutDown();
+    if (shutDown() != 0) {
+        err << "runner: the game's data could not all be saved (see the store's lines above)\n";
+        return 1;
+    }
     return 0;
 }
 
 bool Host::setUp(const HostOptions& options, std::ostream& err) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
-        err << "runner: cannot make the data folder '" << options.dataDir << "'\n";
+    std::string why;
+    if (!usableDataFolder(options.dataDir, why)) {
+        err << "runner: --data-dir: " << why << "\n";
         return false;
     }
 
@@ -219,6 +243,13 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
     // A store opened before (by an earlier run in this process) would still
     // point at the old folder.
     engine::UserDefault::destroyInstance();
+    // A store that cannot be opened is refused now, before the game runs and
+    // plays without saving.
+    if (!engine::UserDefault::getInstance()->checkAvailable(why)) {
+        engine::UserDefault::destroyInstance();
+        err << "runner: --data-dir: " << why << "\n";
+        return false;
+    }
 
     engine::Clock::useVirtual(options.clockEpoch);
     // Seeded from the clock, so a run repeats with the same --clock.
@@ -353,15 +384,17 @@ void Host::drag(const Script::Command& c) {
     }
 }
 
-void Host::shutDown() {
-    if (!app_) return;
+int Host::shutDown() {
+    if (!app_) return 0;
     // Stopped first, while the scenes that requests may be holding are
     // still alive, and before anything resets the director: requests in
     // flight are abandoned and released, their callbacks never run.
     engine::HttpClient::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
     if (!director->isEnded()) director->end();
+    const int status = app_->applicationWillTerminate();
     delete app_;
     app_ = nullptr;
     engine::UserDefault::destroyInstance();
+    return status;
 }

@@ -12,9 +12,10 @@
 // nothing. At the end the HTTP client is stopped (requests still in flight
 // are dropped unanswered) before the director ends.
 //
-// Exit status: 0 after the script (or `quit`), 2 for a bad command line or
-// script (nothing has run and nothing is written), 1 when the application
-// fails to launch or the data folder cannot be made.
+// Exit status: 0 after the script (or `quit`); 2 for a bad command line or
+// script, or a data folder that cannot be made, written or opened as a store
+// (nothing has run and nothing is written); 1 when the application fails to
+// launch or its data could not all be saved.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -71,7 +72,10 @@ private:
     void startRunWhenLoaded();
     // Plays a `drag`: its own frames, one move with each.
     void drag(const Script::Command& c);
-    void shutDown();
+    // Ends the run in order: HTTP, director, the application's own end (its
+    // saves, registry and store), then the application. Returns the exit
+    // status the application asked for.
+    int shutDown();
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
