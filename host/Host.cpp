@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -97,8 +98,18 @@ Host::~Host() { shutDown(); }
 
 const char* Host::defaultScript() { return "seconds 10\ndump scene\nquit\n"; }
 
-void Host::registerDump(const std::string& name, bool takesArgument, DumpFn fn) {
-    dumpers_[name] = Dumper{takesArgument, std::move(fn)};
+void Host::registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help) {
+    dumpers_[name] = Dumper{takesArgument, std::move(fn), help};
+}
+
+std::string Host::helpText() const {
+    std::string text = HostOptions::usage() + "\ndumps:\n";
+    for (const auto& [name, d] : dumpers_) {
+        std::string form = "  dump " + name + (d.takesArgument ? " ARG" : "");
+        form.resize(std::max<size_t>(form.size() + 1, 22), ' ');
+        text += form + d.help + "\n";
+    }
+    return text;
 }
 
 Script::DumpCatalog Host::dumpCatalog() const {
@@ -115,16 +126,16 @@ void Host::registerBuiltInDumps() {
         engine::Scene* running = director->getRunningScene();
         return nlohmann::json{{"scene", running ? nlohmann::json(running->getDumpClassName()) : nullptr},
                               {"stack", stack}};
-    });
+    }, "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
     registerDump("tree", false, [](const std::string&) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         return nlohmann::json{{"tree", running ? running->dumpTree() : nlohmann::json(nullptr)}};
-    });
+    }, "the running scene's node tree");
     registerDump("store", true, [](const std::string& key) {
         std::string value;
         bool found = engine::UserDefault::getInstance()->lookup(key, value);
         return nlohmann::json{{"key", key}, {"value", found ? nlohmann::json(value) : nullptr}};
-    });
+    }, "{\"key\": KEY, \"value\": TEXT or null} (ARG is the key)");
     registerDump("sounds", false, [](const std::string&) {
         nlohmann::json list = nlohmann::json::array();
         for (const engine::Audio::Started& s : engine::Audio::getInstance()->drainStarted()) {
@@ -139,35 +150,32 @@ void Host::registerBuiltInDumps() {
             list.push_back(std::move(one));
         }
         return nlohmann::json{{"sounds", list}};
-    });
+    }, "effects and music started since the last dump");
     registerDump("analytics", false, [](const std::string&) {
         AnalyticsClient* a = AnalyticsClient::getInstance();
         return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
-    });
+    }, "calls to the analytics stand-in since the last dump");
     registerDump("share", false, [](const std::string&) {
         return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
-    });
-    registerDump("run", false, [](const std::string&) { return PlayScene::dumpRun(); });
+    }, "calls to the share stand-in since the last dump");
+    registerDump("run", false, [](const std::string&) { return PlayScene::dumpRun(); },
+                 "the live run: distance, camera, runner, segments, objects, stage, HUD, tallies");
     registerDump("clock", false, [](const std::string&) {
         // Milliseconds are as fine as a frame-stepped clock needs, and keep the
         // line free of float noise.
         double now = std::round(engine::Clock::now() * 1000.0) / 1000.0;
         return nlohmann::json{{"clock", now},
                               {"frames", engine::Director::getInstance()->getTotalFrames()}};
-    });
+    }, "{\"clock\": wall-clock seconds, \"frames\": frames run}");
 }
 
 int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     HostOptions options;
     std::string error;
     switch (HostOptions::parse(args, options, error)) {
-        case HostOptions::Outcome::Help: {
-            out << HostOptions::usage();
-            std::string names;
-            for (const auto& [name, d] : dumpers_) names += (names.empty() ? "" : ", ") + name;
-            out << "Dumps in this runner: " << names << ".\n";
+        case HostOptions::Outcome::Help:
+            out << helpText();
             return 0;
-        }
         case HostOptions::Outcome::Error:
             err << "runner: " << error << "\n";
             return 2;

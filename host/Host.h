@@ -45,9 +45,12 @@ public:
     explicit Host(AppFactory factory);
     ~Host();
 
-    // Adds (or replaces) `dump NAME`. The built-in dumpers are scene, tree,
-    // store KEY, sounds, analytics and share; register before `main`.
-    void registerDump(const std::string& name, bool takesArgument, DumpFn fn);
+    // Adds (or replaces) `dump NAME`; `help` is its line in --help. The
+    // built-in dumpers are scene, tree, store KEY, sounds, analytics, share,
+    // run and clock; register before `main`.
+    void registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help = "");
+    // The --help text: the options and commands, then every registered dump.
+    std::string helpText() const;
     Script::DumpCatalog dumpCatalog() const;
 
     // The whole program: `args` are the arguments after the program name.
@@ -60,6 +63,7 @@ private:
     struct Dumper {
         bool takesArgument = false;
         DumpFn fn;
+        std::string help;
     };
 
     void registerBuiltInDumps();

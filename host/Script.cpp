@@ -119,6 +119,13 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
+const std::vector<std::string>& Script::commandNames() {
+    static const std::vector<std::string> names = {"frames", "seconds", "tap", "down", "move", "up", "drag",
+                                                   "type", "key", "background", "foreground", "clock",
+                                                   "dump", "quit"};
+    return names;
+}
+
 bool Script::isKeyName(const std::string& name) {
     return engine::keyCodeFromName(name) != engine::KeyCode::NONE;
 }
@@ -131,7 +138,8 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
     int backgroundSince = 0;  // line of the `background` in force, 0 when in the foreground
 
     int lineNo = 0;
-    size_t pos = 0;
+    // Editors may start a UTF-8 file with a byte-order mark: it is not part of the first command.
+    size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
@@ -306,7 +314,9 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (!needArgs(0, "nothing")) return false;
             c.kind = Kind::Quit;
         } else {
-            return fail("unknown command '" + verb + "'");
+            std::string valid;
+            for (const std::string& name : commandNames()) valid += (valid.empty() ? "" : ", ") + name;
+            return fail("unknown command '" + verb + "' (valid: " + valid + ")");
         }
         commands.push_back(std::move(c));
     }
