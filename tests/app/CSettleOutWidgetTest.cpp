@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "app/CGroupUpTip.h"
@@ -16,6 +17,7 @@
 #include "app/ShellTestSupport.h"
 #include "data/PackPayConfigManager.h"
 #include "engine/draw/LabelAtlas.h"
+#include "engine/draw/Sprite.h"
 #include "engine/media/Audio.h"
 #include "engine/ui/Button.h"
 
@@ -236,6 +238,32 @@ TEST_F(SettlementTest, ATipTakesTheOfferAlongAndOpensItWhenClosed) {
     else tap(Vec2(640.f, 360.f));
     EXPECT_EQ(popupLogs() - logsBefore, 1);
     EXPECT_EQ(CGroupUpTip::SnShowPay, 0);
+}
+
+TEST_F(SettlementTest, AWeekLowInTheTableStillShowsTheGroupUpTipForTheLowerGroup) {
+    setGuideStep(5);
+    setRecordNumber(kSectionCounters, kGroupAt, 12);
+    ASSERT_EQ(profile()->getGroup(), 12);
+    ASSERT_GT(profile()->getRankNum(), 20);
+    profile()->setGroupTime(Util::getCurTime(true) - 8 * 86400, false);
+    finishRun(10, 0.f);
+    CSettleOutWidget* settlement = showResult();
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(profile()->getGroup(), 11) << "two down, one back up: a net demotion";
+    ASSERT_NE(settlement->getLeagueResult() & 1, 0);
+    countUp();
+    int tips = 0, badges = 0;
+    std::function<void(Node*)> walk = [&](Node* n) {
+        if (auto* s = dynamic_cast<Sprite*>(n)) badges += s->getFrameName() == "signin/02.png";
+        for (Node* c : n->getChildren()) walk(c);
+    };
+    for (Node* child : director()->getRunningScene()->getChildren())
+        if (dynamic_cast<CGroupUpTip*>(child)) {
+            ++tips;
+            walk(child);
+        }
+    EXPECT_EQ(tips, 1);
+    EXPECT_EQ(badges, 1) << "the badge of group 11";
 }
 
 TEST_F(SettlementTest, TheTutorialRunEndsOnTheSpotlightAndLeavesForTheMainSceneOnce) {
