@@ -26,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HostBridge.h"
 #include "HostOptions.h"
 #include "Script.h"
 
@@ -71,8 +72,9 @@ private:
     // Runs the commands up to the end or `quit`.
     void play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err);
     void advanceFrames(long long frames);
-    // --start-run: once the loading scene has finished, replace the scene with
-    // a new run until one is on screen.
+    // --start-run: on the main scene, or one frame after the loading scene
+    // finished when it stays, replace the scene with a new run until one is
+    // on screen.
     void startRunWhenLoaded();
     // Plays a `drag`: its own frames, one move with each.
     void drag(const Script::Command& c);
@@ -87,4 +89,6 @@ private:
     int heldTouchId_ = -1;
     bool startRunPending_ = false;
     bool loadingDone_ = false;
+    // The phone's host app: its thread, the exit confirmation and videos.
+    HostBridge bridge_;
 };
