@@ -3,10 +3,11 @@
 #include "app/CUiManage.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
+#include "ui/menu/CTipShopDialog.h"
 
 namespace {
 
-[[maybe_unused]] int paramOr(const void* param, int fallback) {
+int paramOr(const void* param, int fallback) {
     return param ? *static_cast<const int*>(param) : fallback;
 }
 
@@ -16,6 +17,7 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
     switch (id) {
         // One case per built screen, in id order, e.g.
         //   case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, 2));
+        case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.
             if (id >= UI_POPUP_START && id <= UI_POPUP_CODE && id != UI_POPUP_NONE_109 && id != 117 && id != 118)
