@@ -13,6 +13,8 @@
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Scene.h"
+#include "engine/draw/SpriteFrameCache.h"
+#include <nlohmann/json.hpp>
 #include "engine/media/Audio.h"
 #include "engine/ui/Widget.h"
 #include "profile/ProfileTestSupport.h"
@@ -28,6 +30,8 @@ protected:
             gameworld::loadSharedData();
             loaded = true;
         }
+        for (const char* sheet : {"roleupui.plist", "skillui.plist", "guide/ui_guide.plist", "mainui.plist"})
+            engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         user().initDefaultUserData();
         user().save();
         scene_ = engine::Scene::create();
@@ -72,6 +76,12 @@ protected:
     }
     static int count(const std::vector<std::string>& names, const std::string& name) {
         return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+
+    // The node's subtree as dump text (texts, frame names, digit strings).
+    static std::string treeText(const engine::Node* node) { return node->dumpTree().dump(); }
+    static bool shows(const engine::Node* node, const std::string& text) {
+        return treeText(node).find(text) != std::string::npos;
     }
 
     template <class T>
