@@ -8,6 +8,7 @@
 #include "ui/menu/CRoleWidget2.h"
 #include "ui/menu/CSkillWidget2.h"
 #include "ui/menu/CTipShopDialog.h"
+#include "ui/rewards/CAwardWidget.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
         case UI_POPUP_SKILL: return CSkillWidget2::createWithSkillId(paramOr(param, profile()->getCurSkill()));
         case UI_POPUP_ROLE: return CRoleWidget2::createWithRoleId(paramOr(param, profile()->getCurSelRole()));
+        case UI_POPUP_AWARD_EGG: return CAwardWidget::create();
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.
             if (id >= UI_POPUP_START && id <= UI_POPUP_CODE && id != UI_POPUP_NONE_109 && id != 117 && id != 118)

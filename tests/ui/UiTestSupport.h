@@ -84,6 +84,17 @@ protected:
         return treeText(node).find(text) != std::string::npos;
     }
 
+    // The node shows the coin or diamond icon named (none when empty) and the
+    // amount as a digit string (none when empty).
+    static void expectPrice(const engine::Node* node, const std::string& icon, const std::string& amount) {
+        const std::string tree = treeText(node);
+        for (const char* each : {"jinbi_01.png", "zuanshi_01.png"})
+            EXPECT_EQ(tree.find(each) != std::string::npos, icon == each) << each;
+        if (!amount.empty()) {
+            EXPECT_NE(tree.find("\"" + amount + "\""), std::string::npos) << tree;
+        }
+    }
+
     template <class T>
     T* popup(int tag) const {
         return dynamic_cast<T*>(scene_->getChildByTag(tag));

@@ -209,7 +209,11 @@ ROLE_SCREEN_FRAMES = (
 SKILL_SCREEN_FRAMES = (
     [(f"roleskill/skill_{s}_{k}.png", 110, 110) for s in range(1001, 1005) for k in ("01", "02")]
     + [(f"roleskill/skill_{s}.png", 200, 60) for s in range(1001, 1005)]
-    + [("start/star_f.png", 24, 24), ("start/star_b.png", 24, 24)])
+    + [("start/star_f.png", 24, 24), ("start/star_b.png", 24, 24)]
+    # The lucky egg board and its prize panel.
+    + [("rand/zacaidan_01.png", 520, 300), ("rand/caidan_01.png", 110, 140), ("rand/caidan_02.png", 110, 140),
+       ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100), ("di_01.png", 64, 64),
+       ("di_02.png", 64, 64), ("happyTip.png", 200, 60)])
 
 SHEETS = {
     "run/ui_run": [("ui_run_touyin.png", 90, 24), ("ui_run_frame_prop.png", 96, 96),

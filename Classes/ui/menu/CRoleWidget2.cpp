@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CCoinLayout.h"
 #include "app/CUiManage.h"
 #include "app/GuideScene.h"
 #include "data/DataManager.h"
@@ -54,20 +53,6 @@ const _roleup kNoRow{};
 
 const _roleup& orNone(const _roleup* row) { return row ? *row : kNoRow; }
 
-Layout* panelBox(float w, float h, const Vec2& at) {
-    Layout* box = Layout::create();
-    box->setBackGroundImage("ditu_05.png", TexType::PLIST);
-    box->setBackGroundImageScale9Enabled(true);
-    box->setContentSize(Size(w, h));
-    box->setPosition(at);
-    return box;
-}
-
-Label* placed(Label* label, const Vec2& at) {
-    label->setPosition(at);
-    return label;
-}
-
 }  // namespace
 
 CRoleWidget2* CRoleWidget2::createWithRoleId(int roleId) {
@@ -84,27 +69,10 @@ CRoleWidget2::~CRoleWidget2() { getEventDispatcher()->removeEventListenersForTar
 
 bool CRoleWidget2::initWithRoleId(int roleId) {
     if (!Layer::init()) return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-
-    CCoinLayout* bar = CCoinLayout::create(true);
-    Sprite* back = Sprite::create("roleskill_bk.jpg");
-    back->setPosition(Vec2(640, 360));
-    bar->addChild(back, -100);
-    addChild(bar);
-
+    Layout* panel = D::buildFrame(this, [this](Ref* s, TouchType t) { touchClose(s, t); }, &m_closeButton);
     const auto& roles = DataManager::getInstance()->getRoleConfigManager()->getRoleInfos();
     // An id the table lacks would leave no page to show: show the first role instead.
     m_showRoleId = roles.count(roleId) ? roleId : -1;
-
-    Layout* panel = Layout::create();
-    panel->setBackGroundImage("ditu_04.png", TexType::PLIST);
-    panel->setBackGroundImageScale9Enabled(true);
-    panel->setContentSize(Size(1130, 630));
-    panel->setPosition(Vec2(75, 3));
-    addChild(panel);
 
     ScrollView* strip = ScrollView::create();
     strip->setDirection(ScrollView::Direction::HORIZONTAL);
@@ -121,13 +89,6 @@ bool CRoleWidget2::initWithRoleId(int roleId) {
 
     if (auto it = m_views.find(m_showRoleId); it != m_views.end())
         it->second.avatar->setPositionY(it->second.avatar->getPositionY() + 50);
-
-    m_closeButton = Button::create("guanbi_01.png", "guanbi_02.png", "", TexType::PLIST);
-    const Size closeSize = m_closeButton->getContentSize();
-    m_closeButton->setPosition(Vec2(1130 - closeSize.width / 2 - 25, 630 - closeSize.height / 2 - 25));
-    m_closeButton->setTouchEnabled(true);
-    m_closeButton->addTouchEventListener([this](Ref* s, TouchType t) { touchClose(s, t); });
-    panel->addChild(m_closeButton);
 
     if (user()->getGuideStep() <= 3) runAction(CallFunc::create([this] { showRoleGuide(); }));
     return true;
@@ -155,43 +116,41 @@ void CRoleWidget2::buildPage(int roleId, Layout* panel, Layout* strip, float& av
     view.avatar->addTouchEventListener([this](Ref* s, TouchType t) { touchSkillList(s, t); });
     strip->addChild(view.avatar);
 
-    Layout* infoBox = panelBox(760, 150, Vec2(0, 410));
+    Layout* infoBox = D::box(760, 150, Vec2(0, 410));
     view.page->addChild(infoBox);
     infoBox->addChild(D::picture("roleskill/role_" + id + ".png", Vec2(25, 85)));
     view.levelNode = D::levelNode(level, roleId);
     view.levelNode->setPosition(Vec2(255, 85));
     infoBox->addChild(view.levelNode);
-    infoBox->addChild(placed(D::label("生命", 24), Vec2(425, 85)));
+    infoBox->addChild(D::at(D::label("生命", 24), Vec2(425, 85)));
     infoBox->addChild(D::picture("roleskill/shengming_01.png", Vec2(495, 85)));
     view.lifeBar = LoadingBar::create("roleskill/shengming_02.png", TexType::PLIST,
                                       D::barPercent(static_cast<float>(row.LifeValue), static_cast<float>(top.LifeValue)));
     view.lifeBar->setAnchorPoint(Vec2(0, 0));
     view.lifeBar->setPosition(Vec2(495, 85));
     infoBox->addChild(view.lifeBar);
-    infoBox->addChild(placed(D::label("最高等级：", 24), Vec2(25, 50)));
-    infoBox->addChild(placed(D::label(std::to_string(ups()->getMaxRoleupID(roleId) % 100), 24), Vec2(150, 50)));
-    infoBox->addChild(placed(D::label("分数：", 24), Vec2(425, 50)));
-    view.scoreLabel = placed(D::label(D::percent(row.ScoreAddPercentage), 24), Vec2(485, 50));
+    infoBox->addChild(D::at(D::label("最高等级：", 24), Vec2(25, 50)));
+    infoBox->addChild(D::at(D::label(std::to_string(ups()->getMaxRoleupID(roleId) % 100), 24), Vec2(150, 50)));
+    infoBox->addChild(D::at(D::label("分数：", 24), Vec2(425, 50)));
+    view.scoreLabel = D::at(D::label(D::percent(row.ScoreAddPercentage), 24), Vec2(485, 50));
     infoBox->addChild(view.scoreLabel);
-    infoBox->addChild(placed(D::label("金币：", 24), Vec2(570, 50)));
-    view.coinLabel = placed(D::label(D::percent(row.CoinAddPercentage), 24), Vec2(630, 50));
+    infoBox->addChild(D::at(D::label("金币：", 24), Vec2(570, 50)));
+    view.coinLabel = D::at(D::label(D::percent(row.CoinAddPercentage), 24), Vec2(630, 50));
     infoBox->addChild(view.coinLabel);
-    infoBox->addChild(placed(D::label("特殊能力：", 24), Vec2(25, 15)));
-    infoBox->addChild(placed(D::label(info ? info->FunDecribe : "", 24), Vec2(140, 15)));
+    infoBox->addChild(D::at(D::label("特殊能力：", 24), Vec2(25, 15)));
+    infoBox->addChild(D::at(D::label(info ? info->FunDecribe : "", 24), Vec2(140, 15)));
 
-    view.attrPanel = panelBox(760, 400, Vec2(0, 0));
+    view.attrPanel = D::box(760, 400, Vec2(0, 0));
     view.page->addChild(view.attrPanel);
     updataSkillAttr(roleId, view.attrPanel);
 
-    view.actionButton = Button::create("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", "", TexType::PLIST);
-    view.actionButton->setTag(roleId);
+    view.actionButton = D::tagButton("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", roleId,
+                                     [this](Ref* s, TouchType t) { touchUp(s, t); });
     view.actionButton->setPosition(Vec2(610, view.actionButton->getContentSize().height / 2 + 15));
-    view.actionButton->setTouchEnabled(true);
-    view.actionButton->addTouchEventListener([this](Ref* s, TouchType t) { touchUp(s, t); });
     view.page->addChild(view.actionButton, 100);
     updataSkillState(roleId, view.actionButton);
 
-    Layout* maxBox = panelBox(293, 560, Vec2(767, 0));
+    Layout* maxBox = D::box(293, 560, Vec2(767, 0));
     view.page->addChild(maxBox);
     view.maxButton = initMaxInfo(roleId, maxBox);
 
@@ -231,7 +190,7 @@ void CRoleWidget2::updataSkillAttr(int roleId, Layout* panel) {
         cell->addChild(D::picture(c.icon, Vec2(0, 0)));
         D::addBar(cell, Vec2(80, 35), D::barPercent(c.value, c.highest));
         const std::string value = c.seconds ? D::seconds(c.value) : D::percent(static_cast<int>(c.value));
-        cell->addChild(placed(D::label(c.caption + value, 18), Vec2(80, 0)));
+        cell->addChild(D::at(D::label(c.caption + value, 18), Vec2(80, 0)));
         panel->addChild(cell);
     }
 
@@ -308,21 +267,19 @@ Button* CRoleWidget2::initMaxInfo(int roleId, Layout* box) {
         line->setContentSize(Size(293, 80));
         line->setPosition(Vec2(0, r.y));
         line->addChild(D::picture(r.leftIcon, Vec2(15, 0)));
-        line->addChild(placed(D::label(r.left, 18), Vec2(95, 15)));
+        line->addChild(D::at(D::label(r.left, 18), Vec2(95, 15)));
         line->addChild(D::picture(r.rightIcon, Vec2(150, 0)));
-        line->addChild(placed(D::label(r.right, 18), Vec2(230, 15)));
+        line->addChild(D::at(D::label(r.right, 18), Vec2(230, 15)));
         box->addChild(line);
     }
-    box->addChild(placed(D::label("金币：", 24), Vec2(80, 125)));
-    box->addChild(placed(D::label(D::percent(top.CoinAddPercentage), 18), Vec2(155, 125)));
-    box->addChild(placed(D::label("分数：", 24), Vec2(80, 165)));
-    box->addChild(placed(D::label(D::percent(top.ScoreAddPercentage), 18), Vec2(155, 165)));
+    box->addChild(D::at(D::label("金币：", 24), Vec2(80, 125)));
+    box->addChild(D::at(D::label(D::percent(top.CoinAddPercentage), 18), Vec2(155, 125)));
+    box->addChild(D::at(D::label("分数：", 24), Vec2(80, 165)));
+    box->addChild(D::at(D::label(D::percent(top.ScoreAddPercentage), 18), Vec2(155, 165)));
 
-    Button* button = Button::create("roleskill/manji_01.png", "roleskill/manji_02.png", "", TexType::PLIST);
-    button->setTag(roleId);
+    Button* button = D::tagButton("roleskill/manji_01.png", "roleskill/manji_02.png", roleId,
+                                  [this](Ref* s, TouchType t) { touchMaxUp(s, t); });
     button->setPosition(Vec2(146, button->getContentSize().height / 2 + 15));
-    button->setTouchEnabled(true);
-    button->addTouchEventListener([this](Ref* s, TouchType t) { touchMaxUp(s, t); });
     box->addChild(button);
     updateMaxBtState(button);
     return button;
@@ -337,38 +294,13 @@ void CRoleWidget2::updateMaxBtState(Button* button) {
 }
 
 void CRoleWidget2::updataSkillState(int roleId, Button* button) {
-    D::clearButton(button);
     const _role_user* owned = user()->getRoleUser(roleId);
-    const char* coinUp[] = {"roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png"};
-    const char* diamondUp[] = {"roleskill/zuanshianniu_01.png", "roleskill/zuanshianniu_02.png"};
-    if (!owned) {
-        const _roleup* first = ups()->getRoleUpInfo(roleId, 1);
-        if (first && first->UpCostMoney >= 1) {
-            D::setPictures(button, coinUp[0], coinUp[1]);
-        } else if (first && first->UpCostCoins > 0) {
-            D::setPictures(button, coinUp[0], coinUp[1]);
-            D::showPrice(button, true, first->UpCostCoins);
-        } else if (first && first->UpCostDiamond > 0) {
-            D::setPictures(button, diamondUp[0], diamondUp[1]);
-            D::showPrice(button, false, first->UpCostDiamond);
-        }
-    } else if (roleId == user()->getCurSelRole()) {
-        const _roleup* next = ups()->getRoleUpInfo(roleId, owned->level + 1);
-        if (!next) {
-            D::setTitle(button, "满级");
-            D::setPictures(button, "roleskill/manjianniu_01.png", "roleskill/manjianniu_01.png");
-        } else if (next->UpCostCoins > 0) {
-            D::setPictures(button, coinUp[0], coinUp[1]);
-            D::showPrice(button, true, next->UpCostCoins);
-        } else if (next->UpCostDiamond > 0) {
-            D::setPictures(button, diamondUp[0], diamondUp[1]);
-            D::showPrice(button, false, next->UpCostDiamond);
-        }
-    } else {
-        D::setTitle(button, "使用");
-        D::setPictures(button, "roleskill/shiyong_01.png", "roleskill/shiyong_02.png");
-    }
-    D::addGlow(button);
+    const _roleup* first = ups()->getRoleUpInfo(roleId, 1);
+    const _roleup* next = owned ? ups()->getRoleUpInfo(roleId, owned->level + 1) : nullptr;
+    const int unlock[] = {first ? first->UpCostMoney : 0, first ? first->UpCostCoins : 0, first ? first->UpCostDiamond : 0};
+    const int up[] = {next ? next->UpCostCoins : 0, next ? next->UpCostDiamond : 0};
+    D::drawActionButton(button, {owned != nullptr, roleId == user()->getCurSelRole(), first ? unlock : nullptr,
+                                 next ? up : nullptr});
 }
 
 void CRoleWidget2::updataView(int roleId) {
@@ -420,21 +352,17 @@ void CRoleWidget2::touchUp(Ref* sender, TouchType type) {
             Util::playSound("sound/levelup");
             updataView(roleId);
             updateMaxBtState(m_views[roleId].maxButton);
-            int id = roleId;
-            MSGDATA data(MSGDATA_ROLE_CHANGED, &id);
-            CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, &data);
+            D::sendRefresh(MSGDATA_ROLE_CHANGED, roleId);
             if (user()->getGuideStep() <= 3) runAction(CallFunc::create([this] { showUseGuide(); }));
         } else {
-            shortage(result);
+            D::openShortage(result);
         }
         return;
     }
     if (user()->selectRole(roleId, true) != 0) return;
     Util::playSound("sound/key");
     for (auto& [id, view] : m_views) updataSkillState(id, view.actionButton);
-    int id = roleId;
-    MSGDATA data(MSGDATA_ROLE_CHOSEN, &id);
-    CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, &data);
+    D::sendRefresh(MSGDATA_ROLE_CHOSEN, roleId);
 }
 
 void CRoleWidget2::touchMaxUp(Ref* sender, TouchType type) {
@@ -454,15 +382,13 @@ void CRoleWidget2::doUnlock(bool free) {
     if (it == m_views.end()) return;
     const int result = user()->unlockRole(roleId, free, true);
     if (result != 0) {
-        shortage(result);
+        D::openShortage(result);
         return;
     }
     updataSkillState(roleId, it->second.actionButton);
     setAvatarOwned(roleId);
     updateMaxBtState(it->second.maxButton);
-    int id = roleId;
-    MSGDATA data(MSGDATA_ROLE_CHANGED, &id);
-    CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, &data);
+    D::sendRefresh(MSGDATA_ROLE_CHANGED, roleId);
 }
 
 void CRoleWidget2::doToMax(bool) {
@@ -472,26 +398,19 @@ void CRoleWidget2::doToMax(bool) {
     if (it == m_views.end()) return;
     const int result = user()->doRoleUp(roleId, true, true);
     if (result != 0) {
-        shortage(result);
+        D::openShortage(result);
         return;
     }
     updataView(roleId);
     setAvatarOwned(roleId);
     updateMaxBtState(it->second.maxButton);
-    int id = roleId;
-    MSGDATA data(MSGDATA_ROLE_CHANGED, &id);
-    CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, &data);
+    D::sendRefresh(MSGDATA_ROLE_CHANGED, roleId);
     Util::playSound("sound/levelup");
 }
 
 void CRoleWidget2::setAvatarOwned(int roleId) {
     const std::string name = "roleskill/touxiang_" + std::to_string(roleId) + "_01.png";
     D::setPictures(m_views[roleId].avatar, name, name);
-}
-
-void CRoleWidget2::shortage(int code) {
-    if (code != USER_NO_COIN && code != USER_NO_DIAMOND) return;
-    CUiManage::getInstance()->show(UI_POPUP_TIP_SHOP, UI_OPERATOR_SHOW, &code);
 }
 
 void CRoleWidget2::showRoleGuide() {

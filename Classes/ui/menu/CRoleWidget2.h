@@ -67,7 +67,6 @@ public:
 private:
     void buildPage(int roleId, engine::ui::Layout* panel, engine::ui::Layout* strip, float& avatarX);
     void setAvatarOwned(int roleId);
-    void shortage(int code);
 
     std::map<int, tagView> m_views;
     int m_showRoleId = -1;

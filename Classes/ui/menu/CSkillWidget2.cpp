@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CCoinLayout.h"
 #include "app/CStarLayout.h"
 #include "data/DataManager.h"
 #include "data/SkillConfigManager.h"
@@ -39,20 +38,6 @@ int skillLevel(int skillId) { return user()->getSkillLevel(skillId); }
 const _skillLevelInfo kNoRow{};
 const _skillLevelInfo& orNone(const _skillLevelInfo* row) { return row ? *row : kNoRow; }
 
-Layout* panelBox(float w, float h, const Vec2& at) {
-    Layout* box = Layout::create();
-    box->setBackGroundImage("ditu_05.png", TexType::PLIST);
-    box->setBackGroundImageScale9Enabled(true);
-    box->setContentSize(Size(w, h));
-    box->setPosition(at);
-    return box;
-}
-
-Label* placed(Label* label, const Vec2& at) {
-    label->setPosition(at);
-    return label;
-}
-
 }  // namespace
 
 CSkillWidget2* CSkillWidget2::createWithSkillId(int skillId) {
@@ -73,27 +58,10 @@ CSkillWidget2::~CSkillWidget2() {
 bool CSkillWidget2::initWithSkillId(int skillId) {
     if (!Layer::init()) return false;
     CUiManage::getInstance()->registerMessage(WIDGET_MSG_SKILL_GRANTED, &CSkillWidget2::handleMsg, this);
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-
-    CCoinLayout* bar = CCoinLayout::create(true);
-    Sprite* back = Sprite::create("roleskill_bk.jpg");
-    back->setPosition(Vec2(640, 360));
-    bar->addChild(back, -100);
-    addChild(bar);
-
+    Layout* panel = D::buildFrame(this, [this](Ref* s, TouchType t) { touchClose(s, t); }, &m_closeButton);
     const auto& skills = DataManager::getInstance()->getSkillConfigManager()->getSkillInfos();
     // An id the table lacks would leave no page to show: show the first skill instead.
     m_showSkillId = skills.count(skillId) ? skillId : -1;
-
-    Layout* panel = Layout::create();
-    panel->setBackGroundImage("ditu_04.png", TexType::PLIST);
-    panel->setBackGroundImageScale9Enabled(true);
-    panel->setContentSize(Size(1130, 630));
-    panel->setPosition(Vec2(75, 3));
-    addChild(panel);
 
     ScrollView* list = ScrollView::create();
     list->setDirection(ScrollView::Direction::HORIZONTAL);
@@ -108,13 +76,6 @@ bool CSkillWidget2::initWithSkillId(int skillId) {
 
     if (auto it = m_views.find(m_showSkillId); it != m_views.end())
         it->second.listButton->setPositionY(it->second.listButton->getPositionY() + 45);
-
-    m_closeButton = Button::create("guanbi_01.png", "guanbi_02.png", "", TexType::PLIST);
-    const Size closeSize = m_closeButton->getContentSize();
-    m_closeButton->setPosition(Vec2(1130 - closeSize.width / 2 - 25, 630 - closeSize.height / 2 - 25));
-    m_closeButton->setTouchEnabled(true);
-    m_closeButton->addTouchEventListener([this](Ref* s, TouchType t) { touchClose(s, t); });
-    panel->addChild(m_closeButton);
     return true;
 }
 
@@ -137,34 +98,32 @@ void CSkillWidget2::buildPage(int skillId, Layout* panel, Layout* list, float& l
     view.listButton->addTouchEventListener([this](Ref* s, TouchType t) { touchSkillList(s, t); });
     list->addChild(view.listButton);
 
-    Layout* infoBox = panelBox(760, 160, Vec2(0, 400));
+    Layout* infoBox = D::box(760, 160, Vec2(0, 400));
     view.page->addChild(infoBox);
     infoBox->addChild(D::picture("roleskill/skill_" + id + ".png", Vec2(25, 95)));
     view.levelBox = D::levelNode(skillLevel(skillId), skillId);
     view.levelBox->setPosition(Vec2(255, 95));
     infoBox->addChild(view.levelBox);
-    infoBox->addChild(placed(D::label("推荐星级", 24), Vec2(415, 95)));
+    infoBox->addChild(D::at(D::label("推荐星级", 24), Vec2(415, 95)));
     CStarLayout* stars = CStarLayout::createWithInfo("start/star_f.png", "start/star_b.png", info ? info->Star : 0, 5, 3.0f);
     stars->setPosition(Vec2(530, 95));
     infoBox->addChild(stars);
-    infoBox->addChild(placed(D::label("最高等级：", 24), Vec2(25, 60)));
-    infoBox->addChild(placed(D::label(std::to_string(info ? info->LevelUp : 0), 24), Vec2(140, 60)));
-    infoBox->addChild(placed(D::label("简介：", 24), Vec2(25, 25)));
-    infoBox->addChild(placed(D::label(info ? info->Note : "", 24), Vec2(90, 25)));
+    infoBox->addChild(D::at(D::label("最高等级：", 24), Vec2(25, 60)));
+    infoBox->addChild(D::at(D::label(std::to_string(info ? info->LevelUp : 0), 24), Vec2(140, 60)));
+    infoBox->addChild(D::at(D::label("简介：", 24), Vec2(25, 25)));
+    infoBox->addChild(D::at(D::label(info ? info->Note : "", 24), Vec2(90, 25)));
 
-    view.attrPanel = panelBox(760, 390, Vec2(0, 0));
+    view.attrPanel = D::box(760, 390, Vec2(0, 0));
     view.page->addChild(view.attrPanel);
     updataSkillAttr(skillId, view.attrPanel);
 
-    view.actionButton = Button::create("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", "", TexType::PLIST);
-    view.actionButton->setTag(skillId);
+    view.actionButton = D::tagButton("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", skillId,
+                                     [this](Ref* s, TouchType t) { touchUp(s, t); });
     view.actionButton->setPosition(Vec2(620, view.actionButton->getContentSize().height / 2 + 15));
-    view.actionButton->setTouchEnabled(true);
-    view.actionButton->addTouchEventListener([this](Ref* s, TouchType t) { touchUp(s, t); });
     view.page->addChild(view.actionButton, 100);
     updataSkillState(skillId, view.actionButton);
 
-    Layout* maxBox = panelBox(293, 560, Vec2(767, 0));
+    Layout* maxBox = D::box(293, 560, Vec2(767, 0));
     view.page->addChild(maxBox);
     view.maxButton = initMaxInfo(skillId, maxBox);
 
@@ -195,16 +154,14 @@ Button* CSkillWidget2::initMaxInfo(int skillId, Layout* box) {
         line->setContentSize(Size(146, 80));
         line->setAnchorPoint(Vec2(0.5f, 0));
         line->setPosition(Vec2(146, 155 + 80 * r.k));
-        line->addChild(placed(D::label(r.caption, 24), Vec2(0, 30)));
-        line->addChild(placed(D::label(r.value, 24), Vec2(115, 30)));
+        line->addChild(D::at(D::label(r.caption, 24), Vec2(0, 30)));
+        line->addChild(D::at(D::label(r.value, 24), Vec2(115, 30)));
         D::addBar(line, Vec2(0, 0), 100.f);
         box->addChild(line);
     }
-    Button* button = Button::create("roleskill/manji_01.png", "roleskill/manji_02.png", "", TexType::PLIST);
-    button->setTag(skillId);
+    Button* button = D::tagButton("roleskill/manji_01.png", "roleskill/manji_02.png", skillId,
+                                  [this](Ref* s, TouchType t) { touchMaxUp(s, t); });
     button->setPosition(Vec2(146, button->getContentSize().height / 2 + 15));
-    button->setTouchEnabled(true);
-    button->addTouchEventListener([this](Ref* s, TouchType t) { touchMaxUp(s, t); });
     box->addChild(button);
     updateMaxBtState(button);
     return button;
@@ -234,7 +191,7 @@ void CSkillWidget2::updataSkillAttr(int skillId, Layout* panel) {
         line->setPosition(l.at);
         line->addChild(D::label(l.caption, 24));
         D::addBar(line, Vec2(118, 0), D::barPercent(l.current, l.highest));
-        line->addChild(placed(D::label(l.value, 24), Vec2(280, 0)));
+        line->addChild(D::at(D::label(l.value, 24), Vec2(280, 0)));
         panel->addChild(line);
     }
 
@@ -267,37 +224,12 @@ void CSkillWidget2::updataSkillAttr(int skillId, Layout* panel) {
 }
 
 void CSkillWidget2::updataSkillState(int skillId, Button* button) {
-    D::clearButton(button);
-    const char* coinUp[] = {"roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png"};
-    const char* diamondUp[] = {"roleskill/zuanshianniu_01.png", "roleskill/zuanshianniu_02.png"};
-    if (!owns(skillId)) {
-        const _skillLevelInfo* first = ups()->getSkillLevelInfo(skillId, 1);
-        if (first && first->UpCostMoney >= 1) {
-            D::setPictures(button, coinUp[0], coinUp[1]);
-        } else if (first && first->UpCoin > 0) {
-            D::setPictures(button, coinUp[0], coinUp[1]);
-            D::showPrice(button, true, first->UpCoin);
-        } else if (first && first->UpDiamond > 0) {
-            D::setPictures(button, diamondUp[0], diamondUp[1]);
-            D::showPrice(button, false, first->UpDiamond);
-        }
-    } else if (skillId == user()->getCurSkill()) {
-        const _skillLevelInfo* next = ups()->getSkillLevelInfo(skillId, skillLevel(skillId) + 1);
-        if (!next) {
-            D::setTitle(button, "满级");
-            D::setPictures(button, "roleskill/manjianniu_01.png", "roleskill/manjianniu_01.png");
-        } else if (next->UpCoin > 0) {
-            D::setPictures(button, coinUp[0], coinUp[1]);
-            D::showPrice(button, true, next->UpCoin);
-        } else if (next->UpDiamond > 0) {
-            D::setPictures(button, diamondUp[0], diamondUp[1]);
-            D::showPrice(button, false, next->UpDiamond);
-        }
-    } else {
-        D::setTitle(button, "使用");
-        D::setPictures(button, "roleskill/shiyong_01.png", "roleskill/shiyong_02.png");
-    }
-    D::addGlow(button);
+    const bool owned = owns(skillId);
+    const _skillLevelInfo* first = ups()->getSkillLevelInfo(skillId, 1);
+    const _skillLevelInfo* next = owned ? ups()->getSkillLevelInfo(skillId, skillLevel(skillId) + 1) : nullptr;
+    const int unlock[] = {first ? first->UpCostMoney : 0, first ? first->UpCoin : 0, first ? first->UpDiamond : 0};
+    const int up[] = {next ? next->UpCoin : 0, next ? next->UpDiamond : 0};
+    D::drawActionButton(button, {owned, skillId == user()->getCurSkill(), first ? unlock : nullptr, next ? up : nullptr});
 }
 
 void CSkillWidget2::updateMaxBtState(Button* button) {
@@ -364,16 +296,16 @@ void CSkillWidget2::touchUp(Ref* sender, TouchType type) {
             Util::playSound("sound/levelup");
             updataView(skillId);
             updateMaxBtState(m_views[skillId].maxButton);
-            sendRefresh(MSGDATA_SKILL_CHANGED, skillId);
+            D::sendRefresh(MSGDATA_SKILL_CHANGED, skillId);
         } else {
-            shortage(result);
+            D::openShortage(result);
         }
         return;
     }
     if (user()->selectSkill(skillId, true) != 0) return;
     Util::playSound("sound/key");
     for (auto& [id, view] : m_views) updataSkillState(id, view.actionButton);
-    sendRefresh(MSGDATA_SKILL_CHOSEN, skillId);
+    D::sendRefresh(MSGDATA_SKILL_CHOSEN, skillId);
 }
 
 void CSkillWidget2::touchMaxUp(Ref* sender, TouchType type) {
@@ -386,7 +318,7 @@ void CSkillWidget2::touchClose(Ref* sender, TouchType type) {
     if (type != TouchType::ENDED) return;
     Util::playSound("sound/key");
     const _role_user* role = user()->getCurSelRoleUser();
-    sendRefresh(MSGDATA_ROLE_CHOSEN, role ? role->roleId : user()->getCurSelRole());
+    D::sendRefresh(MSGDATA_ROLE_CHOSEN, role ? role->roleId : user()->getCurSelRole());
     runAction(Sequence::create({DelayTime::create(0.2f), RemoveSelf::create()}));
 }
 
@@ -396,7 +328,7 @@ void CSkillWidget2::doUnlock(bool free) {
     if (it == m_views.end()) return;
     const int result = user()->unlockSkill(skillId, free, true);
     if (result != 0) {
-        shortage(result);
+        D::openShortage(result);
         return;
     }
     updataSkillState(skillId, it->second.actionButton);
@@ -410,22 +342,12 @@ void CSkillWidget2::doToMax(bool) {
     if (it == m_views.end()) return;
     const int result = user()->doSkillUp(skillId, true, true);
     if (result != 0) {
-        shortage(result);
+        D::openShortage(result);
         return;
     }
     Util::playSound("sound/levelup");
     updataView(skillId);
     updateSelectBtState(it->second.listButton, true);
     updateMaxBtState(it->second.maxButton);
-    sendRefresh(MSGDATA_SKILL_CHANGED, skillId);
-}
-
-void CSkillWidget2::shortage(int code) {
-    if (code != USER_NO_COIN && code != USER_NO_DIAMOND) return;
-    CUiManage::getInstance()->show(UI_POPUP_TIP_SHOP, UI_OPERATOR_SHOW, &code);
-}
-
-void CSkillWidget2::sendRefresh(int msgId, int value) {
-    MSGDATA data(msgId, &value);
-    CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, &data);
+    D::sendRefresh(MSGDATA_SKILL_CHANGED, skillId);
 }

@@ -60,8 +60,6 @@ public:
 
 private:
     void buildPage(int skillId, engine::ui::Layout* panel, engine::ui::Layout* list, float& listX);
-    void shortage(int code);
-    void sendRefresh(int msgId, int value);
 
     std::map<int, tagView> m_views;
     int m_showSkillId = -1;

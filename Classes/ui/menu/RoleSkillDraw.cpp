@@ -3,7 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/CCoinLayout.h"
+#include "app/CUiManage.h"
+#include "data/UserRecords.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouch.h"
 #include "engine/draw/Label.h"
+#include "engine/draw/Layer.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
@@ -16,6 +22,54 @@ using engine::ui::Button;
 using engine::ui::Layout;
 using engine::ui::LoadingBar;
 using TexType = engine::ui::Widget::TextureResType;
+
+Layout* RoleSkillDraw::buildFrame(Layer* screen, engine::ui::Widget::TouchCallback onClose, Button** closeButton) {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
+
+    CCoinLayout* bar = CCoinLayout::create(true);
+    Sprite* back = Sprite::create("roleskill_bk.jpg");
+    back->setPosition(Vec2(640, 360));
+    bar->addChild(back, -100);
+    screen->addChild(bar);
+
+    Layout* panel = Layout::create();
+    panel->setBackGroundImage("ditu_04.png", TexType::PLIST);
+    panel->setBackGroundImageScale9Enabled(true);
+    panel->setContentSize(Size(1130, 630));
+    panel->setPosition(Vec2(75, 3));
+    screen->addChild(panel);
+
+    Button* close = Button::create("guanbi_01.png", "guanbi_02.png", "", TexType::PLIST);
+    const Size size = close->getContentSize();
+    close->setPosition(Vec2(1130 - size.width / 2 - 25, 630 - size.height / 2 - 25));
+    close->setTouchEnabled(true);
+    close->addTouchEventListener(std::move(onClose));
+    panel->addChild(close, 200);
+    *closeButton = close;
+    return panel;
+}
+
+Layout* RoleSkillDraw::box(float width, float height, const Vec2& position) {
+    Layout* b = Layout::create();
+    b->setBackGroundImage("ditu_05.png", TexType::PLIST);
+    b->setBackGroundImageScale9Enabled(true);
+    b->setContentSize(Size(width, height));
+    b->setPosition(position);
+    return b;
+}
+
+void RoleSkillDraw::openShortage(int result) {
+    if (result != USER_NO_COIN && result != USER_NO_DIAMOND) return;
+    CUiManage::getInstance()->show(UI_POPUP_TIP_SHOP, UI_OPERATOR_SHOW, &result);
+}
+
+void RoleSkillDraw::sendRefresh(int msgId, int value) {
+    MSGDATA data(msgId, &value);
+    CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, &data);
+}
 
 Label* RoleSkillDraw::label(const std::string& text, float size, const Color3B& colour) {
     Label* l = Label::createWithTTF(text, kFont, size);
@@ -66,6 +120,46 @@ Layout* RoleSkillDraw::levelNode(int level, int tag) {
     digits->setTag(tag);
     node->addChild(digits);
     return node;
+}
+
+void RoleSkillDraw::drawActionButton(Button* button, const ActionState& state) {
+    clearButton(button);
+    const char* coinUp[] = {"roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png"};
+    const char* diamondUp[] = {"roleskill/zuanshianniu_01.png", "roleskill/zuanshianniu_02.png"};
+    // Only one price shows, the coins first, even when a row sets both.
+    auto price = [&](int coins, int diamonds) {
+        if (coins > 0) {
+            setPictures(button, coinUp[0], coinUp[1]);
+            showPrice(button, true, coins);
+        } else if (diamonds > 0) {
+            setPictures(button, diamondUp[0], diamondUp[1]);
+            showPrice(button, false, diamonds);
+        }
+    };
+    if (!state.owned) {
+        if (state.unlock && state.unlock[0] >= 1) setPictures(button, coinUp[0], coinUp[1]);
+        else if (state.unlock) price(state.unlock[1], state.unlock[2]);
+    } else if (state.selected) {
+        if (!state.next) {
+            setTitle(button, "满级");
+            setPictures(button, "roleskill/manjianniu_01.png", "roleskill/manjianniu_01.png");
+        } else {
+            price(state.next[0], state.next[1]);
+        }
+    } else {
+        setTitle(button, "使用");
+        setPictures(button, "roleskill/shiyong_01.png", "roleskill/shiyong_02.png");
+    }
+    addGlow(button);
+}
+
+Button* RoleSkillDraw::tagButton(const std::string& normal, const std::string& pressed, int tag,
+                                 engine::ui::Widget::TouchCallback onTouch) {
+    Button* b = Button::create(normal, pressed, "", TexType::PLIST);
+    b->setTag(tag);
+    b->setTouchEnabled(true);
+    b->addTouchEventListener(std::move(onTouch));
+    return b;
 }
 
 void RoleSkillDraw::clearButton(Button* button) {

@@ -100,10 +100,7 @@ TEST_F(CRoleWidget2Test, ActionButtonByState) {
         engine::ui::Button* b = view(screen, c.role).actionButton;
         EXPECT_EQ(b->getTitleText(), c.title);
         EXPECT_EQ(b->getNormalTextureName(), c.picture);
-        const std::string tree = treeText(b);
-        for (const char* icon : {"jinbi_01.png", "zuanshi_01.png"})
-            EXPECT_EQ(tree.find(icon) != std::string::npos, c.priceIcon == icon) << icon;
-        if (!c.price.empty()) EXPECT_NE(tree.find("\"" + c.price + "\""), std::string::npos) << tree;
+        expectPrice(b, c.priceIcon, c.price);
         EXPECT_TRUE(shows(b, "effect/yjmj")) << "glow";
         screen->removeFromParent();
     }
@@ -206,10 +203,7 @@ TEST_F(CRoleWidget2Test, OneKeyRaiseByPriceDigit) {
         CRoleWidget2* screen = open(c.role);
         engine::ui::Button* max = view(screen, c.role).maxButton;
         EXPECT_TRUE(shows(max, "一键满级"));
-        const std::string tree = treeText(max);
-        for (const char* icon : {"jinbi_01.png", "zuanshi_01.png"})
-            EXPECT_EQ(tree.find(icon) != std::string::npos, std::string(c.icon) == icon) << icon;
-        if (*c.amount) EXPECT_NE(tree.find(std::string("\"") + c.amount + "\""), std::string::npos);
+        expectPrice(max, c.icon, c.amount);
         tap(max);
         const int highest = DataManager::getInstance()->getRoleUpManager()->getMaxRoleupID(c.role) % 100;
         ASSERT_NE(user().getRoleUser(c.role), nullptr);
