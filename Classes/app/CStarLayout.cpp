@@ -4,22 +4,38 @@
 
 using namespace engine;
 
-CStarLayout* CStarLayout::createWithInfo(const std::string& litPicture, const std::string& emptyPicture, int lit,
+CStarLayout* CStarLayout::createWithInfo(const std::string& litImage, const std::string& emptyImage, int lit,
                                          int total, float gap) {
     auto* row = new CStarLayout();
-    if (!row->init()) {
-        delete row;
-        return nullptr;
+    if (row->initWithInfo(litImage, emptyImage, lit, total, gap)) {
+        row->autorelease();
+        return row;
     }
-    row->autorelease();
-    row->m_lit = lit;
+    delete row;
+    return nullptr;
+}
+
+bool CStarLayout::initWithInfo(const std::string& litImage, const std::string& emptyImage, int lit, int total,
+                               float gap) {
+    if (!Layout::init()) return false;
+    m_star = lit;
+    m_total = total;
+    Sprite* probe = Sprite::createWithSpriteFrameName(emptyImage);
+    const Size slot = probe->getContentSize();
+    const int slots = total > 0 ? total : 0;
+    setContentSize(Size(slot.width * slots + gap * (slots > 0 ? slots - 1 : 0), slot.height));
     float x = 0.f;
-    for (int i = 0; i < total; ++i) {
-        Sprite* star = Sprite::createWithSpriteFrameName(i < lit ? litPicture : emptyPicture);
-        star->setAnchorPoint(Vec2(0, 0));
-        star->setPosition(Vec2(x, 0));
-        row->addChild(star);
-        x += star->getContentSize().width + gap;
+    for (int i = 0; i < slots; ++i) {
+        const Vec2 centre(x + slot.width / 2.f, slot.height / 2.f);
+        Sprite* empty = Sprite::createWithSpriteFrameName(emptyImage);
+        empty->setPosition(centre);
+        addChild(empty);
+        Sprite* star = Sprite::createWithSpriteFrameName(litImage);
+        star->setPosition(centre);
+        star->setTag(kLitTagBase + i);
+        star->setVisible(i < lit);
+        addChild(star);
+        x += slot.width + gap;
     }
-    return row;
+    return true;
 }

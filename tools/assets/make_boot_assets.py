@@ -190,10 +190,10 @@ def pack_row(sizes):
 
 
 # The role and skill screens' frames (the sample tables' roles 1001..1004 and skills 1001..1004), with
-# the panels, prices and close button they share with other popups.
+# the panels and close button they share with other popups (the prices' icons are in mainui).
 ROLE_SCREEN_FRAMES = (
     [("ditu_04.png", 64, 64), ("ditu_05.png", 64, 64), ("guanbi_01.png", 60, 60), ("guanbi_02.png", 60, 60),
-     ("jinbi_01.png", 40, 40), ("zuanshi_01.png", 40, 40), ("roleskill/lv.png", 30, 33),
+     ("roleskill/lv.png", 30, 33),
      ("roleskill/shengming_01.png", 200, 20), ("roleskill/shengming_02.png", 200, 20),
      ("roleskill/jindutiao_01.png", 150, 20), ("roleskill/jindutiao_02.png", 150, 20),
      ("roleskill/jindutiao_04.png", 150, 20), ("roleskill/nextlevel_wenzi.png", 40, 40),
@@ -209,11 +209,9 @@ ROLE_SCREEN_FRAMES = (
 SKILL_SCREEN_FRAMES = (
     [(f"roleskill/skill_{s}_{k}.png", 110, 110) for s in range(1001, 1005) for k in ("01", "02")]
     + [(f"roleskill/skill_{s}.png", 200, 60) for s in range(1001, 1005)]
-    + [("start/star_f.png", 24, 24), ("start/star_b.png", 24, 24)]
-    # The lucky egg board and its prize panel.
+    # The lucky egg board (its prize panel's frames are in mainui).
     + [("rand/zacaidan_01.png", 520, 300), ("rand/caidan_01.png", 110, 140), ("rand/caidan_02.png", 110, 140),
-       ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100), ("di_01.png", 64, 64),
-       ("di_02.png", 64, 64), ("happyTip.png", 200, 60)])
+       ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100)])
 
 SHEETS = {
     "run/ui_run": [("ui_run_touyin.png", 90, 24), ("ui_run_frame_prop.png", 96, 96),
@@ -226,12 +224,19 @@ SHEETS = {
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
                        ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
-                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271)],
+                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271),
+                       ("ui_relay_coin_txt.png", 60, 30), ("ui_relay_money_back.png", 140, 40),
+                       ("ui_relay_diamond_txt.png", 60, 30), ("ui_relay_skillback.png", 72, 72)],
     "mainui": [("ditu_07.png", 64, 64), ("shi_01.png", 150, 64), ("shi_02.png", 150, 64),
-               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64)],
+               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64),
+               # toast frame, got-items panel and its pictures, star slots
+               ("tishi_01.png", 60, 30), ("di_01.png", 96, 96), ("di_02.png", 64, 64), ("happyTip.png", 200, 80),
+               ("jinbi_01.png", 56, 56), ("zuanshi_01.png", 56, 48), ("start/star_f.png", 32, 32),
+               ("start/star_b.png", 32, 32)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)] + ROLE_SCREEN_FRAMES,
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
-    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)],
+    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80),
+              ("settleout/chongxingkaishi_01.png", 220, 80), ("settleout/chongxingkaishi_02.png", 220, 80)],
     "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)] + SKILL_SCREEN_FRAMES,
 }
 

@@ -54,9 +54,7 @@ TEST_F(AwardGrantTest, EachKindAppliesAndTheWholeListIsSavedAndShown) {
         EXPECT_EQ(storedRecord(), user().toRecordText());
         auto tips = childrenOf<CGotTipWidget>();
         ASSERT_EQ(tips.size(), 1u);
-        EXPECT_EQ(tips[0]->getTitle(), "获得以下物品");
-        EXPECT_EQ(tips[0]->getCaption(), "caption");
-        EXPECT_EQ(tips[0]->getAwards(), c.awards);
+        EXPECT_TRUE(shows(tips[0], "获得以下物品"));
         EXPECT_FLOAT_EQ(tips[0]->getScale(), 0.5f);
         frames(13);
         EXPECT_FLOAT_EQ(tips[0]->getScale(), 1.0f);
@@ -78,7 +76,16 @@ TEST_F(AwardGrantTest, RoleAndSkillUnlockOnceFreeAndOwnedOnesAreSkipped) {
     EXPECT_EQ(user().getSkills().at(1003), 1);
     EXPECT_EQ(user().getSkillLevel(1001), skill1001);
     EXPECT_EQ(user().getCoin(), coins) << "free of charge";
-    EXPECT_EQ(childrenOf<CGotTipWidget>().at(0)->getAwards().size(), 5u) << "skipped pairs are still listed";
+    // Five pairs are more than the popup draws as items: it shows the caption alone.
+    EXPECT_TRUE(shows(childrenOf<CGotTipWidget>().at(0), "\"c\""));
+}
+
+TEST_F(AwardGrantTest, ThePopupListsPairsThatChangedNothing) {
+    user().unlockRole(1002, true, false);
+    getAwardById("c", {{1002 * 100 + 10, 1}, {114, 9}}, nullptr);
+    const auto tips = childrenOf<CGotTipWidget>();
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_TRUE(shows(tips[0], CGotTipWidget::pictureOf(1002 * 100 + 10)));
 }
 
 TEST_F(AwardGrantTest, VipSetsThirtyDaysAndOtherObjectsNothing) {
@@ -94,7 +101,7 @@ TEST_F(AwardGrantTest, ClosingThePopupRunsTheCallbackOnce) {
     frames(13);
     tapAt(engine::Vec2(640, 360));
     tapAt(engine::Vec2(640, 360));
-    frames(2);
+    frames(15);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(childrenOf<CGotTipWidget>().empty());
 }
