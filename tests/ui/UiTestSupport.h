@@ -89,7 +89,7 @@ protected:
     static void expectPrice(const engine::Node* node, const std::string& icon, const std::string& amount) {
         const std::string tree = treeText(node);
         for (const char* each : {"jinbi_01.png", "zuanshi_01.png"})
-            EXPECT_EQ(tree.find(each) != std::string::npos, icon == each) << each;
+            EXPECT_EQ(tree.find("\"" + std::string(each) + "\"") != std::string::npos, icon == each) << each;
         if (!amount.empty()) {
             EXPECT_NE(tree.find("\"" + amount + "\""), std::string::npos) << tree;
         }

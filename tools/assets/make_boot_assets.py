@@ -205,7 +205,9 @@ ROLE_SCREEN_FRAMES = (
     + [(f"roleskill/{name}.png", 64, 64) for name in
        ("gongji_01", "fangyu_01", "chongci_01", "citie_01", "shoujinengliang-01", "shengminghuifu_01")]
     + [(f"roleskill/touxiang_{r}_{k}.png", 100, 100) for r in range(1001, 1005) for k in ("01", "02")]
-    + [(f"roleskill/role_{r}.png", 200, 60) for r in range(1001, 1005)])
+    + [(f"roleskill/role_{r}.png", 200, 60) for r in range(1001, 1005)]
+    # The change-name dialog's input box and confirm button.
+    + [("start/daojishi_01.png", 64, 56), ("start/zzuanshi_01.png", 200, 80), ("start/zzuanshi_02.png", 200, 80)])
 SKILL_SCREEN_FRAMES = (
     [(f"roleskill/skill_{s}_{k}.png", 110, 110) for s in range(1001, 1005) for k in ("01", "02")]
     + [(f"roleskill/skill_{s}.png", 200, 60) for s in range(1001, 1005)]
