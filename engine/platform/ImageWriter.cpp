@@ -1,6 +1,7 @@
 #include "engine/platform/ImageWriter.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <zlib.h>
@@ -102,9 +103,9 @@ void segment(std::string& out, uint8_t marker, const std::string& payload) {
     out += payload;
 }
 
-}  // namespace
-
-std::string ImageWriter::encodePng(int width, int height, const Color4B& fill) {
+// The PNG of rows of RGBA pixels, `rowAt(y)` giving row y (top first).
+template <class RowAt>
+std::string encodePngRows(int width, int height, RowAt&& rowAt) {
     if (!validSize(width, height)) return std::string();
     std::string out("\x89PNG\r\n\x1a\n", 8);
     std::string ihdr;
@@ -113,20 +114,15 @@ std::string ImageWriter::encodePng(int width, int height, const Color4B& fill) {
     ihdr += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
     pngChunk(out, "IHDR", ihdr);
 
-    // Every row is the same: filter type 0, then the pixels.
+    // Each row: filter type 0, then the pixels.
     std::string row(1 + static_cast<size_t>(width) * 4, '\0');
-    for (int x = 0; x < width; ++x) {
-        row[1 + x * 4] = static_cast<char>(fill.r);
-        row[2 + x * 4] = static_cast<char>(fill.g);
-        row[3 + x * 4] = static_cast<char>(fill.b);
-        row[4 + x * 4] = static_cast<char>(fill.a);
-    }
     z_stream zs{};
     if (deflateInit(&zs, Z_DEFAULT_COMPRESSION) != Z_OK) return std::string();
     std::string idat;
     std::vector<unsigned char> buf(1 << 16);
     for (int y = 0; y <= height; ++y) {
         const bool last = y == height;
+        if (!last) std::memcpy(row.data() + 1, rowAt(y), static_cast<size_t>(width) * 4);
         zs.next_in = last ? nullptr : reinterpret_cast<Bytef*>(row.data());
         zs.avail_in = last ? 0 : static_cast<uInt>(row.size());
         int rc;
@@ -145,6 +141,22 @@ std::string ImageWriter::encodePng(int width, int height, const Color4B& fill) {
     pngChunk(out, "IDAT", idat);
     pngChunk(out, "IEND", std::string());
     return out;
+}
+
+}  // namespace
+
+std::string ImageWriter::encodePng(int width, int height, const Color4B& fill) {
+    if (!validSize(width, height)) return std::string();
+    std::vector<uint8_t> line(static_cast<size_t>(width) * 4);
+    for (size_t i = 0; i < line.size(); i += 4) line[i] = fill.r, line[i + 1] = fill.g, line[i + 2] = fill.b, line[i + 3] = fill.a;
+    return encodePngRows(width, height, [&](int) { return line.data(); });
+}
+
+std::string ImageWriter::encodePng(int width, int height, const uint8_t* rgba) {
+    if (!rgba) return std::string();
+    return encodePngRows(width, height, [&](int y) {
+        return rgba + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    });
 }
 
 std::string ImageWriter::encodeJpeg(int width, int height, uint8_t grey) {
@@ -192,6 +204,11 @@ std::string ImageWriter::encodeJpeg(int width, int height, uint8_t grey) {
 
 bool ImageWriter::writePng(const std::string& path, int width, int height, const Color4B& fill) {
     const std::string data = encodePng(width, height, fill);
+    return !data.empty() && FileUtils::getInstance()->writeStringToFile(data, path);
+}
+
+bool ImageWriter::writePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    const std::string data = encodePng(width, height, rgba);
     return !data.empty() && FileUtils::getInstance()->writeStringToFile(data, path);
 }
 
