@@ -21,10 +21,11 @@
 // nothing. At the end the HTTP client is stopped (requests still in flight
 // are dropped unanswered) before the director ends.
 //
-// Exit status: 0 after the script (or `quit`, or the window's close), 2 for a
-// bad command line or script (nothing has run and nothing is written), 1 when
-// a window is asked for and there is no display (nothing is written either),
-// when the application fails to launch or the data folder cannot be made.
+// Exit status: 0 after the script (or `quit`, or the window's close); 2 for a
+// bad command line or script, or a data folder that cannot be made, written
+// or opened as a store (nothing has run and nothing is written); 1 when a
+// window is asked for and there is no display (nothing is written either),
+// when the application fails to launch or its data could not all be saved.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -56,9 +57,12 @@ public:
     explicit Host(AppFactory factory);
     ~Host();
 
-    // Adds (or replaces) `dump NAME`. The built-in dumpers are scene, tree,
-    // store KEY, sounds, analytics and share; register before `main`.
-    void registerDump(const std::string& name, bool takesArgument, DumpFn fn);
+    // Adds (or replaces) `dump NAME`; `help` is its line in --help. The
+    // built-in dumpers are scene, tree, store KEY, sounds, analytics, share,
+    // run and clock; register before `main`.
+    void registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help = "");
+    // The --help text: the options and commands, then every registered dump.
+    std::string helpText() const;
     Script::DumpCatalog dumpCatalog() const;
 
     // The whole program: `args` are the arguments after the program name.
@@ -71,6 +75,7 @@ private:
     struct Dumper {
         bool takesArgument = false;
         DumpFn fn;
+        std::string help;
     };
 
     void registerBuiltInDumps();
@@ -85,7 +90,10 @@ private:
     void drag(const Script::Command& c);
     // `shot FILE.png`: false when the file cannot be written.
     bool shot(const std::string& file);
-    void shutDown();
+    // Ends the run in order: HTTP, director, the application's own end (its
+    // saves, registry and store), then the application. Returns the exit
+    // status the application asked for.
+    int shutDown();
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;

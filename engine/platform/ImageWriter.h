@@ -1,8 +1,7 @@
-// Writers of real, valid picture files: a PNG of given pixels (screenshots)
-// or of one solid colour (the headless engine's own pictures, which have no
-// pixels), and a solid-colour JPEG.
-// - PNG: 8-bit RGBA, zlib-compressed, with CRCs.
-// - JPEG: baseline, 8-bit greyscale (JFIF), no alpha.
+// Writers of real, valid picture files: a PNG of given pixels (screenshots),
+// and for the headless engine, which has no pixels, pictures of one solid colour.
+// - PNG (libpng): 8-bit RGBA.
+// - JPEG (libjpeg-turbo): baseline, 8-bit greyscale (JFIF), quality 90, no alpha.
 // Sizes must be 1..16384 on each side; anything else gives false / "".
 #pragma once
 #include <cstdint>

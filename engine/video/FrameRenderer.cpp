@@ -13,7 +13,7 @@
 
 #include "engine/draw/ClippingNode.h"
 #include "engine/draw/DrawNode.h"
-#include "engine/draw/FontMetrics.h"
+#include "engine/platform/Utf8.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/LayerColor.h"
