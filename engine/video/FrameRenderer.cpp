@@ -23,6 +23,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/media/SkeletonData.h"
+#include "engine/media/TMXLayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -112,12 +113,17 @@ struct FrameRenderer::Impl {
 
     const Image* picture(const Texture2D* texture) {
         if (!texture || texture->isPlaceholder() || texture->getPath().empty()) return nullptr;
-        auto it = pictures.find(texture->getPath());
+        return pictureAt(texture->getPath());
+    }
+
+    // By full path ("" gives nullptr).
+    const Image* pictureAt(const std::string& path) {
+        if (path.empty()) return nullptr;
+        auto it = pictures.find(path);
         if (it == pictures.end()) {
             Image img;
-            if (!Image::load(texture->getPath(), img))
-                log("video: cannot decode picture %s; drawn as a placeholder box", texture->getPath().c_str());
-            it = pictures.emplace(texture->getPath(), std::move(img)).first;
+            if (!Image::load(path, img)) log("video: cannot decode picture %s; drawn as a placeholder box", path.c_str());
+            it = pictures.emplace(path, std::move(img)).first;
         }
         return it->second.empty() ? nullptr : &it->second;
     }
@@ -481,6 +487,67 @@ struct FrameRenderer::Impl {
         drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
     }
 
+    // The tiles of a layer that reach the canvas; a tile set without its picture draws boxes.
+    void drawTiles(Canvas& canvas, const RenderCommand& cmd, const TMXLayer& layer) {
+        const TMXMapInfo* info = layer.getMapInfo();
+        const Size tile = layer.getMapTileSize();
+        const int cols = static_cast<int>(layer.getLayerSize().width), rows = static_cast<int>(layer.getLayerSize().height);
+        AffineTransform inv;
+        if (!info || tile.width <= 0.f || tile.height <= 0.f || !cmd.transform.invert(inv)) return;
+        // The canvas in the layer's space, as columns and rows (row 0 at the top).
+        float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+        for (Vec2 corner : {Vec2(0, 0), Vec2(canvas.width(), 0), Vec2(canvas.width(), canvas.height()), Vec2(0, canvas.height())}) {
+            const Vec2 p = inv.apply(corner);
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        const int c0 = std::max(0, static_cast<int>(std::floor(x0 / tile.width)));
+        const int c1 = std::min(cols, static_cast<int>(std::ceil(x1 / tile.width)));
+        const int r0 = std::max(0, rows - static_cast<int>(std::ceil(y1 / tile.height)));
+        const int r1 = std::min(rows, rows - static_cast<int>(std::floor(y0 / tile.height)));
+        const Rgba tint = nodeTint(layer, cmd.opacity);
+        const std::string dir = dirOf(info->getFileName());
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c) {
+                const Vec2 cell(static_cast<float>(c), static_cast<float>(r));
+                if (!layer.isTileVisible(cell)) continue;
+                uint32_t flags = 0;
+                const uint32_t gid = layer.getTileGIDAt(cell, &flags);
+                const TMXMapInfo::Tileset* set = info->getTilesetForGID(gid);
+                if (!set) continue;
+                const Vec2 at = layer.getPositionAt(cell);
+                const Rect dst(at.x, at.y, tile.width, tile.height);
+                const Image* img = tilesetPicture(dir, *set);
+                const int id = static_cast<int>(gid - set->firstGid);
+                const int columns = set->columns > 0 ? set->columns : 1;
+                const float sx = set->margin + (id % columns) * (set->tileSize.width + set->spacing);
+                const float sy = set->margin + (id / columns) * (set->tileSize.height + set->spacing);
+                if (!img) {
+                    drawPlaceholder(canvas, cmd.transform, dst, set->imageSource, cmd.opacity);
+                    continue;
+                }
+                const bool flipX = (flags & 0x80000000u) != 0, flipY = (flags & 0x40000000u) != 0;
+                const float kx = set->tileSize.width / tile.width, ky = set->tileSize.height / tile.height;
+                fillRect(canvas, cmd.transform, dst, [&](float u, float v) -> Rgba {
+                    float fx = (u - dst.origin.x) * kx, fy = (dst.getMaxY() - v) * ky;
+                    if (flipX) fx = set->tileSize.width - fx;
+                    if (flipY) fy = set->tileSize.height - fy;
+                    return tinted(texel(*img, sx + fx, sy + fy), tint);
+                });
+            }
+    }
+
+    static std::string dirOf(const std::string& file) {
+        const size_t slash = file.find_last_of('/');
+        return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    }
+
+    const Image* tilesetPicture(const std::string& dir, const TMXMapInfo::Tileset& set) {
+        FileUtils* files = FileUtils::getInstance();
+        std::string path = files->fullPathForFilename(dir + set.imageSource);
+        if (path.empty()) path = files->fullPathForFilename(set.imageSource);
+        return pictureAt(path);
+    }
+
     void draw(Canvas& canvas, const RenderCommand& cmd) {
         const Node* n = cmd.node;
         if (const auto* pt = dynamic_cast<const ProgressTimer*>(n)) return drawProgress(canvas, cmd, *pt);
@@ -499,6 +566,7 @@ struct FrameRenderer::Impl {
         }
         if (const auto* dn = dynamic_cast<const DrawNode*>(n)) return drawShapes(canvas, cmd, *dn);
         if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(n)) return drawSkeleton(canvas, cmd, *sk);
+        if (const auto* tl = dynamic_cast<const TMXLayer*>(n)) return drawTiles(canvas, cmd, *tl);
     }
 };
 
