@@ -10,11 +10,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr std::chrono::nanoseconds kFrame(16'666'667);
-constexpr std::chrono::milliseconds kMaxBacklog(250);
-// A renderer slower than the frame rate still shows every few frames.
-constexpr int kMaxUnshown = 4;
 constexpr int kTouchId = 0;
 
 }  // namespace
@@ -34,7 +29,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
     if (!w->video_) return nullptr;
     view->setFrameSize(w->video_->windowSize());
     engine::Audio::getInstance()->setOutput(engine::openMixerOutput());
-    w->start_ = Clock::now();
+    w->pacer_ = FramePacer(FramePacer::Clock::now());
     return w;
 }
 
@@ -70,19 +65,9 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
 }
 
 void WindowFrontEnd::afterFrame() {
-    ++frames_;
-    const Clock::time_point due = start_ + frames_ * kFrame;
-    const Clock::time_point now = Clock::now();
-    if (now > due + kMaxBacklog) {
-        start_ = now;
-        frames_ = 0;
-    } else if (now > due && unshown_ < kMaxUnshown) {
-        ++unshown_;  // late: step the next frame at once
-        return;
-    }
-    unshown_ = 0;
+    const FramePacer::Decision d = pacer_.afterFrame(FramePacer::Clock::now());
     // A stopped loop (the app in the background) made no new list; the window keeps its last picture.
     engine::Director* director = engine::Director::getInstance();
-    if (director->isAnimating() && !director->isEnded()) video_->drawFrame(director->getRenderList());
-    std::this_thread::sleep_until(start_ + frames_ * kFrame);
+    if (d.show && director->isAnimating() && !director->isEnded()) video_->drawFrame(director->getRenderList());
+    std::this_thread::sleep_until(d.waitUntil);
 }

@@ -2,16 +2,15 @@
 // touches, keys and the application's background / foreground hooks, plays
 // the sound through the audio device, and paces the frames to real time.
 //
-// Pacing: every frame hands the game exactly 1/60 s; the window steps as
-// many frames as the wall clock asks for (a late frame is stepped without
-// being shown, so the game catches up in whole frames, never longer ones).
-// After a stall of more than a quarter second the backlog is dropped, so the
-// game does not race afterwards.
+// Pacing (FramePacer.h): every frame hands the game exactly 1/60 s; late
+// frames are stepped without being shown, so the game catches up in whole
+// frames, never longer ones.
 #pragma once
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "FramePacer.h"
 #include "engine/video/WindowVideoSystem.h"
 
 namespace engine {
@@ -36,8 +35,6 @@ private:
     void setBackground(engine::Application& app, bool background);
 
     std::unique_ptr<engine::WindowVideoSystem> video_;
-    std::chrono::steady_clock::time_point start_;
-    long long frames_ = 0;
-    int unshown_ = 0;
+    FramePacer pacer_{FramePacer::Clock::now()};
     bool background_ = false;
 };
