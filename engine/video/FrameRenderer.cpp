@@ -50,6 +50,7 @@ inline const uint8_t* texel(const Image& img, float x, float y) {
 }
 
 inline Rgba tinted(const uint8_t* t, const Rgba& tint) {
+    if ((tint.r & tint.g & tint.b & tint.a) == 255) return {t[0], t[1], t[2], t[3]};
     return {mul8(t[0], tint.r), mul8(t[1], tint.g), mul8(t[2], tint.b), mul8(t[3], tint.a)};
 }
 
@@ -410,17 +411,31 @@ struct FrameRenderer::Impl {
 
     void drawGradient(Canvas& canvas, const RenderCommand& cmd, const LayerGradient& g) {
         const Size s = g.getContentSize();
+        AffineTransform inv;
+        if (s.width <= 0.f || s.height <= 0.f || !cmd.transform.invert(inv)) return;
         Vec2 d = g.getVector();
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
         d = len > 0.f ? Vec2(d.x / len, d.y / len) : Vec2(0.f, -1.f);
         const float extent = std::fabs(d.x) + std::fabs(d.y);
+        // t = 0.5 + ((u / w - 0.5) dx + (v / h - 0.5) dy) / extent, with (u, v) the node-space
+        // point: linear in the design point, so t = kx x + ky y + k0.
+        const float pu = d.x / (s.width * extent), pv = d.y / (s.height * extent);
+        const float kx = pu * inv.a + pv * inv.b, ky = pu * inv.c + pv * inv.d;
+        const float k0 = 0.5f - 0.5f * (d.x + d.y) / extent + pu * inv.tx + pv * inv.ty;
+        // The colours along t, in 256 steps.
         const Color3B a = g.getStartColor(), b = g.getEndColor();
         const float a0 = cmd.opacity, a1 = g.getEndOpacity();
-        fillRect(canvas, cmd.transform, Rect(0, 0, s.width, s.height), [&](float u, float v) -> Rgba {
-            const float qx = u / s.width - 0.5f, qy = v / s.height - 0.5f;
-            const float t = std::clamp(0.5f + (qx * d.x + qy * d.y) / extent, 0.f, 1.f);
-            auto mix = [t](float p, float q) { return static_cast<uint8_t>(std::lround(p + (q - p) * t)); };
-            return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a0, a1)};
+        std::array<Rgba, 256> ramp;
+        for (int i = 0; i < 256; ++i) {
+            const float t = i / 255.f;
+            auto mix = [t](float p, float q) { return static_cast<uint8_t>(p + (q - p) * t + 0.5f); };
+            ramp[static_cast<size_t>(i)] = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a0, a1)};
+        }
+        const Quad q = worldQuad(cmd.transform, Rect(0, 0, s.width, s.height));
+        canvas.fillConvex(q.p, 4, [&](float x, float y) {
+            const float t = kx * x + ky * y + k0;
+            const int i = t <= 0.f ? 0 : (t >= 1.f ? 255 : static_cast<int>(t * 255.f + 0.5f));
+            return ramp[static_cast<size_t>(i)];
         });
     }
 
