@@ -5,6 +5,7 @@
 #include "app/CTxtTipWidget.h"
 #include "app/SDKDelegate.h"
 #include "app/ServiceSettings.h"
+#include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Log.h"
+#include "ui/rewards/AwardGrant.h"
 
 using namespace engine;
 
@@ -143,14 +145,11 @@ void SDKDelegateUmengMobClick::handleShareResult(int platform, int status) {
     UserDataManager* user = DataManager::getInstance()->getUserDataManager();
     if (!user) return;
     if (platform == 1) user->checkTaskUpateByType(kTaskShare, -1, 1, false);
-    if (user->getDailyShareTime() == 0) {
-        // The day's first share earns the share reward through the award
-        // granting, which is not built yet: the share is left uncounted so the
-        // reward is still there to earn once it is.
-        engine::log("share reward: award granting is not built yet; today's first share stays uncounted");
+    const AHashConfigManager* tuning = DataManager::getInstance()->getAHashConfigManager();
+    // The day's first share earns the share reward (with its got-items popup).
+    if (user->getDailyShareTime() == 0 && tuning)
+        getAwardById("分享奖励领取成功", tuning->shareAwards, nullptr);
+    else
         showToast("恭喜你！分享成功！");
-        return;
-    }
-    showToast("恭喜你！分享成功！");
     user->addDailyShare(1, true);
 }

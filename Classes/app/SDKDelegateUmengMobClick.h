@@ -58,7 +58,6 @@ public:
     static void enterBackground();
     static void enterForeground();
     static void end();
-
     // The web picture of the player's selected role and current skill.
     static std::string getShareFileUrl();
     // Sets the share client up and opens its menu; an empty path shares the

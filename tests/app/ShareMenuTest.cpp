@@ -7,7 +7,10 @@
 #include "AppTestSupport.h"
 #include "AppTipsSupport.h"
 #include "ShareClient.h"
+#include "app/CGotTipWidget.h"
 #include "app/CTxtTipWidget.h"
+#include "data/AHashConfigManager.h"
+#include "ui/rewards/AwardGrant.h"
 #include "app/SDKDelegate.h"
 #include "app/SDKDelegateUmengMobClick.h"
 #include "app/ServiceSettings.h"
@@ -129,15 +132,19 @@ TEST_F(ShareMenuTest, ResultsActOnTheGameThread) {
     frames(1);
     EXPECT_EQ(toasts(), std::vector<std::string>{"亲，分享失败啦！"});
 
-    // The day's first success: counted only once its reward can be granted.
+    // The day's first success grants the share reward, the second only a toast;
+    // both count.
+    const AwardList& reward = DataManager::getInstance()->getAHashConfigManager()->shareAwards;
+    ASSERT_FALSE(reward.empty());
     s->respond(3, 200, "ok");
     frames(1);
-    EXPECT_EQ(profile()->getDailyShareTime(), 0);
-    EXPECT_EQ(logsContaining("award granting is not built yet"), 1);
-    profile()->addDailyShare(1, false);
+    EXPECT_EQ(profile()->getDailyShareTime(), 1);
+    EXPECT_EQ(apptest::all<CGotTipWidget>(scene_).size(), 1u) << "the got-items popup of the reward";
+    EXPECT_EQ(toasts().size(), 1u);
     s->respond(3, 200, "ok");
     frames(1);
     EXPECT_EQ(profile()->getDailyShareTime(), 2);
+    EXPECT_EQ(apptest::all<CGotTipWidget>(scene_).size(), 1u);
     EXPECT_EQ(toasts().back(), "恭喜你！分享成功！");
 }
 
