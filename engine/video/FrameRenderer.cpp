@@ -113,6 +113,7 @@ struct FrameRenderer::Impl {
     // --- resources --------------------------------------------------------------
 
     const Image* picture(const Texture2D* texture) {
+        if (texture && texture->getPixels()) return texture->getPixels();
         if (!texture || texture->isPlaceholder() || texture->getPath().empty()) return nullptr;
         return pictureAt(texture->getPath());
     }
@@ -271,13 +272,14 @@ struct FrameRenderer::Impl {
         return tex ? tex->getName() : std::string("?");
     }
 
-    static bool isRenderTexture(const Texture2D* tex) {
-        return tex && tex->getPath().empty() && tex->getName().rfind("render:", 0) == 0;
+    // A rendered texture nobody painted: nothing to show.
+    static bool isUnpaintedRender(const Texture2D* tex) {
+        return tex && !tex->getPixels() && tex->getPath().empty() && tex->getName().rfind("render:", 0) == 0;
     }
 
     void drawSprite(Canvas& canvas, const RenderCommand& cmd, const Sprite& sprite, const Rect& clip, Rgba tint) {
         const SpriteFrame* frame = sprite.getSpriteFrame();
-        if (!frame || isRenderTexture(frame->getTexture())) return;
+        if (!frame || isUnpaintedRender(frame->getTexture())) return;
         const Size o = frame->getOriginalSize();
         const Rect whole(0, 0, o.width, o.height);
         const Image* img = picture(frame->getTexture());
@@ -588,8 +590,8 @@ struct FrameRenderer::Impl {
 FrameRenderer::FrameRenderer() : impl_(std::make_unique<Impl>()) {}
 FrameRenderer::~FrameRenderer() = default;
 
-void FrameRenderer::render(const RenderList& list, Canvas& canvas) {
-    canvas.clear(Color4B(0, 0, 0, 255));
+void FrameRenderer::render(const RenderList& list, Canvas& canvas, const Color4B& clear) {
+    canvas.clear(clear);
     const std::vector<RenderCommand>& commands = list.commands();
     std::vector<size_t> clipEnds;  // innermost last
     for (size_t i = 0; i < commands.size(); ++i) {
