@@ -27,6 +27,8 @@
 #include "engine/platform/UserDefault.h"
 #include "play/PlayScene.h"
 #include "engine/ui/TextField.h"
+#include "engine/platform/ImageWriter.h"
+#include "engine/video/VideoSystem.h"
 
 namespace {
 
@@ -204,6 +206,11 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
 
+    // Before anything is written: a window run without a display stops here.
+    if (!options.headless && !engine::WindowVideoSystem::displayAvailable(error)) {
+        err << "runner: " << error << "; use --headless to run without a window\n";
+        return 1;
+    }
     if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
@@ -220,8 +227,22 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         shutDown();
         return 1;
     }
+    if (!options.headless) {
+        window_ = WindowFrontEnd::open(error);
+        if (!window_) {
+            err << "runner: " << error << " (use --headless to run without a window)\n";
+            shutDown();
+            return 1;
+        }
+        // A window without a script is for playing: no default script.
+        if (options.scriptPath.empty()) commands.clear();
+    }
     play(commands, out, err);
     out.flush();
+    if (window_ && !quitSeen_) {
+        engine::Director* director = engine::Director::getInstance();
+        while (!exitRequested_ && !director->isEnded()) advanceFrames(1);
+    }
     if (shutDown() != 0) {
         err << "runner: the game's data could not all be saved (see the store's lines above)\n";
         return 1;
@@ -267,13 +288,19 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
 
     Channel::set(Channel::idForName(options.channel));
     heldTouchId_ = -1;
+    quitSeen_ = false;
+    exitRequested_ = false;
     return true;
 }
 
 void Host::advanceFrames(long long frames) {
     engine::Director* director = engine::Director::getInstance();
     for (long long i = 0; i < frames; ++i) {
-        if (director->isEnded()) return;
+        if (director->isEnded() || exitRequested_) return;
+        if (window_ && !window_->beforeFrame(*app_)) {
+            exitRequested_ = true;
+            return;
+        }
         if (director->isAnimating()) {
             director->mainLoop(kFrameSeconds);
             if (startRunPending_) startRunWhenLoaded();
@@ -282,6 +309,7 @@ void Host::advanceFrames(long long frames) {
             // game sees no frames, but the wall clock keeps going.
             engine::Clock::advance(kFrameSeconds);
         }
+        if (window_) window_->afterFrame();
     }
 }
 
@@ -303,6 +331,7 @@ void Host::startRunWhenLoaded() {
 void Host::play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err) {
     engine::Director* director = engine::Director::getInstance();
     for (const Script::Command& c : commands) {
+        if (exitRequested_) return;
         if (director->isEnded()) {
             // The application closed itself (the game's exit ends the director).
             err << "runner: the application ended; script stopped before line " << c.line << "\n";
@@ -368,7 +397,12 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 out.flush();
                 break;
             }
+            case Kind::Shot:
+                if (!shot(c.argument))
+                    err << "runner: line " << c.line << ": cannot write the shot '" << c.argument << "'\n";
+                break;
             case Kind::Quit:
+                quitSeen_ = true;
                 return;
         }
     }
@@ -392,7 +426,22 @@ void Host::drag(const Script::Command& c) {
     }
 }
 
+bool Host::shot(const std::string& file) {
+    engine::RenderList list;
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->visit(list);
+    if (!shotVideo_)
+        shotVideo_ = std::make_unique<engine::OffscreenVideoSystem>(static_cast<int>(Script::kDesignWidth),
+                                                                    static_cast<int>(Script::kDesignHeight));
+    shotVideo_->drawFrame(list);
+    const engine::Image* image = shotVideo_->lastFrame();
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(file, ec);
+    return !ec && engine::ImageWriter::writePng(path.string(), image->width, image->height, image->rgba.data());
+}
+
 int Host::shutDown() {
+    window_.reset();
+    shotVideo_.reset();
     if (!app_) return 0;
     // Stopped first, while the scenes that requests may be holding are
     // still alive, and before anything resets the director: requests in

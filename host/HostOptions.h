@@ -1,6 +1,6 @@
 // The runner's command-line options.
 //
-//   runner --headless [--script FILE|-] [--data-dir DIR] [--resources DIR]
+//   runner [--headless] [--script FILE|-] [--data-dir DIR] [--resources DIR]
 //          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--start-run] [-h|--help]
 //
 // Every option also takes the form --name=VALUE. A repeated option keeps its

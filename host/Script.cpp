@@ -277,6 +277,13 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                 return fail("'dump " + c.name + "' takes no argument, got '" +
                             line.substr(tokens[2].begin) + "'");
             }
+        } else if (verb == "shot") {
+            if (!needArgs(1, "a file name ending in .png")) return false;
+            const std::string& file = tokens[1].text;
+            if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
+                return fail("'shot' expects a file name ending in .png, got '" + file + "'");
+            c.kind = Kind::Shot;
+            c.argument = file;
         } else if (verb == "quit") {
             if (!needArgs(0, "nothing")) return false;
             c.kind = Kind::Quit;

@@ -21,6 +21,7 @@
 //   clock +S          the wall clock moves on by S seconds
 //   clock =EPOCH      the wall clock is set to EPOCH
 //   dump NAME [ARG]   one JSON line from the named dumper
+//   shot FILE.png     the current frame drawn as a 1280 x 720 PNG (window or headless)
 //   quit              stop running the script
 //
 // Design points must lie in 0..1280 x 0..720 (edges included). The whole
@@ -44,7 +45,7 @@ public:
     struct Command {
         enum class Kind {
             Frames, Tap, Down, Move, Up, Drag, Type, Key, Background, Foreground,
-            ClockAdvance, ClockSet, Dump, Quit,
+            ClockAdvance, ClockSet, Dump, Shot, Quit,
         };
         Kind kind = Kind::Frames;
         int line = 0;           // 1-based line in the script text
@@ -52,7 +53,7 @@ public:
         float x = 0.f, y = 0.f; // Tap, Down, Move, Up; Drag: where it begins
         float x2 = 0.f, y2 = 0.f;  // Drag: where it ends
         std::string name;       // Key: the key name; Dump: the dumper's name
-        std::string argument;   // Dump: the argument ("" when it takes none); Type: the text
+        std::string argument;   // Dump: the argument ("" when it takes none); Type: the text; Shot: the file
         double seconds = 0.0;   // ClockAdvance: seconds; ClockSet: the epoch
     };
 

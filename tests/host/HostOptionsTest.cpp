@@ -83,8 +83,6 @@ TEST_P(HostOptionsBad, IsRefusedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HostOptionsBad,
     ::testing::Values(
-        BadArgs{{}, "--headless"},
-        BadArgs{{"--script", "a.txt"}, "--headless"},
         BadArgs{{"--headless", "--bogus"}, "unknown option '--bogus'"},
         BadArgs{{"--headless", "-x"}, "unexpected argument '-x'"},
         BadArgs{{"--headless", "play.txt"}, "unexpected argument 'play.txt'"},

@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ScriptGoodLine,
     ::testing::Values(
         GoodLine{"frames 5", Kind::Frames, 5, 0, 0, "", "", 0},
+        GoodLine{"shot shots/run.png", Kind::Shot, 0, 0, 0, "", "shots/run.png", 0},
         GoodLine{"frames 0", Kind::Frames, 0, 0, 0, "", "", 0},
         GoodLine{"frames 10000000", Kind::Frames, 10000000, 0, 0, "", "", 0},
         GoodLine{"  frames\t3   # three frames", Kind::Frames, 3, 0, 0, "", "", 0},
@@ -118,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ScriptBadLine,
     ::testing::Values(
         BadScript{"jump", 1, "unknown command 'jump'"},
+        BadScript{"shot", 1, "a file name ending in .png"},
+        BadScript{"shot run.jpg", 1, "ending in .png, got 'run.jpg'"},
+        BadScript{"shot .png", 1, "ending in .png"},
+        BadScript{"shot a.png b.png", 1, "'a.png b.png'"},
         BadScript{"frames 1\n\n# c\nFrames 2", 4, "unknown command 'Frames'"},
         BadScript{"frames", 1, "frame count"},
         BadScript{"frames 1 2", 1, "'1 2'"},
