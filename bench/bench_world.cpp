@@ -8,7 +8,10 @@
 // segment's pits: every frame spawns, rams, collects and sweeps.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -30,6 +33,17 @@
 #include "play/Player.h"
 
 using namespace engine;
+
+// Every heap allocation of the process, so a frame's allocations can be counted.
+std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -90,8 +104,16 @@ void BM_WorldMove(benchmark::State& state) {
     setUpGame();
     MapLayer* world = denseWorld();
     int frame = 0;
+    long long allocations = 0;
+    long long steadyFrames = 0;
     for (auto _ : state) {
+        const long long before = g_allocations.load();
         world->move(kFrame);
+        // Frames that spawn nothing: the queue is empty and no coin joins.
+        if (!world->hasMapObject()) {
+            allocations += g_allocations.load() - before;
+            ++steadyFrames;
+        }
         if (++frame == kRunFrames) {
             state.PauseTiming();
             AutoreleasePool::getInstance()->clear();
@@ -101,6 +123,8 @@ void BM_WorldMove(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(world->getMoveDistance());
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
     Director::getInstance()->reset();
 }
 // Five repetitions of the minute; the report's median is the figure.
