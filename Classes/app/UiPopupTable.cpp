@@ -1,5 +1,7 @@
 #include "app/UiPopupTable.h"
 
+#include <utility>
+
 #include "app/CUiManage.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
@@ -12,7 +14,16 @@ namespace {
 
 }  // namespace
 
+UiPopupTable::StandIn& UiPopupTable::standIn() {
+    static StandIn fn;
+    return fn;
+}
+
+void UiPopupTable::setStandIn(StandIn fn) { standIn() = std::move(fn); }
+
 engine::Node* UiPopupTable::make(int id, const void* param) {
+    if (standIn())
+        if (engine::Node* popup = standIn()(id, param)) return popup;
     switch (id) {
         // One case per built screen, in id order, e.g.
         //   case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, 2));

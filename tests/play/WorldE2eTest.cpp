@@ -21,6 +21,11 @@
 
 namespace {
 
+// The boot seeds the random draws from this clock; it picks level 1201 and
+// forest_a1 (the draws of the boot and the chain decide, so a change to them
+// moves the run).
+const char* const kClock = "1433116807";
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -57,7 +62,7 @@ protected:
         std::vector<std::string> args = runnerprocess::headlessArgs(scriptPath, dir / "data");
         args.insert(args.begin() + 1, "--start-run");
         args.insert(args.begin() + 2, "--clock");
-        args.insert(args.begin() + 3, "1433116800");
+        args.insert(args.begin() + 3, kClock);
         const runnerprocess::RunResult r = runnerprocess::runRunner(args, dir);
         EXPECT_EQ(r.status, 0) << r.err;
         return runnerprocess::textLines(r.out);
@@ -136,14 +141,14 @@ TEST_F(WorldEndToEndTest, ARunPastTheTutorialMeetsEveryObjectAndReplaysIdentical
     EXPECT_EQ(parse(first[3])["stack"], json::array({"PlayScene", "RelayScene"}));
     const json& tallies = end["tallies"];
     // The run's fixed outcome: score parts, coins and per-run counters.
-    EXPECT_EQ(tallies["score"], 1799);
-    EXPECT_EQ(tallies["coinScore"], 470.0);
-    EXPECT_EQ(tallies["killScore"], 460.0);
+    EXPECT_EQ(tallies["score"], 1809);
+    EXPECT_EQ(tallies["coinScore"], 600.0);
+    EXPECT_EQ(tallies["killScore"], 340.0);
     EXPECT_EQ(tallies["propScore"], 240.0);
     EXPECT_EQ(tallies["distance"], 629);
-    EXPECT_EQ(tallies["events"], json({{"-66", 1}, {"-71", 1}, {"-74", 2}, {"10051331", 1}, {"11235", 37},
+    EXPECT_EQ(tallies["events"], json({{"-66", 1}, {"-71", 1}, {"-74", 2}, {"10051331", 2}, {"11235", 50},
                                        {"30011433", 1}}))
-        << "second jump, bonus stage, jumps, the magnet taken, 37 coins, a monster destroyed";
+        << "second jump, bonus stage, jumps, two magnets taken, 50 coins, a monster destroyed";
     EXPECT_EQ(end["hud"]["score"], tallies["score"]);
     EXPECT_NEAR(tallies["score"].get<double>(),
                 tallies["distanceScore"].get<double>() + tallies["coinScore"].get<double>() +

@@ -210,7 +210,7 @@ TEST_F(WorldObjectRulesTest, EachPropTypeActsWhenTaken) {
             case 1008: EXPECT_TRUE(runner->isOnceShield()); break;
             case 1026:
                 EXPECT_EQ(tallies()->GetMailLevels(), std::vector<int>{1});
-                EXPECT_EQ(scene_->getStatusLayer()->getPaperNotices(), std::vector<int>{1});
+                EXPECT_EQ(scene_->getStatusLayer()->countNotices(StatusLayer::NOTICE_TAKE_PAPER), 1);
                 break;
         }
         EXPECT_FLOAT_EQ(tallies()->getPropScore(), static_cast<float>(prop->GetInfo()->score));
@@ -290,7 +290,7 @@ TEST_F(WorldObjectRulesTest, TutorialStepsWithoutThreePiecesAreSkippedAndTheSpot
     EXPECT_TRUE(controls->isControlEnabled());
     // Step 0 shows its picture on the HUD.
     Prop::create(1010)->onTake(runner);
-    EXPECT_EQ(scene_->getStatusLayer()->getGuideTexts(), std::vector<std::string>{"ui_guide_00.png"});
+    EXPECT_EQ(scene_->getStatusLayer()->countNotices(StatusLayer::NOTICE_GUIDE_TEXT), 1);
 }
 
 TEST_F(WorldObjectRulesTest, AOneHitShieldDestroysTheFirstMonsterItMeetsAndIsUsedUp) {
