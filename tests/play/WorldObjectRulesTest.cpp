@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/media/Audio.h"
 #include "engine/media/SkeletonAnimation.h"
+#include "app/GuideScene.h"
 #include "play/ControlLayer.h"
 #include "play/Monster.h"
 #include "play/Obstacle.h"
@@ -276,15 +277,31 @@ TEST_F(WorldObjectRulesTest, TutorialStepsWithoutThreePiecesAreSkippedAndTheSpot
     EXPECT_EQ(logsContaining("not step#number#picture"), 1);
     row->parm = kept;
 
-    // Step 1: the controls wait for the spotlight's touch, which jumps.
+    // Step 1: the spotlight over the jump control from the next frame; the
+    // controls wait for its touch, which jumps.
     Prop::create(1011)->onTake(runner);
     ControlLayer* controls = scene_->getControlLayer();
     EXPECT_TRUE(controls->isTouchShielded());
-    EXPECT_EQ(logsContaining("GuideScene::showGuide (1160, 120) r 80"), 1);
-    Prop::guideHit(scene_, 1, 0);
-    EXPECT_EQ(runner->getState(), PlayerStateAir);
+    EXPECT_TRUE(controls->isControlEnabled());
+    step(1);
+    auto* spotlight = dynamic_cast<GuideScene*>(Director::getInstance()->getRunningScene());
+    ASSERT_NE(spotlight, nullptr);
+    EXPECT_EQ(spotlight->getCentre(), Vec2(1160.f, 120.f));
+    EXPECT_FLOAT_EQ(spotlight->getRadius(), 80.f);
+    Director::getInstance()->queueTouchBegan(1, Vec2(1160.f, 120.f));
+    step(1);
+    Director::getInstance()->queueTouchEnded(1, Vec2(1160.f, 120.f));
+    step(1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_) << "the touch pops the spotlight";
+    EXPECT_EQ(runner->getState(), PlayerStateAir) << "and jumps";
     EXPECT_FALSE(controls->isTouchShielded());
     EXPECT_FALSE(controls->isControlEnabled());
+    // The roll step's touch rolls for its number of seconds.
+    while (runner->getState() != PlayerStateRun) step(1);
+    Prop::guideHit(scene_, 2, 1);
+    EXPECT_EQ(runner->getState(), PlayerStateRoll);
+    step(61);
+    EXPECT_EQ(runner->getState(), PlayerStateRun);
     // Step 4 with number 1 gives the controls back.
     Prop::create(1014)->onTake(runner);
     EXPECT_TRUE(controls->isControlEnabled());
