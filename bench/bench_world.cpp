@@ -5,7 +5,14 @@
 // play scene) against real time.
 //
 // The runner dashes for the whole minute so that it never falls into the
-// segment's pits: every frame spawns, rams, collects and sweeps.
+// segment's pits: every frame spawns, rams, collects and sweeps. A second
+// world (BM_WorldMoveAwake) has every object kind acting at once: the same
+// objects on a segment without pits, the runner invincible under a lasting
+// magnet, coins flying, monsters following and obstacles awake.
+//
+// Heap allocations are counted by replacing the global operator new; a
+// "steady" frame is one in which nothing is queued and nothing enters or
+// leaves the world.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -29,6 +36,7 @@
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/platform/UserDefault.h"
 #include "play/MapLayer.h"
+#include "play/Monster.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
 
@@ -72,6 +80,41 @@ void setUpGame() {
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
 }
 
+// A scene that steps its world once per frame, as the play scene does.
+class WorldStage : public Scene {
+public:
+    static WorldStage* create(MapLayer* world) {
+        auto* stage = new WorldStage();
+        stage->init();
+        stage->world_ = world;
+        stage->addChild(world, 10);
+        stage->scheduleUpdate();
+        stage->autorelease();
+        return stage;
+    }
+    void update(float dt) override {
+        Scene::update(dt);
+        world_->move(dt);
+    }
+
+private:
+    MapLayer* world_ = nullptr;
+};
+
+// The dense segment without pits, chained behind itself.
+_level& awakeLevel() {
+    static _level level = [] {
+        _level l;
+        l.code = 9998;
+        l.startmap = "test_dense";
+        for (int i = 0; i < 12; ++i) l.maps.push_back({"test_dense"});
+        l.endmap1 = "test_dense";
+        l.endmap2 = "test_dense";
+        return l;
+    }();
+    return level;
+}
+
 _level& denseLevel() {
     static _level level = [] {
         _level l;
@@ -100,6 +143,12 @@ MapLayer* denseWorld() {
     return world;
 }
 
+size_t objectCount(const MapLayer* world) {
+    return world->getWaitCoins().size() + world->getCoins().size() + world->getObstacles().size() +
+           world->getMonsters().size() + world->getProps().size() + world->getAttacks().size() +
+           world->getChildrenCount();
+}
+
 void BM_WorldMove(benchmark::State& state) {
     setUpGame();
     MapLayer* world = denseWorld();
@@ -108,9 +157,11 @@ void BM_WorldMove(benchmark::State& state) {
     long long steadyFrames = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load();
+        const size_t objectsBefore = objectCount(world);
         world->move(kFrame);
-        // Frames that spawn nothing: the queue is empty and no coin joins.
-        if (!world->hasMapObject()) {
+        // Steady frames: nothing queued to spawn and nothing enters or leaves
+        // the world (a collected or passed coin leaves the layer).
+        if (!world->hasMapObject() && objectCount(world) == objectsBefore) {
             allocations += g_allocations.load() - before;
             ++steadyFrames;
         }
@@ -123,12 +174,61 @@ void BM_WorldMove(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(world->getMoveDistance());
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
     state.counters["steady_allocs_per_frame"] =
         steadyFrames ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
     Director::getInstance()->reset();
 }
 // Five repetitions of the minute; the report's median is the figure.
 BENCHMARK(BM_WorldMove)->Iterations(kRunFrames)->Repetitions(5);
+
+// Every object kind acting at once: the runner runs (invincible, under a
+// magnet that never ends) through the pitless dense segment, so coins fly to
+// it, monsters wake, follow and fly past, obstacles wake and are touched.
+// "steady" frames are those in which nothing is queued and nothing enters or
+// leaves the world; they must not allocate.
+void BM_WorldMoveAwake(benchmark::State& state) {
+    setUpGame();
+    auto awakeWorld = [] {
+        Director::getInstance()->reset();
+        MapLayer* world = MapLayer::create(1201);
+        Director::getInstance()->runWithScene(WorldStage::create(world));
+        world->clearMap();
+        world->startLevel(&awakeLevel());
+        world->getPlayer()->setInvincible(1e6f);
+        world->getPlayer()->setAttract(1e6f, false, true);
+        return world;
+    };
+    MapLayer* world = awakeWorld();
+    Director* director = Director::getInstance();
+    int frame = 0;
+    long long allocations = 0, steadyFrames = 0, following = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        const size_t objectsBefore = objectCount(world);
+        director->mainLoop(kFrame);
+        if (!world->hasMapObject() && objectCount(world) == objectsBefore) {
+            allocations += g_allocations.load() - before;
+            ++steadyFrames;
+        }
+        for (CollisionBox* box : world->getMonsters())
+            if (static_cast<Monster*>(box)->getState() == MonsterStateFollowing) ++following;
+        if (++frame == kRunFrames) {
+            state.PauseTiming();
+            AutoreleasePool::getInstance()->clear();
+            world = awakeWorld();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(world->getMoveDistance());
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["steady_allocs_per_frame"] =
+        steadyFrames ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["monster_following_frames"] = static_cast<double>(following);
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_WorldMoveAwake)->Iterations(kRunFrames)->Repetitions(5);
 
 // A 60-second run of the play scene through the director; "speedup" is the
 // frames simulated per second divided by 60.
