@@ -3,6 +3,8 @@
 // each prop type's effect, shields breaking what they meet, and a dash
 // scoring each rammed obstacle once. Steps at the host's 1/60 s.
 #include <cmath>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "data/MonsterConfigManager.h"
@@ -13,6 +15,7 @@
 #include "engine/media/Audio.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "app/GuideScene.h"
+#include "play/Coin.h"
 #include "play/ControlLayer.h"
 #include "play/Monster.h"
 #include "play/Obstacle.h"
@@ -366,6 +369,134 @@ TEST_F(WorldObjectRulesTest, HurtToZeroRunsOutTwoSecondsThenTheRelayTheFrameAfte
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getDumpClassName(), "RelayScene");
     step(180);
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getDumpClassName(), "RelayScene") << "pushed once";
+}
+
+
+// The world of a test level whose every chain position is `segment`.
+class WorldObjectChainTest : public WorldObjectRulesTest {
+protected:
+    Player* startOn(const std::string& segment) {
+        Player* runner = startRun();
+        if (!runner) return nullptr;
+        level_.code = 9902;
+        level_.startmap = "forest_start";
+        level_.maps = {{segment}, {segment}, {segment}};
+        level_.endmap1 = segment;
+        level_.endmap2 = segment;
+        world_->clearMap();
+        world_->startLevel(&level_);
+        return runner;
+    }
+    _level level_;
+};
+
+TEST_F(WorldObjectRulesTest, ACoinFlightReachesAStandingRunnerInFourTenthsOfASecond) {
+    Player* runner = startRun();
+    ASSERT_NE(runner, nullptr);
+    scene_->unscheduleUpdate();  // the world stands still; the flight is stepped by hand
+    Coin* coin = Coin::create(1);
+    ASSERT_NE(coin, nullptr);
+    world_->addChild(coin, 10);
+    coin->setPosition(Vec2(runner->getPositionX() - 200.f, 400.f));
+    coin->flyToPlayer();
+    for (int i = 0; i < 12; ++i) coin->move(kFrame);
+    EXPECT_NEAR(coin->getPositionX(), runner->getPositionX() - 100.f, 0.01) << "halfway at 0.2 s";
+    for (int i = 0; i < 12; ++i) coin->move(kFrame);
+    const float centreHeight = runner->getPositionY() + (runner->getHeight() - coin->getHeight()) / 2.f;
+    EXPECT_NEAR(coin->getPositionX(), runner->getPositionX(), 0.01);
+    EXPECT_NEAR(coin->getPositionY(), centreHeight, 0.01);
+    coin->move(kFrame);
+    EXPECT_EQ(coin->getPosition(), Vec2(runner->getPositionX(), centreHeight)) << "and stays on it";
+    Coin::destroy(coin);
+    coin->removeFromParent();
+}
+
+TEST_F(WorldObjectChainTest, UnderTheMagnetCoinsUpTo700PxAheadFlyToTheRunner) {
+    Player* runner = startOn("test_dense");
+    ASSERT_NE(runner, nullptr);
+    // Until the first waiting coin is within 700 px (it joins at 100 px without the magnet).
+    while (world_->getWaitCoins().empty() || world_->getWaitCoins().begin()->first > world_->getMoveDistance() + 650.f)
+        step(1);
+    ASSERT_TRUE(world_->getCoins().empty());
+    runner->setAttract(30.f, false, true);
+    step(1);
+    for (Coin* coin : world_->getCoins()) EXPECT_TRUE(coin->isFlying());
+    for (const auto& [x, coin] : world_->getWaitCoins()) EXPECT_GT(x, world_->getMoveDistance() + 700.f);
+    EXPECT_FALSE(world_->getCoins().empty());
+}
+
+TEST_F(WorldObjectChainTest, ADashThroughARowOfObstaclesScoresEachOnce) {
+    // test_dense: obstacles 4001 (score 50) and monsters 3001 (score 100) in a row, no pits.
+    Player* runner = startOn("test_dense");
+    ASSERT_NE(runner, nullptr);
+    while (world_->hasMapObject() || world_->getObstacles().empty()) step(1);
+    // Every obstacle and monster the dash meets, held past the sweep.
+    std::map<CollisionBox*, RefPtr<CollisionBox>> objects;
+    auto collect = [&] {
+        for (CollisionBox* box : world_->getObstacles()) objects.emplace(box, box);
+        for (CollisionBox* box : world_->getMonsters()) objects.emplace(box, box);
+    };
+    collect();
+    const float before = tallies()->getKillScore();
+    runner->dash(4.f, 3.f, true);
+    while (runner->isDash()) {
+        step(1);
+        collect();
+    }
+    float expected = 0.f;
+    int destroyed = 0;
+    for (const auto& [raw, box] : objects) {
+        if (!box->getDie()) continue;
+        ++destroyed;
+        expected += dynamic_cast<Obstacle*>(box.get()) ? 50.f : 100.f;
+    }
+    EXPECT_GE(destroyed, 5);
+    EXPECT_FLOAT_EQ(tallies()->getKillScore() - before, expected) << "no corpse scored twice";
+}
+
+TEST_F(WorldObjectRulesTest, RandomPropsTurnIntoOneOfTheirPiecesOrAreNotMade) {
+    const PropConfigManager* table = DataManager::getInstance()->getPropConfigManager();
+    std::map<int, int> seen;
+    for (int i = 0; i < 60; ++i) {
+        Prop* prop = Prop::create(1009);  // "1005#1006#1008"
+        ASSERT_NE(prop, nullptr);
+        ++seen[prop->GetInfo()->code];
+        EXPECT_EQ(prop->GetInfo(), table->getPropInfo(prop->GetInfo()->code)) << "acts and scores as its piece";
+    }
+    EXPECT_EQ(seen.size(), 3u);
+    for (const auto& [code, n] : seen) EXPECT_GT(n, 5) << code;
+
+    _prop* row = table->getPropInfo(1009);
+    const std::string kept = row->parm;
+    struct Case {
+        const char* parm;
+        const char* log;
+    } cases[] = {{"", "has no pieces"}, {"4242", "which has no row"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parm);
+        row->parm = c.parm;
+        EXPECT_EQ(Prop::create(1009), nullptr);
+        EXPECT_EQ(logsContaining(c.log), 1);
+    }
+    row->parm = kept;
+}
+
+TEST_F(WorldObjectRulesTest, APartnerWithoutItsRoleAndSkillMakesNoOfferAndADroppedLifeHeals) {
+    Player* runner = startRun();
+    ASSERT_NE(runner, nullptr);
+    _prop* row = DataManager::getInstance()->getPropConfigManager()->getPropInfo(1002);
+    const std::string kept = row->parm;
+    row->parm = "1002";
+    Prop::create(1002)->onTake(runner);
+    row->parm = kept;
+    EXPECT_TRUE(tallies()->getRelayList().empty());
+
+    runner->hurt(50);
+    Prop* life = Prop::create(1006);
+    ASSERT_NE(life, nullptr);
+    life->dropOut(900.f, 800.f);
+    life->onTake(runner);
+    EXPECT_EQ(runner->getLife(), 70) << "a dropped life prop heals like a world one";
 }
 
 }  // namespace
