@@ -80,27 +80,6 @@ void setUpGame() {
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
 }
 
-// A scene that steps its world once per frame, as the play scene does.
-class WorldStage : public Scene {
-public:
-    static WorldStage* create(MapLayer* world) {
-        auto* stage = new WorldStage();
-        stage->init();
-        stage->world_ = world;
-        stage->addChild(world, 10);
-        stage->scheduleUpdate();
-        stage->autorelease();
-        return stage;
-    }
-    void update(float dt) override {
-        Scene::update(dt);
-        world_->move(dt);
-    }
-
-private:
-    MapLayer* world_ = nullptr;
-};
-
 // The dense segment without pits, chained behind itself.
 _level& awakeLevel() {
     static _level level = [] {
@@ -149,22 +128,41 @@ size_t objectCount(const MapLayer* world) {
            world->getChildrenCount();
 }
 
+// Counts the heap allocations of steady frames: nothing queued to spawn and
+// nothing entering or leaving the world (a collected or passed coin leaves).
+class SteadyFrames {
+public:
+    void begin(const MapLayer* world) {
+        before_ = g_allocations.load();
+        objects_ = objectCount(world);
+    }
+    void end(const MapLayer* world) {
+        if (world->hasMapObject() || objectCount(world) != objects_) return;
+        allocations_ += g_allocations.load() - before_;
+        ++frames_;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["steady_frames"] = static_cast<double>(frames_);
+        state.counters["steady_allocs_per_frame"] =
+            frames_ ? static_cast<double>(allocations_) / static_cast<double>(frames_) : 0.0;
+    }
+
+private:
+    long long before_ = 0;
+    size_t objects_ = 0;
+    long long allocations_ = 0;
+    long long frames_ = 0;
+};
+
 void BM_WorldMove(benchmark::State& state) {
     setUpGame();
     MapLayer* world = denseWorld();
+    SteadyFrames steady;
     int frame = 0;
-    long long allocations = 0;
-    long long steadyFrames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
-        const size_t objectsBefore = objectCount(world);
+        steady.begin(world);
         world->move(kFrame);
-        // Steady frames: nothing queued to spawn and nothing enters or leaves
-        // the world (a collected or passed coin leaves the layer).
-        if (!world->hasMapObject() && objectCount(world) == objectsBefore) {
-            allocations += g_allocations.load() - before;
-            ++steadyFrames;
-        }
+        steady.end(world);
         if (++frame == kRunFrames) {
             state.PauseTiming();
             AutoreleasePool::getInstance()->clear();
@@ -174,43 +172,39 @@ void BM_WorldMove(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(world->getMoveDistance());
-    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
-    state.counters["steady_allocs_per_frame"] =
-        steadyFrames ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
+    steady.report(state);
     Director::getInstance()->reset();
 }
 // Five repetitions of the minute; the report's median is the figure.
 BENCHMARK(BM_WorldMove)->Iterations(kRunFrames)->Repetitions(5);
 
-// Every object kind acting at once: the runner runs (invincible, under a
-// magnet that never ends) through the pitless dense segment, so coins fly to
-// it, monsters wake, follow and fly past, obstacles wake and are touched.
-// "steady" frames are those in which nothing is queued and nothing enters or
-// leaves the world; they must not allocate.
+// A play scene on the pitless dense level, the runner invincible under a
+// magnet that never ends, so that every object kind acts at once.
+MapLayer* awakeWorld() {
+    Director::getInstance()->reset();
+    DataManager::getInstance()->getRunOnceDataManager()->resetCount();
+    PlayScene* scene = PlayScene::create();
+    Director::getInstance()->runWithScene(scene);
+    MapLayer* world = scene->getMapLayer();
+    world->clearMap();
+    world->startLevel(&awakeLevel());
+    world->getPlayer()->setInvincible(1e6f);
+    world->getPlayer()->setAttract(1e6f, false, true);
+    return world;
+}
+
+// Every object kind acting at once: a whole director frame of the play scene
+// (the world step and the monsters', props' and effects' own updates).
 void BM_WorldMoveAwake(benchmark::State& state) {
     setUpGame();
-    auto awakeWorld = [] {
-        Director::getInstance()->reset();
-        MapLayer* world = MapLayer::create(1201);
-        Director::getInstance()->runWithScene(WorldStage::create(world));
-        world->clearMap();
-        world->startLevel(&awakeLevel());
-        world->getPlayer()->setInvincible(1e6f);
-        world->getPlayer()->setAttract(1e6f, false, true);
-        return world;
-    };
     MapLayer* world = awakeWorld();
-    Director* director = Director::getInstance();
+    SteadyFrames steady;
     int frame = 0;
-    long long allocations = 0, steadyFrames = 0, following = 0;
+    long long following = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
-        const size_t objectsBefore = objectCount(world);
-        director->mainLoop(kFrame);
-        if (!world->hasMapObject() && objectCount(world) == objectsBefore) {
-            allocations += g_allocations.load() - before;
-            ++steadyFrames;
-        }
+        steady.begin(world);
+        Director::getInstance()->mainLoop(kFrame);
+        steady.end(world);
         for (CollisionBox* box : world->getMonsters())
             if (static_cast<Monster*>(box)->getState() == MonsterStateFollowing) ++following;
         if (++frame == kRunFrames) {
@@ -222,9 +216,7 @@ void BM_WorldMoveAwake(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(world->getMoveDistance());
-    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
-    state.counters["steady_allocs_per_frame"] =
-        steadyFrames ? static_cast<double>(allocations) / static_cast<double>(steadyFrames) : 0.0;
+    steady.report(state);
     state.counters["monster_following_frames"] = static_cast<double>(following);
     Director::getInstance()->reset();
 }

@@ -696,9 +696,15 @@ float MapLayer::destroyObject(CollisionBox* object, float multiplier, bool withE
     return score;
 }
 
-bool MapLayer::landOnPlatform(CollisionBox* box, float oldY) {
+bool MapLayer::fallOnPlatforms(CollisionBox* box, float velocityX, float& velocityY, float dt) {
+    if (!box || !m_globalInfo) return false;
+    const float oldY = box->getPositionY();
+    const float g = m_globalInfo->gravity * dt;
+    const float dy = velocityY * dt + g * dt / 2.f;
+    velocityY = std::max(m_globalInfo->downminspeed, velocityY + g);
+    box->setPosition(Vec2(box->getPositionX() + velocityX * dt, oldY + dy));
     TMXTiledMap* map = getStandMap(box);
-    if (!box || !map) return false;
+    if (!map) return false;
     const float tw = map->getTileSize().width;
     const float th = map->getTileSize().height;
     if (tw <= 0.f || th <= 0.f) return false;
@@ -715,6 +721,7 @@ bool MapLayer::landOnPlatform(CollisionBox* box, float oldY) {
     for (int column = left; column <= right; ++column) {
         if (getTileType(Vec2(static_cast<float>(column), static_cast<float>(after))) != "platform") continue;
         box->setPositionY(H - static_cast<float>(after) * th - 1.f - 16.f);
+        velocityY = 0.f;
         return true;
     }
     return false;

@@ -93,11 +93,12 @@ public:
     // the burst; the row's energy to the runner when asked, and `sound` when
     // given. Returns the score added.
     float destroyObject(CollisionBox* object, float multiplier, bool withEnergy, const char* sound);
-    // The fall of a running monster or a dropped prop: when the box's probe
-    // (16 px above its bottom) came down into a new row since `oldY` and a
-    // "platform" tile lies under the box there, the box is set on it; true
-    // when it landed.
-    bool landOnPlatform(CollisionBox* box, float oldY);
+    // One frame of the fall of a running monster or a dropped prop under the
+    // run's gravity: the box moves by its velocities (velocityY gains gravity,
+    // floored at downminspeed); when its probe (16 px above its bottom) came
+    // down into a new row and a "platform" tile lies under it there, it is set
+    // on that row and velocityY becomes 0. True when it landed.
+    bool fallOnPlatforms(CollisionBox* box, float velocityX, float& velocityY, float dt);
     Obstacle* getCanAttackObstacle(const engine::Rect& area);
     Monster* getCanAttackMonster(const engine::Rect& area);
     void addAttack(AttackUnit* shot, bool big);

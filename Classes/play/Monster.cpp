@@ -54,12 +54,7 @@ bool Monster::init(int code, const Vec2& position) {
     // Missing skeleton or particle files leave the monster without that
     // picture; it still moves and acts.
     if (!m_info->file.empty()) {
-        m_figure = ShowEffectSpine::createFigure(m_info->file, "hide");
-        if (m_figure) {
-            m_figure->retain();
-            m_figure->setPosition(0.f, m_info->height / 2.f);
-            addChild(m_figure);
-        }
+        m_figure = ShowEffectSpine::addFigure(this, m_info->file, m_info->height / 2.f);
     }
     if (!m_info->particlefile.empty())
         if (ShowEffectParticle* particle = ShowEffectParticle::create(m_info->particlefile, 0)) {
@@ -146,13 +141,8 @@ void Monster::moveFly(float dt) {
 }
 
 void Monster::moveRun(float dt) {
-    const float oldY = getPositionY();
-    const float g = m_globalInfo->gravity * dt;
-    const float dy = m_velocityY * dt + g * dt / 2.f;
-    m_velocityY = std::max(m_globalInfo->downminspeed, m_velocityY + g);
-    setPosition(Vec2(getPositionX() + m_velocityX * dt, oldY + dy));
-    auto* world = dynamic_cast<MapLayer*>(getParent());
-    if (world && world->landOnPlatform(this, oldY)) m_velocityY = 0.f;
+    // A landed monster keeps landing: its small fall each frame finds the row again.
+    if (auto* world = dynamic_cast<MapLayer*>(getParent())) world->fallOnPlatforms(this, m_velocityX, m_velocityY, dt);
 }
 
 void Monster::dumpState(nlohmann::json& out) const {

@@ -41,12 +41,7 @@ bool Obstacle::init(int code, const Vec2& position, const Size& size) {
     setPosition(position);
     if (!m_info->file.empty()) {
         // A missing skeleton leaves the obstacle without a picture; it still acts.
-        m_figure = ShowEffectSpine::createFigure(m_info->file, "hide");
-        if (m_figure) {
-            m_figure->retain();
-            m_figure->setPosition(0.f, m_info->height / 2.f);
-            addChild(m_figure);
-        }
+        m_figure = ShowEffectSpine::addFigure(this, m_info->file, m_info->height / 2.f);
     }
     return true;
 }

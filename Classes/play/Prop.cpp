@@ -100,17 +100,9 @@ bool Prop::init(int code) {
 
 void Prop::update(float dt) {
     CollisionBox::update(dt);
-    if (m_falling != 1 || !m_globalInfo) return;
-    const float oldY = getPositionY();
-    const float g = m_globalInfo->gravity * dt;
-    const float dy = m_velocityY * dt + g * dt / 2.f;
-    m_velocityY = std::max(m_globalInfo->downminspeed, m_velocityY + g);
-    setPosition(Vec2(getPositionX() + m_velocityX * dt, oldY + dy));
+    if (m_falling != 1) return;
     auto* world = dynamic_cast<MapLayer*>(getParent());
-    if (world && world->landOnPlatform(this, oldY)) {
-        m_velocityY = 0.f;
-        m_falling = 0;
-    }
+    if (world && world->fallOnPlatforms(this, m_velocityX, m_velocityY, dt)) m_falling = 0;
 }
 
 void Prop::dropOut(float velocityX, float velocityY) {

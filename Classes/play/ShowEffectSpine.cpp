@@ -42,9 +42,13 @@ std::string ShowEffectSpine::atlasOf(const std::string& json) {
     return json.substr(0, json.size() - 5) + ".atlas";
 }
 
-SkeletonAnimation* ShowEffectSpine::createFigure(const std::string& json, const char* animation) {
+SkeletonAnimation* ShowEffectSpine::addFigure(Node* owner, const std::string& json, float y) {
     SkeletonAnimation* figure = SkeletonAnimation::createWithJsonFile(json, atlasOf(json), 1.f);
-    if (figure) figure->setAnimation(0, animation, true);
+    if (!figure) return nullptr;
+    figure->retain();
+    figure->setAnimation(0, "hide", true);
+    figure->setPosition(0.f, y);
+    owner->addChild(figure);
     return figure;
 }
 

@@ -32,9 +32,9 @@ public:
     // replaced by ".atlas".
     static std::string atlasOf(const std::string& json);
     // A world object's own figure from its skeleton file (atlas by the same
-    // rule), scale 1, playing `animation` looping; autoreleased, null when the
-    // file cannot be loaded.
-    static engine::SkeletonAnimation* createFigure(const std::string& json, const char* animation);
+    // rule), scale 1, playing "hide" looping, added to `owner` at (0, y);
+    // retained for the caller, null when the file cannot be loaded.
+    static engine::SkeletonAnimation* addFigure(engine::Node* owner, const std::string& json, float y);
 
     // The burst of a destroyed object, at (x, centre y) on `world` at the
     // object's z-order.
