@@ -499,4 +499,17 @@ TEST_F(WorldObjectRulesTest, APartnerWithoutItsRoleAndSkillMakesNoOfferAndADropp
     EXPECT_EQ(runner->getLife(), 70) << "a dropped life prop heals like a world one";
 }
 
+TEST_F(WorldObjectChainTest, PropsOnTheGroundAreTakenOnceEach) {
+    // forest_end1: a partner (score 100) at 600, a quiz paper (50) at 900 and
+    // a start dash (0) at 1200, all on the ground in the runner's way.
+    Player* runner = startOn("forest_end1");
+    ASSERT_NE(runner, nullptr);
+    while (world_->getMoveDistance() < 2560.f + 1250.f) step(1);
+    EXPECT_EQ(tallies()->getRelayList().size(), 1u);
+    EXPECT_EQ(tallies()->GetMailLevels(), std::vector<int>{1});
+    EXPECT_FLOAT_EQ(tallies()->getPropScore(), 150.f);
+    EXPECT_TRUE(runner->isDash()) << "the start dash prop";
+    EXPECT_EQ(scene_->getStatusLayer()->countNotices(StatusLayer::NOTICE_TAKE_PAPER), 1);
+}
+
 }  // namespace
