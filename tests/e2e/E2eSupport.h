@@ -13,6 +13,8 @@
 
 #include "common/RunnerProcess.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace e2e {
 
@@ -59,6 +61,16 @@ protected:
 
     fs::path dataDir(const std::string& name = "data") const { return root_ / name; }
 
+    // Puts `raw` under `key` in the store of data folder `name`, as an earlier
+    // start would have left it.
+    void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {
+        fs::create_directories(dataDir(name));
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(dataDir(name).string());
+        engine::UserDefault::getInstance()->setStringForKey(key, raw);
+        engine::UserDefault::destroyInstance();
+    }
+
     // Runs `script` headless on the shipped resources with the data folder
     // `dataName` (kept between runs of one test) and `extra` arguments.
     RunResult run(const std::string& script, const std::vector<std::string>& extra = {},
@@ -68,6 +80,16 @@ protected:
         std::vector<std::string> args = runnerprocess::headlessArgs(scriptPath, dataDir(dataName));
         args.insert(args.end(), extra.begin(), extra.end());
         return runnerprocess::runJson(args, root_);
+    }
+
+    // Puts `raw` under `key` in the store of data folder `name`, as an earlier
+    // start would have left it.
+    void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {
+        fs::create_directories(dataDir(name));
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(dataDir(name).string());
+        engine::UserDefault::getInstance()->setStringForKey(key, raw);
+        engine::UserDefault::destroyInstance();
     }
 
     // The decoded text of a `dump store` line's value; fails the test when
