@@ -82,16 +82,6 @@ protected:
         return runnerprocess::runJson(args, root_);
     }
 
-    // Puts `raw` under `key` in the store of data folder `name`, as an earlier
-    // start would have left it.
-    void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {
-        fs::create_directories(dataDir(name));
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dataDir(name).string());
-        engine::UserDefault::getInstance()->setStringForKey(key, raw);
-        engine::UserDefault::destroyInstance();
-    }
-
     // The decoded text of a `dump store` line's value; fails the test when
     // the value is missing or not Base64.
     static std::string decodedRecord(const json& storeLine) {
