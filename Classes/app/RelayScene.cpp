@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GuideScene.h"
 #include "app/RelayRoleItem.h"
 #include "app/ResultScene.h"
 #include "app/SDKDelegate.h"
 #include "app/SDKDelegateYoumi.h"
 #include "data/DataManager.h"
+#include "engine/core/Action.h"
 #include "data/RunOnceDataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
@@ -133,9 +135,14 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
 
     if (user && user->getGuideStep() > 1) {
         scheduleUpdate();
+    } else {
+        // In the tutorial run no countdown runs: the player has to take the
+        // first offer, under a spotlight opened at the next frame.
+        runAction(CallFunc::create([this] {
+            GuideScene::showGuide(Vec2(220.f, 355.f), 150.f, "ui_guide_27.png",
+                                  [self = RefPtr<RelayScene>(this)] { self->selectRole(0); }, true, nullptr);
+        }));
     }
-    // In the tutorial run no countdown runs: the player has to take an offer.
-    // The spotlight on the first card comes with the tutorial spotlight scene.
     return true;
 }
 
