@@ -14,6 +14,8 @@
 #include "app/GuideScene.h"
 #include "app/MainScene.h"
 #include "app/ResultScene.h"
+#include "AppTipsSupport.h"
+#include "app/ServiceSettings.h"
 #include "app/ShellTestSupport.h"
 #include "data/PackPayConfigManager.h"
 #include "engine/draw/LabelAtlas.h"
@@ -309,8 +311,10 @@ TEST_F(SettlementTest, RestartAndShareActOnlyOnceTheCountUpHasEnded) {
     tap(restart);
     EXPECT_EQ(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr) << "hidden while counting";
     countUp();
+    apptest::ShareCounter shares;
     tap(settlement->getShareButton()->getPosition());
-    EXPECT_EQ(logsContaining("share menu is not built yet"), 1);
+    ASSERT_EQ(shares.opened(), 1u);
+    EXPECT_EQ(shares.pictures[0].rfind(ServiceSettings::get().webRoot, 0), 0u) << "the web picture";
     tap(restart);
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
 }

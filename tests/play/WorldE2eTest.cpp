@@ -93,14 +93,15 @@ TEST_F(WorldEndToEndTest, TapClearsTheFirstPitTheSecondKillsAndTheReplayIsIdenti
     EXPECT_EQ(jumped["curMap"], "guide_1");
     EXPECT_EQ(jumped["nextMap"], "guide_2");
 
-    // It fell into the second pit and died; the relay offer is up.
+    // It fell into the second pit and died; the relay offer is up, and in the
+    // tutorial run its spotlight points at the first offer.
     const json end = parse(first[2]);
     const json& runner = end["runner"];
     EXPECT_EQ(runner["state"], 5);
     EXPECT_GT(runner["x"].get<double>(), kSecondPitLeft - 30.0) << "past the first pit";
     EXPECT_LT(runner["y"].get<double>(), -17.0);
-    EXPECT_EQ(end["scene"], "RelayScene");
-    EXPECT_EQ(parse(first[3])["stack"], json::array({"PlayScene", "RelayScene"}));
+    EXPECT_EQ(end["scene"], "GuideScene");
+    EXPECT_EQ(parse(first[3])["stack"], json::array({"PlayScene", "RelayScene", "GuideScene"}));
 
     // The tallies agree with the world: metres = x / 32, distance score = the
     // metres run (no score bonus), the HUD shows the total.
