@@ -9,6 +9,10 @@
 // window, into a 1280 x 720 PNG at FILE (relative to the working folder); a
 // file that cannot be written is one line on the error stream.
 //
+// The host app's side of the game's bridge is HostBridge.h: `video CODE`,
+// `share CODE [P]` and `exit yes|no` answer from the host's own thread, and
+// --no-video-method leaves the host without its rewarded-video method.
+//
 // A run goes: parse the options, read and check the whole script, and only
 // then touch the disk (make the data folder), point the file utilities at the
 // resource tree and the data folder, start the virtual wall clock at the
@@ -60,7 +64,7 @@ public:
 
     // Adds (or replaces) `dump NAME`; `help` is its line in --help. The
     // built-in dumpers are scene, tree, store KEY, sounds, analytics, share,
-    // run and clock; register before `main`.
+    // host, run and clock; register before `main`.
     void registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help = "");
     // The --help text: the options and commands, then every registered dump.
     std::string helpText() const;
