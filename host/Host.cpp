@@ -29,6 +29,7 @@
 #include "play/PlayScene.h"
 #include "engine/ui/TextField.h"
 #include "engine/platform/ImageWriter.h"
+#include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"
 
 namespace {
@@ -297,6 +298,7 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
     heldTouchId_ = -1;
     quitSeen_ = false;
     exitRequested_ = false;
+    painter_ = std::make_unique<engine::RenderTexturePainter>();
     return true;
 }
 
@@ -468,7 +470,10 @@ bool Host::shot(const std::string& file) {
 int Host::shutDown() {
     window_.reset();
     shotVideo_.reset();
-    if (!app_) return 0;
+    if (!app_) {
+        painter_.reset();
+        return 0;
+    }
     // Stopped first, while the scenes that requests may be holding are
     // still alive, and before anything resets the director: requests in
     // flight are abandoned and released, their callbacks never run.
@@ -479,6 +484,7 @@ int Host::shutDown() {
     const int status = app_->applicationWillTerminate();
     delete app_;
     app_ = nullptr;
+    painter_.reset();
     engine::UserDefault::destroyInstance();
     return status;
 }

@@ -7,7 +7,8 @@
 //
 // `shot FILE.png` draws the running scene off-screen, by the same code as the
 // window, into a 1280 x 720 PNG at FILE (relative to the working folder); a
-// file that cannot be written is one line on the error stream.
+// file that cannot be written is one line on the error stream. The game's
+// own screenshots (render textures) are drawn by the same code, in either mode.
 //
 // The host app's side of the game's bridge is HostBridge.h: `video CODE`,
 // `share CODE [P]` and `exit yes|no` answer from the host's own thread, and
@@ -48,6 +49,7 @@
 namespace engine {
 class Application;
 class OffscreenVideoSystem;
+class RenderTexturePainter;
 }
 
 class Host {
@@ -109,6 +111,7 @@ private:
     bool loadingDone_ = false;
     std::unique_ptr<WindowFrontEnd> window_;       // without --headless
     std::unique_ptr<engine::OffscreenVideoSystem> shotVideo_;  // made at the first `shot`
+    std::unique_ptr<engine::RenderTexturePainter> painter_;    // the game's own screenshots
     bool quitSeen_ = false;
     bool exitRequested_ = false;                   // the window was closed
     // The phone's host app: its thread, the exit confirmation and videos.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/SDKDelegateUmengMobClick.h"
 #include "engine/core/Node.h"
 #include "engine/draw/Label.h"
 #include "engine/media/Audio.h"
@@ -37,21 +36,5 @@ inline int effectsStarted(const std::string& file) {
         if (s.kind == engine::Audio::Started::Kind::Effect && s.file == file) ++n;
     return n;
 }
-
-// While it lives, the share client counts the share menus opened (with
-// their picture paths).
-struct ShareCounter {
-    ShareCounter() {
-        SDKDelegateUmengMobClick::ShareClient client;
-        client.openShare = [this](const std::string&, const std::string& picture,
-                                  SDKDelegateUmengMobClick::ShareClient::Result) { pictures.push_back(picture); };
-        SDKDelegateUmengMobClick::setShareClient(std::move(client));
-    }
-    ~ShareCounter() { SDKDelegateUmengMobClick::setShareClient({}); }
-    ShareCounter(const ShareCounter&) = delete;
-    ShareCounter& operator=(const ShareCounter&) = delete;
-    size_t opened() const { return pictures.size(); }
-    std::vector<std::string> pictures;
-};
 
 }  // namespace apptest

@@ -193,7 +193,7 @@ TEST_F(HeadBarTest, ButtonsOpenTheirPopupsAndTheVideo) {
     bar->touchShowAds(bar->getVideoButton(), T::ENDED);
     EXPECT_EQ(logsContaining("popup 116 is not built yet"), 1);
     EXPECT_EQ(logsContaining("popup 119 is not built yet"), 1) << "on touch ended only";
-    EXPECT_EQ(logsContaining("MyJNI.showYoumiAds ()V 函数不存在"), 1) << "asked of a host without the method";
+    EXPECT_EQ(videosAsked_, 1);
 }
 
 }  // namespace

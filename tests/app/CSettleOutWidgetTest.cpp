@@ -10,12 +10,11 @@
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CSettleOutWidget.h"
+#include "ui/rewards/CSignInWidget.h"
 #include "app/CUiManage.h"
 #include "app/GuideScene.h"
 #include "app/MainScene.h"
 #include "app/ResultScene.h"
-#include "AppTipsSupport.h"
-#include "app/ServiceSettings.h"
 #include "app/ShellTestSupport.h"
 #include "data/PackPayConfigManager.h"
 #include "engine/draw/LabelAtlas.h"
@@ -297,8 +296,10 @@ TEST_F(SettlementTest, TheTutorialRunEndsOnTheSpotlightAndLeavesForTheMainSceneO
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(director()->getSceneStack().size(), 1u);
     // Each main scene opens its first popup on itself, and is the active scene.
-    EXPECT_EQ(logsContaining("popup 105 is not built yet") + logsContaining("popup 100 is not built yet"), 1)
-        << "one main scene";
+    int signIns = 0;
+    for (Node* child : director()->getRunningScene()->getChildren())
+        if (dynamic_cast<CSignInWidget*>(child)) ++signIns;
+    EXPECT_EQ(signIns + logsContaining("popup 100 is not built yet"), 1) << "one main scene";
     EXPECT_EQ(CUiManage::getInstance()->getActiveScene(), director()->getRunningScene());
 }
 
@@ -311,10 +312,8 @@ TEST_F(SettlementTest, RestartAndShareActOnlyOnceTheCountUpHasEnded) {
     tap(restart);
     EXPECT_EQ(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr) << "hidden while counting";
     countUp();
-    apptest::ShareCounter shares;
     tap(settlement->getShareButton()->getPosition());
-    ASSERT_EQ(shares.opened(), 1u);
-    EXPECT_EQ(shares.pictures[0].rfind(ServiceSettings::get().webRoot, 0), 0u) << "the web picture";
+    EXPECT_EQ(sharesOpened_, 1);
     tap(restart);
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
 }

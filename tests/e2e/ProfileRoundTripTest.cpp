@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "e2e/E2eSupport.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 
 namespace e2e {
 namespace {
