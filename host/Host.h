@@ -37,6 +37,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HostBridge.h"
 #include "HostOptions.h"
 #include "Script.h"
 #include "WindowFrontEnd.h"
@@ -85,8 +86,9 @@ private:
     // Runs the commands up to the end or `quit`.
     void play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err);
     void advanceFrames(long long frames);
-    // --start-run: once the loading scene has finished, replace the scene with
-    // a new run until one is on screen.
+    // --start-run: on the main scene, or one frame after the loading scene
+    // finished when it stays, replace the scene with a new run until one is
+    // on screen.
     void startRunWhenLoaded();
     // Plays a `drag`: its own frames, one move with each.
     void drag(const Script::Command& c);
@@ -108,4 +110,6 @@ private:
     std::unique_ptr<engine::RenderTexturePainter> painter_;    // the game's own screenshots
     bool quitSeen_ = false;
     bool exitRequested_ = false;                   // the window was closed
+    // The phone's host app: its thread, the exit confirmation and videos.
+    HostBridge bridge_;
 };

@@ -11,6 +11,9 @@
 #include "ui/menu/CSkillWidget2.h"
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/rewards/CAwardWidget.h"
+#include "ui/rewards/CDailyAward.h"
+#include "ui/rewards/CDailyRank.h"
+#include "ui/rewards/CSignInWidget.h"
 
 namespace {
 
@@ -36,9 +39,12 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         // One case per built screen, in id order, e.g.
         //   case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, 2));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
+        case UI_POPUP_SIGN_IN: return CSignInWidget::create();
         case UI_POPUP_SKILL: return CSkillWidget2::createWithSkillId(paramOr(param, profile()->getCurSkill()));
         case UI_POPUP_ROLE: return CRoleWidget2::createWithRoleId(paramOr(param, profile()->getCurSelRole()));
         case UI_POPUP_AWARD_EGG: return CAwardWidget::create();
+        case UI_POPUP_DAILY_RANK: return CDailyRank::create();
+        case UI_POPUP_DAILY_AWARD: return CDailyAward::create();
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.
             if (id >= UI_POPUP_START && id <= UI_POPUP_CODE && id != UI_POPUP_NONE_109 && id != 117 && id != 118)

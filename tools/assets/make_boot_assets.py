@@ -213,7 +213,19 @@ SKILL_SCREEN_FRAMES = (
     + [(f"roleskill/skill_{s}.png", 200, 60) for s in range(1001, 1005)]
     # The lucky egg board (its prize panel's frames are in mainui).
     + [("rand/zacaidan_01.png", 520, 300), ("rand/caidan_01.png", 110, 140), ("rand/caidan_02.png", 110, 140),
-       ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100)])
+       ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100)]
+    # The sign-in calendar, its reward pictures and the daily league popups.
+    + [("signin/sig_lingqujiangli_01.png", 240, 80), ("signin/sig_lingqujiangli_02.png", 240, 80),
+       ("signin/di_03.png", 130, 140), ("signin/di_04.png", 130, 140), ("signin_coin_01.png", 64, 64),
+       ("signin_coin_02.png", 64, 64), ("signin_diamond_01.png", 64, 64), ("signin_diamond_02.png", 64, 64),
+       ("signin_gift.png", 64, 64), ("kuang_05.png", 64, 64), ("kuang_06.png", 64, 64),
+       ("signin/meirujingsai_02.png", 610, 40), ("signin/meirijingsaichengjifabiao_01.png", 400, 60),
+       ("signin/quedin_01.png", 200, 70), ("signin/quedin_02.png", 200, 70), ("signin/zaijiezaili_01.png", 300, 50),
+       ("signin/lingqu_01.png", 200, 70), ("signin/lingqu_02.png", 200, 70)]
+    # League rows.
+    + [("kuang_08.png", 64, 64), ("ditu_06.png", 64, 64), ("start/denjiditu_01.png", 80, 30),
+       ("start/vip.png", 40, 24), ("start/svip.png", 48, 24)]
+    + [(f"start/paiming_0{n}.png", 44, 48) for n in (1, 2, 3)])
 
 SHEETS = {
     "run/ui_run": [("ui_run_touyin.png", 90, 24), ("ui_run_frame_prop.png", 96, 96),
@@ -362,6 +374,7 @@ def main():
     write("shop/qian_shuzi_01.png", png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
     glow = {"slots": {"effect": {"color": [{"time": 0, "color": "ffffff66"}, {"time": 0.5, "color": "ffffffcc"},
                                            {"time": 1.0, "color": "ffffff66"}]}}}
+    write("signin/sig_guang_01.png", disc(256, (255, 250, 200)))
     write("effect/yjmj.json", skeleton("yjmj", 128, glow))
     write("effect/yjmj.atlas", atlas("yjmj.png", "yjmj", 128))
     write("effect/yjmj.png", disc(128, (255, 240, 160)))

@@ -272,7 +272,8 @@ TEST_F(CRoleWidget2Test, GuidedLevelUpSpotlightsTheActionThenTheCloseButton) {
     frames(2);
     auto* first = dynamic_cast<GuideScene*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getHintFrame(), "ui_guide_16.png");
+    EXPECT_FLOAT_EQ(first->getCentre().x, 720.f);
+    EXPECT_FLOAT_EQ(first->getCentre().y, 99.f);
     EXPECT_FLOAT_EQ(first->getRadius(), 90.f);
     // The spotlight lies on the action button.
     auto* screen = popup<CRoleWidget2>(UI_POPUP_ROLE);
@@ -285,7 +286,8 @@ TEST_F(CRoleWidget2Test, GuidedLevelUpSpotlightsTheActionThenTheCloseButton) {
     EXPECT_EQ(user().getRoleUser(1001)->level, 2);
     auto* second = dynamic_cast<GuideScene*>(engine::Director::getInstance()->getRunningScene());
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getHintFrame(), "ui_guide_15.png");
+    EXPECT_FLOAT_EQ(second->getCentre().x, 1140.f);
+    EXPECT_FLOAT_EQ(second->getRadius(), 50.f);
     EXPECT_EQ(user().getGuideStep(), 3);
     tapAt(engine::Vec2(1140, 570));
     frames(15);
