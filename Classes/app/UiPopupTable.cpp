@@ -3,10 +3,12 @@
 #include "app/CUiManage.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
+#include "ui/menu/CStartWidget.h"
+#include "ui/menu/CTipShopDialog.h"
 
 namespace {
 
-[[maybe_unused]] int paramOr(const void* param, int fallback) {
+int paramOr(const void* param, int fallback) {
     return param ? *static_cast<const int*>(param) : fallback;
 }
 
@@ -14,8 +16,9 @@ namespace {
 
 engine::Node* UiPopupTable::make(int id, const void* param) {
     switch (id) {
-        // One case per built screen, in id order, e.g.
-        //   case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, 2));
+        // One case per built screen, in id order.
+        case UI_POPUP_START: return CStartWidget::create();
+        case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.
             if (id >= UI_POPUP_START && id <= UI_POPUP_CODE && id != UI_POPUP_NONE_109 && id != 117 && id != 118)
