@@ -2,7 +2,8 @@
 // sample tables and the menu sheets, the tables and profile loaded once into
 // the shared registry, a virtual clock, captured log lines, and a fresh
 // director, audio record, bare menu scene (the popup manager's active scene)
-// and known profile balances for every test.
+// and known profile balances for every test. The guide step is left as the
+// profile has it (it never goes down): the guide's own test walks it up.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -42,6 +43,36 @@ void release(Handler&& handler, engine::Ref* sender) {
     handler(sender, engine::ui::Widget::TouchEventType::ENDED);
 }
 
+// Every label text under `node`, depth first.
+inline void collectTexts(const engine::Node* node, std::vector<std::string>& out) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) out.push_back(label->getString());
+    for (const engine::Node* child : node->getChildren()) collectTexts(child, out);
+}
+inline std::vector<std::string> textsUnder(const engine::Node* node) {
+    std::vector<std::string> out;
+    collectTexts(node, out);
+    return out;
+}
+
+// Counts the widget messages of one kind and keeps the last data pointer.
+class MessageCounter : public engine::Ref {
+public:
+    explicit MessageCounter(WIDGET_MSG msg) : msg_(msg) {
+        CUiManage::getInstance()->registerMessage(msg_, &MessageCounter::onMessage, this);
+    }
+    ~MessageCounter() override { CUiManage::getInstance()->unRegisterMessage(msg_, &MessageCounter::onMessage, this); }
+    int onMessage(WIDGET_MSG, void* data) {
+        ++count;
+        last = data;
+        return 0;
+    }
+    int count = 0;
+    void* last = nullptr;
+
+private:
+    WIDGET_MSG msg_;
+};
+
 class ScreenEnv : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +88,6 @@ protected:
         CFantuanLayout::sCur_STime = 0;
 
         UserDataManager* user = profile();
-        user->setGuideStep(5, false);
         user->setCoin(1000, false);
         user->setDiamond(100, false);
         setStamina(10);
