@@ -14,7 +14,7 @@ void registerGameDumps(Host& host) {
         UserDataManager* user = DataManager::getInstance()->getUserDataManager();
         nlohmann::json profile = user && user->isLoaded() ? nlohmann::json::parse(user->toJson(), nullptr, false) : nullptr;
         return nlohmann::json{{"profile", profile}};
-    });
+    }, "the player's profile, every field and collection (null until loaded)");
     host.registerDump("data", false, [](const std::string&) {
         const DataManager* d = DataManager::getInstance();
         nlohmann::json tables = {
@@ -44,5 +44,5 @@ void registerGameDumps(Host& host) {
                                 {"profile", d->getUserDataManager() != nullptr},
                                 {"runTallies", d->getRunOnceDataManager() != nullptr},
                                 {"tables", tables}}}};
-    });
+    }, "the data registry: load state and which tables are loaded");
 }

@@ -1,11 +1,15 @@
 #include "Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "AnalyticsClient.h"
 #include "Channel.h"
@@ -56,6 +60,25 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
     return true;
 }
 
+// The data folder exists (made if need be) and takes a file: written,
+// synced and removed again. Otherwise `why` says what is wrong.
+bool usableDataFolder(const std::string& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+        why = std::filesystem::exists(dir, ec) ? "'" + dir + "' is not a folder"
+                                                : "cannot make the folder '" + dir + "'";
+        return false;
+    }
+    const std::filesystem::path probe = std::filesystem::path(dir) / ".runner-write-check";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    bool ok = fd >= 0 && ::write(fd, "ok", 2) == 2 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    std::filesystem::remove(probe, ec);
+    if (!ok) why = "cannot write in the folder '" + dir + "'";
+    return ok;
+}
+
 std::string jsonLine(const nlohmann::json& j) {
     // Invalid UTF-8 (a stored value may hold anything) is replaced, never thrown on.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -75,8 +98,18 @@ Host::~Host() { shutDown(); }
 
 const char* Host::defaultScript() { return "seconds 10\ndump scene\nquit\n"; }
 
-void Host::registerDump(const std::string& name, bool takesArgument, DumpFn fn) {
-    dumpers_[name] = Dumper{takesArgument, std::move(fn)};
+void Host::registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help) {
+    dumpers_[name] = Dumper{takesArgument, std::move(fn), help};
+}
+
+std::string Host::helpText() const {
+    std::string text = HostOptions::usage() + "\ndumps:\n";
+    for (const auto& [name, d] : dumpers_) {
+        std::string form = "  dump " + name + (d.takesArgument ? " ARG" : "");
+        form.resize(std::max<size_t>(form.size() + 1, 22), ' ');
+        text += form + d.help + "\n";
+    }
+    return text;
 }
 
 Script::DumpCatalog Host::dumpCatalog() const {
@@ -93,16 +126,16 @@ void Host::registerBuiltInDumps() {
         engine::Scene* running = director->getRunningScene();
         return nlohmann::json{{"scene", running ? nlohmann::json(running->getDumpClassName()) : nullptr},
                               {"stack", stack}};
-    });
+    }, "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
     registerDump("tree", false, [](const std::string&) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
         return nlohmann::json{{"tree", running ? running->dumpTree() : nlohmann::json(nullptr)}};
-    });
+    }, "the running scene's node tree");
     registerDump("store", true, [](const std::string& key) {
         std::string value;
         bool found = engine::UserDefault::getInstance()->lookup(key, value);
         return nlohmann::json{{"key", key}, {"value", found ? nlohmann::json(value) : nullptr}};
-    });
+    }, "{\"key\": KEY, \"value\": TEXT or null} (ARG is the key)");
     registerDump("sounds", false, [](const std::string&) {
         nlohmann::json list = nlohmann::json::array();
         for (const engine::Audio::Started& s : engine::Audio::getInstance()->drainStarted()) {
@@ -117,35 +150,32 @@ void Host::registerBuiltInDumps() {
             list.push_back(std::move(one));
         }
         return nlohmann::json{{"sounds", list}};
-    });
+    }, "effects and music started since the last dump");
     registerDump("analytics", false, [](const std::string&) {
         AnalyticsClient* a = AnalyticsClient::getInstance();
         return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
-    });
+    }, "calls to the analytics stand-in since the last dump");
     registerDump("share", false, [](const std::string&) {
         return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
-    });
-    registerDump("run", false, [](const std::string&) { return PlayScene::dumpRun(); });
+    }, "calls to the share stand-in since the last dump");
+    registerDump("run", false, [](const std::string&) { return PlayScene::dumpRun(); },
+                 "the live run: distance, camera, runner, segments, objects, stage, HUD, tallies");
     registerDump("clock", false, [](const std::string&) {
         // Milliseconds are as fine as a frame-stepped clock needs, and keep the
         // line free of float noise.
         double now = std::round(engine::Clock::now() * 1000.0) / 1000.0;
         return nlohmann::json{{"clock", now},
                               {"frames", engine::Director::getInstance()->getTotalFrames()}};
-    });
+    }, "{\"clock\": wall-clock seconds, \"frames\": frames run}");
 }
 
 int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     HostOptions options;
     std::string error;
     switch (HostOptions::parse(args, options, error)) {
-        case HostOptions::Outcome::Help: {
-            out << HostOptions::usage();
-            std::string names;
-            for (const auto& [name, d] : dumpers_) names += (names.empty() ? "" : ", ") + name;
-            out << "Dumps in this runner: " << names << ".\n";
+        case HostOptions::Outcome::Help:
+            out << helpText();
             return 0;
-        }
         case HostOptions::Outcome::Error:
             err << "runner: " << error << "\n";
             return 2;
@@ -174,7 +204,7 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
 
-    if (!setUp(options, err)) return 1;
+    if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
     if (options.demo)
@@ -192,15 +222,17 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     play(commands, out, err);
     out.flush();
-    shutDown();
+    if (shutDown() != 0) {
+        err << "runner: the game's data could not all be saved (see the store's lines above)\n";
+        return 1;
+    }
     return 0;
 }
 
 bool Host::setUp(const HostOptions& options, std::ostream& err) {
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
-        err << "runner: cannot make the data folder '" << options.dataDir << "'\n";
+    std::string why;
+    if (!usableDataFolder(options.dataDir, why)) {
+        err << "runner: --data-dir: " << why << "\n";
         return false;
     }
 
@@ -219,6 +251,13 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
     // A store opened before (by an earlier run in this process) would still
     // point at the old folder.
     engine::UserDefault::destroyInstance();
+    // A store that cannot be opened is refused now, before the game runs and
+    // plays without saving.
+    if (!engine::UserDefault::getInstance()->checkAvailable(why)) {
+        engine::UserDefault::destroyInstance();
+        err << "runner: --data-dir: " << why << "\n";
+        return false;
+    }
 
     engine::Clock::useVirtual(options.clockEpoch);
     // Seeded from the clock, so a run repeats with the same --clock.
@@ -353,15 +392,17 @@ void Host::drag(const Script::Command& c) {
     }
 }
 
-void Host::shutDown() {
-    if (!app_) return;
+int Host::shutDown() {
+    if (!app_) return 0;
     // Stopped first, while the scenes that requests may be holding are
     // still alive, and before anything resets the director: requests in
     // flight are abandoned and released, their callbacks never run.
     engine::HttpClient::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
     if (!director->isEnded()) director->end();
+    const int status = app_->applicationWillTerminate();
     delete app_;
     app_ = nullptr;
     engine::UserDefault::destroyInstance();
+    return status;
 }

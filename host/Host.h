@@ -12,9 +12,10 @@
 // nothing. At the end the HTTP client is stopped (requests still in flight
 // are dropped unanswered) before the director ends.
 //
-// Exit status: 0 after the script (or `quit`), 2 for a bad command line or
-// script (nothing has run and nothing is written), 1 when the application
-// fails to launch or the data folder cannot be made.
+// Exit status: 0 after the script (or `quit`); 2 for a bad command line or
+// script, or a data folder that cannot be made, written or opened as a store
+// (nothing has run and nothing is written); 1 when the application fails to
+// launch or its data could not all be saved.
 #pragma once
 #include <functional>
 #include <iosfwd>
@@ -44,9 +45,12 @@ public:
     explicit Host(AppFactory factory);
     ~Host();
 
-    // Adds (or replaces) `dump NAME`. The built-in dumpers are scene, tree,
-    // store KEY, sounds, analytics and share; register before `main`.
-    void registerDump(const std::string& name, bool takesArgument, DumpFn fn);
+    // Adds (or replaces) `dump NAME`; `help` is its line in --help. The
+    // built-in dumpers are scene, tree, store KEY, sounds, analytics, share,
+    // run and clock; register before `main`.
+    void registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help = "");
+    // The --help text: the options and commands, then every registered dump.
+    std::string helpText() const;
     Script::DumpCatalog dumpCatalog() const;
 
     // The whole program: `args` are the arguments after the program name.
@@ -59,6 +63,7 @@ private:
     struct Dumper {
         bool takesArgument = false;
         DumpFn fn;
+        std::string help;
     };
 
     void registerBuiltInDumps();
@@ -71,7 +76,10 @@ private:
     void startRunWhenLoaded();
     // Plays a `drag`: its own frames, one move with each.
     void drag(const Script::Command& c);
-    void shutDown();
+    // Ends the run in order: HTTP, director, the application's own end (its
+    // saves, registry and store), then the application. Returns the exit
+    // status the application asked for.
+    int shutDown();
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;

@@ -60,7 +60,7 @@ std::string HostOptions::usage() {
            "                      (PlayScene), whatever the guide step (development, tests)\n"
            "  --demo              play the host's small built-in demo application\n"
            "                      instead of the game (for testing the host)\n"
-           "  --help              this text\n"
+           "  -h, --help          this text\n"
            "Each option also takes the form --name=VALUE.\n"
            "\n"
            "script: one command a line; '#' starts a comment (except on a 'type' line).\n"
@@ -68,8 +68,9 @@ std::string HostOptions::usage() {
            "  seconds S           advance S x 60 frames, rounded up\n"
            "  tap X Y             a touch that begins and ends at design point (X, Y);\n"
            "                      it arrives with the next frame\n"
-           "  down X Y | move X Y | up X Y\n"
-           "                      a held touch, for drags and holds\n"
+           "  down X Y            a held touch begins (for drags and holds)\n"
+           "  move X Y            the held touch moves\n"
+           "  up X Y              the held touch ends\n"
            "  drag X1 Y1 X2 Y2 F  a touch from (X1, Y1) to (X2, Y2) in F equal moves,\n"
            "                      one with each of the F frames the command runs\n"
            "  type TEXT           type TEXT (the rest of the line, '#' included) into\n"
@@ -80,15 +81,7 @@ std::string HostOptions::usage() {
            "  foreground          the application comes back\n"
            "  clock +S            move the wall clock on by S seconds\n"
            "  clock =EPOCH        set the wall clock\n"
-           "  dump scene          {\"scene\": CLASS, \"stack\": [CLASS, ...]}\n"
-           "  dump tree           the running scene's node tree\n"
-           "  dump store KEY      {\"key\": KEY, \"value\": TEXT or null}\n"
-           "  dump sounds         effects and music started since the last dump\n"
-           "  dump analytics      calls to the analytics stand-in since the last dump\n"
-           "  dump share          calls to the share stand-in since the last dump\n"
-           "  dump clock          {\"clock\": wall-clock seconds, \"frames\": frames run}\n"
-           "  dump run            the live run: distance, camera, runner, segments, objects,\n"
-           "                      stage, HUD and tallies ({\"run\": null} without one)\n"
+           "  dump NAME [ARG]     one JSON line on standard output (the dumps are listed below)\n"
            "  quit                stop here\n"
            "Design points lie in 0..1280 x 0..720. A bad option or script line is\n"
            "reported with its line number and the runner exits with status 2\n"
@@ -105,6 +98,10 @@ HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, Ho
         std::string name = args[i];
         std::string value;
         bool hasInlineValue = false;
+        if (name == "-h") {
+            out = opts;
+            return Outcome::Help;
+        }
         if (name.rfind("--", 0) != 0) {
             error = "unexpected argument '" + name + "' (options start with --; see --help)";
             return Outcome::Error;

@@ -1,7 +1,7 @@
 // The runner's command-line options.
 //
 //   runner --headless [--script FILE|-] [--data-dir DIR] [--resources DIR]
-//          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--start-run] [--help]
+//          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--start-run] [-h|--help]
 //
 // Every option also takes the form --name=VALUE. A repeated option keeps its
 // last value. Parsing touches nothing on disk: the data folder is only made
@@ -35,7 +35,7 @@ public:
     static Outcome parse(const std::vector<std::string>& args, HostOptions& out,
                          std::string& error);
 
-    // The --help text.
+    // The --help text (the commands; the host adds its dumps).
     static std::string usage();
 
     // The per-user data folder: $XDG_DATA_HOME/runner when that is set and

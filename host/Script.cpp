@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/platform/Utf8.h"
 
 namespace {
 
@@ -81,43 +82,16 @@ std::optional<long long> framesForSeconds(const std::string& s) {
     return (numerator + scale - 1) / scale;
 }
 
-// Whether `s` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing past U+10FFFF).
-bool isValidUtf8(const std::string& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto lead = static_cast<unsigned char>(s[i]);
-        size_t len = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            len = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            len = 3;
-            if (lead == 0xE0) lo = 0xA0;
-            if (lead == 0xED) hi = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            len = 4;
-            if (lead == 0xF0) lo = 0x90;
-            if (lead == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
-        }
-        i += len;
-    }
-    return true;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
+
+const std::vector<std::string>& Script::commandNames() {
+    static const std::vector<std::string> names = {"frames", "seconds", "tap", "down", "move", "up", "drag",
+                                                   "type", "key", "background", "foreground", "clock",
+                                                   "dump", "quit"};
+    return names;
+}
 
 bool Script::isKeyName(const std::string& name) {
     return engine::keyCodeFromName(name) != engine::KeyCode::NONE;
@@ -131,7 +105,8 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
     int backgroundSince = 0;  // line of the `background` in force, 0 when in the foreground
 
     int lineNo = 0;
-    size_t pos = 0;
+    // Editors may start a UTF-8 file with a byte-order mark: it is not part of the first command.
+    size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
@@ -154,7 +129,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             start + 4 < line.size() && isBlank(line[start + 4])) {
             std::string typed = line.substr(start + 5);
             if (typed.empty()) return fail("'type' expects text to type after 'type '");
-            if (!isValidUtf8(typed)) return fail("'type' text is not valid UTF-8");
+            if (!engine::isValidUtf8(typed)) return fail("'type' text is not valid UTF-8");
             Command c;
             c.line = lineNo;
             c.kind = Kind::Type;
@@ -306,7 +281,9 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (!needArgs(0, "nothing")) return false;
             c.kind = Kind::Quit;
         } else {
-            return fail("unknown command '" + verb + "'");
+            std::string valid;
+            for (const std::string& name : commandNames()) valid += (valid.empty() ? "" : ", ") + name;
+            return fail("unknown command '" + verb + "' (valid: " + valid + ")");
         }
         commands.push_back(std::move(c));
     }

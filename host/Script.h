@@ -1,4 +1,5 @@
-// The headless play script: one command a line, '#' starts a comment.
+// The headless play script: one command a line, '#' starts a comment; a
+// UTF-8 byte-order mark at the very start is skipped.
 //
 //   frames N          N frames of exactly 1/60 s (0 <= N <= 10,000,000)
 //   seconds S         ceil(S x 60) frames; S is a plain decimal (up to 9 decimals)
@@ -69,6 +70,9 @@ public:
     // false and sets `error` to "line N: <what is wrong>"; `out` is then empty.
     static bool parse(const std::string& text, const DumpCatalog& dumps,
                       std::vector<Command>& out, std::string& error);
+
+    // Every command word, in the order the help lists them.
+    static const std::vector<std::string>& commandNames();
 
     // True for the key names `key` accepts.
     static bool isKeyName(const std::string& name);

@@ -1,18 +1,21 @@
-// SEAM: the toast. This stand-in shows only the text at the position and
-// removes itself after the toast's 0.2 s growth and 3 s stay; the framed,
-// growing toast replaces it. The caller adds it to the running scene.
+// The toast: a short text on a frame that grows in, stays 3 s and removes
+// itself. It takes no touches. The caller adds it, as a rule to the running
+// scene at (640, 360).
 #pragma once
 #include <string>
 
-#include "engine/core/Node.h"
+#include "engine/core/Types.h"
+#include "engine/draw/Layer.h"
 
-class CTxtTipWidget : public engine::Node {
+class CTxtTipWidget : public engine::Layer {
 public:
+    // Null when initialisation fails.
     static CTxtTipWidget* createWithStr(const std::string& text, const engine::Vec2& position);
+    ~CTxtTipWidget() override = default;
+
     virtual bool initWithStr(const std::string& text, const engine::Vec2& position);
 
-    const std::string& getText() const { return m_text; }
-
-private:
-    std::string m_text;
+protected:
+    using engine::Layer::init;
+    CTxtTipWidget() = default;
 };

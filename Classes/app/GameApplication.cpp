@@ -4,11 +4,14 @@
 
 #include "app/LogoScene.h"
 #include "app/SDKDelegateUmengMobClick.h"
+#include "data/DataManager.h"
+#include "data/UserDataManager.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/draw/View.h"
+#include "engine/platform/UserDefault.h"
 
 using namespace engine;
 
@@ -68,6 +71,16 @@ void GameApplication::applicationWillEnterForeground() {
     // other scene nothing is posted.
     Audio::getInstance()->resumeMusic();
     SDKDelegateUmengMobClick::enterForeground();
+}
+
+int GameApplication::applicationWillTerminate() {
+    bool saved = true;
+    if (DataManager* registry = DataManager::existingInstance())
+        if (UserDataManager* profile = registry->getUserDataManager()) saved = profile->saveAtExit();
+    DataManager::destroyInstance();
+    const bool writesFailed = UserDefault::getInstance()->failedWrites() > 0;
+    UserDefault::destroyInstance();
+    return saved && !writesFailed ? 0 : 1;
 }
 
 void GameApplication::exitGame() {

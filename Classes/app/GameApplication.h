@@ -1,6 +1,6 @@
 // The object the engine calls into: the drawing-context wishes before the
 // view exists, the launch, and the trips to the background and back. It
-// keeps no state and saves nothing.
+// keeps no state; at the end it makes the profile's last save.
 //
 // The engine's application class is a private base: nothing but the engine
 // (through engine::Application::getInstance) needs to see the game as one.
@@ -22,6 +22,10 @@ public:
     void applicationDidEnterBackground() override;
     // Restarts them, tells analytics.
     void applicationWillEnterForeground() override;
+    // In order: the profile's last save, then the data registry, then the
+    // store. 1 when a save failed during the run or at its end (each failure
+    // has logged its line), else 0.
+    int applicationWillTerminate() override;
 
     // Once the host app has confirmed the exit: ends analytics, then the director.
     static void exitGame();

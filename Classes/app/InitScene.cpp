@@ -1,5 +1,6 @@
 #include "app/InitScene.h"
 
+#include "app/MainScene.h"
 #include "play/PlayScene.h"
 
 #include <cstdlib>
@@ -207,7 +208,11 @@ void InitScene::openNextScene() {
         Director::getInstance()->replaceScene(PlayScene::create());
         return;
     }
-    // The intro (AnimationTitlesScene) and the main scene (MainScene) are not
-    // built yet: the loading scene stays up at 100 % until they are.
+    if (guideStep >= 2) {
+        if (MainScene* main = MainScene::create()) Director::getInstance()->replaceScene(main);
+        return;
+    }
+    // The intro (AnimationTitlesScene) is not built yet: a new player's
+    // loading scene stays up at 100 % until it is.
     log("next scene not built yet: %s (guide step %d)", nextSceneName(guideStep), guideStep);
 }

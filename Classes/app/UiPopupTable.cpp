@@ -1,5 +1,7 @@
 #include "app/UiPopupTable.h"
 
+#include <utility>
+
 #include "app/CUiManage.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
@@ -14,7 +16,16 @@ int paramOr(const void* param, int fallback) {
 
 }  // namespace
 
+UiPopupTable::StandIn& UiPopupTable::standIn() {
+    static StandIn fn;
+    return fn;
+}
+
+void UiPopupTable::setStandIn(StandIn fn) { standIn() = std::move(fn); }
+
 engine::Node* UiPopupTable::make(int id, const void* param) {
+    if (standIn())
+        if (engine::Node* popup = standIn()(id, param)) return popup;
     switch (id) {
         // One case per built screen, in id order.
         case UI_POPUP_START: return CStartWidget::create();

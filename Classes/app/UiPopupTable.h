@@ -2,6 +2,7 @@
 // its parameter's default, and whether it grows in. Each screen's create
 // operation is registered here by its id.
 #pragma once
+#include <functional>
 
 namespace engine {
 class Node;
@@ -14,4 +15,12 @@ public:
     static engine::Node* make(int id, const void* param);
     // Full-screen popups (100, 101, 105, 107, 108) do not grow in.
     static bool growsIn(int id);
+
+    // Tests of the manager: while set, make asks this first and uses what it
+    // returns (null: the table decides). Empty by default.
+    using StandIn = std::function<engine::Node*(int id, const void* param)>;
+    static void setStandIn(StandIn standIn);
+
+private:
+    static StandIn& standIn();
 };

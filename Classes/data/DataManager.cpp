@@ -1,7 +1,5 @@
 #include "data/DataManager.h"
 
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 
 #include "data/AHashConfigManager.h"
 #include "data/AwardConfigManager.h"
@@ -44,25 +42,28 @@ void destroy(T*& p) {
 
 }  // namespace
 
+namespace {
+// A plain pointer: the registry is torn down explicitly, never by a static destructor.
+DataManager* sharedInstance = nullptr;
+}  // namespace
+
 DataManager* DataManager::getInstance() {
-    // The profile saves once more when the registry goes at exit, so the file
-    // utilities and the store must outlive it: statics die in the reverse
-    // order of their construction, so make theirs first.
-    static const bool servicesFirst = [] {
-        engine::FileUtils::getInstance();
-        engine::UserDefault::getInstance();
-        return true;
-    }();
-    (void)servicesFirst;
-    static DataManager instance;
-    return &instance;
+    if (!sharedInstance) sharedInstance = new DataManager();
+    return sharedInstance;
+}
+
+DataManager* DataManager::existingInstance() { return sharedInstance; }
+
+void DataManager::destroyInstance() {
+    delete sharedInstance;
+    sharedInstance = nullptr;
 }
 
 int DataManager::initDataManager(float& progress) { return getInstance()->loadResTick(progress); }
 
 DataManager::~DataManager() {
-    // The profile and the run tallies read tables (the profile saves once more
-    // as it goes), so they go before the tables; the tables in field order.
+    // The profile and the run tallies read tables, so they go before the
+    // tables; the tables in field order.
     destroy(m_userDataManager);
     destroy(m_runOnceDataManager);
     destroy(m_roleConfigManager);

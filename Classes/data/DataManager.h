@@ -55,7 +55,12 @@ enum LoadStepCode {
 
 class DataManager final {
 public:
+    // Made on the first call; lives until destroyInstance (the application's end).
     static DataManager* getInstance();
+    // Deletes the shared instance, if there is one; saves nothing.
+    static void destroyInstance();
+    // The shared instance, or null when there is none (never makes one).
+    static DataManager* existingInstance();
     // One loading step of the shared instance (the loading scene calls it each frame).
     static int initDataManager(float& progress);
 

@@ -125,15 +125,15 @@ std::string joinInts(std::initializer_list<int> values, const std::string* textA
 UserDataManager::UserDataManager(const DataManager* registry) : m_registry(registry) {}
 
 UserDataManager::~UserDataManager() {
-    // Only a loaded profile is written back: an empty one would replace the
-    // player's record with zeros. The refill start is copied only once the
-    // stamina counter has set it, so an unshown counter keeps the stored start.
-    if (m_loaded) {
-        if (CFantuanLayout::sCilcle_STime != -1) m_heartStart = CFantuanLayout::sCilcle_STime;
-        save();
-    }
     for (auto& [id, role] : m_roles) delete role;
     m_roles.clear();
+}
+
+bool UserDataManager::saveAtExit() {
+    if (!m_loaded || m_userKey.empty()) return true;
+    // Copied only once the stamina counter has set it, so an unshown counter keeps the stored start.
+    if (CFantuanLayout::sCilcle_STime != -1) m_heartStart = CFantuanLayout::sCilcle_STime;
+    return UserDefault::getInstance()->setStringForKey(m_userKey, Base64::encode(toRecordText()));
 }
 
 const DataManager* UserDataManager::registry() const {

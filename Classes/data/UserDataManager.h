@@ -24,7 +24,7 @@ public:
     // `registry` supplies the tables (the registry passes itself); null means
     // DataManager::getInstance(), asked when a table is first needed.
     explicit UserDataManager(const DataManager* registry = nullptr);
-    // Stores the stamina cycle's start and saves, for a loaded profile only.
+    // Frees the records; saves nothing (the application's end calls saveAtExit first).
     ~UserDataManager();
     UserDataManager(const UserDataManager&) = delete;
     UserDataManager& operator=(const UserDataManager&) = delete;
@@ -37,6 +37,11 @@ public:
     bool initFromString(const std::string& text);
     // Writes the whole record under the key given to loadUserData.
     void save();
+    // The last save, at the application's end: for a loaded profile only (an
+    // empty one would replace the player's record with zeros), with the
+    // stamina cycle's start once the counter has set it. False when the
+    // store did not take the record.
+    bool saveAtExit();
     // The new-player profile; does not save by itself.
     void initDefaultUserData();
     // The record text as save() writes it (before Base64).

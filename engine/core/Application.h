@@ -4,7 +4,8 @@
 // game records its drawing-context wishes with setGLContextAttrs before any
 // view exists), then applicationDidFinishLaunching (false aborts the start),
 // and calls the background / foreground hooks when the app is hidden or
-// shown again.
+// shown again. At the end, once the frame loop has stopped, the host calls
+// applicationWillTerminate, then deletes the application.
 #pragma once
 
 namespace engine {
@@ -34,6 +35,10 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
+    // The application's last word: saves and tears down what it owns, in its
+    // own order. Returns the exit status it asks for: non-zero when something
+    // could not be saved.
+    virtual int applicationWillTerminate() { return 0; }
 
     static void setGLContextAttrs(const ContextAttributes& attributes);
     static ContextAttributes getGLContextAttrs();

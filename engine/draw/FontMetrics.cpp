@@ -8,6 +8,8 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include "engine/platform/Utf8.h"
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -33,39 +35,6 @@ long toSize26_6(float pixelSize) {
 }
 
 }  // namespace
-
-std::u32string decodeUtf8(const std::string& text) {
-    std::u32string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        char32_t cp = 0;
-        int extra = 0;
-        char32_t min = 0;
-        if (c < 0x80) { cp = c; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; min = 0x80; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; min = 0x800; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; min = 0x10000; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        bool ok = i + static_cast<size_t>(extra) < n;  // the continuation bytes are there
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char cc = s[i + k];
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += 1 + extra;
-    }
-    return out;
-}
 
 FontMetrics* FontMetrics::getInstance() {
     static FontMetrics instance;

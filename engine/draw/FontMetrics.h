@@ -49,7 +49,4 @@ private:
     std::set<std::string> missing_;
 };
 
-// Code points of a UTF-8 text (invalid bytes become U+FFFD).
-std::u32string decodeUtf8(const std::string& text);
-
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/draw/FontMetrics.h"
 #include "engine/draw/TextureCache.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Writers of real, valid picture files for the headless engine, which has
 // no pixels: every picture written is one solid colour.
-// - PNG: 8-bit RGBA, zlib-compressed, with CRCs.
-// - JPEG: baseline, 8-bit greyscale (JFIF), no alpha.
+// - PNG (libpng): 8-bit RGBA.
+// - JPEG (libjpeg-turbo): baseline, 8-bit greyscale (JFIF), quality 90, no alpha.
 // Sizes must be 1..16384 on each side; anything else gives false / "".
 #pragma once
 #include <cstdint>

@@ -49,13 +49,7 @@ void emit(const std::string& tag, const std::string& text) {
 
 }  // namespace
 
-void log(const char* fmt, ...) {
-    va_list args;
-    va_start(args, fmt);
-    std::string text = format(fmt, args);
-    va_end(args);
-    emit("engine", text);
-}
+void logWithTag(const char* tag, const char* fmt, va_list args) { emit(tag ? tag : "", format(fmt, args)); }
 
 void platformLog(const char* tag, const char* fmt, ...) {
     va_list args;

@@ -6,8 +6,24 @@
 
 namespace engine {
 
-// printf-style; writes "[engine] <text>" to stderr.
-void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// printf-style; writes "[<tag>] <text>" to stderr.
+void logWithTag(const char* tag, const char* fmt, va_list args);
+
+// The tag of the floor a source belongs to: "engine" here; the game's build
+// defines ENGINE_LOG_TAG as "game", so its messages say where they come from.
+#ifndef ENGINE_LOG_TAG
+#define ENGINE_LOG_TAG "engine"
+#endif
+
+// printf-style; writes "[<floor's tag>] <text>" to stderr. Internal linkage:
+// each floor's sources get their own tag.
+[[maybe_unused]] static inline void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+static inline void log(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    logWithTag(ENGINE_LOG_TAG, fmt, args);
+    va_end(args);
+}
 // The phone's system log stand-in: "[<tag>] <text>".
 void platformLog(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 

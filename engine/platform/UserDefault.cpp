@@ -45,7 +45,7 @@ void UserDefault::close() {
     db_ = nullptr;
 }
 
-bool UserDefault::open() {
+bool UserDefault::open(std::string* why) {
     if (db_) return true;
     if (tried_) return false;  // failed before: one log line is enough
     tried_ = true;
@@ -55,12 +55,18 @@ bool UserDefault::open() {
     if (!files->isDirectoryExist(dir)) files->createDirectory(dir);
     path_ = dir + kFileName;
 
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        log("store: cannot open %s: %s", path_.c_str(), db_ ? sqlite3_errmsg(db_) : "out of memory");
+    auto fail = [&](const char* what, const char* reason) {
+        std::string line = "store: " + path_ + " " + what + ": " + (reason ? reason : "out of memory");
+        if (why)
+            *why = line;
+        else
+            log("%s", line.c_str());
         close();
         return false;
-    }
+    };
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+        return fail("cannot be opened", db_ ? sqlite3_errmsg(db_) : nullptr);
     sqlite3_busy_timeout(db_, 5000);
     const char* setup =
         "PRAGMA synchronous=FULL;"
@@ -71,10 +77,9 @@ bool UserDefault::open() {
         sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", -1, &upsert_,
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key=?1", -1, &erase_, nullptr) != SQLITE_OK) {
-        log("store: %s is not usable: %s", path_.c_str(), error ? error : sqlite3_errmsg(db_));
+        const std::string reason = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
-        close();
-        return false;
+        return fail("is not usable", reason.c_str());
     }
     return true;
 }
@@ -101,7 +106,10 @@ bool UserDefault::lookup(const std::string& key, std::string& value) {
 
 bool UserDefault::write(const char* what, const std::string& key, const std::string* value) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!open()) return false;
+    if (!open()) {
+        ++failedWrites_;
+        return false;
+    }
     sqlite3_stmt* stmt = value ? upsert_ : erase_;
     sqlite3_reset(stmt);
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -113,6 +121,7 @@ bool UserDefault::write(const char* what, const std::string& key, const std::str
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE) {
         log("store: cannot %s \"%s\": %s", what, key.c_str(), sqlite3_errmsg(db_));
+        ++failedWrites_;
         return false;
     }
     return true;
@@ -123,8 +132,8 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return lookup(key, value) ? value : defaultValue;
 }
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
-    write("write", key, &value);
+bool UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    return write("write", key, &value);
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -164,6 +173,18 @@ std::string UserDefault::getFilePath() const {
 bool UserDefault::isAvailable() {
     std::lock_guard<std::mutex> lock(mutex_);
     return open();
+}
+
+bool UserDefault::checkAvailable(std::string& why) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (db_) return true;
+    tried_ = false;  // asked on purpose: try again, quietly
+    return open(&why);
+}
+
+int UserDefault::failedWrites() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return failedWrites_;
 }
 
 }  // namespace engine

@@ -30,7 +30,8 @@ public:
 
     // The stored text, or `defaultValue` when the key has no value.
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
-    void setStringForKey(const std::string& key, const std::string& value);
+    // True once the value is committed; false (with one log line) when it could not be written.
+    bool setStringForKey(const std::string& key, const std::string& value);
 
     // Typed helpers over the same text: ints as decimal digits, floats in
     // fixed notation with 7 decimals, bools as "true"/"false"; reading uses the
@@ -53,17 +54,23 @@ public:
     std::string getFilePath() const;
     // False when the file could not be opened as a store.
     bool isAvailable();
+    // The same check for a start-up: instead of the log line, `why` gets the reason.
+    bool checkAvailable(std::string& why);
+    // Sets and deletes that failed since this instance was made (each logged once).
+    int failedWrites() const;
 
     ~UserDefault();
 
 private:
     UserDefault() = default;
-    bool open();  // with mutex_ held
+    // With mutex_ held; a failure is logged, or put in `why` when it is given.
+    bool open(std::string* why = nullptr);
     void close();
     bool write(const char* sql, const std::string& key, const std::string* value);
 
     mutable std::mutex mutex_;
     bool tried_ = false;
+    int failedWrites_ = 0;
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;

@@ -5,40 +5,11 @@
 
 #include "engine/draw/Label.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine::ui {
 
 namespace {
-
-// The byte length of the valid UTF-8 character starting at s[i], or 0 when
-// the bytes there are not one (bad lead, bad continuation, overlong form,
-// surrogate, beyond U+10FFFF, cut short).
-size_t utf8CharLength(const std::string& s, size_t i) {
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) len = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        len = 3;
-        if (lead == 0xE0) lo = 0xA0;
-        if (lead == 0xED) hi = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        len = 4;
-        if (lead == 0xF0) lo = 0x90;
-        if (lead == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size()) return 0;
-    for (size_t k = 1; k < len; ++k) {
-        const unsigned char c = byte(i + k);
-        const unsigned char min = k == 1 ? lo : 0x80, max = k == 1 ? hi : 0xBF;
-        if (c < min || c > max) return 0;
-    }
-    return len;
-}
 
 // The characters of a text, each as its bytes; invalid bytes are dropped and counted.
 std::vector<std::string> splitCharacters(const std::string& text, size_t& dropped) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,8 @@
 #include "app/InitScene.h"
 #include "app/LogoScene.h"
 #include "app/SDKDelegate.h"
+#include "data/DataManager.h"
+#include "data/UserDataManager.h"
 #include "engine/core/Application.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/FileUtils.h"
@@ -173,6 +178,49 @@ TEST_F(GameApplicationTest, DestroyingTheApplicationShutsTheAudioDown) {
     app_.reset();
     EXPECT_FALSE(Audio::getInstance()->isMusicPlaying());
     EXPECT_EQ(Audio::getInstance()->getMusicFile(), "");
+}
+
+// The registry loaded as the loading scene does, with the shipped tables and the program's store.
+UserDataManager* loadedProfile() {
+    float progress = 0.f;
+    for (int guard = 0; DataManager::initDataManager(progress) == 0 && guard < 100; ++guard) {
+    }
+    return DataManager::getInstance()->getUserDataManager();
+}
+
+TEST_F(GameApplicationTest, EndSavesTheProfileThenDropsTheRegistryAndTheStore) {
+    launch();
+    UserDataManager* profile = loadedProfile();
+    ASSERT_NE(profile, nullptr);
+    const int coins = profile->getCoin() + 4321;
+    profile->setCoin(coins, false);  // only the end's save keeps it
+    EXPECT_EQ(app_->applicationWillTerminate(), 0);
+    EXPECT_EQ(DataManager::existingInstance(), nullptr);
+    EXPECT_EQ(logsContaining("store:"), 0);
+    // Everything comes back from disk.
+    ASSERT_NE(loadedProfile(), nullptr);
+    EXPECT_EQ(loadedProfile()->getCoin(), coins);
+    DataManager::destroyInstance();
+}
+
+TEST_F(GameApplicationTest, AnEndSaveThatFailsIsOneLogLineAndANonZeroStatus) {
+    launch();
+    UserDataManager* profile = loadedProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->setCoin(profile->getCoin() + 1, false);
+    // No file may grow: the store's journal cannot be written (root is bound by this too).
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const int status = app_->applicationWillTerminate();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(logsContaining("store:"), 1);
+    EXPECT_EQ(DataManager::existingInstance(), nullptr);
 }
 
 }  // namespace

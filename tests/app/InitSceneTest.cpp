@@ -6,6 +6,7 @@
 
 #include "AppTestSupport.h"
 #include "app/InitScene.h"
+#include "app/MainScene.h"
 #include "data/DataManager.h"
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
@@ -258,15 +259,25 @@ TEST_F(InitSceneTest, NextSceneIsChosenOneFrameAfterTheBarReachesOneHundred) {
 
     loadAll();
     ASSERT_EQ(bar(), 100.f);
-    EXPECT_EQ(logsContaining("next scene not built yet"), 0) << "not in the frame the bar reached 100";
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get()) << "not in the frame the bar reached 100";
     frames(1);
-    EXPECT_EQ(logsContaining("next scene not built yet: main scene (guide step 2)"), 1);
-    frames(120);
-    EXPECT_EQ(logsContaining("next scene not built yet"), 1) << "chosen once";
-    // None of the next scenes exists yet: the loading scene stays at 100 %.
+    EXPECT_NE(dynamic_cast<MainScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(logsContaining("next scene not built yet"), 0);
+    profile()->setGuideStep(saved, false);
+}
+
+TEST_F(InitSceneTest, ANewPlayerStaysOnLoadingUntilTheIntroExists) {
+    ASSERT_NE(start(), nullptr);
+    while (scene_->getDoneWeight() < 20.f && !scene_->isLoaded()) frames(1);
+    ASSERT_NE(profile(), nullptr);
+    // The guide step only grows: start from a new player's profile.
+    profile()->initDefaultUserData();
+    ASSERT_EQ(profile()->getGuideStep(), 0);
+    loadAll();
+    frames(121);
+    EXPECT_EQ(logsContaining("next scene not built yet: intro (guide step 0)"), 1) << "chosen once";
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
     EXPECT_EQ(bar(), 100.f);
-    profile()->setGuideStep(saved, false);
 }
 
 TEST_F(InitSceneTest, GuideStepOneStartsTheTutorialRunOneFrameAfterOneHundred) {

@@ -180,8 +180,11 @@ TEST(PropConfig, FirstColumnMustBeInt) {
 
 TEST(RunObjectTables, MissingColumnsAndShortRowsReadAsEmpty) {
     datatest::TempDir dir;
-    std::vector<std::string> logged;
-    engine::setLogSink([&logged](const std::string&, const std::string& text) { logged.push_back(text); });
+    std::vector<std::string> logged, tags;
+    engine::setLogSink([&](const std::string& tag, const std::string& text) {
+        logged.push_back(text);
+        tags.push_back(tag);
+    });
     // No "score" column at all, and a row that stops after the hurt cell.
     ObstacleConfigManager manager(dir.write("obstacle.csv", csv("code,name,hurt,width", "int,string,int,float",
                                                                 {"4001,box,1,70", "4002,short,3"}))
@@ -196,6 +199,8 @@ TEST(RunObjectTables, MissingColumnsAndShortRowsReadAsEmpty) {
     engine::setLogSink(nullptr);
     // One line per missing column, not one per row.
     EXPECT_EQ(logged.size(), 11u);  // ten absent columns, and width in the short row
+    // The game's lines say they are the game's, not the engine's.
+    EXPECT_EQ(std::count(tags.begin(), tags.end(), "game"), static_cast<long>(tags.size()));
     auto mentions = [&logged](const std::string& part) {
         return std::any_of(logged.begin(), logged.end(),
                            [&part](const std::string& line) { return line.find(part) != std::string::npos; });

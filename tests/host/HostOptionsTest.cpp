@@ -60,8 +60,10 @@ TEST(HostOptions, HelpWinsEvenWithoutHeadless) {
     std::string error;
     EXPECT_EQ(HostOptions::parse({"--help"}, o, error), Outcome::Help);
     EXPECT_EQ(HostOptions::parse({"--headless", "--help", "--bogus"}, o, error), Outcome::Help);
+    EXPECT_EQ(HostOptions::parse({"-h"}, o, error), Outcome::Help);
+    EXPECT_EQ(HostOptions::parse({"--headless", "-h"}, o, error), Outcome::Help);
     EXPECT_NE(HostOptions::usage().find("--headless"), std::string::npos);
-    EXPECT_NE(HostOptions::usage().find("dump store KEY"), std::string::npos);
+    EXPECT_NE(HostOptions::usage().find("-h, --help"), std::string::npos);
 }
 
 struct BadArgs {
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{}, "--headless"},
         BadArgs{{"--script", "a.txt"}, "--headless"},
         BadArgs{{"--headless", "--bogus"}, "unknown option '--bogus'"},
-        BadArgs{{"--headless", "-h"}, "unexpected argument '-h'"},
+        BadArgs{{"--headless", "-x"}, "unexpected argument '-x'"},
         BadArgs{{"--headless", "play.txt"}, "unexpected argument 'play.txt'"},
         BadArgs{{"--headless", "--script"}, "--script needs a value"},
         BadArgs{{"--headless", "--script="}, "--script needs a file name"},

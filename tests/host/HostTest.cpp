@@ -217,6 +217,38 @@ TEST_F(HostInProcess, LaunchFailureExitsOne) {
     EXPECT_TRUE(out_.str().empty());
 }
 
+TEST_F(HostInProcess, HelpListsEveryOptionCommandAndDump) {
+    Host host([] { return new ProbeApp(true); });
+    host.registerDump("bytes", true, [](const std::string&) { return nlohmann::json::object(); }, "raw bytes");
+    for (const char* flag : {"-h", "--help"}) {
+        out_.str("");
+        ASSERT_EQ(host.main({flag}, out_, err_), 0) << flag;
+        const std::string help = out_.str();
+        for (const std::string& name : Script::commandNames())
+            EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << flag << ": command " << name;
+        for (const auto& [name, form] : host.dumpCatalog())
+            EXPECT_NE(help.find("\n  dump " + name + (form.takesArgument ? " ARG" : "")), std::string::npos)
+                << flag << ": dump " << name;
+        const size_t bytes = help.find("dump bytes ARG");
+        ASSERT_NE(bytes, std::string::npos) << help;
+        EXPECT_LT(help.find("raw bytes", bytes), help.find('\n', bytes)) << "a dump's line says what it is";
+        for (const char* option : {"--headless", "--script", "--data-dir", "--resources", "--channel", "--clock",
+                                   "--start-run", "--demo"})
+            EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+TEST_F(HostInProcess, AnApplicationEndThatCouldNotSaveExitsOne) {
+    struct Unsaved : ProbeApp {
+        Unsaved() : ProbeApp(true) {}
+        int applicationWillTerminate() override { return 1; }
+    };
+    Host host([] { return new Unsaved(); });
+    EXPECT_EQ(runHost(host, "frames 1\ndump scene\n"), 1);
+    EXPECT_EQ(out_.str(), "{\"scene\":\"Scene\",\"stack\":[\"Scene\"]}\n");
+    EXPECT_NE(err_.str().find("could not all be saved"), std::string::npos) << err_.str();
+}
+
 TEST_F(HostInProcess, TheScriptStopsWhenTheApplicationEndsItself) {
     Host host([] { return new ProbeApp(true); });
     ASSERT_EQ(runHost(host, "frames 1\ndump scene\nkey back\nframes 1\ndump scene\n"), 0);

@@ -1,5 +1,7 @@
 // End-to-end runs of the built `runner` against its built-in demo (--demo).
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -317,9 +319,39 @@ TEST_F(Runner, BadCommandLinesExitTwo) {
     }
 }
 
+TEST_F(Runner, UnusableDataFoldersAreRefusedBeforeAnythingRuns) {
+    fs::create_directories(root_);
+    const fs::path file = root_ / "a-file";
+    { std::ofstream(file) << "x"; }
+    const fs::path notAStore = root_ / "junk";
+    fs::create_directories(notAStore);
+    { std::ofstream(notAStore / "UserDefault.sqlite") << "this is not a database"; }
+    struct Case {
+        std::string dir;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {file.string(), "is not a folder"},
+        {(file / "below").string(), "cannot make the folder"},
+        {"/proc/self", "cannot write in the folder"},  // read-only, even for root
+        {notAStore.string(), "UserDefault.sqlite is not usable"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = run({"--headless", "--data-dir", c.dir, "--resources", TEST_RESOURCES});
+        EXPECT_EQ(r.status, 2) << c.dir << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        // One line, naming the option and what is wrong.
+        EXPECT_EQ(r.err.find("runner: --data-dir: "), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(runnerprocess::readAll(notAStore / "UserDefault.sqlite"), "this is not a database");
+}
+
 TEST_F(Runner, HelpPrintsUsageAndExitsZero) {
-    RunResult r = run({"--help"});
+    RunResult r = run({"-h"});
     EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("dump profile"), std::string::npos) << "the game's dumps are listed too";
     EXPECT_NE(r.out.find("--headless"), std::string::npos);
     EXPECT_NE(r.out.find("dump scene"), std::string::npos);
     EXPECT_NE(r.out.find("drag X1 Y1 X2 Y2 F"), std::string::npos);

@@ -259,6 +259,28 @@ TEST(Script, UnknownDumpListsTheKnownOnes) {
     EXPECT_NE(error.find("scene, sounds, store, tree"), std::string::npos) << error;
 }
 
+TEST(Script, UnknownCommandNamesTheValidOnes) {
+    std::vector<Script::Command> out;
+    std::string error;
+    ASSERT_FALSE(Script::parse("frames 1\nfly", kDumps, out, error));
+    EXPECT_NE(error.find("line 2: unknown command 'fly' (valid: frames, seconds, tap,"), std::string::npos)
+        << error;
+    for (const std::string& name : Script::commandNames())
+        EXPECT_NE(error.find(" " + name), std::string::npos) << name << " missing from: " << error;
+}
+
+TEST(Script, ALeadingByteOrderMarkIsSkipped) {
+    auto cmds = parseOk("\xEF\xBB\xBF" "frames 2\ndump scene\n");
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].kind, Kind::Frames);
+    EXPECT_EQ(cmds[0].frames, 2);
+    // Only at the very start: elsewhere it is a stray character.
+    std::vector<Script::Command> out;
+    std::string error;
+    EXPECT_FALSE(Script::parse("frames 1\n\xEF\xBB\xBF" "frames 2\n", kDumps, out, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+}
+
 TEST(Script, KeyNames) {
     for (const char* name : {"back", "enter", "space", "up", "K", "s", "j", "i", "o", "u", "0", "9"})
         EXPECT_TRUE(Script::isKeyName(name)) << name;

@@ -243,8 +243,9 @@ protected:
         }
     }
 
-    // Destroys the registry (the profile saves itself) and loads everything again.
+    // Ends as the application does (the profile's last save, then the registry) and loads everything again.
     UserDataManager& reload() {
+        EXPECT_TRUE(profile().saveAtExit());
         dm.reset();
         UserRandomName::reset();
         return load();

@@ -5,6 +5,7 @@
 
 #include "ProfileTestSupport.h"
 #include "data/Util.h"
+#include "common/KillTrials.h"
 
 using namespace profiletest;
 
@@ -335,16 +336,22 @@ TEST_F(ProfileTest, ConsistentRecordLoadsWithoutRepairOrLog) {
     EXPECT_EQ(stored("defaultuser.bad"), "");
 }
 
-TEST_F(ProfileTest, DestructorStoresTheRefillStartOnlyOnceItWasSet) {
-    load();
-    dm.reset();  // the counter never showed: the stored start stays
+TEST_F(ProfileTest, ExitSaveStoresTheRefillStartOnlyOnceItWasSet) {
+    load().setCoin(77, false);
+    EXPECT_TRUE(reload().getCoin() == 77) << "the exit save keeps unsaved changes";
+    // The counter never showed: the stored start stays.
     EXPECT_EQ(fieldsOf(storedText())[1].substr(fieldsOf(storedText())[1].rfind('+') + 1), std::to_string(kNoon));
-    UserDataManager& p = load();
-    EXPECT_EQ(p.getHeartStart(), kNoon);
+    EXPECT_EQ(profile().getHeartStart(), kNoon);
     CFantuanLayout::sCilcle_STime = kNoon + 1234;
-    dm.reset();
-    UserDataManager& q = load();
+    UserDataManager& q = reload();
     EXPECT_EQ(q.getHeartStart(), kNoon + 1234);
+}
+
+TEST_F(ProfileTest, RegistryGoingAwaySavesNothing) {
+    load().setCoin(4321, false);
+    const std::string before = stored();
+    dm.reset();
+    EXPECT_EQ(stored(), before);
 }
 
 TEST_F(ProfileTest, ProfileThatWasNeverLoadedNeverWrites) {
@@ -354,6 +361,7 @@ TEST_F(ProfileTest, ProfileThatWasNeverLoadedNeverWrites) {
     {
         UserDataManager empty(dm.get());
         empty.save();
+        EXPECT_TRUE(empty.saveAtExit());
     }
     EXPECT_EQ(stored(), before);
     std::string value;
@@ -370,55 +378,49 @@ TEST_F(ProfileTest, ChangesWithoutSaveFlagReachTheStoreOnlyWithTheNextSave) {
     EXPECT_EQ(Util::spilt(fieldsOf(storedText())[1], "+")[1], "1");
 }
 
-TEST_F(ProfileTest, KilledWhileSavingLeavesARecordThatDecodes) {
+TEST_F(ProfileTest, KillAtAnyMomentOfASaveLeavesTheLastSavedRecordOrTheNext) {
     writeTables();
-    for (int round = 0; round < 3; ++round) {
-        engine::UserDefault::destroyInstance();
-        int pipeFd[2];
-        ASSERT_EQ(pipe(pipeFd), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFd[0]);
+    // A new player's count of prop 1001; each save then adds one and sets the coins to its generation.
+    const int startProps = load().getPropNumber(1001);
+    dm.reset();
+    engine::UserDefault::destroyInstance();  // each child opens its own connection
+    std::filesystem::remove(engine::FileUtils::getInstance()->getWritablePath() + engine::UserDefault::kFileName);
+    DataManager* reg = nullptr;
+    killtrials::run(
+        {},
+        [&] {
             engine::setLogSink(nullptr);
-            DataManager reg;
+            reg = new DataManager();  // the child is killed: nothing to free
             float progress = 0.f;
-            while (reg.loadResTick(progress) == 0) {
+            while (reg->loadResTick(progress) == 0) {
             }
-            UserDataManager* p = reg.getUserDataManager();
-            for (int i = 0;; ++i) {
-                p->addGameTool(1001, 1, false);
-                p->pushOneMail(_mailMsg(10, "m", "c"), false);
-                p->setCoin(i, true);
-                const char tick = 1;
-                if (write(pipeFd[1], &tick, 1) != 1) _exit(1);
-            }
-        }
-        close(pipeFd[1]);
-        // Let the child save a number of times, then kill it mid-stream.
-        char buf[8];
-        for (int seen = 0; seen < 20 + round * 15;) {
-            const ssize_t n = read(pipeFd[0], buf, sizeof buf);
-            ASSERT_GT(n, 0);
-            seen += static_cast<int>(n);
-        }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(pipeFd[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
-
-        engine::UserDefault::destroyInstance();
-        const std::string value = stored();
-        std::string text;
-        ASSERT_TRUE(engine::Base64::decode(value, text));
-        EXPECT_EQ(fieldsOf(text).size(), 13u);
-        UserDataManager& p = load();
-        EXPECT_EQ(profileLogLines(), 0) << text.substr(0, 80);
-        EXPECT_EQ(stored("defaultuser.bad"), "");
-        EXPECT_GE(p.getPropNumber(1001), 20 + round * 15);
-        dm.reset();
-    }
+        },
+        [&](long n) {
+            // Each save changes the record in several sections at once.
+            UserDataManager* p = reg->getUserDataManager();
+            p->addGameTool(1001, 1, false);
+            p->pushOneMail(_mailMsg(10, "m", "c"), false);
+            p->setCoin(static_cast<int>(n), true);
+        },
+        [&](long reported, int) {
+            engine::UserDefault::destroyInstance();
+            const std::string value = stored();
+            std::string text;
+            ASSERT_TRUE(engine::Base64::decode(value, text)) << value.size() << " bytes stored";
+            EXPECT_EQ(fieldsOf(text).size(), 13u);
+            UserDataManager& p = load();
+            EXPECT_EQ(profileLogLines(), 0) << text.substr(0, 80);
+            EXPECT_EQ(stored("defaultuser.bad"), "");
+            EXPECT_GE(p.getCoin(), reported);
+            EXPECT_LE(p.getCoin(), reported + 1);
+            // Coins and props from one and the same save, never a mix.
+            EXPECT_EQ(p.getPropNumber(1001), startProps + p.getCoin());
+            dm.reset();
+            engine::UserDefault::destroyInstance();
+            // The next trial starts from a new player again.
+            std::filesystem::remove(engine::FileUtils::getInstance()->getWritablePath() +
+                                    engine::UserDefault::kFileName);
+        });
 }
 
 TEST_F(ProfileTest, GameDataGivesAConsistentNewPlayerThatReadsBackUnchanged) {

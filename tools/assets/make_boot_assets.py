@@ -199,12 +199,19 @@ SHEETS = {
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
                        ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
-                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271)],
+                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271),
+                       ("ui_relay_coin_txt.png", 60, 30), ("ui_relay_money_back.png", 140, 40),
+                       ("ui_relay_diamond_txt.png", 60, 30), ("ui_relay_skillback.png", 72, 72)],
     "mainui": [("ditu_07.png", 64, 64), ("shi_01.png", 150, 64), ("shi_02.png", 150, 64),
-               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64)],
+               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64),
+               # toast frame, got-items panel and its pictures, star slots
+               ("tishi_01.png", 60, 30), ("di_01.png", 96, 96), ("di_02.png", 64, 64), ("happyTip.png", 200, 80),
+               ("jinbi_01.png", 56, 56), ("zuanshi_01.png", 56, 48), ("start/star_f.png", 32, 32),
+               ("start/star_b.png", 32, 32)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)],
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
-    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)],
+    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80),
+              ("settleout/chongxingkaishi_01.png", 220, 80), ("settleout/chongxingkaishi_02.png", 220, 80)],
     "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)],
 }
 

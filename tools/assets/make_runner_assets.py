@@ -299,6 +299,11 @@ def main():
     write_run_sheet()
 
     write("image/number/00.png", digit_sheet(24, 32, (255, 255, 255)))
+    # distance, countdown, balance and price digits of the pause and relay scenes
+    write("image/number/02.png", digit_sheet(24, 40, (255, 255, 255)))
+    write("image/number/03.png", digit_sheet(42, 71, (255, 230, 90)))
+    write("image/number/04.png", digit_sheet(14, 23, (255, 255, 255)))
+    write("image/number/05.png", digit_sheet(14, 23, (255, 230, 90)))
     write("image/number/06.png", digit_sheet(26, 40, (255, 230, 90)))
     write("image/number/07.png", digit_sheet(26, 40, (255, 120, 60)))
     write("image/number/add.png", plus_sign(40, (255, 230, 90)))

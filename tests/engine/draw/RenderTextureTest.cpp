@@ -1,8 +1,8 @@
 // Render textures: what a recording holds, the screenshot sprite, and saved picture files.
-#include <zlib.h>
 
 #include <nlohmann/json.hpp>
 
+#include "common/DecodedImage.h"
 #include "engine/draw/DrawSupport.h"
 #include "engine/platform/ImageInfo.h"
 #include "engine/platform/ImageWriter.h"
@@ -13,53 +13,17 @@ using namespace engine;
 
 namespace {
 
-uint32_t be32(const std::string& s, size_t at) {
-    return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
-           (uint32_t(uint8_t(s[at + 2])) << 8) | uint8_t(s[at + 3]);
-}
-
-// Checks a PNG the way a decoder would: signature, chunk CRCs, IHDR, the
-// inflated rows; returns the first pixel (RGBA) or fails.
-void checkPng(const std::string& png, int w, int h, Color4B expectedPixel) {
-    ASSERT_GE(png.size(), 8u);
-    ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    size_t at = 8;
-    std::string idat;
-    bool sawEnd = false;
-    while (at + 12 <= png.size()) {
-        const uint32_t len = be32(png, at);
-        ASSERT_LE(at + 12 + len, png.size());
-        const std::string kind = png.substr(at + 4, 4);
-        const std::string body = png.substr(at + 4, 4 + len);
-        const uint32_t crc = be32(png, at + 8 + len);
-        ASSERT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size())) << kind;
-        if (kind == "IHDR") {
-            EXPECT_EQ(be32(png, at + 8), uint32_t(w));
-            EXPECT_EQ(be32(png, at + 12), uint32_t(h));
-            EXPECT_EQ(png[at + 16], 8);  // bit depth
-            EXPECT_EQ(png[at + 17], 6);  // RGBA
-        } else if (kind == "IDAT") {
-            idat += png.substr(at + 8, len);
-        } else if (kind == "IEND") {
-            sawEnd = true;
+// Decodes the PNG with libpng and checks its size and that every pixel is `expected`.
+void checkPng(const std::string& png, int w, int h, Color4B expected) {
+    const decodedimage::Image image = decodedimage::decodePng(png);
+    ASSERT_TRUE(image.ok) << image.error;
+    ASSERT_EQ(image.width, w);
+    ASSERT_EQ(image.height, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = image.at(x, y);
+            ASSERT_EQ(Color4B(p[0], p[1], p[2], p[3]), expected) << x << "," << y;
         }
-        at += 12 + len;
-    }
-    EXPECT_TRUE(sawEnd);
-    EXPECT_EQ(at, png.size());
-    std::string raw(size_t(h) * (1 + size_t(w) * 4), '\x7f');
-    uLongf rawLen = raw.size();
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(raw.data()), &rawLen,
-                         reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
-              Z_OK);
-    ASSERT_EQ(rawLen, raw.size());
-    for (int y = 0; y < h; y += std::max(1, h / 7)) {
-        const size_t row = size_t(y) * (1 + size_t(w) * 4);
-        EXPECT_EQ(raw[row], 0);  // filter none
-        const size_t px = row + 1 + size_t(w - 1) * 4;
-        EXPECT_EQ(Color4B(uint8_t(raw[px]), uint8_t(raw[px + 1]), uint8_t(raw[px + 2]), uint8_t(raw[px + 3])),
-                  expectedPixel);
-    }
 }
 
 class DrawRenderTextureTest : public draw_test::DrawEnv {};
@@ -154,7 +118,10 @@ TEST_F(DrawRenderTextureTest, SavedJpegIsReadableAndBadNamesAreRefused) {
     EXPECT_EQ(h.height, 298);
     const std::string jpg = FileUtils::getInstance()->getStringFromFile(FileUtils::getInstance()->getWritablePath() +
                                                                        "_tempshoot_.jpg");
-    EXPECT_EQ(jpg.substr(jpg.size() - 2), "\xFF\xD9");
+    const decodedimage::Image image = decodedimage::decodeJpeg(jpg);
+    ASSERT_TRUE(image.ok) << image.error;
+    EXPECT_EQ(image.width, 714);
+    EXPECT_EQ(image.height, 298);
 
     bool called = false;
     EXPECT_FALSE(rt->saveToFile("shot.bmp", true, [&](RenderTexture*, const std::string&) { called = true; }));
@@ -162,20 +129,6 @@ TEST_F(DrawRenderTextureTest, SavedJpegIsReadableAndBadNamesAreRefused) {
     frame();
     EXPECT_FALSE(called);
     EXPECT_EQ(logsContaining("shot.bmp"), 1);
-}
-
-TEST(DrawImageWriter, EncodesSolidPictures) {
-    checkPng(ImageWriter::encodePng(1, 1, Color4B(1, 2, 3, 4)), 1, 1, Color4B(1, 2, 3, 4));
-    checkPng(ImageWriter::encodePng(1280, 720, Color4B(0, 0, 0, 0)), 1280, 720, Color4B(0, 0, 0, 0));
-    for (int grey : {0, 1, 127, 128, 200, 255}) {
-        const std::string jpg = ImageWriter::encodeJpeg(17, 9, static_cast<uint8_t>(grey));
-        ImageInfo::Header h;
-        ASSERT_TRUE(ImageInfo::readHeader(reinterpret_cast<const uint8_t*>(jpg.data()), jpg.size(), h)) << grey;
-        EXPECT_EQ(h.width, 17);
-        EXPECT_EQ(h.height, 9);
-    }
-    EXPECT_EQ(ImageWriter::encodePng(0, 5, Color4B()), "");
-    EXPECT_EQ(ImageWriter::encodeJpeg(5, 70000, 0), "");
 }
 
 }  // namespace

@@ -70,11 +70,6 @@ TEST_F(PlatformFontTest, LinesStackAndTheWidestLineCounts) {
 }
 
 TEST_F(PlatformFontTest, InvalidUtf8IsMeasuredNotCrashed) {
-    const std::u32string cps = engine::decodeUtf8("a\xC3\x28\xE6\x97\xA5\xF0\x9F\x98\x80\xFF\xE6\x97");
-    const std::u32string expected = {U'a', 0xFFFD, U'(', 0x65E5, 0x1F600, 0xFFFD, 0xFFFD, 0xFFFD};
-    EXPECT_EQ(cps, expected);
-    EXPECT_EQ(engine::decodeUtf8("\xC0\xAF"), (std::u32string{0xFFFD, 0xFFFD}));  // overlong
-    EXPECT_EQ(engine::decodeUtf8("\xED\xA0\x80").size(), 3u);                     // surrogate
     EXPECT_GT(FontMetrics::getInstance()->measure(kFont, 20, "\xFF\xFE").width, 0.f);
 }
 

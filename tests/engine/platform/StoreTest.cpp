@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/platform/PlatformSupport.h"
+#include "common/KillTrials.h"
 
 using engine::UserDefault;
 
@@ -109,45 +110,33 @@ bool parsePayload(const std::string& s, long& n) {
     return s == payload(n);
 }
 
-TEST_F(PlatformStoreTest, KillDuringABurstKeepsTheLastCommittedValue) {
-    UserDefault::destroyInstance();  // the child opens its own connection
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        for (long n = 1;; ++n) {
+TEST_F(PlatformStoreTest, KillAtAnyMomentOfAWriteKeepsTheLastCommittedValue) {
+    UserDefault::destroyInstance();  // each child opens its own connection
+    int sawUnreported = 0;
+    killtrials::run(
+        {}, [] { engine::setLogSink(nullptr); },
+        [](long n) {
             UserDefault::getInstance()->setStringForKey("defaultuser", payload(n));
             UserDefault::getInstance()->setIntegerForKey("counter", static_cast<int>(n));
-            // Reported only once both writes have returned (committed).
-            if (::write(pipeFds[1], &n, sizeof n) != sizeof n) ::_exit(1);
-        }
-    }
-    ::close(pipeFds[1]);
-    long acknowledged = 0, n = 0;
-    while (acknowledged < 25 && ::read(pipeFds[0], &n, sizeof n) == sizeof n) acknowledged = n;
-    // Mid-burst: the child is writing its next values right now.
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    while (::read(pipeFds[0], &n, sizeof n) == sizeof n) acknowledged = n;  // drain what was sent
-    ::close(pipeFds[0]);
-    ASSERT_GE(acknowledged, 25);
-
-    std::string raw;
-    ASSERT_TRUE(store()->lookup("defaultuser", raw));
-    long stored = 0;
-    ASSERT_TRUE(parsePayload(raw, stored)) << raw.substr(0, 40);
-    // The kill may land after a commit and before its report, never before the commit.
-    EXPECT_GE(stored, acknowledged);
-    EXPECT_LE(stored, acknowledged + 1);
-    const int counter = store()->getIntegerForKey("counter");
-    EXPECT_TRUE(counter == stored || counter == stored - 1) << counter << " vs " << stored;
+        },
+        [&](long reported, int) {
+            UserDefault::destroyInstance();
+            std::string raw;
+            ASSERT_TRUE(store()->lookup("defaultuser", raw));
+            long stored = 0;
+            ASSERT_TRUE(parsePayload(raw, stored)) << raw.size() << " bytes: " << raw.substr(0, 40);
+            // The kill may land after a commit and before its report, never before the commit.
+            EXPECT_GE(stored, reported);
+            EXPECT_LE(stored, reported + 1);
+            if (stored > reported) ++sawUnreported;
+            const int counter = store()->getIntegerForKey("counter");
+            EXPECT_TRUE(counter == stored || counter == stored - 1) << counter << " vs " << stored;
+            UserDefault::destroyInstance();
+        });
     // The store still takes writes afterwards.
     store()->setStringForKey("defaultuser", "after");
     EXPECT_EQ(store()->getStringForKey("defaultuser"), "after");
+    RecordProperty("killed_between_commit_and_report", sawUnreported);
 }
 
 }  // namespace

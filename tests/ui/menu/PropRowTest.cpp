@@ -91,8 +91,7 @@ TEST_F(PropRowTest, BuyingAPropChargesAddsAndToasts) {
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound/buy.wav"});
     CTxtTipWidget* toast = topOf<CTxtTipWidget>(scene_);
     ASSERT_NE(toast, nullptr);
-    EXPECT_EQ(toast->getText(), "恭喜您获得：攻击");
-    EXPECT_EQ(toast->getPosition(), engine::Vec2(450.f, 600.f));
+    EXPECT_EQ(textsUnder(toast), std::vector<std::string>{"恭喜您获得：攻击"});
 }
 
 TEST_F(PropRowTest, TooFewCoinsOpensTheCoinShortage) {
