@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "ui/menu/CStartWidget.h"
 #include "ui/menu/CTipShopDialog.h"
+#include "ui/shop/CShopWidget.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
     switch (id) {
         // One case per built screen, in id order.
         case UI_POPUP_START: return CStartWidget::create();
+        case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, SHOP_TAB_COIN));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.

@@ -4,10 +4,13 @@
 Run from anywhere; it rewrites every file it owns and leaves all others alone.
 
 startui.plist, startui.png          the menu sheet: every frame the start screen, the role pager, the
-                                    prop rows, the stamina counter and its popups and the shortage
-                                    dialog name (sizes chosen so the fixed positions make sense:
+                                    prop rows, the stamina counter and its popups, the shortage
+                                    dialog, the shop, the pay-pack offer and the VIP popup name (sizes chosen so the fixed positions make sense:
                                     the quick-start button 280 x 110 at (960, 70) and so on)
 gameBK.png, start/earthA.png        the start screen's background and one arc of the earth
+shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (glyphs 33 x 45 and 24 x 35 from "0")
+pack/pack_0N.png                    the pay-pack pictures
+effect/scgm.*                       the looping glow on the shop's buy buttons
 effect/Quickstart.*                 the looping glow on the classic and quick-start buttons
 spine/effect/SweepLeft.*            the looping swipe hint of the role-pager spotlight
 
@@ -45,6 +48,23 @@ START_FRAMES = [
     ("start/zzuanshi_01.png", 220, 80), ("start/zzuanshi_02.png", 220, 80),
     # guide hints of the start screen
     ("ui_guide_14.png", 300, 80), ("ui_guide_17.png", 300, 80), ("ui_guide_18.png", 300, 80),
+    # shop
+    ("kuang_03.png", 64, 64), ("kuang_05.png", 64, 64), ("kuang_06.png", 64, 64),
+    ("shop/jinbicheckbox_01.png", 200, 70), ("shop/jinbicheckbox_02.png", 200, 70),
+    ("shop/zuanshicheckbox_01.png", 200, 70), ("shop/zuanshicheckbox_02.png", 200, 70),
+    ("shop/shouchongdi_01.png", 216, 345), ("shop/jinbidi_01.png", 216, 345), ("shop/zuanshidi_01.png", 216, 345),
+    ("shop/jinbi_001.png", 120, 100), ("shop/jinbi_002.png", 120, 100), ("shop/zuanshi_001.png", 120, 100),
+    ("shop/zuanshi_002.png", 120, 100), ("shop/zhekou_01.png", 70, 50), ("shop/goumai_01.png", 160, 70),
+    ("shop/goumai_02.png", 160, 70),
+    # pay-pack offer
+    ("discoount/lingqu01.png", 220, 80), ("discoount/lingqu02.png", 220, 80),
+    ("discoount/guanbi01.png", 60, 60), ("discoount/guanbi02.png", 60, 60),
+    # VIP, super VIP and monthly card
+    ("shop/vip1_01.png", 200, 70), ("shop/vip1_02.png", 200, 70), ("shop/vip2_01.png", 200, 70),
+    ("shop/vip2_02.png", 200, 70), ("shop/yuekafanli_01.png", 200, 70), ("shop/yuekafanli_02.png", 200, 70),
+    ("shop/vip1tequan_01.png", 300, 60), ("shop/vip2tequan_01.png", 300, 60), ("shop/svip_ico.png", 100, 100),
+    ("shop/yueka.png", 200, 120), ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
+    ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
 ]
 
 
@@ -77,6 +97,13 @@ def main():
     write("start/earthA.png", boot.png(1340, 400, lambda x, y: (70, 150 - y // 4, 60, 255)))
     glow("effect", "Quickstart", 128)
     glow("spine/effect", "SweepLeft", 96)
+    glow("effect", "scgm", 96)
+    # The shop's digit strips: ten glyphs from "0".
+    write("shop/dashuzi_01.png", boot.png(330, 45, lambda x, y: (255, 230, 90, 255 if (x % 33) in range(4, 29) else 0)))
+    write("shop/qian_shuzi_01.png", boot.png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
+    # The pay-pack pictures named by data/packa.csv.
+    for n in range(1, 5):
+        write(f"pack/pack_0{n}.png", boot.png(600, 400, lambda x, y, n=n: (200 - 30 * n, 90 + 25 * n, 160, 255)))
 
 
 if __name__ == "__main__":

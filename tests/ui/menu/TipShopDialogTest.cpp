@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "ui/menu/CTipShopDialog.h"
+#include "ui/shop/CShopWidget.h"
 
 using namespace uitest;
 using engine::ui::Widget;
@@ -71,7 +72,10 @@ TEST_F(TipShopDialogTest, YesAsksForTheShopWithoutTheResumeMessage) {
     CTipShopDialog* dialog = open(&code);
     dialog->touchCb(button(dialog, CTipShopDialog::kYesTag), Widget::TouchEventType::ENDED);
     EXPECT_EQ(resume.count, 0);
-    EXPECT_EQ(logsContaining("popup 101"), 1);
+    // The shop opens on the diamond tab.
+    auto* shop = dynamic_cast<CShopWidget*>(scene_->getChildByTag(UI_POPUP_SHOP));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getSelectedTab()->getTag(), CShopWidget::kDiamondTabTag);
     frames(13);
     EXPECT_EQ(scene_->getChildByTag(UI_POPUP_TIP_SHOP), nullptr);
 }
