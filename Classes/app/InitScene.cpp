@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "app/AnimationTitlesScene.h"
 #include "app/InitModuleData.h"
 #include "app/InitModuleMap.h"
 #include "app/InitModuleSound.h"
@@ -204,15 +205,13 @@ void InitScene::finalPreparation() {
 void InitScene::openNextScene() {
     const UserDataManager* profile = DataManager::getInstance()->getUserDataManager();
     const int guideStep = profile ? profile->getGuideStep() : 0;
+    if (guideStep <= 0) {
+        Director::getInstance()->replaceScene(AnimationTitlesScene::create());
+        return;
+    }
     if (guideStep == 1) {
         Director::getInstance()->replaceScene(PlayScene::create());
         return;
     }
-    if (guideStep >= 2) {
-        if (MainScene* main = MainScene::create()) Director::getInstance()->replaceScene(main);
-        return;
-    }
-    // The intro (AnimationTitlesScene) is not built yet: a new player's
-    // loading scene stays up at 100 % until it is.
-    log("next scene not built yet: %s (guide step %d)", nextSceneName(guideStep), guideStep);
+    if (MainScene* main = MainScene::create()) Director::getInstance()->replaceScene(main);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
 #include "app/MainScene.h"
 #include "data/DataManager.h"
@@ -205,9 +206,10 @@ TEST_F(InitSceneTest, TipChangesWhenTheTimerReachesZeroAndAFullFiveSecondsLater)
 TEST_F(InitSceneTest, TipsKeepChangingAfterLoading) {
     ASSERT_NE(start(), nullptr);
     loadAll();
+    // The tip step comes before the finished check of every update.
     Label* tip = scene_->getTipLabel();
     tip->setString("");
-    frames(301);
+    scene_->update(5.f);
     EXPECT_FALSE(tip->getString().empty()) << "a tip every 5 s for as long as the scene shows";
 }
 
@@ -266,7 +268,7 @@ TEST_F(InitSceneTest, NextSceneIsChosenOneFrameAfterTheBarReachesOneHundred) {
     profile()->setGuideStep(saved, false);
 }
 
-TEST_F(InitSceneTest, ANewPlayerStaysOnLoadingUntilTheIntroExists) {
+TEST_F(InitSceneTest, ANewPlayerGoesToTheIntroOneFrameAfterOneHundred) {
     ASSERT_NE(start(), nullptr);
     while (scene_->getDoneWeight() < 20.f && !scene_->isLoaded()) frames(1);
     ASSERT_NE(profile(), nullptr);
@@ -274,10 +276,11 @@ TEST_F(InitSceneTest, ANewPlayerStaysOnLoadingUntilTheIntroExists) {
     profile()->initDefaultUserData();
     ASSERT_EQ(profile()->getGuideStep(), 0);
     loadAll();
-    frames(121);
-    EXPECT_EQ(logsContaining("next scene not built yet: intro (guide step 0)"), 1) << "chosen once";
     EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
-    EXPECT_EQ(bar(), 100.f);
+    frames(1);
+    EXPECT_NE(dynamic_cast<AnimationTitlesScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    frames(2);
+    EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 1u) << "chosen once";
 }
 
 TEST_F(InitSceneTest, GuideStepOneStartsTheTutorialRunOneFrameAfterOneHundred) {

@@ -173,12 +173,15 @@ TEST_F(PopupManagerTest, MainSceneOpensTheSignInOrTheStartScreenByTheDay) {
 TEST_F(PopupManagerTest, ResultSceneStopsTheMusicPlaysTheResultAndRestartsToTheMainScene) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("endui.plist");
     Audio::getInstance()->playMusic("music/run.mp3", true);
+    // Past the tutorial run, whose settlement would end on a spotlight instead.
+    profile()->setGuideStep(2, false);
     Director::getInstance()->replaceScene(ResultScene::create());
     frames(1);
     Scene* result = Director::getInstance()->getRunningScene();
     ASSERT_NE(dynamic_cast<ResultScene*>(result), nullptr);
     EXPECT_FALSE(Audio::getInstance()->isMusicPlaying());
-    EXPECT_EQ(apptest::effectsStarted("sound/result.wav"), 1);
+    // Once by the scene, once more as the settlement's count-up starts.
+    EXPECT_EQ(apptest::effectsStarted("sound/result.wav"), 2);
     EXPECT_EQ(CUiManage::getInstance()->getActiveScene(), nullptr);
 
     auto settlements = apptest::all<CSettleOutWidget>(result);
@@ -186,6 +189,7 @@ TEST_F(PopupManagerTest, ResultSceneStopsTheMusicPlaysTheResultAndRestartsToTheM
     ui::Button* restart = settlements[0]->getRestartButton();
     ASSERT_NE(restart, nullptr);
     EXPECT_EQ(restart->getPosition(), Vec2(773.f, 100.f));
+    frames(62);  // restart works once the count-up has ended
     Director::getInstance()->queueTouchBegan(0, Vec2(773.f, 100.f));
     Director::getInstance()->queueTouchEnded(0, Vec2(773.f, 100.f));
     frames(1);

@@ -12,6 +12,7 @@
 
 #include "app/CUiManage.h"
 #include "app/GuideScene.h"
+#include "engine/core/Action.h"
 #include "common/GameWorld.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
@@ -83,7 +84,6 @@ protected:
         gameworld::loadSharedData();
         for (const char* sheet : {"startui.plist", "mainui.plist", "run/ui_run.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        GuideScene::forgetRequests();
         CFantuanLayout::sCilcle_STime = -1;
         CFantuanLayout::sCur_STime = 0;
 

@@ -7,7 +7,7 @@ startui.plist, startui.png          the menu sheet: every frame the start screen
                                     prop rows, the stamina counter and its popups, the shortage
                                     dialog, the shop, the pay-pack offer and the VIP popup name (sizes chosen so the fixed positions make sense:
                                     the quick-start button 280 x 110 at (960, 70) and so on)
-gameBK.png, start/earthA.png        the start screen's background and one arc of the earth
+start/earthA.png                    one arc of the start screen's earth
 shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (glyphs 33 x 45 and 24 x 35 from "0")
 pack/pack_0N.png                    the pay-pack pictures
 effect/scgm.*                       the looping glow on the shop's buy buttons
@@ -92,7 +92,6 @@ def glow(path, name, size):
 
 def main():
     sheet("startui", START_FRAMES)
-    write("gameBK.png", boot.png(1280, 720, lambda x, y: (60, 120 + y // 8, 200, 255)))
     # One arc of the earth: its top-right corner sits on the surface line.
     write("start/earthA.png", boot.png(1340, 400, lambda x, y: (70, 150 - y // 4, 60, 255)))
     glow("effect", "Quickstart", 128)

@@ -163,7 +163,7 @@ RUN_FRAMES = [
     ("ui_run_blood_slot.png", 300, 30), ("ui_run_blood_bar.png", 290, 20),
     ("ui_run_energy_back.png", 120, 120), ("ui_run_energy_ring.png", 120, 120), ("ui_run_skill_back.png", 100, 100),
     ("ui_run_disatanceback.png", 260, 60), ("ui_run_disatancem.png", 30, 40),
-    ("ui_run_incentive_slot.png", 600, 30), ("ui_run_incentive_bar.png", 590, 20),
+    ("ui_run_incentive_slot.png", 100, 100), ("ui_run_incentive_bar.png", 96, 96),
     ("ui_run_incentive_mark.png", 40, 40), ("ui_run_roleinfoback.png", 300, 120),
     ("ui_run_speedup.png", 400, 100), ("ui_run_huode.png", 200, 60),
     ("ui_run_datijuandi.png", 200, 80), ("ui_run_datijuqn.png", 200, 80),

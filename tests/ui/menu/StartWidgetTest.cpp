@@ -13,6 +13,7 @@
 #include "ui/menu/CRoleSelcetLayout.h"
 #include "ui/menu/CStartGoldNode.h"
 #include "ui/menu/CStartWidget.h"
+#include "play/ShowEffectSpine.h"
 #include "ui/rewards/CBuyFan.h"
 
 using namespace uitest;
@@ -45,6 +46,12 @@ protected:
         auto* line = dynamic_cast<engine::ui::RichText*>(
             page->getChildByTag(CRoleSelcetLayout::kBonusPanelTag)->getChildByTag(CRoleSelcetLayout::kScoreTextTag));
         return line && line->getElement(1) ? line->getElement(1)->getText() : "?";
+    }
+    // Takes away the lucky-draw spotlight that classic brings before the guide's end.
+    static void dismissSpotlight() {
+        if (!dynamic_cast<GuideScene*>(running())) return;
+        engine::Director::getInstance()->popScene();
+        frames(1);
     }
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
 };
@@ -144,6 +151,8 @@ TEST_F(StartWidgetTest, TappingClassicThenQuickStartAtTheirPlacesStartsARun) {
     director->queueTouchEnded(1, classic);
     frames(31);  // the panel slides in 0.5 s
     EXPECT_EQ(start->getPropPanel()->getPosition(), CStartWidget::kPanelShown);
+    frames(1);
+    dismissSpotlight();
     director->queueTouchBegan(2, engine::Vec2(960.f, 70.f));
     director->queueTouchEnded(2, engine::Vec2(960.f, 70.f));
     frames(2);
@@ -159,9 +168,10 @@ TEST_F(StartWidgetTest, ClassicAndBackSwapThePanels) {
     EXPECT_TRUE(start->getBackButton()->isVisible());
     EXPECT_FALSE(start->getClassicButton()->isVisible());
     EXPECT_FALSE(start->getStageButton()->isEnabled());
-    frames(31);
+    frames(32);
     EXPECT_EQ(start->getPropPanel()->getPosition(), CStartWidget::kPanelShown);
     EXPECT_EQ(start->getRankLayout()->getPosition(), CStartWidget::kPanelHidden);
+    dismissSpotlight();
 
     press(start, start->getBackButton());
     EXPECT_FALSE(start->getQuickButton()->isVisible());
@@ -332,6 +342,23 @@ TEST_F(StartWidgetTest, EarthTurnsAndSwapsItsArcs) {
     EXPECT_EQ(CStartWidget::sFrontArc, nullptr);
 }
 
+// The spotlight the director shows now, or null.
+GuideScene* spotlight() { return dynamic_cast<GuideScene*>(engine::Director::getInstance()->getRunningScene()); }
+
+// A touch in the spotlight's hole: its action runs and the spotlight goes.
+void hitSpotlight(GuideScene* guide) {
+    auto* director = engine::Director::getInstance();
+    director->queueTouchBegan(9, guide->getCentre());
+    director->queueTouchEnded(9, guide->getCentre());
+    director->mainLoop(kFrame);
+}
+
+int countEffects(const engine::Node* node) {
+    int n = dynamic_cast<const ShowEffectSpine*>(node) != nullptr;
+    for (const engine::Node* child : node->getChildren()) n += countEffects(child);
+    return n;
+}
+
 // The guide runs once per profile (its step never goes down), so one test walks it.
 TEST_F(StartWidgetTest, GuideFromTheNameDialogToTheFirstDraw) {
     ASSERT_LE(profile()->getGuideStep(), 3) << "the shared profile is past the guide";
@@ -339,56 +366,57 @@ TEST_F(StartWidgetTest, GuideFromTheNameDialogToTheFirstDraw) {
     CStartWidget* start = openStart();
 
     send(23, nullptr);
-    EXPECT_EQ(GuideScene::requestCount(), 0) << "opened by an action of the screen";
-    frames(1);
-    ASSERT_EQ(GuideScene::requestCount(), 1);
-    GuideScene::Request a = GuideScene::lastRequest();
-    EXPECT_EQ(a.centre, engine::Vec2(290.f, 300.f));
-    EXPECT_FLOAT_EQ(a.radius, 150.f);
-    EXPECT_EQ(a.hint, "ui_guide_18.png");
-    EXPECT_TRUE(a.showHand);
-    ASSERT_TRUE(a.decorate);
-    engine::Layer* layer = engine::Layer::create();
-    a.decorate(layer);
-    EXPECT_EQ(layer->getChildrenCount(), 1u);
+    EXPECT_EQ(spotlight(), nullptr) << "opened by an action of the screen";
+    frames(2);
+    GuideScene* a = spotlight();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getCentre(), engine::Vec2(290.f, 300.f));
+    EXPECT_FLOAT_EQ(a->getRadius(), 150.f);
+    const int effectsA = countEffects(a->getGuideLayer());
 
-    a.onHit();
+    hitSpotlight(a);
+    frames(2);
+    GuideScene* b = spotlight();
+    ASSERT_NE(b, nullptr);
+    EXPECT_FLOAT_EQ(b->getRadius(), 100.f);
+    EXPECT_EQ(countEffects(b->getGuideLayer()), effectsA - 1) << "the swipe hint is the first spotlight's own";
+    hitSpotlight(b);
     frames(1);
-    ASSERT_EQ(GuideScene::requestCount(), 2);
-    GuideScene::Request b = GuideScene::lastRequest();
-    EXPECT_FLOAT_EQ(b.radius, 100.f);
-    EXPECT_EQ(b.hint, "ui_guide_17.png");
-    b.onHit();
+    EXPECT_EQ(running(), scene_);
     EXPECT_EQ(logsContaining("popup 108"), 1);
 
     // The role screen's guide ends at step 4; classic then spotlights the draw each time.
     profile()->setGuideStep(4, false);
     press(start, start->getClassicButton());
-    frames(31);
-    ASSERT_EQ(GuideScene::requestCount(), 3);
+    frames(32);
+    GuideScene* first = spotlight();
+    ASSERT_NE(first, nullptr);
+    // Taken away without a hit (as if the screen had been left), the next classic shows it again.
+    engine::Director::getInstance()->popScene();
+    frames(1);
     press(start, start->getBackButton());
-    frames(31);
-    EXPECT_EQ(GuideScene::requestCount(), 3) << "only after the prop panel";
+    frames(32);
+    EXPECT_EQ(spotlight(), nullptr) << "only after the prop panel";
     press(start, start->getClassicButton());
-    frames(31);
-    ASSERT_EQ(GuideScene::requestCount(), 4);
-    GuideScene::Request draw = GuideScene::lastRequest();
-    EXPECT_EQ(draw.centre, engine::Vec2(1157.f, 570.f));
-    EXPECT_FLOAT_EQ(draw.radius, 70.f);
-    EXPECT_EQ(draw.hint, "ui_guide_14.png");
+    frames(32);
+    GuideScene* draw = spotlight();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->getCentre(), engine::Vec2(1157.f, 570.f));
+    EXPECT_FLOAT_EQ(draw->getRadius(), 70.f);
 
     const int draws = profile()->getRandNum();
-    draw.onHit();
+    hitSpotlight(draw);
     EXPECT_EQ(profile()->getGuideStep(), 5);
     EXPECT_EQ(profile()->getRandNum(), draws + 1);
     EXPECT_EQ(logsContaining("popup 110"), 1);
 
     // Past the guide: no more spotlights, and 23 does nothing.
+    frames(1);
     press(start, start->getBackButton());
     press(start, start->getClassicButton());
     send(23, nullptr);
-    frames(31);
-    EXPECT_EQ(GuideScene::requestCount(), 4);
+    frames(32);
+    EXPECT_EQ(spotlight(), nullptr);
 }
 
 }  // namespace
