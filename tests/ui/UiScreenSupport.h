@@ -2,8 +2,7 @@
 // sample tables and the menu sheets, the tables and profile loaded once into
 // the shared registry, a virtual clock, captured log lines, and a fresh
 // director, audio record, bare menu scene (the popup manager's active scene)
-// and known profile balances for every test. The guide step is left as the
-// profile has it (it never goes down): the guide's own test walks it up.
+// and the profile as first loaded, with known balances, for every test.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -87,7 +86,10 @@ protected:
         CFantuanLayout::sCilcle_STime = -1;
         CFantuanLayout::sCur_STime = 0;
 
+        // Every test starts from the profile as it was first loaded.
+        static const std::string pristine = profile()->toRecordText();
         UserDataManager* user = profile();
+        user->initFromString(pristine);
         user->setCoin(1000, false);
         user->setDiamond(100, false);
         setStamina(10);

@@ -48,6 +48,7 @@ public:
     int getShownIndex() const { return m_index; }
     engine::Layer* getPanel() const { return m_panel; }
     engine::ui::Button* getBuyButton() const { return m_buy; }
+    engine::ui::Button* getCloseButton() const { return m_close; }
 
     // A pack with no purchases, or fewer than its limit, or no limit.
     static bool mayStillBuy(const _payPackInfo& pack, const std::map<int, int>& bought);

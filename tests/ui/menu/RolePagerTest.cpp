@@ -95,11 +95,6 @@ TEST_F(RolePagerTest, BonusSumsLevelSkillAndVip) {
     EXPECT_EQ(bonus(p, 1001, CRoleSelcetLayout::kCoinTextTag)->getText(),
               "+" + std::to_string(int(coin) + vip->coinBonus) + "%");
     EXPECT_EQ(bonus(p, 1002, CRoleSelcetLayout::kCoinTextTag)->getText(), "+0%");
-
-    // Thirty-one days on, the day's sign-in ends the VIP again for the other tests.
-    engine::Clock::advance(31 * 86400.0);
-    profile()->signInDay(false);
-    EXPECT_EQ(profile()->getVip(), 0);
 }
 
 TEST_F(RolePagerTest, SelectRoleTurnsAndSelectSkillShowsInTheSelectedSlot) {
