@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"
@@ -9,6 +10,7 @@
 #include "engine/draw/Label.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 
 using namespace engine;
 
@@ -39,6 +41,18 @@ Scale9Sprite* makePlate(const std::string& frame, const Size& size) {
     Scale9Sprite* plate = Scale9Sprite::createWithSpriteFrameName(frame);
     plate->setContentSize(size);
     return plate;
+}
+
+bool switchTab(ui::CheckBox* touched, ui::CheckBox*& chosen) {
+    if (!touched) return false;
+    if (touched == chosen) {
+        touched->setSelected(!touched->isSelected());
+        return false;
+    }
+    Util::playSound("sound/key");
+    if (chosen) chosen->setSelected(false);
+    chosen = touched;
+    return true;
 }
 
 std::string countdownText(int left) {

@@ -14,6 +14,7 @@ class Node;
 class Scale9Sprite;
 namespace ui {
 class Button;
+class CheckBox;
 }
 }  // namespace engine
 
@@ -46,6 +47,12 @@ engine::Scale9Sprite* makePlate(const std::string& frame, const engine::Size& si
 inline bool isEnded(engine::ui::Widget::TouchEventType type) {
     return type == engine::ui::Widget::TouchEventType::ENDED;
 }
+
+// A touch on one of a screen's tabs (check boxes, which the engine has just
+// toggled). The chosen tab touched again is only set back to chosen (false);
+// another tab plays "sound/key", unselects the chosen one and becomes it
+// (true: the caller shows its page instead of the previous one).
+bool switchTab(engine::ui::CheckBox* touched, engine::ui::CheckBox*& chosen);
 
 // The stamina countdown text of `left` seconds: minutes and seconds, each
 // single-digit part with a leading 0 below ten minutes and for the seconds.

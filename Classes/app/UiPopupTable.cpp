@@ -9,6 +9,7 @@
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/shop/CShopWidget.h"
 #include "ui/shop/CShowPayWidget.h"
+#include "ui/shop/CUiVip.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_START: return CStartWidget::create();
         case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, SHOP_TAB_COIN));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
+        case UI_POPUP_VIP: return CUiVip::create();
         case UI_POPUP_SHOW_PAY: return CShowPayWidget::createWithType(paramOr(param, CShowPayWidget::kDefaultOffer));
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.

@@ -292,17 +292,9 @@ void CShopWidget::closeTouch(Ref*, TouchEventType type) {
 
 void CShopWidget::checkTouch(Ref* sender, ui::CheckBox::EventType) {
     auto* touched = dynamic_cast<ui::CheckBox*>(sender);
-    if (!touched) return;
-    if (touched == m_selectedTab) {
-        // The engine has just toggled it off: the chosen tab stays chosen.
-        touched->setSelected(!touched->isSelected());
-        return;
-    }
-    Util::playSound("sound/key");
-    m_selectedTab = touched;
+    if (!popupkit::switchTab(touched, m_selectedTab)) return;
     const bool coins = touched->getTag() == kCoinTabTag;
     if (!coins && touched->getTag() != kDiamondTabTag) return;
-    if (ui::CheckBox* other = tab(coins ? kDiamondTabTag : kCoinTabTag)) other->setSelected(false);
     if (Node* page = m_panel->getChildByTag(coins ? kDiamondPageTag : kCoinPageTag)) page->setVisible(false);
     if (Node* page = m_panel->getChildByTag(coins ? kCoinPageTag : kDiamondPageTag)) page->setVisible(true);
 }
