@@ -86,13 +86,7 @@ protected:
         CFantuanLayout::sCilcle_STime = -1;
         CFantuanLayout::sCur_STime = 0;
 
-        // Every test starts from the profile as it was first loaded.
-        static const std::string pristine = profile()->toRecordText();
-        UserDataManager* user = profile();
-        user->initFromString(pristine);
-        user->setCoin(1000, false);
-        user->setDiamond(100, false);
-        setStamina(10);
+        resetProfile();
 
         scene_ = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene_);
@@ -107,6 +101,15 @@ protected:
     }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
+    // The profile as it was first loaded, with 1000 coins, 100 diamonds and 10 stamina.
+    static void resetProfile() {
+        static const std::string pristine = profile()->toRecordText();
+        UserDataManager* user = profile();
+        user->initFromString(pristine);
+        user->setCoin(1000, false);
+        user->setDiamond(100, false);
+        setStamina(10);
+    }
     static void setStamina(int n) { profile()->storeFantuan(n - profile()->getFantuan(), false); }
 
     static void frames(int n) {
