@@ -1,8 +1,9 @@
 // The world step: one MapLayer::move at 60 frames a second over a 60-second
 // run on the densest sample segment (snow_b2 chained behind itself: 64 coins,
 // three coin patterns of each kind, five obstacles, three monsters and two props
-// a segment), and a whole headless run (every frame of the director with the
-// play scene) against real time.
+// a segment), a whole headless run (every frame of the director with the
+// play scene) against real time, and drawing one frame of that run screen
+// into the off-screen picture (the window's drawing, without the display).
 //
 // The runner dashes for the whole minute so that it never falls into the
 // segment's pits: every frame spawns, rams, collects and sweeps.
@@ -28,6 +29,7 @@
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
+#include "engine/video/VideoSystem.h"
 
 using namespace engine;
 
@@ -128,5 +130,27 @@ void BM_HeadlessRun(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Two seconds into the dense run (the screen full of coins, obstacles and
+// monsters), the frame's render list drawn again and again: the window must
+// do this within 1/60 s with room to spare.
+void BM_DrawRunFrame(benchmark::State& state) {
+    setUpGame();
+    Director* director = Director::getInstance();
+    director->reset();
+    DataManager::getInstance()->getRunOnceDataManager()->resetCount();
+    PlayScene* scene = PlayScene::create();
+    director->runWithScene(scene);
+    scene->getMapLayer()->clearMap();
+    scene->getMapLayer()->startLevel(&denseLevel());
+    scene->getMapLayer()->getPlayer()->dash(1000.f, 1.f, true);
+    for (int i = 0; i < 120; ++i) director->mainLoop(kFrame);
+    OffscreenVideoSystem video(1280, 720);
+    video.drawFrame(director->getRenderList());  // pictures and fonts decoded once, as in the window
+    for (auto _ : state) video.drawFrame(director->getRenderList());
+    state.counters["commands"] = static_cast<double>(director->getRenderList().size());
+    director->reset();
+}
+BENCHMARK(BM_DrawRunFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

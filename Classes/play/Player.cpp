@@ -115,13 +115,7 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     int percent = (m_roleUpInfo ? m_roleUpInfo->ScoreAddPercentage : 0) + (m_skillUpInfo ? m_skillUpInfo->ScoreAdd : 0);
     UserDataManager* user = data->getUserDataManager();
     AHashConfigManager* hashes = data->getAHashConfigManager();
-    if (user && hashes) {
-        const int vip = user->getVip();
-        if (vip & 2)
-            if (const VipInfo* info = hashes->getVipInfo(2)) percent += info->scoreBonus;
-        if (vip & 1)
-            if (const VipInfo* info = hashes->getVipInfo(1)) percent += info->scoreBonus;
-    }
+    if (user && hashes) percent += hashes->vipScoreBonus(user->getVip());
     m_scoreAdd = static_cast<float>(percent) / 100.f;
 
     m_speedX = m_speed;

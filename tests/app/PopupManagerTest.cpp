@@ -35,9 +35,9 @@ public:
 
 class PopupManagerTest : public apptest::AppEnv {
 protected:
-    static void SetUpTestSuite() { gameworld::loadSharedData(); }
     void SetUp() override {
         AppEnv::SetUp();
+        gameworld::loadSharedData();
         UiPopupTable::setStandIn([this](int id, const void* param) -> Node* {
             ++made_;
             if (id == 109 || id < 100 || id > 119) return nullptr;  // what the table does for these

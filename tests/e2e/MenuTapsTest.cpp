@@ -5,8 +5,6 @@
 #include <string>
 
 #include "e2e/E2eSupport.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 
 namespace e2e {
 namespace {
@@ -30,17 +28,11 @@ std::string returningPlayerRecord(int diamonds = 100, int coins = 4321) {
 
 class MenuTaps : public RunnerE2eTest {
 protected:
-    void storeBeforeStart(const std::string& raw) {
-        fs::create_directories(dataDir());
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dataDir().string() + "/");
-        engine::UserDefault::getInstance()->setStringForKey("defaultuser", raw);
-        engine::UserDefault::destroyInstance();
-    }
+    void storeRecord(const std::string& record) { storeBeforeStart("data", "defaultuser", engine::Base64::encode(record)); }
 };
 
 TEST_F(MenuTaps, QuickStartFromTheMainSceneBeginsARunWithOneStaminaLess) {
-    storeBeforeStart(engine::Base64::encode(returningPlayerRecord()));
+    storeRecord(returningPlayerRecord());
     RunResult result = run(
         "seconds 6\n"
         "dump scene\n"
@@ -80,7 +72,7 @@ TEST_F(MenuTaps, QuickStartFromTheMainSceneBeginsARunWithOneStaminaLess) {
 // sells its packs, then a diamond pack (the first, with its skill) and coins
 // for diamonds, each by a tap at the element's place.
 TEST_F(MenuTaps, TheCounterBarLeadsToTheShopWherePacksAndCoinsAreBought) {
-    storeBeforeStart(engine::Base64::encode(returningPlayerRecord(1000, 100000)));
+    storeRecord(returningPlayerRecord(1000, 100000));
     RunResult result = run(
         "seconds 6\n"
         "tap 1225 686\n"      // the diamond counter's plus: the shop on its diamond tab

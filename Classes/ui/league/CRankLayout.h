@@ -1,13 +1,17 @@
-// SEAM: the league side panel of the start screen, with its daily-task tab.
-// This stand-in is an empty 648 x 505 layout that draws nothing; it only
+// The league side panel of the start screen, with its daily-task tab.
+// SEAM for the panel: an empty 648 x 505 layout that draws nothing and only
 // records which of its operations the start screen asked for, in order, so
-// the start screen's refresh routing can be followed. The real panel
-// replaces it.
+// that the start screen's refresh routing can be followed; the tabs,
+// countdown, buttons and badges are not built yet. Its league row widget,
+// which the daily results list shows too, is built.
 #pragma once
 #include <string>
 #include <vector>
 
+#include "engine/core/Types.h"
 #include "engine/ui/Layout.h"
+
+struct _rankInfo;
 
 class CRankLayout : public engine::ui::Layout {
 public:
@@ -29,6 +33,11 @@ public:
 
     const std::vector<std::string>& getRequests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+
+    // A new row layout of that size showing the league row.
+    static engine::ui::Layout* createRankItemWithInfo(const _rankInfo& row, const engine::Size& size);
+    // Clears the row layout, gives it the size and draws the league row into it.
+    static void buildRankItem(engine::ui::Layout* item, const _rankInfo& row, const engine::Size& size);
 
 private:
     std::vector<std::string> m_requests;

@@ -20,6 +20,8 @@ public:
 
     // The shop tab yes opens: 2 coins, 1 diamonds.
     int getShopTab() const { return m_shopTab; }
+    // The shortage as the dialog reads it: 2 coins, 4 diamonds.
+    int getCode() const { return m_shopTab == 2 ? 2 : 4; }
 
 protected:
     using engine::LayerColor::init;
