@@ -70,7 +70,7 @@ TEST_F(AfterRunTipsTest, RankTipSharesAnyNumberOfTimesAndOnlyOkClosesIt) {
     CGroupUpTip::SnShowPay = 1;
     auto* tip = openTip<CRankOutTip>();
     for (int i = 0; i < 3; ++i) tap(tip->getShareButton()->getPosition());
-    EXPECT_EQ(logsContaining("share menu is not built yet"), 3);
+    EXPECT_EQ(sharesOpened_, 3);
     EXPECT_TRUE(onScene(tip));
     tap(Vec2(100.f, 600.f));
     EXPECT_TRUE(onScene(tip)) << "a touch elsewhere is taken and does nothing";

@@ -195,7 +195,7 @@ TEST_F(HeadBarTest, ButtonsOpenTheirPopupsAndTheVideo) {
     bar->touchShowAds(bar->getVideoButton(), T::ENDED);
     EXPECT_EQ(requests_.count(UI_POPUP_SHOW_PAY), 1);
     EXPECT_EQ(logsContaining("popup 119 is not built yet"), 1) << "on touch ended only";
-    EXPECT_EQ(logsContaining("rewarded video is not built yet"), 1);
+    EXPECT_EQ(videosAsked_, 1);
 }
 
 }  // namespace

@@ -315,7 +315,7 @@ TEST_F(SettlementTest, RestartAndShareActOnlyOnceTheCountUpHasEnded) {
     EXPECT_EQ(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr) << "hidden while counting";
     countUp();
     tap(settlement->getShareButton()->getPosition());
-    EXPECT_EQ(logsContaining("share menu is not built yet"), 1);
+    EXPECT_EQ(sharesOpened_, 1);
     tap(restart);
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
 }

@@ -249,7 +249,7 @@ TEST_F(RunScenesTest, AShortageHoldsTheCountdownAtTenUntilMessageFour) {
     EXPECT_EQ(relay->getCountdownDigits()->getString(), "8");
     relay->selectRole(0);
     EXPECT_EQ(profile()->getCoin(), 100) << "nothing debited";
-    EXPECT_EQ(logsContaining("popup 102 is not built yet"), 1) << "the dialog opens on the relay scene once built";
+    EXPECT_NE(relay->getChildByTag(UI_POPUP_TIP_SHOP), nullptr) << "the dialog opens on the relay scene";
     frames(300);
     EXPECT_FALSE(relay->isCounting());
     EXPECT_EQ(relay->getCountdown(), 10.f);
