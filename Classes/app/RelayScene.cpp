@@ -9,10 +9,10 @@
 #include "app/SDKDelegate.h"
 #include "app/SDKDelegateYoumi.h"
 #include "data/DataManager.h"
-#include "engine/core/Action.h"
 #include "data/RunOnceDataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
@@ -136,11 +136,12 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
     if (user && user->getGuideStep() > 1) {
         scheduleUpdate();
     } else {
-        // In the tutorial run no countdown runs: the player has to take the
-        // first offer, under a spotlight opened at the next frame.
+        // The tutorial run: no countdown; a spotlight on the first card, whose
+        // hit takes it (that offer's pop removes the spotlight, the
+        // spotlight's own pop then this scene).
         runAction(CallFunc::create([this] {
-            GuideScene::showGuide(Vec2(220.f, 355.f), 150.f, "ui_guide_27.png",
-                                  [self = RefPtr<RelayScene>(this)] { self->selectRole(0); }, true, nullptr);
+            GuideScene::showGuide(Vec2(220.f, 355.f), 150.f, "ui_guide_27.png", [this] { selectRole(0); }, true,
+                                  nullptr);
         }));
     }
     return true;
