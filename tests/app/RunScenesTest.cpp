@@ -9,6 +9,7 @@
 #include "AppTipsSupport.h"
 #include "app/CUiManage.h"
 #include "app/GameApplication.h"
+#include "app/GuideScene.h"
 #include "app/MyJNI.h"
 #include "app/PauseScene.h"
 #include "app/RelayRoleItem.h"
@@ -364,6 +365,22 @@ TEST_F(RunScenesTest, WithoutTheHostsVideoMethodNoResultEverComes) {
     relay->onEndCallback(nullptr);
     frames(1);
     EXPECT_NE(dynamic_cast<ResultScene*>(running()), nullptr);
+}
+
+TEST_F(RunScenesTest, TheTutorialRunsNoCountdownAndItsSpotlightTakesTheFirstCard) {
+    profile()->initDefaultUserData();
+    profile()->setGuideStep(1, false);
+    RelayScene* relay = openRelay(0);
+    EXPECT_FALSE(relay->isCounting());
+    frames(3);
+    auto* spotlight = dynamic_cast<GuideScene*>(running());
+    ASSERT_NE(spotlight, nullptr);
+    EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 3u);
+    tap(Vec2(220.f, 355.f));
+    frames(1);
+    EXPECT_EQ(running(), run_) << "both the spotlight and the relay scene have gone";
+    EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 1u);
+    EXPECT_EQ(tallies()->getRelayTime(), 1);
 }
 
 TEST_F(RunScenesTest, TheTipLine) {

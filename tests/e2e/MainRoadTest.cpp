@@ -85,8 +85,10 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     const int frames = framesToLeaveTheRun(script, seen);
     ASSERT_GT(frames, 0);
     ASSERT_EQ(seen, "ResultScene") << "the fifth death ends the run";
-    script += "frames " + std::to_string(frames) + "\ndump scene\ndump run\ndump profile\ndump sounds\n"
-              "tap 773 100\nframes 2\ndump scene\ndump host\n";
+    script += "frames " + std::to_string(frames) + "\ndump scene\ndump run\ndump profile\ndump sounds\n";
+    // Restart shows once the score has counted up; a press before does nothing.
+    for (int i = 0; i < 15; ++i) script += "seconds 1\ntap 773 100\n";
+    script += "frames 2\ndump scene\ndump host\n";
 
     seedPastTheTutorial("road");
     RunResult r = run(script, {"--start-run"}, "road");
@@ -108,12 +110,14 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     EXPECT_EQ(r.lines[10]["run"], nullptr) << "the run is over";
     const json& p = r.lines[11]["profile"];
     ASSERT_TRUE(p.is_object()) << r.lines[11].dump();
-    EXPECT_EQ(p["coin"], 10000 - 300);
+    // 300 coins for the first continue, then the run's own coins settled in.
+    EXPECT_GE(p["coin"].get<int>(), 10000 - 300);
+    EXPECT_LT(p["coin"].get<int>(), 10000);
     EXPECT_EQ(p["diamond"], 100 - 20 - 60);
     bool resultSound = false;
     for (const json& s : r.lines[12]["sounds"]) resultSound = resultSound || s["file"] == "sound/result.wav";
     EXPECT_TRUE(resultSound);
-    EXPECT_EQ(r.lines[13], json::parse(R"({"scene":"MainScene","stack":["MainScene"]})"));
+    EXPECT_EQ(r.lines[13], json::parse(R"({"scene":"MainScene","stack":["MainScene"]})")) << r.err;
     EXPECT_EQ(r.lines[14]["host"]["videoRequests"], 1);
 }
 
