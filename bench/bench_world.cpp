@@ -261,10 +261,11 @@ void BM_DrawRunFrame(benchmark::State& state) {
     scene->getMapLayer()->startLevel(&denseLevel());
     scene->getMapLayer()->getPlayer()->dash(1000.f, 1.f, true);
     for (int i = 0; i < 120; ++i) director->mainLoop(kFrame);
+    const RenderList list = visitRunningScene();
     OffscreenVideoSystem video(1280, 720);
-    video.drawFrame(director->getRenderList());  // pictures and fonts decoded once, as in the window
-    for (auto _ : state) video.drawFrame(director->getRenderList());
-    state.counters["commands"] = static_cast<double>(director->getRenderList().size());
+    video.drawFrame(list);  // pictures and fonts decoded once, as in the window
+    for (auto _ : state) video.drawFrame(list);
+    state.counters["commands"] = static_cast<double>(list.size());
     director->reset();
 }
 BENCHMARK(BM_DrawRunFrame)->Unit(benchmark::kMillisecond);

@@ -455,8 +455,7 @@ void Host::drag(const Script::Command& c) {
 }
 
 bool Host::shot(const std::string& file) {
-    engine::RenderList list;
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->visit(list);
+    const engine::RenderList list = engine::visitRunningScene();
     if (!shotVideo_)
         shotVideo_ = std::make_unique<engine::OffscreenVideoSystem>(static_cast<int>(Script::kDesignWidth),
                                                                     static_cast<int>(Script::kDesignHeight));

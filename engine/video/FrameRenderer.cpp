@@ -143,15 +143,20 @@ struct FrameRenderer::Impl {
         return f;
     }
 
-    // White glyphs on transparent, for tinting; nullptr when nothing can be drawn.
-    const Image* text(const std::string& fontFile, float size, const std::string& str) {
+    // White glyphs on transparent, for tinting, lines aligned as asked; nullptr when nothing can be drawn.
+    const Image* text(const std::string& fontFile, float size, const std::string& str,
+                      TextHAlignment align = TextHAlignment::LEFT) {
         if (str.empty()) return nullptr;
-        const std::string key = fontFile + '\n' + std::to_string(size) + '\n' + str;
+        const std::string key =
+            fontFile + '\n' + std::to_string(size) + '\n' + std::to_string(static_cast<int>(align)) + '\n' + str;
         auto it = texts.find(key);
         if (it != texts.end()) return it->second.empty() ? nullptr : &it->second;
         if (texts.size() >= kMaxCachedTexts) texts.clear();
         Image img;
         if (TTF_Font* f = font(fontFile, size)) {
+            TTF_SetFontWrappedAlign(f, align == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                                       : align == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_LEFT);
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, str.c_str(), SDL_Color{255, 255, 255, 255}, 0);
             SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (rgba) {
@@ -394,7 +399,8 @@ struct FrameRenderer::Impl {
     }
 
     void drawLabel(Canvas& canvas, const RenderCommand& cmd, const Label& label) {
-        const Image* img = text(label.getFontFile(), label.getFontSize(), label.getString());
+        const Image* img =
+            text(label.getFontFile(), label.getFontSize(), label.getString(), label.getHorizontalAlignment());
         if (!img) return;
         const Size box = label.getContentSize();
         const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);

@@ -2,6 +2,7 @@
 // group badge, closing with and without the deferred offer, and share.
 #include <gtest/gtest.h>
 
+#include "common/PopupRequests.h"
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CUiManage.h"
@@ -31,7 +32,8 @@ protected:
         return tip;
     }
     bool onScene(Node* tip) const { return tip->getParent() == scene_; }
-    int offers() { return logsContaining("popup 116 is not built yet"); }
+    int offers() { return requests_.count(UI_POPUP_SHOW_PAY); }
+    popuprequests::PopupRequests requests_;
     static LabelAtlas* digitsOf(ui::Layout* row) {
         for (Node* child : row->getChildren())
             if (auto* d = dynamic_cast<LabelAtlas*>(child)) return d;
