@@ -10,6 +10,10 @@
 // file that cannot be written is one line on the error stream. The game's
 // own screenshots (render textures) are drawn by the same code, in either mode.
 //
+// The host app's side of the game's bridge is HostBridge.h: `video CODE`,
+// `share CODE [P]` and `exit yes|no` answer from the host's own thread, and
+// --no-video-method leaves the host without its rewarded-video method.
+//
 // A run goes: parse the options, read and check the whole script, and only
 // then touch the disk (make the data folder), point the file utilities at the
 // resource tree and the data folder, start the virtual wall clock at the
@@ -62,7 +66,7 @@ public:
 
     // Adds (or replaces) `dump NAME`; `help` is its line in --help. The
     // built-in dumpers are scene, tree, store KEY, sounds, analytics, share,
-    // run and clock; register before `main`.
+    // host, run and clock; register before `main`.
     void registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help = "");
     // The --help text: the options and commands, then every registered dump.
     std::string helpText() const;

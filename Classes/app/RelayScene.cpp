@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/GuideScene.h"
 #include "app/RelayRoleItem.h"
 #include "app/ResultScene.h"
 #include "app/SDKDelegate.h"
@@ -11,6 +12,7 @@
 #include "data/RunOnceDataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
+#include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
@@ -133,9 +135,15 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
 
     if (user && user->getGuideStep() > 1) {
         scheduleUpdate();
+    } else {
+        // The tutorial run: no countdown; a spotlight on the first card, whose
+        // hit takes it (that offer's pop removes the spotlight, the
+        // spotlight's own pop then this scene).
+        runAction(CallFunc::create([this] {
+            GuideScene::showGuide(Vec2(220.f, 355.f), 150.f, "ui_guide_27.png", [this] { selectRole(0); }, true,
+                                  nullptr);
+        }));
     }
-    // In the tutorial run no countdown runs: the player has to take an offer.
-    // The spotlight on the first card comes with the tutorial spotlight scene.
     return true;
 }
 

@@ -2,6 +2,10 @@
 // group badge, closing with and without the deferred offer, and share.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "common/PopupRequests.h"
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CUiManage.h"
@@ -18,6 +22,10 @@ using namespace engine;
 
 class AfterRunTipsTest : public shelltest::ShellEnv {
 protected:
+    void TearDown() override {
+        held_.clear();
+        ShellEnv::TearDown();
+    }
     void SetUp() override {
         ShellEnv::SetUp();
         scene_ = runBareScene();
@@ -26,18 +34,21 @@ protected:
     template <class Tip>
     Tip* openTip() {
         Tip* tip = Tip::create();
+        held_.emplace_back(tip);  // outlives its removal, to be asked about it
         tiplayer::openOnRunningScene(tip);
         frames(13);
         return tip;
     }
     bool onScene(Node* tip) const { return tip->getParent() == scene_; }
-    int offers() { return logsContaining("popup 116 is not built yet"); }
+    int offers() { return requests_.count(UI_POPUP_SHOW_PAY); }
+    popuprequests::PopupRequests requests_;
     static LabelAtlas* digitsOf(ui::Layout* row) {
         for (Node* child : row->getChildren())
             if (auto* d = dynamic_cast<LabelAtlas*>(child)) return d;
         return nullptr;
     }
     Scene* scene_ = nullptr;
+    std::vector<RefPtr<Node>> held_;
 };
 
 TEST_F(AfterRunTipsTest, ARiseFrom30To29ShowsRank30BelowAndThePlayerAt29) {

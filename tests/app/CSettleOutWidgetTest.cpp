@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/PopupRequests.h"
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CSettleOutWidget.h"
@@ -57,7 +58,8 @@ protected:
     }
     // Frames until the count-up has ended (its end runs in frame 61).
     void countUp() { frames(62); }
-    int popupLogs() { return logsContaining("popup 116 is not built yet"); }
+    int popupLogs() { return requests_.count(UI_POPUP_SHOW_PAY); }
+    popuprequests::PopupRequests requests_;
 };
 
 TEST_F(SettlementTest, ReachesTheReloadedRecordByGuideStep) {

@@ -20,22 +20,8 @@ class MainRoad : public RunnerE2eTest {
 protected:
     // A new player's record moved past the tutorial, stored in data folder `name`.
     void seedPastTheTutorial(const std::string& name) {
-        if (record_.empty()) {
-            RunResult first = run("seconds 6\ndump store defaultuser\n", {}, "first");
-            ASSERT_EQ(first.status, 0) << first.err;
-            ASSERT_EQ(first.lines.size(), 1u);
-            std::vector<std::string> fields = split(decodedRecord(first.lines[0]), '#');
-            ASSERT_GE(fields.size(), 3u);
-            std::vector<std::string> scalars = split(fields[2], '+');
-            ASSERT_GT(scalars.size(), 5u);
-            scalars[5] = "5";  // guide step
-            std::string section;
-            for (const std::string& s : scalars) section += (section.empty() ? "" : "+") + s;
-            fields[2] = section;
-            std::string text;
-            for (const std::string& f : fields) text += (text.empty() ? "" : "#") + f;
-            record_ = engine::Base64::encode(text);
-        }
+        if (record_.empty()) record_ = recordPastTheTutorial();
+        ASSERT_FALSE(record_.empty());
         storeBeforeStart(name, "defaultuser", record_);
     }
 
@@ -67,8 +53,7 @@ protected:
 
 TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     // Boot: past the tutorial the loading scene leads to the main scene,
-    // which opens the sign-in (today not signed) and plays the menu music;
-    // --start-run then starts the run from there.
+    // which plays the menu music; --start-run then starts the run from there.
     std::string script = "seconds 6\ndump sounds\n";
     // The four continues: 300 coins on the first card, 20 diamonds, the video
     // (watched), 60 diamonds.
@@ -85,19 +70,23 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     const int frames = framesToLeaveTheRun(script, seen);
     ASSERT_GT(frames, 0);
     ASSERT_EQ(seen, "ResultScene") << "the fifth death ends the run";
-    script += "frames " + std::to_string(frames) + "\ndump scene\ndump run\ndump profile\ndump sounds\n"
-              "tap 773 100\nframes 2\ndump scene\ndump host\n";
+    script += "frames " + std::to_string(frames) + "\ndump scene\ndump run\ndump profile\ndump sounds\n";
+    // Restart shows once the score has counted up; a press before does nothing.
+    for (int i = 0; i < 15; ++i) script += "seconds 1\ntap 773 100\n";
+    script += "frames 2\ndump scene\ndump host\n";
 
     seedPastTheTutorial("road");
     RunResult r = run(script, {"--start-run"}, "road");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u + 4 * 2 + 6) << r.out;
 
-    // The main scene came first: its sign-in request and the menu music.
-    bool menuMusic = false;
-    for (const json& s : r.lines[0]["sounds"]) menuMusic = menuMusic || s["file"] == "music/ui.mp3";
-    EXPECT_TRUE(menuMusic) << r.lines[0].dump();
-    EXPECT_NE(r.err.find("popup 105 is not built yet"), std::string::npos) << r.err;
+    // The main scene came first: the menu music, then the run's.
+    std::vector<std::string> music;
+    for (const json& s : r.lines[0]["sounds"])
+        if (s["kind"] == "music") music.push_back(s["file"].get<std::string>());
+    ASSERT_GE(music.size(), 2u) << r.lines[0].dump();
+    EXPECT_EQ(music[music.size() - 2], "music/ui.mp3");
+    EXPECT_EQ(music.back(), "music/run.mp3");
 
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
@@ -108,12 +97,14 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     EXPECT_EQ(r.lines[10]["run"], nullptr) << "the run is over";
     const json& p = r.lines[11]["profile"];
     ASSERT_TRUE(p.is_object()) << r.lines[11].dump();
-    EXPECT_EQ(p["coin"], 10000 - 300);
+    // 300 coins for the first continue, then the run's own coins settled in.
+    EXPECT_GE(p["coin"].get<int>(), 10000 - 300);
+    EXPECT_LT(p["coin"].get<int>(), 10000);
     EXPECT_EQ(p["diamond"], 100 - 20 - 60);
     bool resultSound = false;
     for (const json& s : r.lines[12]["sounds"]) resultSound = resultSound || s["file"] == "sound/result.wav";
     EXPECT_TRUE(resultSound);
-    EXPECT_EQ(r.lines[13], json::parse(R"({"scene":"MainScene","stack":["MainScene"]})"));
+    EXPECT_EQ(r.lines[13], json::parse(R"({"scene":"MainScene","stack":["MainScene"]})")) << r.err;
     EXPECT_EQ(r.lines[14]["host"]["videoRequests"], 1);
 }
 

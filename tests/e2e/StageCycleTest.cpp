@@ -7,8 +7,9 @@
 //
 // The taps are found, not written down: the run is played from the start
 // with the taps so far, and each fall into a pit adds a tap on the last frame
-// the runner had ground under it. The world's objects can change what the
-// runner meets without breaking the test.
+// the runner had ground under it (and, when a pit is wider than a jump, a
+// second jump at the first one's top). The world's objects can change what
+// the runner meets without breaking the test.
 #include <iterator>
 #include <set>
 #include <string>
@@ -22,27 +23,10 @@ namespace {
 constexpr int kFrames = 4500;       // enough for the cycle at the sample tuning (about 3200 frames)
 constexpr int kAfterReturn = 150;   // frames of stage 2 the cycle must survive
 constexpr int kMaxSearches = 16;
+constexpr int kApexFrames = 18;     // a ground jump's rise at the sample tuning, in frames
 
 class StageCycleTest : public RunnerE2eTest {
 protected:
-    // A new player's record with the tutorial done (guide step 5).
-    std::string recordPastTheTutorial() {
-        RunResult fresh = run("seconds 6\ndump store defaultuser\n", {}, "fresh");
-        EXPECT_EQ(fresh.status, 0) << fresh.err;
-        if (fresh.lines.size() != 1) return "";
-        std::vector<std::string> sections = split(decodedRecord(fresh.lines[0]), '#');
-        if (sections.size() < 3) return "";
-        std::vector<std::string> fields = split(sections[2], '+');
-        if (fields.size() < 6) return "";
-        fields[5] = "5";
-        std::string player;
-        for (size_t i = 0; i < fields.size(); ++i) player += (i ? "+" : "") + fields[i];
-        sections[2] = player;
-        std::string text;
-        for (size_t i = 0; i < sections.size(); ++i) text += (i ? "#" : "") + sections[i];
-        return engine::Base64::encode(text);
-    }
-
     // Frame k (1-based) of the script: a tap when k is in `taps`, one frame, a
     // `dump run`, and a `dump tree` when k is in `trees`.
     static std::string script(const std::set<int>& taps, const std::set<int>& trees, int frames) {
@@ -96,6 +80,7 @@ TEST_F(StageCycleTest, BarDashSwitchBonusWithTheRivalAndBackAtStageTwoSpeedWithT
     std::set<int> taps;
     std::vector<json> dumps;
     std::set<int> triedGround;
+    std::set<int> doubled;
     int goal = -1;
     for (int search = 0; search < kMaxSearches; ++search) {
         RunResult r = play(record, taps, {}, kFrames);
@@ -121,8 +106,15 @@ TEST_F(StageCycleTest, BarDashSwitchBonusWithTheRivalAndBackAtStageTwoSpeedWithT
                 if (state == 1 || state == 4) ground = k;
             }
         ASSERT_GT(ground, 0) << "a death with no ground before it, at frame " << death;
-        // A second fall at the same edge: jump a few frames earlier.
+        // A second fall at the same edge: the pit is wider than a jump, so
+        // jump again at the first jump's top (0.3 s later); after that, jump a
+        // few frames earlier.
         int tap = ground + 1;
+        if (triedGround.count(tap) && !doubled.count(tap)) {
+            doubled.insert(tap);
+            taps.insert(tap + kApexFrames);
+            continue;
+        }
         while (triedGround.count(tap)) tap -= 3;
         triedGround.insert(tap);
         taps.insert(tap);

@@ -145,6 +145,7 @@ TEST_F(WorldEndToEndTest, ARunPastTheTutorialMeetsEveryObjectAndReplaysIdentical
     const json end = parse(first[2]);
     EXPECT_EQ(end["runner"]["state"], 5);
     EXPECT_EQ(end["stage"], 2) << "through the bonus stage into stage 2";
+    // Past the tutorial the relay offer has no spotlight over it.
     EXPECT_EQ(end["scene"], "RelayScene");
     EXPECT_EQ(parse(first[3])["stack"], json::array({"PlayScene", "RelayScene"}));
     const json& tallies = end["tallies"];
