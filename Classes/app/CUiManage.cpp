@@ -1,5 +1,9 @@
 #include "app/CUiManage.h"
 
+#include "app/UiPopupTable.h"
+#include "engine/core/Action.h"
+#include "engine/core/Scene.h"
+
 CUiManage* CUiManage::getInstance() {
     static CUiManage instance;
     return &instance;
@@ -11,6 +15,25 @@ CUiManage::~CUiManage() {
         delete list;
     }
     m_handlers.clear();
+}
+
+void CUiManage::show(int id, int op, const void* param, engine::Scene* scene) {
+    if (!scene) scene = m_activeScene;
+    if (!scene) return;
+    if (engine::Node* existing = scene->getChildByTag(id)) {
+        if (op == UI_OPERATOR_SHOW) existing->setVisible(true);
+        else if (op == UI_OPERATOR_HIDE) existing->setVisible(false);
+        else scene->removeChildByTag(id, true);
+        return;
+    }
+    engine::Node* popup = UiPopupTable::make(id, param);
+    if (!popup) return;
+    scene->addChild(popup);
+    popup->setTag(id);
+    if (UiPopupTable::growsIn(id)) {
+        popup->setScale(0.5f);
+        popup->runAction(engine::ScaleTo::create(0.2f, 1.0f));
+    }
 }
 
 int CUiManage::sendMessage(WIDGET_MSG msg, void* data) {

@@ -1,12 +1,46 @@
-// The popup manager's widget message bus: screens register a member
-// function for a message kind, and any code sends a kind with a data pointer
-// that is delivered at once, in registration order, to every handler of it.
+// The popup manager and widget message bus. Popups open by id on the active
+// scene (or a given one); screens register a member function for a message
+// kind, and any code sends a kind with a data pointer that is delivered at
+// once, in registration order, to every handler of it.
 #pragma once
 #include <cstddef>
 #include <list>
 #include <map>
 
 #include "engine/core/Ref.h"
+
+namespace engine {
+class Scene;
+}
+
+// The popup ids of CUiManage::show (the popup's tag on its scene).
+enum UiPopupId {
+    UI_POPUP_START = 100,
+    UI_POPUP_SHOP = 101,
+    UI_POPUP_TIP_SHOP = 102,
+    UI_POPUP_TASK = 103,
+    UI_POPUP_EMAIL = 104,
+    UI_POPUP_SIGN_IN = 105,
+    UI_POPUP_SET = 106,
+    UI_POPUP_SKILL = 107,
+    UI_POPUP_ROLE = 108,
+    UI_POPUP_NONE_109 = 109,
+    UI_POPUP_AWARD_EGG = 110,
+    UI_POPUP_PAPER = 111,
+    UI_POPUP_GROUP = 112,
+    UI_POPUP_DAILY_RANK = 113,
+    UI_POPUP_DAILY_AWARD = 114,
+    UI_POPUP_VIP = 115,
+    UI_POPUP_SHOW_PAY = 116,
+    UI_POPUP_CODE = 119,
+};
+
+// What show does to a popup that is already on the scene.
+enum UiOperator {
+    UI_OPERATOR_SHOW = 0,
+    UI_OPERATOR_HIDE = 1,
+    UI_OPERATOR_REMOVE = 2,  // and any other value
+};
 
 // Message kinds a handler registers for.
 enum WIDGET_MSG {
@@ -59,6 +93,15 @@ public:
     // The one manager, built on first use.
     static CUiManage* getInstance();
 
+    // The scene popups open on when show names none; null clears it.
+    void setActiveScene(engine::Scene* scene) { m_activeScene = scene; }
+    engine::Scene* getActiveScene() const { return m_activeScene; }
+
+    // Opens popup id on scene (null: the active scene; none: nothing), or
+    // applies op to the popup of that id already there. param points to the
+    // popup's int parameter, or is null for its default.
+    void show(int id, int op = UI_OPERATOR_SHOW, const void* param = nullptr, engine::Scene* scene = nullptr);
+
     // Always 0. Nobody registered for msg: nothing happens.
     int sendMessage(WIDGET_MSG msg, void* data);
     // Appends; no duplicate check (twice registered, twice called).
@@ -83,6 +126,9 @@ public:
 
 private:
     CUiManage() = default;
+
+    // Borrowed: the scene clears it in its destructor.
+    engine::Scene* m_activeScene = nullptr;
 
     // One list per kind, made when the kind is first registered and kept
     // (even empty) until the manager goes.

@@ -1,9 +1,11 @@
 #include "app/InitScene.h"
 
+#include "app/MainScene.h"
 #include "play/PlayScene.h"
 
 #include <cstdlib>
 
+#include "app/AnimationTitlesScene.h"
 #include "app/InitModuleData.h"
 #include "app/InitModuleMap.h"
 #include "app/InitModuleSound.h"
@@ -202,11 +204,13 @@ void InitScene::finalPreparation() {
 void InitScene::openNextScene() {
     const UserDataManager* profile = DataManager::getInstance()->getUserDataManager();
     const int guideStep = profile ? profile->getGuideStep() : 0;
+    if (guideStep <= 0) {
+        Director::getInstance()->replaceScene(AnimationTitlesScene::create());
+        return;
+    }
     if (guideStep == 1) {
         Director::getInstance()->replaceScene(PlayScene::create());
         return;
     }
-    // The intro (AnimationTitlesScene) and the main scene (MainScene) are not
-    // built yet: the loading scene stays up at 100 % until they are.
-    log("next scene not built yet: %s (guide step %d)", nextSceneName(guideStep), guideStep);
+    if (MainScene* main = MainScene::create()) Director::getInstance()->replaceScene(main);
 }

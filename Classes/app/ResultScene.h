@@ -1,6 +1,7 @@
-// The end of a run. This is the part the run needs now: the scene that
-// replaces the play scene when the run is over; the settlement and its
-// screens come with the result scene.
+// The end of a run: it holds the settlement screen, stops the run's music and
+// plays the result sound. It does not make itself the popup manager's active
+// scene: the settlement passes this scene to what it opens. The settlement's
+// restart is its only way out (to a new main scene).
 #pragma once
 #include "engine/core/Scene.h"
 

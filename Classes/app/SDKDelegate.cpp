@@ -3,6 +3,7 @@
 using namespace engine;
 
 int SDKDelegate::CurChannel = SDKDelegate::kChannelNone;
+bool SDKDelegate::UseYoumiAds = true;
 
 std::string SDKDelegate::getChannelID() {
     switch (CurChannel) {

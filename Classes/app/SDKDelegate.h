@@ -19,6 +19,10 @@ public:
     // Set by the host before launch; 0 until then.
     static int CurChannel;
 
+    // SEAM until the host bridge: whether rewarded videos may be offered;
+    // true until the host says otherwise.
+    static bool UseYoumiAds;
+
     // "xiaomi" for 1, "egame" for 2, "none" for 0 and any other value.
     static std::string getChannelID();
 

@@ -5,6 +5,7 @@
 #include "app/SDKDelegate.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/Log.h"
 
 using namespace engine;
 
@@ -41,4 +42,8 @@ void SDKDelegateUmengMobClick::enterForeground() {
 
 void SDKDelegateUmengMobClick::end() {
     if (client().end) client().end();
+}
+
+void SDKDelegateUmengMobClick::openShareMenu(const std::string& picture) {
+    engine::log("share menu is not built yet (picture \"%s\")", picture.c_str());
 }

@@ -35,6 +35,9 @@ public:
     static void enterBackground();
     static void enterForeground();
     static void end();
+    // SEAM: the share menu (picture path, may be empty) comes with the host
+    // bridge; until then it only logs that it is not built.
+    static void openShareMenu(const std::string& picture);
 
     SDKDelegateUmengMobClick() = delete;
 

@@ -1,36 +1,83 @@
 #include "play/AttackUnit.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "play/ShowEffect.h"
+#include "play/ShowEffectSpine.h"
+
 using namespace engine;
 
 AttackUnit* AttackUnit::create(CollisionBox* target, int type, bool big, bool homing) {
-    auto* shot = new AttackUnit();
-    if (shot->init(target, type, big, homing)) {
-        shot->autorelease();
-        return shot;
-    }
-    delete shot;
-    return nullptr;
+    return createAutoreleased<AttackUnit>(target, type, big, homing);
 }
 
 AttackUnit::~AttackUnit() {
-    if (m_target) m_target->release();
-    if (m_effect) m_effect->release();
+    // The trail is the world's child: it stops emitting and goes once its
+    // particles have died out.
+    if (auto* trail = dynamic_cast<ShowEffect*>(m_trail.get())) trail->stop();
 }
 
 bool AttackUnit::init(CollisionBox* target, int type, bool big, bool homing) {
     if (!CollisionBox::init()) return false;
-    m_target = target;
-    if (m_target) m_target->retain();
     m_type = type;
-    m_big = big;
     m_homing = homing;
+    m_target = target;
     setWidth(kWidth);
     setHeight(kHeight);
+    const char* json = big ? "spine/effect/ColdBig.json" : "spine/effect/Cold.json";
+    const char* atlas = big ? "spine/effect/ColdBig.atlas" : "spine/effect/Cold.atlas";
+    m_animation = ShowEffectSpine::create(json, atlas, "animation", true);
+    if (m_animation) {
+        m_animation->setPosition(Vec2(0.f, 8.f));
+        addChild(m_animation.get());
+    }
+    scheduleUpdate();
     return true;
 }
 
-void AttackUnit::setEffect(Node* effect) {
-    if (effect) effect->retain();
-    if (m_effect) m_effect->release();
-    m_effect = effect;
+float AttackUnit::normaliseDegrees(float degrees) {
+    if (!std::isfinite(degrees)) return 0.f;
+    while (degrees < 0.f) degrees += 360.f;
+    while (degrees >= 360.f) degrees -= 360.f;
+    return degrees;
+}
+
+void AttackUnit::setSpeedX(float speedX) {
+    m_speedX = speedX;
+    m_speed = speedX;
+}
+
+void AttackUnit::adjustAngle() {
+    m_angle = normaliseDegrees(std::atan2(-m_speedY, m_speedX) / kRadiansPerDegree);
+    if (m_animation) m_animation->setRotation(m_angle);
+}
+
+void AttackUnit::setEffect(Node* effect) { m_trail = effect; }
+
+void AttackUnit::update(float dt) {
+    CollisionBox* target = m_target.get();
+    if (m_homing && target && !target->getDie()) {
+        const float dx = target->getPositionX() - getPositionX();
+        const float dy = target->getCenterY() - getCenterY();
+        m_angle = normaliseDegrees(std::atan2(-dy, dx) / kRadiansPerDegree);
+        if (m_animation) m_animation->setRotation(m_angle);
+        const float radians = m_angle * kRadiansPerDegree;
+        m_speedX = m_speed * std::cos(radians);
+        m_speedY = -m_speed * std::sin(radians);
+    }
+    setPosition(Vec2(getPositionX() + m_speedX * dt, getPositionY() + m_speedY * dt));
+    if (m_trail) m_trail->setPosition(getCenter());
+}
+
+void AttackUnit::dumpShot(nlohmann::json& out) const {
+    out = {{"type", m_type},
+           {"homing", m_homing},
+           {"x", dumpNumber(getPositionX())},
+           {"y", dumpNumber(getPositionY())},
+           {"angle", dumpNumber(m_angle)},
+           {"speed", dumpNumber(m_speed)},
+           {"target", m_target != nullptr},
+           {"dead", getDie()}};
 }

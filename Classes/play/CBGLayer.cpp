@@ -1,16 +1,35 @@
 #include "play/CBGLayer.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/draw/Sprite.h"
+#include "engine/media/TMXTiledMap.h"
+#include "engine/platform/Log.h"
+
 using namespace engine;
 
-CBGLayer* CBGLayer::create() {
-    auto* layer = new CBGLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+namespace {
+
+constexpr CBGLayer::DISTANCE_MARK kMarks[3] = {CBGLayer::DISTANCE_MARK_FAR, CBGLayer::DISTANCE_MARK_CENTER,
+                                               CBGLayer::DISTANCE_MARK_NEAR};
+
+// Shared by every background of every run, from program start on.
+float s_carry[3] = {0.f, 0.f, 0.f};
+
+Node* makeCopy(const std::string& picture) {
+    if (picture.find(".tmx") != std::string::npos) return TMXTiledMap::create(picture);
+    return Sprite::create(picture);
 }
+
+float rightEdge(const Node* node) { return node->getPositionX() + node->getContentSize().width; }
+
+}  // namespace
+
+CBGLayer* CBGLayer::create() { return createAutoreleased<CBGLayer>(); }
+
+CBGLayer::~CBGLayer() = default;
 
 bool CBGLayer::init() {
     if (!Layer::init()) return false;
@@ -18,8 +37,96 @@ bool CBGLayer::init() {
     return true;
 }
 
-void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DISTANCE_MARK mark) {
-    m_strata[mark] = Stratum{picture, y, factor};
+int CBGLayer::indexOf(DISTANCE_MARK mark) {
+    for (int i = 0; i < 3; ++i)
+        if (kMarks[i] == mark) return i;
+    return -1;
 }
 
-void CBGLayer::updateFrame(float advance) { m_totalAdvance += advance; }
+void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DISTANCE_MARK mark) {
+    const int i = indexOf(mark);
+    if (i < 0) return;
+    Stratum& stratum = m_strata[static_cast<size_t>(i)];
+    for (RefPtr<Node>* copy : {&stratum.first, &stratum.second}) {
+        if (*copy) (*copy)->removeFromParentAndCleanup(true);
+        copy->reset();
+    }
+    stratum.picture = picture;
+    if (picture.empty()) return;
+    RefPtr<Node> first = makeCopy(picture);
+    RefPtr<Node> second = first ? makeCopy(picture) : nullptr;
+    if (!second) {
+        log("CBGLayer: background %s cannot be loaded; the stratum stays empty", picture.c_str());
+        return;
+    }
+    stratum.factor = factor;
+    first->setAnchorPoint(Vec2(0.f, 0.f));
+    first->setPosition(Vec2(0.f, y));
+    addChild(first.get(), mark);
+    second->setAnchorPoint(Vec2(0.f, 0.f));
+    second->setPosition(Vec2(rightEdge(first.get()), y));
+    addChild(second.get(), mark);
+    stratum.first = first;
+    stratum.second = second;
+}
+
+void CBGLayer::updateFrame(float advance) {
+    for (size_t i = 0; i < m_strata.size(); ++i) {
+        Stratum& stratum = m_strata[i];
+        if (!stratum.first || !stratum.second) continue;
+        const float acc = stratum.factor * advance + s_carry[i];
+        const float step = std::trunc(acc);
+        s_carry[i] = acc - step;
+        stratum.first->setPositionX(stratum.first->getPositionX() - step);
+        stratum.second->setPositionX(stratum.second->getPositionX() - step);
+        // The left copy has left the screen: it goes behind the other one.
+        if (rightEdge(stratum.first.get()) <= 0.f) {
+            stratum.first->setPositionX(rightEdge(stratum.second.get()));
+            stratum.first.swap(stratum.second);
+        }
+    }
+}
+
+Node* CBGLayer::getFirst(DISTANCE_MARK mark) const {
+    const int i = indexOf(mark);
+    return i < 0 ? nullptr : m_strata[static_cast<size_t>(i)].first.get();
+}
+
+Node* CBGLayer::getSecond(DISTANCE_MARK mark) const {
+    const int i = indexOf(mark);
+    return i < 0 ? nullptr : m_strata[static_cast<size_t>(i)].second.get();
+}
+
+float CBGLayer::getFactor(DISTANCE_MARK mark) const {
+    const int i = indexOf(mark);
+    return i < 0 ? 0.f : m_strata[static_cast<size_t>(i)].factor;
+}
+
+std::string CBGLayer::getPicture(DISTANCE_MARK mark) const {
+    const int i = indexOf(mark);
+    return i < 0 ? std::string() : m_strata[static_cast<size_t>(i)].picture;
+}
+
+float CBGLayer::getCarry(DISTANCE_MARK mark) {
+    const int i = indexOf(mark);
+    return i < 0 ? 0.f : s_carry[i];
+}
+
+void CBGLayer::setCarry(DISTANCE_MARK mark, float carry) {
+    const int i = indexOf(mark);
+    if (i >= 0) s_carry[i] = carry;
+}
+
+void CBGLayer::dumpState(nlohmann::json& out) const {
+    Layer::dumpState(out);
+    nlohmann::json strata = nlohmann::json::array();
+    for (size_t i = 0; i < m_strata.size(); ++i) {
+        const Stratum& s = m_strata[i];
+        strata.push_back({{"mark", kMarks[i]},
+                          {"picture", s.picture},
+                          {"factor", dumpNumber(s.factor)},
+                          {"carry", dumpNumber(s_carry[i])},
+                          {"firstX", s.first ? nlohmann::json(dumpNumber(s.first->getPositionX())) : nullptr}});
+    }
+    out["strata"] = strata;
+}

@@ -1,11 +1,14 @@
-// The run's parallax background: three strata (far, centre, near). This is
-// the part the run needs now: it keeps each stratum's picture and move factor
-// as the play scene sets them, and the camera advance it is handed. Building
-// the pictures and scrolling them come with the background.
+// The run's parallax background: up to three strata (far, centre, near),
+// each an endless strip of two copies of one picture or tiled map side by
+// side. Every frame each stratum moves left by the camera's advance times its
+// own factor, in whole pixels; the fraction left over is carried into the
+// next frame by a carry per stratum that lives for the whole process (it is
+// never reset, not by a new level nor by a new run).
 #pragma once
-#include <map>
+#include <array>
 #include <string>
 
+#include "engine/core/Ref.h"
 #include "engine/draw/Layer.h"
 
 class CBGLayer : public engine::Layer {
@@ -17,29 +20,43 @@ public:
         DISTANCE_MARK_NEAR = 128,
     };
 
-    struct Stratum {
-        std::string picture;
-        float y = 0.f;
-        float factor = 0.f;
-    };
-
     static CBGLayer* create();
+    CBGLayer() = default;
+    ~CBGLayer() override;
     bool init() override;
 
-    // Replaces the stratum of that mark (an empty name empties it).
+    // Replaces the stratum of that mark: two tiled maps for a name holding
+    // ".tmx", else two sprites; an empty name (or a picture that cannot be
+    // loaded) leaves the stratum empty. Other marks change nothing.
     void addBgLayer(const std::string& picture, float y, float factor, DISTANCE_MARK mark);
-    // The camera's advance of one frame, in pixels.
+    // Scrolls every stratum by the camera's advance of one frame, in pixels.
     void updateFrame(float advance);
 
-    const std::map<int, Stratum>& getStrata() const { return m_strata; }
-    float getTotalAdvance() const { return m_totalAdvance; }
+    // The left and right copies of a stratum (null when it is empty).
+    engine::Node* getFirst(DISTANCE_MARK mark) const;
+    engine::Node* getSecond(DISTANCE_MARK mark) const;
+    float getFactor(DISTANCE_MARK mark) const;
+    // The picture the stratum was last given ("" when emptied).
+    std::string getPicture(DISTANCE_MARK mark) const;
     const engine::Size& getScreenSize() const { return m_screenSize; }
 
-protected:
-    CBGLayer() = default;
+    // The process-wide carry of a stratum.
+    static float getCarry(DISTANCE_MARK mark);
+    static void setCarry(DISTANCE_MARK mark, float carry);
+
+    void dumpState(nlohmann::json& out) const override;
 
 private:
+    struct Stratum {
+        engine::RefPtr<engine::Node> first;
+        engine::RefPtr<engine::Node> second;
+        float factor = 0.f;
+        std::string picture;
+    };
+    // The stratum of a mark, or null for any other value.
+    static int indexOf(DISTANCE_MARK mark);
+
     engine::Size m_screenSize;
-    std::map<int, Stratum> m_strata;
-    float m_totalAdvance = 0.f;
+    // Far, centre, near: the order they scroll in.
+    std::array<Stratum, 3> m_strata;
 };

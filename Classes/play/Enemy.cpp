@@ -1,9 +1,16 @@
 #include "play/Enemy.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "data/DataManager.h"
 #include "data/EnemyConfigManager.h"
 #include "data/GlobalConfigManager.h"
+#include "data/Util.h"
+#include "engine/core/Action.h"
 #include "engine/platform/Log.h"
+#include "play/AttackUnit.h"
 #include "play/MapLayer.h"
 #include "play/PlayerAnimation.h"
 
@@ -59,7 +66,37 @@ void Enemy::move(float dt) {
     }
 }
 
-void Enemy::haveAttack(AttackUnit* shot) {}
+void Enemy::haveAttack(AttackUnit* shot) {
+    const _global* global = getGlobalInfo();
+    if (!shot || !global || !m_enemyInfo) return;
+    if (shot->getPositionY() > global->standheight + 165.f) return;
+    if (static_cast<int>(lrand48() % 100) >= m_enemyInfo->avoid) return;
+    const float h = shot->getPositionY() - 160.f;
+    const float jumpLength = global->gravity != 0.f ? std::fabs(2.f * global->jumpspeed / global->gravity) : 0.f;
+    const float closing = shot->getSpeed() - getSpeedX();
+    // A shot that never closes in needs no dodge.
+    if (closing <= 0.f) return;
+    const float closed = jumpLength * closing;
+    const float rand1 = Util::randf();
+    // A shot already too close is met at once.
+    const float delay =
+        std::max(0.f, ((getPositionX() - shot->getPositionX()) - h - closed / 3.f - (closed / 6.f) * rand1) / closing);
+    ++m_pendingDodges;
+    if (h > global->rollheight + 5.f) {
+        const float seconds = (closed + (closed / 6.f) * Util::randf()) / closing;
+        runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, seconds] {
+            --m_pendingDodges;
+            ++m_rollDodges;
+            roll(seconds);
+        })));
+    } else {
+        runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] {
+            --m_pendingDodges;
+            ++m_jumpDodges;
+            tryJump();
+        })));
+    }
+}
 
 void Enemy::tryJump() {
     if (getState() == PlayerStateRun || getState() == PlayerStateRoll) jump(1.f, 1.f, true);

@@ -1143,6 +1143,9 @@ void MapLayer::dumpRun(nlohmann::json& out) const {
                       {"obstacles", m_obstacles.size()}, {"monsters", m_monsters.size()},
                       {"props", m_props.size()},         {"attacks", m_attacks.size()},
                       {"queued", getQueuedObjectCount()}};
+    nlohmann::json shots = nlohmann::json::array();
+    for (CollisionBox* box : m_attacks) static_cast<AttackUnit*>(box)->dumpShot(shots.emplace_back());
+    out["shots"] = shots;
     if (m_player) {
         const _role* role = m_player->getRoleInfo();
         const int jumps = role ? role->Jump : 0;
@@ -1160,7 +1163,12 @@ void MapLayer::dumpRun(nlohmann::json& out) const {
         out["rival"] = {{"x", dumpNumber(m_enemy->getPositionX())},
                         {"y", dumpNumber(m_enemy->getPositionY())},
                         {"state", m_enemy->getState()},
-                        {"life", m_enemy->getLife()}};
+                        {"life", m_enemy->getLife()},
+                        {"inPlace", m_enemy->isInPlace()},
+                        {"dodges",
+                         {{"pending", m_enemy->getPendingDodges()},
+                          {"rolls", m_enemy->getRollDodges()},
+                          {"jumps", m_enemy->getJumpDodges()}}}};
     } else {
         out["rival"] = nullptr;
     }

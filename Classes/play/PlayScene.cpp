@@ -19,6 +19,9 @@
 #include "engine/draw/Sprite.h"
 #include "play/CBGLayer.h"
 #include "play/ControlLayer.h"
+#include "play/EnergyBar.h"
+#include "play/IncentiveBar.h"
+#include "play/LifeBar.h"
 #include "play/MapLayer.h"
 #include "app/PauseScene.h"
 #include "play/Player.h"
@@ -228,14 +231,15 @@ nlohmann::json PlayScene::dumpRun() {
     run->m_world->dumpRun(out);
     out["levelCode"] = run->m_levelCode;
     if (const StatusLayer* hud = run->m_status) {
+        const LifeBar* life = hud->getLifeBar();
+        const EnergyBar* energy = hud->getEnergyBar();
+        const IncentiveBar* incentive = hud->getIncentiveBar();
         out["hud"] = {{"score", hud->getScore()},
-                      {"life", hud->getLife()},
-                      {"maxLife", hud->getMaxLife()},
-                      {"energy", Node::dumpNumber(hud->getEnergy())},
+                      {"life", life ? Node::dumpNumber(life->getTargetLife()) : 0.0},
+                      {"maxLife", life ? Node::dumpNumber(life->getMaxLife()) : 0.0},
+                      {"energy", energy ? Node::dumpNumber(energy->getEnergy()) : 0.0},
                       {"incentiveShown", hud->isIncentiveShown()},
-                      {"incentiveProgress", Node::dumpNumber(hud->getIncentiveProgress())},
-                      {"distanceNotices", hud->getDistanceNotices()},
-                      {"upSpeed", hud->getUpSpeedCount()}};
+                      {"incentiveRing", incentive ? Node::dumpNumber(incentive->getRingPercentage()) : 0.0}};
     }
     if (const RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager()) {
         nlohmann::json events = nlohmann::json::object();

@@ -20,6 +20,8 @@
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/draw/Sprite.h"
 #include "engine/media/TMXTiledMap.h"
+#include "play/AttackUnit.h"
+#include "play/Enemy.h"
 #include "play/MapLayer.h"
 #include "play/Monster.h"
 #include "play/Obstacle.h"
@@ -651,9 +653,49 @@ void Player::attack() {
 
 bool Player::isNormalAttack() const { return m_attackTime > 0.f; }
 
-bool Player::killOne(bool, bool, bool) {
-    // Ice shots (AttackUnit) are not part of the world yet: no shot is made.
-    return false;
+bool Player::killOne(bool obstacleToo, bool rivalToo, bool big) {
+    MapLayer* world = getMapLayer();
+    if (!world || !m_globalInfo) return false;
+    // From the runner to the screen's right edge, full height.
+    const Rect area(getPositionX(), 0.f, 1280.f - m_globalInfo->playerx, 720.f);
+    const float front = getPositionX() + getWidth() / 2.f;
+    // A homing shot: big ones come from a screen to the left and above the
+    // target, small ones leave the runner's front.
+    auto homingShot = [&](CollisionBox* target, int type, const Vec2& bigStart) {
+        AttackUnit* shot = AttackUnit::create(target, type, big, true);
+        if (!shot) return false;
+        shot->setPosition(big ? bigStart : Vec2(front, getCenterY() - shot->getHeight() / 2.f));
+        shot->setSpeed(m_speed * (big ? 4.f : 3.f));
+        world->addAttack(shot, big);
+        return true;
+    };
+    if (Monster* monster = world->getCanAttackMonster(area)) {
+        if (!homingShot(monster, AttackUnitTypeMonster,
+                        Vec2(monster->getPositionX() - 1280.f, monster->getPositionY() + 360.f)))
+            return false;
+        monster->setTarget(true);
+        return true;
+    }
+    if (rivalToo && world->isIncentive()) {
+        // Made even when the rival is gone: it flies on until it leaves the view.
+        AttackUnit* shot = AttackUnit::create(world->getEnemy(), AttackUnitTypeRival, big, false);
+        if (!shot) return false;
+        const float x0 = big ? getPositionX() + 100.f - Util::randf() * 1000.f : getPositionX();
+        const float y0 = big ? getPositionY() + 720.f : getPositionY() + (getHeight() - shot->getHeight()) * Util::randf();
+        shot->setSpeedX(m_speed + (big ? 1300.f : 500.f));
+        shot->setSpeedY(big ? -880.f : 0.f);
+        shot->adjustAngle();
+        shot->setPosition(Vec2(x0 + getWidth() / 2.f, y0));
+        world->addAttack(shot, big);
+        return true;
+    }
+    if (!obstacleToo) return false;
+    Obstacle* obstacle = world->getCanAttackObstacle(area);
+    if (!obstacle || !homingShot(obstacle, AttackUnitTypeObstacle,
+                                 Vec2(obstacle->getPositionX() - 1280.f, obstacle->getPositionY() + 720.f)))
+        return false;
+    obstacle->setTarget(true);
+    return true;
 }
 
 void Player::killAll(bool obstacleToo) {

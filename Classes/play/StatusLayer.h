@@ -1,88 +1,95 @@
-// The run's heads-up display. This is the part the run needs now: it holds
-// every value the play scene and the world hand it (score, life, energy, the
-// bonus-stage bar, the notices asked for), so the run's state can be read and
-// dumped. The score label, the bars and the notices' pictures and lifetimes
-// come with the HUD.
+// The run's heads-up display: the score, the life, skill-energy and bonus-
+// stage bars, and the short notices of a run (speed-up, the role's bonus
+// panel, floating scores, tutorial texts, distance marks, quiz papers). It
+// takes no input; the play scene, the world, the runner and the props push
+// everything it shows. Each notice is a node that runs one action sequence
+// and removes itself; its tag names its kind (see NoticeTag).
 #pragma once
 #include <string>
-#include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/draw/Layer.h"
+
+namespace engine {
+class LabelAtlas;
+}
+class LifeBar;
+class EnergyBar;
+class IncentiveBar;
 
 class StatusLayer : public engine::Layer {
 public:
-    // One floating score asked for (screen position).
-    struct ScoreNotice {
-        int score = 0;
-        float x = 0.f;
-        float y = 0.f;
-        bool bonus = false;
+    // Tags of the notices, so a dump of the tree tells them apart.
+    enum NoticeTag {
+        NOTICE_UP_SPEED = 2001,
+        NOTICE_ROLE_ADDITION = 2002,
+        NOTICE_GUIDE_TEXT = 2003,
+        NOTICE_DISTANCE = 2004,
+        NOTICE_TAKE_PAPER = 2005,
+    };
+    // Lifetimes of the notices' sequences, in seconds.
+    static constexpr float kUpSpeedSeconds = 2.0f;
+    static constexpr float kRoleAdditionSeconds = 4.0f;
+    static constexpr float kGuideTextSeconds = 2.5f;
+    static constexpr float kDistanceSeconds = 3.0f;
+    static constexpr float kTakePaperSeconds = 4.0f;
+
+    // The role panel's sums, in whole percent.
+    struct RoleAddition {
+        std::string name;
+        int level = 0;
+        int coinPercent = 0;
+        int scorePercent = 0;
     };
 
     static StatusLayer* create();
+    StatusLayer() = default;
+    ~StatusLayer() override;
     bool init() override;
 
-    void setScore(int score) { m_score = score; }
-    void setMaxLife(int maxLife) { m_maxLife = maxLife; }
+    void setScore(int score);
+    void setMaxLife(int maxLife);
     void setLife(int life, bool fast);
-    void setSkill(int skill) { m_skill = skill; }
-    void setMaxEnergy(float maxEnergy) { m_maxEnergy = maxEnergy; }
-    void setEnergy(float energy) { m_energy = energy; }
+    void setSkill(int skill);
+    void setMaxEnergy(float maxEnergy);
+    void setEnergy(float energy);
     // The skill's drain over `seconds`.
     void clearEnergy(float seconds);
     // Energy display back to empty at once.
     void clearEnergy();
 
     void showIncentiveProgress();
-    void setIncentiveProgress(float percent) { m_incentiveProgress = percent; }
-    void hideIncentiveProgress() { m_incentiveShown = false; }
+    void setIncentiveProgress(float percent);
+    void hideIncentiveProgress();
 
-    void showUpSpeed() { ++m_upSpeedCount; }
+    void showUpSpeed();
     void showRoleAddition(int role, int roleLevel);
     void showScore(int score, float x, float y, bool bonus);
-    void showGuideText(const std::string& frameName) { m_guideTexts.push_back(frameName); }
+    void showGuideText(const std::string& frameName);
     void showDistance(int metres);
-    void showTakePaper(int type) { m_papers.push_back(type); }
+    void showTakePaper(int type);
 
-    int getScore() const { return m_score; }
-    int getMaxLife() const { return m_maxLife; }
-    int getLife() const { return m_life; }
-    bool wasLifeFast() const { return m_lifeFast; }
-    int getSkill() const { return m_skill; }
-    float getMaxEnergy() const { return m_maxEnergy; }
-    float getEnergy() const { return m_energy; }
-    float getEnergyClearSeconds() const { return m_energyClearSeconds; }
-    bool isIncentiveShown() const { return m_incentiveShown; }
-    float getIncentiveProgress() const { return m_incentiveProgress; }
-    int getUpSpeedCount() const { return m_upSpeedCount; }
-    int getRoleAdditionRole() const { return m_additionRole; }
-    int getRoleAdditionLevel() const { return m_additionLevel; }
-    const std::vector<ScoreNotice>& getScoreNotices() const { return m_scores; }
-    const std::vector<int>& getDistanceNotices() const { return m_distances; }
-    const std::vector<std::string>& getGuideTexts() const { return m_guideTexts; }
-    const std::vector<int>& getPaperNotices() const { return m_papers; }
+    // The panel's lines for a role the player owns, from the tables and profile.
+    static RoleAddition roleAdditionOf(int role, int roleLevel);
+    // "A", "B" or "C" for paper types 1 to 3, else "".
+    static std::string paperLetter(int type);
 
-    void dumpState(nlohmann::json& out) const override;
-
-protected:
-    StatusLayer() = default;
+    // The score the label shows.
+    int getScore() const;
+    engine::LabelAtlas* getScoreLabel() const { return m_scoreLabel.get(); }
+    LifeBar* getLifeBar() const { return m_lifeBar.get(); }
+    EnergyBar* getEnergyBar() const { return m_energyBar.get(); }
+    IncentiveBar* getIncentiveBar() const { return m_incentiveBar.get(); }
+    bool isIncentiveShown() const;
+    // Notices of a kind on screen now.
+    int countNotices(NoticeTag tag) const;
 
 private:
-    int m_score = 0;
-    int m_maxLife = 0;
-    int m_life = 0;
-    bool m_lifeFast = false;
-    int m_skill = 0;
-    float m_maxEnergy = 0.f;
-    float m_energy = 0.f;
-    float m_energyClearSeconds = 0.f;
-    bool m_incentiveShown = false;
-    float m_incentiveProgress = 0.f;
-    int m_upSpeedCount = 0;
-    int m_additionRole = 0;
-    int m_additionLevel = 0;
-    std::vector<ScoreNotice> m_scores;
-    std::vector<int> m_distances;
-    std::vector<std::string> m_guideTexts;
-    std::vector<int> m_papers;
+    // Adds a notice that plays `steps` and then removes itself.
+    void playNotice(engine::Node* notice, NoticeTag tag, int z, std::initializer_list<engine::Action*> steps);
+
+    engine::RefPtr<engine::LabelAtlas> m_scoreLabel;
+    engine::RefPtr<LifeBar> m_lifeBar;
+    engine::RefPtr<EnergyBar> m_energyBar;
+    engine::RefPtr<IncentiveBar> m_incentiveBar;
 };

@@ -51,7 +51,7 @@ dump scene
 dump store defaultuser
 )";
 
-TEST_F(BootRunner, HeadlessBootReachesTheLoadingSceneAndOneHundredPercent) {
+TEST_F(BootRunner, HeadlessBootGoesThroughLoadingToTheIntro) {
     RunResult r = runScript(kBootScript);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 7u) << r.out;
@@ -69,17 +69,15 @@ TEST_F(BootRunner, HeadlessBootReachesTheLoadingSceneAndOneHundredPercent) {
     const std::vector<std::string>& tips = InitScene::getTips();
     EXPECT_NE(std::find(tips.begin(), tips.end(), (*tip)["text"].get<std::string>()), tips.end());
 
-    // Three seconds on every module has finished.
-    bar = findClass(r.lines[4]["tree"], "LoadingBar");
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ((*bar)["percent"].get<double>(), 100.0);
-    const json* halo = findClass(r.lines[4]["tree"], "SkeletonAnimation");
-    ASSERT_NE(halo, nullptr);
-    EXPECT_EQ((*halo)["file"], "spine/effect/Halo.json");
-    EXPECT_EQ((*halo)["loop"], true);
-    // No next scene exists yet: loading stays on screen.
-    EXPECT_EQ(r.lines[5]["scene"], "InitScene");
-    EXPECT_NE(r.err.find("next scene not built yet: intro (guide step 0)"), std::string::npos) << r.err;
+    // Three seconds on every module has finished and, for a new player, the
+    // intro has replaced the loading scene: its first shot is playing.
+    EXPECT_EQ(r.lines[4]["tree"]["class"], "AnimationTitlesScene") << r.lines[4].dump();
+    const json* shot = findClass(r.lines[4]["tree"], "SkeletonAnimation");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ((*shot)["file"], "spine/StartAnimation/Shot1.json");
+    EXPECT_EQ((*shot)["loop"], false);
+    EXPECT_EQ(r.lines[5], json::parse(R"({"scene":"AnimationTitlesScene","stack":["AnimationTitlesScene"]})"));
+    EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
     // The registry's last step loaded (and, on a first start, saved) the profile.
     EXPECT_TRUE(r.lines[6]["value"].is_string()) << r.lines[6].dump();
 }

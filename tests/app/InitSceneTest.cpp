@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
+#include "app/MainScene.h"
 #include "data/DataManager.h"
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
@@ -204,9 +206,10 @@ TEST_F(InitSceneTest, TipChangesWhenTheTimerReachesZeroAndAFullFiveSecondsLater)
 TEST_F(InitSceneTest, TipsKeepChangingAfterLoading) {
     ASSERT_NE(start(), nullptr);
     loadAll();
+    // The tip step comes before the finished check of every update.
     Label* tip = scene_->getTipLabel();
     tip->setString("");
-    frames(301);
+    scene_->update(5.f);
     EXPECT_FALSE(tip->getString().empty()) << "a tip every 5 s for as long as the scene shows";
 }
 
@@ -258,15 +261,26 @@ TEST_F(InitSceneTest, NextSceneIsChosenOneFrameAfterTheBarReachesOneHundred) {
 
     loadAll();
     ASSERT_EQ(bar(), 100.f);
-    EXPECT_EQ(logsContaining("next scene not built yet"), 0) << "not in the frame the bar reached 100";
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get()) << "not in the frame the bar reached 100";
     frames(1);
-    EXPECT_EQ(logsContaining("next scene not built yet: main scene (guide step 2)"), 1);
-    frames(120);
-    EXPECT_EQ(logsContaining("next scene not built yet"), 1) << "chosen once";
-    // None of the next scenes exists yet: the loading scene stays at 100 %.
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
-    EXPECT_EQ(bar(), 100.f);
+    EXPECT_NE(dynamic_cast<MainScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_EQ(logsContaining("next scene not built yet"), 0);
     profile()->setGuideStep(saved, false);
+}
+
+TEST_F(InitSceneTest, ANewPlayerGoesToTheIntroOneFrameAfterOneHundred) {
+    ASSERT_NE(start(), nullptr);
+    while (scene_->getDoneWeight() < 20.f && !scene_->isLoaded()) frames(1);
+    ASSERT_NE(profile(), nullptr);
+    // The guide step only grows: start from a new player's profile.
+    profile()->initDefaultUserData();
+    ASSERT_EQ(profile()->getGuideStep(), 0);
+    loadAll();
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_.get());
+    frames(1);
+    EXPECT_NE(dynamic_cast<AnimationTitlesScene*>(Director::getInstance()->getRunningScene()), nullptr);
+    frames(2);
+    EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 1u) << "chosen once";
 }
 
 TEST_F(InitSceneTest, GuideStepOneStartsTheTutorialRunOneFrameAfterOneHundred) {

@@ -43,7 +43,7 @@ dump profile
     ASSERT_EQ(r.lines.size(), 5u) << r.out;
     EXPECT_TRUE(r.lines[0]["value"].is_null()) << "nothing is stored before the loading scene";
     EXPECT_TRUE(r.lines[1]["profile"].is_null());
-    EXPECT_EQ(barPercent(r.lines[2]), 100.0) << r.lines[2].dump();
+    EXPECT_EQ(r.lines[2]["tree"]["class"], "AnimationTitlesScene") << "loaded, then the intro: " << r.lines[2].dump();
     EXPECT_EQ(r.err.find("profile:"), std::string::npos) << "an empty folder is no bad record: " << r.err;
 
     const std::string raw = r.lines[3]["value"].is_string() ? r.lines[3]["value"].get<std::string>() : "";

@@ -12,7 +12,12 @@
 #include "play/PlayScene.h"
 #include "app/RelayScene.h"
 #include "app/ResultScene.h"
+#include "play/EnergyBar.h"
+#include "play/LifeBar.h"
+#include "play/ShowEffectScore.h"
 #include "play/StatusLayer.h"
+#include "engine/draw/LabelAtlas.h"
+#include "engine/draw/Sprite.h"
 #include "play/WorldSupport.h"
 
 using namespace engine;
@@ -47,20 +52,22 @@ TEST_F(WorldPlaySceneTest, LayersInOrderAndTheRunIsPublishedWhileItLives) {
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->level, 1);
     EXPECT_EQ(level->type, 1);
-    const auto& strata = scene->getBackgroundLayer()->getStrata();
-    ASSERT_EQ(strata.size(), 3u);
-    EXPECT_EQ(strata.at(CBGLayer::DISTANCE_MARK_NEAR).picture, level->backnear);
-    EXPECT_EQ(strata.at(CBGLayer::DISTANCE_MARK_NEAR).factor, level->backnearmove);
+    CBGLayer* back = scene->getBackgroundLayer();
+    EXPECT_EQ(back->getPicture(CBGLayer::DISTANCE_MARK_FAR), level->backfar);
+    EXPECT_EQ(back->getPicture(CBGLayer::DISTANCE_MARK_CENTER), level->backcenter);
+    EXPECT_EQ(back->getPicture(CBGLayer::DISTANCE_MARK_NEAR), level->backnear);
+    EXPECT_EQ(back->getFactor(CBGLayer::DISTANCE_MARK_NEAR), level->backnearmove);
+    EXPECT_NE(back->getFirst(CBGLayer::DISTANCE_MARK_NEAR), nullptr) << "the sample strata exist";
 
     // The HUD is filled from the runner: role 1001 at level 1 (row 100101).
     StatusLayer* hud = scene->getStatusLayer();
     Player* runner = scene->getMapLayer()->getPlayer();
-    EXPECT_EQ(hud->getMaxLife(), runner->getRoleUpInfo()->LifeValue);
-    EXPECT_EQ(hud->getLife(), runner->getLife());
-    EXPECT_EQ(hud->getSkill(), 1001);
-    EXPECT_EQ(hud->getMaxEnergy(), 100.f);
-    EXPECT_EQ(hud->getRoleAdditionRole(), 1001);
-    EXPECT_EQ(hud->getRoleAdditionLevel(), 1);
+    EXPECT_EQ(hud->getLifeBar()->getMaxLife(), static_cast<float>(runner->getRoleUpInfo()->LifeValue));
+    EXPECT_EQ(hud->getLifeBar()->getTargetLife(), static_cast<float>(runner->getLife()));
+    ASSERT_NE(hud->getEnergyBar()->getSkillIcon(), nullptr);
+    EXPECT_EQ(hud->getEnergyBar()->getSkillIcon()->getFrameName(), "skill_1001.png");
+    EXPECT_EQ(hud->getEnergyBar()->getMaxEnergy(), 100.f);
+    EXPECT_EQ(hud->countNotices(StatusLayer::NOTICE_ROLE_ADDITION), 1) << "the role panel slides in";
     EXPECT_EQ(runner->getPosition(), Vec2(0, 720));
     EXPECT_EQ(runner->getLocalZOrder(), 30);
 
@@ -101,17 +108,18 @@ TEST_F(WorldPlaySceneTest, HudRefreshesAndFloatingScoresUseTheCameraAndTheKillBo
     frames(200);  // past x 300: the camera moves
     ASSERT_GT(world->getViewX(), 0.f);
     scene->showScore(65, 1000.f, 300.f);
-    const auto& notices = scene->getStatusLayer()->getScoreNotices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].score, 65);
-    EXPECT_EQ(notices[0].x, 1000.f - world->getViewX());
-    EXPECT_EQ(notices[0].y, 300.f);
-    EXPECT_FALSE(notices[0].bonus) << "role 1001 has no kill bonus";
+    const ShowEffectScore* notice = nullptr;
+    for (Node* child : scene->getStatusLayer()->getChildren())
+        if (auto* score = dynamic_cast<ShowEffectScore*>(child)) notice = score;
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getLabel()->getString(), "65");
+    EXPECT_EQ(notice->getPosition(), Vec2(1000.f - world->getViewX(), 300.f));
+    EXPECT_EQ(notice->getLabel()->getCharMapFile(), "image/number/06.png") << "role 1001 has no kill bonus";
 
     world->getPlayer()->addSkillEnergy(30);
-    EXPECT_EQ(scene->getStatusLayer()->getEnergy(), world->getPlayer()->getSkillEnergy());
+    EXPECT_EQ(scene->getStatusLayer()->getEnergyBar()->getEnergy(), world->getPlayer()->getSkillEnergy());
     scene->updateStaus(true);
-    EXPECT_TRUE(scene->getStatusLayer()->wasLifeFast());
+    EXPECT_TRUE(scene->getStatusLayer()->getLifeBar()->isFast());
 }
 
 TEST_F(WorldPlaySceneTest, DeathOffersTheRelayNextFrameUpToThreeRelaysUsedThenEndsTheRun) {
@@ -164,9 +172,10 @@ TEST_F(WorldPlaySceneTest, RelayReplacesTheRunnerAtTheSameDistanceWithItsEnergy)
     EXPECT_EQ(world->getFloorTime(), 2.f);
     // Role 1002 adds 10 % to energy it is given: 30 carried becomes 33.
     EXPECT_EQ(runner->getSkillEnergy(), 33.f);
-    EXPECT_EQ(scene->getStatusLayer()->getEnergy(), 33.f);
-    EXPECT_EQ(scene->getStatusLayer()->getSkill(), 1002);
-    EXPECT_EQ(scene->getStatusLayer()->getMaxLife(), runner->getRoleUpInfo()->LifeValue);
+    EXPECT_EQ(scene->getStatusLayer()->getEnergyBar()->getEnergy(), 33.f);
+    EXPECT_EQ(scene->getStatusLayer()->getEnergyBar()->getSkillIcon()->getFrameName(), "skill_1002.png");
+    EXPECT_EQ(scene->getStatusLayer()->getLifeBar()->getMaxLife(),
+              static_cast<float>(runner->getRoleUpInfo()->LifeValue));
 }
 
 TEST_F(WorldPlaySceneTest, DumpRunDescribesTheLiveRunOrNone) {

@@ -65,7 +65,14 @@ TEST_F(WorldStepTest, DistanceMarksAreAnnouncedOnePerFrame) {
     PlayScene* scene = runPlayScene(1201);
     ASSERT_NE(scene, nullptr);
     MapLayer* world = scene->getMapLayer();
-    StatusLayer* hud = scene->getStatusLayer();
+    // The notices announced so far, read from the HUD's log lines.
+    auto distanceNotices = [this] {
+        const std::string prefix = "StatusLayer::showDistance ------------------------> ";
+        std::vector<int> marks;
+        for (const std::string& line : logs_)
+            if (line.rfind(prefix, 0) == 0) marks.push_back(std::stoi(line.substr(prefix.size())));
+        return marks;
+    };
     // A dash keeps the runner off the ground, so long frames cannot kill it.
     world->getPlayer()->dash(10000.f, 1.f, true);
     ASSERT_EQ(world->getPlayer()->getSpeedX(), 400.f);
@@ -82,7 +89,7 @@ TEST_F(WorldStepTest, DistanceMarksAreAnnouncedOnePerFrame) {
     };
     for (const Step& step : steps) {
         world->move(step.seconds);
-        EXPECT_EQ(hud->getDistanceNotices(), step.notices) << world->getMoveDistance();
+        EXPECT_EQ(distanceNotices(), step.notices) << world->getMoveDistance();
         EXPECT_EQ(world->getNextDistanceMark(), step.nextMark);
     }
     EXPECT_EQ(logsContaining("StatusLayer::showDistance ------------------------> 1000"), 1);

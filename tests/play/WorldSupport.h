@@ -37,6 +37,8 @@ namespace worldtest {
 
 // Exactly representable, so per-frame sums stay exact.
 constexpr float kDt = 1.0f / 64.0f;
+// The host's frame, for the tests where a frame edge matters.
+constexpr float kHostDt = 1.0f / 60.0f;
 // Sample segments: 64 px tiles, 40 x 12, ground top edge 192.
 constexpr float kSegmentWidth = 2560.f;
 constexpr float kStandY = 175.f;
@@ -85,6 +87,9 @@ protected:
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kDt);
+    }
+    static void hostFrames(int n) {
+        for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kHostDt);
     }
 
     int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }

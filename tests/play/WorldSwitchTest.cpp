@@ -1,6 +1,7 @@
 // The stage switches: the bar over the last chain segment, the dash and the
 // one-second delay, the black layer over the world, the world replaced behind
 // it and the fade back; the rival's arrival and the speed of the next stage.
+#include <cmath>
 #include <string>
 
 #include "data/EnemyConfigManager.h"
@@ -9,6 +10,7 @@
 #include "engine/media/TMXTiledMap.h"
 #include "play/CBGLayer.h"
 #include "play/Enemy.h"
+#include "play/IncentiveBar.h"
 #include "play/PlayScene.h"
 #include "play/StatusLayer.h"
 #include "play/WorldSupport.h"
@@ -58,11 +60,12 @@ TEST_F(WorldSwitchTest, BarThenDashThenBlackAfterOneAndAHalfSecondsThenTheBonusW
     framesUntil([&] { return hud->isIncentiveShown(); });
     ASSERT_TRUE(hud->isIncentiveShown());
     EXPECT_EQ(world->getCurMapName(), "forest_b1");
-    EXPECT_FLOAT_EQ(hud->getIncentiveProgress(),
-                    (world->getMoveDistance() - 2 * kSegmentWidth) * 100.f / kSegmentWidth);
+    // The ring fills from half to whole over the bar's segment.
+    auto ring = [&] { return hud->getIncentiveBar()->getRingPercentage(); };
+    EXPECT_FLOAT_EQ(ring(), 50.f + (world->getMoveDistance() - 2 * kSegmentWidth) * 50.f / kSegmentWidth);
     frames(64);
     const float expected = (world->getMoveDistance() - 2 * kSegmentWidth) * 100.f / kSegmentWidth;
-    EXPECT_FLOAT_EQ(hud->getIncentiveProgress(), expected);
+    EXPECT_FLOAT_EQ(ring(), 50.f + expected / 2.f);
 
     // The switch starts when e2 is chosen (the camera enters e1): bar hidden, a 3 s dash at run speed.
     framesUntil([&] { return !hud->isIncentiveShown(); });
@@ -94,7 +97,9 @@ TEST_F(WorldSwitchTest, BarThenDashThenBlackAfterOneAndAHalfSecondsThenTheBonusW
     EXPECT_EQ(world->getEnemy()->getLocalZOrder(), 30);
     EXPECT_EQ(tallies()->getOnceTaskInfos().at(-1 * 100 + 29), 1) << "event 29 counted once";
     // The bonus backgrounds: level 1301's strata.
-    EXPECT_EQ(scene->getBackgroundLayer()->getStrata().at(CBGLayer::DISTANCE_MARK_FAR).picture, "bg/far_bonus.png");
+    EXPECT_EQ(scene->getBackgroundLayer()->getPicture(CBGLayer::DISTANCE_MARK_FAR), "bg/far_bonus.png");
+    EXPECT_EQ(scene->getBackgroundLayer()->getFirst(CBGLayer::DISTANCE_MARK_FAR)->getPositionX(), 0.f)
+        << "new strata start at x 0";
 
     const int toFadeIn = framesUntil([&] { return blackLayer(scene) == nullptr; });
     EXPECT_EQ(toFadeIn, 32);
@@ -136,7 +141,7 @@ TEST_F(WorldSwitchTest, ReturnStepRaisesTheStageAndItsSpeedAndKeepsTheRivalsLife
     EXPECT_EQ(world->getEnemyLife(), 3);
     // levelspeed 1#1.25#1.5: stage 2 runs at 500 and announces it.
     EXPECT_EQ(world->getPlayer()->getSpeed(), 500.f);
-    EXPECT_EQ(hud->getUpSpeedCount(), 1);
+    EXPECT_EQ(hud->countNotices(StatusLayer::NOTICE_UP_SPEED), 1);
     EXPECT_EQ(world->getLevelInfo()->code, 1401) << "the only level of value 2";
     EXPECT_EQ(world->getCurMapName(), "cave_start");
 
@@ -154,22 +159,25 @@ TEST_F(WorldSwitchTest, ReturnStepRaisesTheStageAndItsSpeedAndKeepsTheRivalsLife
     framesUntil([&] { return !world->isIncentive(); });
     EXPECT_EQ(world->getStage(), 3);
     EXPECT_EQ(world->getPlayer()->getSpeed(), 600.f);
-    EXPECT_EQ(hud->getUpSpeedCount(), 1);
+    EXPECT_EQ(hud->countNotices(StatusLayer::NOTICE_UP_SPEED), 0) << "the stage-2 notice is long gone, no new one";
 }
 
 TEST_F(WorldSwitchTest, BackgroundScrollsByTheWorldLayersLeftwardMovement) {
     PlayScene* scene = runLevel(1201);
     ASSERT_NE(scene, nullptr);
     CBGLayer* back = scene->getBackgroundLayer();
+    for (auto mark : {CBGLayer::DISTANCE_MARK_FAR, CBGLayer::DISTANCE_MARK_CENTER, CBGLayer::DISTANCE_MARK_NEAR})
+        CBGLayer::setCarry(mark, 0.f);
+    Node* near = back->getFirst(CBGLayer::DISTANCE_MARK_NEAR);
+    ASSERT_NE(near, nullptr);
     frames(1);
-    EXPECT_EQ(back->getTotalAdvance(), 0.f) << "the camera does not move before the runner passes x 300";
-    frames(63);
-    const float before = back->getTotalAdvance();
-    const float layerBefore = scene->getMapLayer()->getPositionX();
-    frames(1);
-    EXPECT_EQ(back->getTotalAdvance() - before, layerBefore - scene->getMapLayer()->getPositionX());
-    frames(100);
-    EXPECT_EQ(back->getTotalAdvance(), scene->getMapLayer()->getViewX());
+    EXPECT_EQ(near->getPositionX(), 0.f) << "the camera does not move before the runner passes x 300";
+    frames(164);
+    // The near stratum has moved the camera's advance times 0.6, in whole pixels, the rest carried.
+    const float moved = -near->getPositionX();
+    const float expected = scene->getMapLayer()->getViewX() * back->getFactor(CBGLayer::DISTANCE_MARK_NEAR);
+    EXPECT_EQ(moved, std::floor(moved));
+    EXPECT_NEAR(moved + CBGLayer::getCarry(CBGLayer::DISTANCE_MARK_NEAR), expected, 0.01f);
 }
 
 }  // namespace

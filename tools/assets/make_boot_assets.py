@@ -195,16 +195,39 @@ SHEETS = {
                    ("ui_run_resume_down.png", 260, 90), ("ui_run_restart_normal.png", 260, 90),
                    ("ui_run_restart_down.png", 260, 90)],
     "guide/ui_guide": [("ui_guide_hand.png", 80, 96), ("ui_guide_text_jump.png", 420, 80),
-                       ("ui_guide_text_roll.png", 420, 80)],
+                       ("ui_guide_text_roll.png", 420, 80), ("ui_guide_20.png", 420, 80)],
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
                        ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
-                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271)],
+                       ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271),
+                       ("ui_relay_coin_txt.png", 60, 30), ("ui_relay_money_back.png", 140, 40),
+                       ("ui_relay_diamond_txt.png", 60, 30), ("ui_relay_skillback.png", 72, 72)],
     "mainui": [("ditu_07.png", 64, 64), ("shi_01.png", 150, 64), ("shi_02.png", 150, 64),
-               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64)],
+               ("fou_01.png", 150, 64), ("fou_02.png", 150, 64),
+               # toast frame, got-items panel and its pictures, star slots
+               ("tishi_01.png", 60, 30), ("di_01.png", 96, 96), ("di_02.png", 64, 64), ("happyTip.png", 200, 80),
+               ("jinbi_01.png", 56, 56), ("zuanshi_01.png", 56, 48), ("start/star_f.png", 32, 32),
+               ("start/star_b.png", 32, 32)]
+              # Currency bar, head bar and the after-run tips.
+              + [("shuzidi_01.png", 40, 40), ("start/jia_01.png", 48, 48), ("start/jia_02.png", 48, 48),
+                 ("start/dalibao_01.png", 110, 110), ("start/dalibao_02.png", 110, 110),
+                 ("start/xingyuncaidan_01.png", 110, 110), ("start/xingyuncaidan_02.png", 110, 110),
+                 ("start/mianfeizuanshi_001.png", 110, 110), ("start/mianfeizuanshi_002.png", 110, 110),
+                 ("start/kanshipin_001.png", 110, 110), ("start/kanshipin_002.png", 110, 110),
+                 ("start/daojishishuzi_maohao.png", 8, 24)]
+              + [(f"start/roleImg_{role}.png", 90, 90) for role in (1001, 1002, 1003, 1004)]
+              + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)],
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
-    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)],
+    "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)]
+             # The settlement and the after-run tips.
+             + [(f"settleout/{name}", w, h) for name, w, h in (
+                 ("fenxianghaoyou_01.png", 220, 80), ("fenxianghaoyou_02.png", 220, 80),
+                 ("chongxingkaishi_01.png", 220, 80), ("chongxingkaishi_02.png", 220, 80),
+                 ("queding_01.png", 220, 80), ("queding_02.png", 220, 80),
+                 ("kuang_01.png", 60, 60), ("defenbeijin_01.png", 400, 140), ("lishizuigao_01.png", 120, 120),
+                 ("wenzibeijin_01.png", 40, 40), ("wenzidi_01.png", 540, 120),
+                 ("paimingshangsheng_01.png", 300, 70), ("shangsheng_01.png", 40, 56))],
     "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)],
 }
 
@@ -276,6 +299,27 @@ def main():
         write(f"spine/effect/{name}.json", skeleton(name, size, anim))
         write(f"spine/effect/{name}.atlas", atlas(f"{name}.png", name, size))
         write(f"spine/effect/{name}.png", disc(size, colour))
+
+    # The intro's four shots (2 s each) and the spotlight's pointing hand (looped).
+    for n in range(1, 5):
+        shot = {"bones": {"effect": {"scale": [{"time": 0, "x": 0.8, "y": 0.8}, {"time": 2.0, "x": 1, "y": 1}]}}}
+        write(f"spine/StartAnimation/Shot{n}.json", skeleton(f"Shot{n}", 256, shot))
+        write(f"spine/StartAnimation/Shot{n}.atlas", atlas(f"Shot{n}.png", f"Shot{n}", 256))
+        write(f"spine/StartAnimation/Shot{n}.png", disc(256, (60 * n, 200, 255 - 40 * n)))
+    hand = {"bones": {"effect": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": -12},
+                                               {"time": 1.0, "x": 0, "y": 0}]}}}
+    write("spine/effect/Hand.json", skeleton("Hand", 96, hand))
+    write("spine/effect/Hand.atlas", atlas("Hand.png", "Hand", 96))
+    write("spine/effect/Hand.png", disc(96, (255, 220, 180)))
+
+    # Pictures the settlement, its tips and the head bar read as files: the
+    # back, the turning lights and the bitmap digits (ten glyphs "0" to "9").
+    write("gameBK.png", png(1280, 720, lambda x, y: (60 + y // 8, 120, 200 - y // 8, 255)))
+    for name in ("guang_01", "guang_02"):
+        write(f"settleout/{name}.png", disc(200, (255, 240, 160)))
+    for path, w, h in (("settleout/shuzi_01.png", 54, 80), ("sets/shuziinfo.png", 18, 27),
+                       ("signin/sigin_shuzi_01.png", 160, 249), ("start/daojishishuzi.png", 16, 24)):
+        write(path, png(10 * w, h, lambda x, y, w=w: (255, 200 + (x // w) * 5, 60, 255 if (x % w) > 1 else 0)))
 
     # The preload list: every line ended by CRLF.
     write("sound/soundlist.txt", "".join(line + "\r\n" for line in ["name"] + [",".join(l) for l in SOUNDS]))

@@ -163,7 +163,7 @@ RUN_FRAMES = [
     ("ui_run_blood_slot.png", 300, 30), ("ui_run_blood_bar.png", 290, 20),
     ("ui_run_energy_back.png", 120, 120), ("ui_run_energy_ring.png", 120, 120), ("ui_run_skill_back.png", 100, 100),
     ("ui_run_disatanceback.png", 260, 60), ("ui_run_disatancem.png", 30, 40),
-    ("ui_run_incentive_slot.png", 600, 30), ("ui_run_incentive_bar.png", 590, 20),
+    ("ui_run_incentive_slot.png", 100, 100), ("ui_run_incentive_bar.png", 96, 96),
     ("ui_run_incentive_mark.png", 40, 40), ("ui_run_roleinfoback.png", 300, 120),
     ("ui_run_speedup.png", 400, 100), ("ui_run_huode.png", 200, 60),
     ("ui_run_datijuandi.png", 200, 80), ("ui_run_datijuqn.png", 200, 80),
@@ -299,6 +299,11 @@ def main():
     write_run_sheet()
 
     write("image/number/00.png", digit_sheet(24, 32, (255, 255, 255)))
+    # distance, countdown, balance and price digits of the pause and relay scenes
+    write("image/number/02.png", digit_sheet(24, 40, (255, 255, 255)))
+    write("image/number/03.png", digit_sheet(42, 71, (255, 230, 90)))
+    write("image/number/04.png", digit_sheet(14, 23, (255, 255, 255)))
+    write("image/number/05.png", digit_sheet(14, 23, (255, 230, 90)))
     write("image/number/06.png", digit_sheet(26, 40, (255, 230, 90)))
     write("image/number/07.png", digit_sheet(26, 40, (255, 120, 60)))
     write("image/number/add.png", plus_sign(40, (255, 230, 90)))

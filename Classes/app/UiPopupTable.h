@@ -1,0 +1,26 @@
+// The popup table of CUiManage::show: which widget each popup id creates, with
+// its parameter's default, and whether it grows in. Each screen's create
+// operation is registered here by its id.
+#pragma once
+#include <functional>
+
+namespace engine {
+class Node;
+}
+
+class UiPopupTable {
+public:
+    // The new popup of id (autoreleased), or null for an id without a popup.
+    // param points to an int, or is null for the id's default.
+    static engine::Node* make(int id, const void* param);
+    // Full-screen popups (100, 101, 105, 107, 108) do not grow in.
+    static bool growsIn(int id);
+
+    // Tests of the manager: while set, make asks this first and uses what it
+    // returns (null: the table decides). Empty by default.
+    using StandIn = std::function<engine::Node*(int id, const void* param)>;
+    static void setStandIn(StandIn standIn);
+
+private:
+    static StandIn& standIn();
+};
