@@ -64,6 +64,12 @@ START_FRAMES = [
     ("sets/wodefenzu_01.png", 200, 70), ("sets/wodefenzu_02.png", 200, 70), ("sets/wangzhezilu_01.png", 200, 70),
     ("sets/wangzhezilu_02.png", 200, 70), ("sets/groupbk_01.png", 64, 64), ("sets/groupbk_02.png", 64, 64),
     ("start/paiming_01.png", 50, 50), ("start/paiming_02.png", 50, 50), ("start/paiming_03.png", 50, 50),
+    # settings dialog
+    ("sets/on.png", 120, 50), ("sets/off.png", 120, 50), ("sets/youxishezhi_01.png", 200, 70),
+    ("sets/youxishezhi_02.png", 200, 70), ("sets/wodejilu_01.png", 200, 70), ("sets/wodejilu_02.png", 200, 70),
+    ("sets/banbengxinxi_01.png", 200, 70), ("sets/banbengxinxi_02.png", 200, 70),
+    ("sets/genggaimingzi_01.png", 220, 80), ("sets/genggaimingzi_02.png", 220, 80), ("sets/tuichu_01.png", 220, 80),
+    ("sets/tuichu_02.png", 220, 80), ("sets/zuigaojilu_01.png", 200, 40), ("sets/feng-01.png", 40, 40),
     # pay-pack offer
     ("discoount/lingqu01.png", 220, 80), ("discoount/lingqu02.png", 220, 80),
     ("discoount/guanbi01.png", 60, 60), ("discoount/guanbi02.png", 60, 60),

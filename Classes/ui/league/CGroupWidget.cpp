@@ -33,27 +33,15 @@ const char* const kRules[] = {
     "4.每周日24点会清空“每日竞赛”分数，重新", "进行排名。连续一周没有跑酷记录将会降级组别。",
 };
 
-ui::Layout* plateLayout(const char* frame, const Size& size) {
-    ui::Layout* layout = ui::Layout::create();
-    layout->setBackGroundImage(frame, ui::Widget::TextureResType::PLIST);
-    layout->setBackGroundImageScale9Enabled(true);
-    layout->setContentSize(size);
-    return layout;
-}
-
-Node* anchored(Node* node, const Vec2& anchor, const Vec2& at) {
-    node->setAnchorPoint(anchor);
-    node->setPosition(at);
-    return node;
-}
+using popupkit::placed;
 
 // A reward code's currency icon at half size with its amount beside it.
 void addReward(Node* parent, int code, const Vec2& iconAt, float amountX) {
     Sprite* icon = Sprite::createWithSpriteFrameName((code / 100) % 10 == 2 ? "jinbi_01.png" : "zuanshi_01.png");
     icon->setScale(0.5f);
-    parent->addChild(anchored(icon, Vec2(0, 0), iconAt));
+    parent->addChild(placed(icon, Vec2(0, 0), iconAt));
     const float mid = iconAt.y + icon->getContentSize().height * 0.5f / 2;
-    parent->addChild(anchored(popupkit::makeText(std::to_string(code / 1000), 18), Vec2(0, 0.5f), Vec2(amountX, mid)));
+    parent->addChild(placed(popupkit::makeText(std::to_string(code / 1000), 18), Vec2(0, 0.5f), Vec2(amountX, mid)));
 }
 
 }  // namespace
@@ -80,11 +68,11 @@ bool CGroupWidget::init() {
     if (!LayerColor::initWithColor(popupkit::kDimColour)) return false;
     popupkit::swallowAllTouches(this);
 
-    ui::Layout* panel = plateLayout("kuang_05.png", kPanel);
+    ui::Layout* panel = popupkit::makePlateLayout("kuang_05.png", kPanel);
     panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     panel->setPosition(Vec2(640, 360));
     addChild(panel);
-    ui::Layout* frame = plateLayout("kuang_06.png", kFrame);
+    ui::Layout* frame = popupkit::makePlateLayout("kuang_06.png", kFrame);
     frame->setPosition(Vec2(25, 25));
     panel->addChild(frame);
 
@@ -129,12 +117,12 @@ bool CGroupWidget::init() {
 void CGroupWidget::buildMyPage(int group) {
     Sprite* background = Sprite::create("sets/fenzubeijin_01.png");
     if (!background) background = Sprite::create();
-    m_myPage->addChild(anchored(background, Vec2(0, 0), Vec2(0, 0)));
+    m_myPage->addChild(placed(background, Vec2(0, 0), Vec2(0, 0)));
     const _groupInfo& info = DataManager::getInstance()->getGroupConfigManager()->getGroupInfos().at(group);
     Sprite* badge = Sprite::createWithSpriteFrameName(info.Ico);
     badge->setScale(0.8f);
-    background->addChild(anchored(badge, Vec2(0, 0), Vec2(130, 268)));
-    background->addChild(anchored(popupkit::makeText(info.GroupName, 24), Vec2(0, 0), Vec2(205, 268)));
+    background->addChild(placed(badge, Vec2(0, 0), Vec2(130, 268)));
+    background->addChild(placed(popupkit::makeText(info.GroupName, 24), Vec2(0, 0), Vec2(205, 268)));
 
     float y = 231;
     for (const _groupAwardInfo& row : DataManager::getInstance()->getGroupAwardConfigManager()->getGroupAwardInfos()) {
@@ -150,18 +138,18 @@ void CGroupWidget::buildMyPage(int group) {
                                                     : std::to_string(first) + "-" + std::to_string(last),
                                       24);
         }
-        background->addChild(anchored(band, Vec2(1, 0), Vec2(105, y)));
+        background->addChild(placed(band, Vec2(1, 0), Vec2(105, y)));
         addReward(background, row.AwardId, Vec2(210, y), 250);
         y -= 37;
     }
 
     const float width = background->getContentSize().width;
-    ui::Layout* rules = plateLayout("kuang_03.png", Size(kPage.width - 10 - width, kPage.height));
+    ui::Layout* rules = popupkit::makePlateLayout("kuang_03.png", Size(kPage.width - 10 - width, kPage.height));
     rules->setPosition(Vec2(width + 10, 0));
     m_myPage->addChild(rules);
     float lineY = 285;
     for (const char* line : kRules) {
-        rules->addChild(anchored(popupkit::makeText(line, 16), Vec2(0, 0), Vec2(20, lineY)));
+        rules->addChild(placed(popupkit::makeText(line, 16), Vec2(0, 0), Vec2(20, lineY)));
         lineY -= 35;
     }
 }
@@ -175,18 +163,18 @@ void CGroupWidget::buildAllPage(int group) {
         cell->setTag(id);
         Scale9Sprite* back = popupkit::makePlate(id == group ? "sets/groupbk_02.png" : "sets/groupbk_01.png",
                                                  Size(kCellWidth, kCellHeight - 75.f / 2));
-        cell->addChild(anchored(back, Vec2(0.5f, 0), Vec2(kCellWidth / 2, 0)));
+        cell->addChild(placed(back, Vec2(0.5f, 0), Vec2(kCellWidth / 2, 0)));
         addReward(cell, info.AwardID, Vec2(10, 40), 40);
-        cell->addChild(anchored(popupkit::makeText(info.GroupName, 18), Vec2(0.5f, 0), Vec2(kCellWidth / 2, 120)));
+        cell->addChild(placed(popupkit::makeText(info.GroupName, 18), Vec2(0.5f, 0), Vec2(kCellWidth / 2, 120)));
         Sprite* badge = Sprite::createWithSpriteFrameName(info.Ico);
         badge->setPosition(Vec2(kCellWidth / 2, kCellHeight - 75.f / 2));
         cell->addChild(badge);
         m_allPage->addChild(cell);
         ++k;
     }
-    m_allPage->addChild(anchored(popupkit::makeText("1.分组排名越高奖励金币越多", 18, kFooterColour), Vec2(0, 0),
+    m_allPage->addChild(placed(popupkit::makeText("1.分组排名越高奖励金币越多", 18, kFooterColour), Vec2(0, 0),
                                  Vec2(565, 50)));
-    m_allPage->addChild(anchored(popupkit::makeText("2.分组排名晋级后将获得分组勋章", 18, kFooterColour),
+    m_allPage->addChild(placed(popupkit::makeText("2.分组排名晋级后将获得分组勋章", 18, kFooterColour),
                                  Vec2(0, 0), Vec2(565, 15)));
 }
 

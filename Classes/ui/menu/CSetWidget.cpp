@@ -31,19 +31,7 @@ const Color3B kContactColour{155, 117, 77};
 
 UserDataManager* user() { return DataManager::getInstance()->getUserDataManager(); }
 
-ui::Layout* plateLayout(const char* frame, const Size& size, ui::Widget::TextureResType type) {
-    ui::Layout* layout = ui::Layout::create();
-    layout->setBackGroundImage(frame, type);
-    if (type == ui::Widget::TextureResType::PLIST) layout->setBackGroundImageScale9Enabled(true);
-    layout->setContentSize(size);
-    return layout;
-}
-
-Node* anchored(Node* node, const Vec2& anchor, const Vec2& at) {
-    node->setAnchorPoint(anchor);
-    node->setPosition(at);
-    return node;
-}
+using popupkit::placed;
 
 const char* switchPicture(bool on) { return on ? "sets/on.png" : "sets/off.png"; }
 
@@ -86,7 +74,7 @@ bool CSetWidget::init() {
     if (!LayerColor::initWithColor(popupkit::kDimColour)) return false;
     popupkit::swallowAllTouches(this);
 
-    m_panel = plateLayout("kuang_05.png", kPanel, ui::Widget::TextureResType::PLIST);
+    m_panel = popupkit::makePlateLayout("kuang_05.png", kPanel);
     m_panel->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_panel->setPosition(Vec2(640, 360));
     addChild(m_panel);
@@ -98,7 +86,7 @@ bool CSetWidget::init() {
     m_share->addTouchEventListener([this](Ref* s, TouchType t) { touchShare(s, t); });
     addChild(m_share);
 
-    ui::Layout* frame = plateLayout("kuang_06.png", kFrame, ui::Widget::TextureResType::PLIST);
+    ui::Layout* frame = popupkit::makePlateLayout("kuang_06.png", kFrame);
     frame->setPosition(Vec2(25, 25));
     m_panel->addChild(frame);
 
@@ -145,8 +133,8 @@ bool CSetWidget::init() {
 
 void CSetWidget::buildSetPage() {
     const float boxWidth = (kPage.width - 10) / 2;
-    ui::Layout* left = plateLayout("kuang_03.png", Size(boxWidth, kPage.height), ui::Widget::TextureResType::PLIST);
-    ui::Layout* right = plateLayout("kuang_03.png", Size(boxWidth, kPage.height), ui::Widget::TextureResType::PLIST);
+    ui::Layout* left = popupkit::makePlateLayout("kuang_03.png", Size(boxWidth, kPage.height));
+    ui::Layout* right = popupkit::makePlateLayout("kuang_03.png", Size(boxWidth, kPage.height));
     right->setPosition(Vec2(boxWidth + 10, 0));
     m_setPage->addChild(left);
     m_setPage->addChild(right);
@@ -154,13 +142,13 @@ void CSetWidget::buildSetPage() {
 
     const int flag = user()->getMusicFlag();
     auto row = [&](const char* title, float y, int bit, int tag) {
-        left->addChild(anchored(popupkit::makeText(title, 24, Color3B(0, 0, 0)), Vec2(0, 0.5f), Vec2(40, y)));
+        left->addChild(placed(popupkit::makeText(title, 24, Color3B(0, 0, 0)), Vec2(0, 0.5f), Vec2(40, y)));
         const char* picture = switchPicture((flag & bit) != 0);
         ui::Button* button = popupkit::makeButton(picture, picture);
         button->setTag(tag);
         button->setTouchEnabled(true);
         button->addTouchEventListener(onTouch);
-        left->addChild(anchored(button, Vec2(0, 0.5f), Vec2(176, y)));
+        left->addChild(placed(button, Vec2(0, 0.5f), Vec2(176, y)));
     };
     row("音效:", 185, kSoundBit, kTagSound);
     row("音乐:", 115, kMusicBit, kTagMusic);
@@ -174,17 +162,17 @@ void CSetWidget::buildSetPage() {
         button->setTag(tag);
         button->setTouchEnabled(true);
         button->addTouchEventListener(onTouch);
-        right->addChild(anchored(button, Vec2(0.5f, 0), Vec2(176, y)));
+        right->addChild(placed(button, Vec2(0.5f, 0), Vec2(176, y)));
     }
 }
 
 void CSetWidget::buildRecordPage() {
-    m_recordPage->setBackGroundImage("sets/daditu_01.png");
+    m_recordPage->setBackGroundImage("sets/daditu_01.png", ui::Widget::TextureResType::LOCAL);
     const Vec2 corner(0, 0);
-    m_recordPage->addChild(anchored(Sprite::createWithSpriteFrameName("sets/zuigaojilu_01.png"), corner, Vec2(150, 250)));
+    m_recordPage->addChild(placed(Sprite::createWithSpriteFrameName("sets/zuigaojilu_01.png"), corner, Vec2(150, 250)));
     LabelAtlas* best = LabelAtlas::create(std::to_string(user()->getMaxSocre()), "sets/shuziinfo.png", 18, 27, '0');
-    m_recordPage->addChild(anchored(best, corner, Vec2(410, 250)));
-    m_recordPage->addChild(anchored(Sprite::createWithSpriteFrameName("sets/feng-01.png"), corner,
+    m_recordPage->addChild(placed(best, corner, Vec2(410, 250)));
+    m_recordPage->addChild(placed(Sprite::createWithSpriteFrameName("sets/feng-01.png"), corner,
                                     Vec2(410 + best->getContentSize().width + 5, 250)));
     struct Line {
         float y;
@@ -195,20 +183,20 @@ void CSetWidget::buildRecordPage() {
                              Line{110, "总获得金币", std::to_string(user()->getAccumCoin())},
                              Line{150, "总游戏次数", std::to_string(user()->getRunTime()) + "次"},
                              Line{190, "最远距离", std::to_string(user()->getMaxDistance()) + "米"}}) {
-        m_recordPage->addChild(anchored(popupkit::makeText(line.title, 24), corner, Vec2(175, line.y)));
-        m_recordPage->addChild(anchored(popupkit::makeText(line.value, 24), corner, Vec2(410, line.y)));
+        m_recordPage->addChild(placed(popupkit::makeText(line.title, 24), corner, Vec2(175, line.y)));
+        m_recordPage->addChild(placed(popupkit::makeText(line.value, 24), corner, Vec2(410, line.y)));
     }
     m_recordPage->addChild(
-        anchored(popupkit::makeText(earthTip(user()->getAcuDiatance()), 24), Vec2(0.5f, 0), Vec2(357, 25)));
+        placed(popupkit::makeText(earthTip(user()->getAcuDiatance()), 24), Vec2(0.5f, 0), Vec2(357, 25)));
 }
 
 void CSetWidget::buildVersionPage() {
     m_versionPage->setBackGroundImage("kuang_03.png", ui::Widget::TextureResType::PLIST);
     m_versionPage->setBackGroundImageScale9Enabled(true);
     const ServiceSettings::Contacts& c = ServiceSettings::get().contacts;
-    m_versionPage->addChild(anchored(popupkit::makeText(c.company, 30), Vec2(0.5f, 0.5f), Vec2(357, 250)));
+    m_versionPage->addChild(placed(popupkit::makeText(c.company, 30), Vec2(0.5f, 0.5f), Vec2(357, 250)));
     auto line = [&](const std::string& text, const Vec2& anchor, const Vec2& at) {
-        m_versionPage->addChild(anchored(popupkit::makeText(text, 18, kContactColour), anchor, at));
+        m_versionPage->addChild(placed(popupkit::makeText(text, 18, kContactColour), anchor, at));
     };
     const Vec2 leftMiddle(0, 0.5f);
     const Vec2 centre(0.5f, 0.5f);

@@ -36,6 +36,10 @@ public:
 // Number 2 [30 coins, 5 diamonds, 10 diamonds], Number 1 [20 coins, 3, 5 diamonds].
 class CPaperWidgetTest : public uitest::UiTest {
 protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        savedPrices_ = hash().quizPrices;
+    }
     void TearDown() override {
         hash().quizPrices = savedPrices_;
         UiTest::TearDown();
@@ -70,7 +74,7 @@ protected:
     }
 
 private:
-    std::vector<std::vector<int>> savedPrices_ = hash().quizPrices;
+    std::vector<std::vector<int>> savedPrices_;
 };
 
 TEST_F(CPaperWidgetTest, AQuizMailOpensItsQuestionWithItsTierAndDraw) {
