@@ -53,6 +53,15 @@ ui::Layout* makePlateLayout(const std::string& frame, const Size& size) {
     return layout;
 }
 
+ui::Layout* addTabPage(Node* frame, const Size& size, bool shown) {
+    ui::Layout* page = ui::Layout::create();
+    page->setContentSize(size);
+    page->setPosition(Vec2(15, 15));
+    page->setVisible(shown);
+    frame->addChild(page);
+    return page;
+}
+
 Node* placed(Node* node, const Vec2& anchor, const Vec2& at) {
     node->setAnchorPoint(anchor);
     node->setPosition(at);

@@ -48,6 +48,9 @@ engine::Scale9Sprite* makePlate(const std::string& frame, const engine::Size& si
 // A layout of `size` on a nine-slice sheet frame.
 engine::ui::Layout* makePlateLayout(const std::string& frame, const engine::Size& size);
 
+// A tab's page: a plain layout of `size` at (15, 15) in `frame`, shown or not.
+engine::ui::Layout* addTabPage(engine::Node* frame, const engine::Size& size, bool shown);
+
 // `node` with its anchor at `anchor`, placed at `at`; returned for adding.
 engine::Node* placed(engine::Node* node, const engine::Vec2& anchor, const engine::Vec2& at);
 

@@ -90,14 +90,7 @@ bool CGroupWidget::init() {
     m_allTab->setSelected(true);
     m_lastTab = m_allTab;
 
-    auto page = [&](bool shown) {
-        ui::Layout* layout = ui::Layout::create();
-        layout->setContentSize(kPage);
-        layout->setPosition(Vec2(15, 15));
-        layout->setVisible(shown);
-        frame->addChild(layout);
-        return layout;
-    };
+    auto page = [&](bool shown) { return popupkit::addTabPage(frame, kPage, shown); };
     m_myPage = page(false);
     m_allPage = page(true);
     m_shownPage = m_allPage;

@@ -105,14 +105,7 @@ bool CSetWidget::init() {
     m_setTab->setSelected(true);
     m_selectedTab = m_setTab;
 
-    auto page = [&](bool shown) {
-        ui::Layout* layout = ui::Layout::create();
-        layout->setContentSize(kPage);
-        layout->setPosition(Vec2(15, 15));
-        layout->setVisible(shown);
-        frame->addChild(layout);
-        return layout;
-    };
+    auto page = [&](bool shown) { return popupkit::addTabPage(frame, kPage, shown); };
     m_setPage = page(true);
     m_recordPage = page(false);
     m_versionPage = page(false);
