@@ -16,6 +16,7 @@
 #include "DemoApplication.h"
 #include "ShareClient.h"
 #include "app/InitScene.h"
+#include "app/MainScene.h"
 #include "engine/core/Application.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
@@ -27,6 +28,9 @@
 #include "engine/platform/UserDefault.h"
 #include "play/PlayScene.h"
 #include "engine/ui/TextField.h"
+#include "engine/platform/ImageWriter.h"
+#include "engine/video/RenderTexturePainter.h"
+#include "engine/video/VideoSystem.h"
 
 namespace {
 
@@ -149,8 +153,13 @@ void Host::registerBuiltInDumps() {
             }
             list.push_back(std::move(one));
         }
-        return nlohmann::json{{"sounds", list}};
-    }, "effects and music started since the last dump");
+        engine::Audio* audio = engine::Audio::getInstance();
+        return nlohmann::json{{"sounds", list},
+                              {"musicVolume", engine::Node::dumpNumber(audio->getMusicVolume())},
+                              {"effectsVolume", engine::Node::dumpNumber(audio->getEffectsVolume())}};
+    }, "effects and music started since the last dump, and the music and effect volumes");
+    registerDump("host", false, [this](const std::string&) { return nlohmann::json{{"host", bridge_.dump()}}; },
+                 "the host app's side of the bridge: exit confirmation showing, videos and exits asked for");
     registerDump("analytics", false, [](const std::string&) {
         AnalyticsClient* a = AnalyticsClient::getInstance();
         return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
@@ -204,9 +213,15 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 2;
     }
 
+    // Before anything is written: a window run without a display stops here.
+    if (!options.headless && !engine::WindowVideoSystem::displayAvailable(error)) {
+        err << "runner: " << error << "; use --headless to run without a window\n";
+        return 1;
+    }
     if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
+    if (!options.demo) bridge_.install(options.videoMethod);
     if (options.demo)
         app_ = new DemoApplication();
     else
@@ -220,8 +235,22 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         shutDown();
         return 1;
     }
+    if (!options.headless) {
+        window_ = WindowFrontEnd::open(error);
+        if (!window_) {
+            err << "runner: " << error << " (use --headless to run without a window)\n";
+            shutDown();
+            return 1;
+        }
+        // A window without a script is for playing: no default script.
+        if (options.scriptPath.empty()) commands.clear();
+    }
     play(commands, out, err);
     out.flush();
+    if (window_ && !quitSeen_) {
+        engine::Director* director = engine::Director::getInstance();
+        while (!exitRequested_ && !director->isEnded()) advanceFrames(1);
+    }
     // A save that failed has logged its own line; the status says so too.
     return shutDown() != 0 ? 1 : 0;
 }
@@ -264,13 +293,20 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
 
     Channel::set(Channel::idForName(options.channel));
     heldTouchId_ = -1;
+    quitSeen_ = false;
+    exitRequested_ = false;
+    painter_ = std::make_unique<engine::RenderTexturePainter>();
     return true;
 }
 
 void Host::advanceFrames(long long frames) {
     engine::Director* director = engine::Director::getInstance();
     for (long long i = 0; i < frames; ++i) {
-        if (director->isEnded()) return;
+        if (director->isEnded() || exitRequested_) return;
+        if (window_ && !window_->beforeFrame(*app_)) {
+            exitRequested_ = true;
+            return;
+        }
         if (director->isAnimating()) {
             director->mainLoop(kFrameSeconds);
             if (startRunPending_) startRunWhenLoaded();
@@ -279,6 +315,7 @@ void Host::advanceFrames(long long frames) {
             // game sees no frames, but the wall clock keeps going.
             engine::Clock::advance(kFrameSeconds);
         }
+        if (window_) window_->afterFrame();
     }
 }
 
@@ -289,8 +326,18 @@ void Host::startRunWhenLoaded() {
         startRunPending_ = false;
         return;
     }
-    if (auto* loading = dynamic_cast<InitScene*>(running); loading && loading->isLoaded()) loadingDone_ = true;
-    if (!loadingDone_) return;
+    // Past the tutorial the loading scene moves on to the main scene, where the
+    // run starts; otherwise it starts one frame after loading, when loading
+    // stayed (a new player: the intro is not built yet).
+    const bool onMain = dynamic_cast<MainScene*>(running) != nullptr;
+    auto* loading = dynamic_cast<InitScene*>(running);
+    if (!onMain) {
+        if (!loading || !loading->isLoaded()) return;
+        if (!loadingDone_) {
+            loadingDone_ = true;
+            return;
+        }
+    }
     PlayScene* run = PlayScene::create();
     // A run that cannot be built has logged why; asking again every frame would not help.
     if (!run) startRunPending_ = false;
@@ -300,6 +347,7 @@ void Host::startRunWhenLoaded() {
 void Host::play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err) {
     engine::Director* director = engine::Director::getInstance();
     for (const Script::Command& c : commands) {
+        if (exitRequested_) return;
         if (director->isEnded()) {
             // The application closed itself (the game's exit ends the director).
             err << "runner: the application ended; script stopped before line " << c.line << "\n";
@@ -350,6 +398,15 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
             case Kind::ClockAdvance:
                 engine::Clock::advance(c.seconds);
                 break;
+            case Kind::Video:
+                bridge_.answerVideo(c.code);
+                break;
+            case Kind::Share:
+                bridge_.answerShare(c.code, c.platform);
+                break;
+            case Kind::Exit:
+                bridge_.answerExit(c.yes);
+                break;
             case Kind::ClockSet:
                 engine::Clock::set(c.seconds);
                 break;
@@ -365,7 +422,12 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 out.flush();
                 break;
             }
+            case Kind::Shot:
+                if (!shot(c.argument))
+                    err << "runner: line " << c.line << ": cannot write the shot '" << c.argument << "'\n";
+                break;
             case Kind::Quit:
+                quitSeen_ = true;
                 return;
         }
     }
@@ -389,17 +451,36 @@ void Host::drag(const Script::Command& c) {
     }
 }
 
+bool Host::shot(const std::string& file) {
+    const engine::RenderList list = engine::visitRunningScene();
+    if (!shotVideo_)
+        shotVideo_ = std::make_unique<engine::OffscreenVideoSystem>(static_cast<int>(Script::kDesignWidth),
+                                                                    static_cast<int>(Script::kDesignHeight));
+    shotVideo_->drawFrame(list);
+    const engine::Image* image = shotVideo_->lastFrame();
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(file, ec);
+    return !ec && engine::ImageWriter::writePng(path.string(), image->width, image->height, image->rgba.data());
+}
+
 int Host::shutDown() {
-    if (!app_) return 0;
+    window_.reset();
+    shotVideo_.reset();
+    if (!app_) {
+        painter_.reset();
+        return 0;
+    }
     // Stopped first, while the scenes that requests may be holding are
     // still alive, and before anything resets the director: requests in
     // flight are abandoned and released, their callbacks never run.
     engine::HttpClient::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
     if (!director->isEnded()) director->end();
+    bridge_.uninstall();
     const int status = app_->applicationWillTerminate();
     delete app_;
     app_ = nullptr;
+    painter_.reset();
     engine::UserDefault::destroyInstance();
     return status;
 }

@@ -57,6 +57,7 @@ bool GuideScene::init(const Vec2& centre, float radius, const std::string& hintF
     clip->addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
     m_layer->addChild(clip);
 
+    m_hintFrame = hintFrame;
     if (!hintFrame.empty()) {
         Sprite* hint = Sprite::createWithSpriteFrameName(hintFrame);
         hint->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -36,6 +36,8 @@ public:
 
     const engine::Vec2& getCentre() const { return m_centre; }
     float getRadius() const { return m_radius; }
+    // The hint picture's frame name (empty: no hint).
+    const std::string& getHintFrame() const { return m_hintFrame; }
     // The layer holding the veil, the hint and the hand (depth 10).
     engine::Layer* getGuideLayer() const { return m_layer; }
 
@@ -44,6 +46,7 @@ public:
 private:
     engine::Vec2 m_centre;
     float m_radius = 0.f;
+    std::string m_hintFrame;
     HitAction m_hit;
     engine::Layer* m_layer = nullptr;  // a child
     // The pop lands at the frame's end: later touches of the same frame

@@ -67,13 +67,19 @@ struct RenderCommand {
     const class Node* node = nullptr;
     AffineTransform transform;  // node space -> world (design) space
     uint8_t opacity = 255;      // the node's own opacity (no cascading)
+    // For a clipping node: the index one past the last command it clips.
+    size_t clipEnd = 0;
 };
 
 // The ordered draw list a visit produces (back to front).
 class RenderList {
 public:
     void add(const Node* node, const AffineTransform& transform, uint8_t opacity) {
-        commands_.push_back({node, transform, opacity});
+        commands_.push_back({node, transform, opacity, 0});
+    }
+    // Closes a clipping node's group: the commands added since `index` are the ones it clips.
+    void endClip(size_t index) {
+        if (index < commands_.size()) commands_[index].clipEnd = commands_.size();
     }
     const std::vector<RenderCommand>& commands() const { return commands_; }
     size_t size() const { return commands_.size(); }

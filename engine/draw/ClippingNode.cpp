@@ -79,8 +79,10 @@ void ClippingNode::cleanup() {
 void ClippingNode::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
     // The clip itself first, so a renderer would set up the stencil before the children.
+    const size_t at = list.size();
     list.add(this, parentTransform.concat(getNodeToParentTransform()), getOpacity());
     Node::visit(list, parentTransform);
+    list.endClip(at);
 }
 
 void ClippingNode::dumpState(nlohmann::json& out) const {

@@ -9,8 +9,9 @@
 // on its content rectangle. The alpha threshold is recorded (1 = every
 // drawn pixel of the stencil counts).
 //
-// Headless: the clipping node adds itself to the render list before its
-// children; isPointVisible answers what a real stencil buffer would show.
+// Drawing: the clipping node adds itself to the render list before its
+// children and marks where its group ends (RenderCommand::clipEnd), so a
+// backend clips exactly those; isPointVisible answers what the stencil shows.
 #pragma once
 #include "engine/core/Node.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/media/AudioOutput.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -10,6 +11,23 @@ namespace engine {
 namespace {
 // NaN reads as silence rather than slipping through the clamp.
 float clampUnit(float v, float lo) { return v == v ? std::clamp(v, lo, 1.f) : 0.f; }
+}  // namespace
+
+Audio::Audio() = default;
+Audio::~Audio() = default;
+
+void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+    if (!output_) return;
+    output_->setEffectsVolume(effectsVolume_);
+    output_->setMusicVolume(musicVolume_);
+}
+
+namespace {
+// The file as the output can open it; "" when it is not there.
+std::string resolved(const std::string& file) {
+    return FileUtils::getInstance()->isFileExist(file) ? FileUtils::getInstance()->fullPathForFilename(file) : "";
+}
 }  // namespace
 
 Audio* Audio::getInstance() {
@@ -35,14 +53,23 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     s.pitch = pitch;
     s.pan = clampUnit(pan, -1.f);
     s.gain = clampUnit(gain, 0.f);
-    started_.push_back(std::move(s));
+    started_.push_back(s);
     if (loop) loopingEffects_.insert(id);
+    if (output_) {
+        if (std::string path = resolved(file); !path.empty()) output_->playEffect(id, path, loop, s.pan, s.gain);
+    }
     return id;
 }
 
-void Audio::stopEffect(unsigned id) { loopingEffects_.erase(id); }
+void Audio::stopEffect(unsigned id) {
+    loopingEffects_.erase(id);
+    if (output_) output_->stopEffect(id);
+}
 
-void Audio::stopAllEffects() { loopingEffects_.clear(); }
+void Audio::stopAllEffects() {
+    loopingEffects_.clear();
+    if (output_) output_->stopAllEffects();
+}
 
 bool Audio::isEffectPlaying(unsigned id) const { return loopingEffects_.count(id) != 0; }
 
@@ -55,7 +82,10 @@ void Audio::unloadEffect(const std::string& file) { preloaded_.erase(file); }
 
 bool Audio::isEffectPreloaded(const std::string& file) const { return preloaded_.count(file) != 0; }
 
-void Audio::setEffectsVolume(float volume) { effectsVolume_ = clampUnit(volume, 0.f); }
+void Audio::setEffectsVolume(float volume) {
+    effectsVolume_ = clampUnit(volume, 0.f);
+    if (output_) output_->setEffectsVolume(effectsVolume_);
+}
 
 void Audio::playMusic(const std::string& file, bool loop) {
     noteMissing(file);
@@ -68,23 +98,36 @@ void Audio::playMusic(const std::string& file, bool loop) {
     s.file = file;
     s.loop = loop;
     started_.push_back(std::move(s));
+    if (output_) {
+        if (std::string path = resolved(file); !path.empty()) output_->playMusic(path, loop);
+        else output_->stopMusic();
+    }
 }
 
 void Audio::stopMusic(bool releaseData) {
     musicPlaying_ = false;
     musicPaused_ = false;
     if (releaseData) musicFile_.clear();
+    if (output_) output_->stopMusic();
 }
 
 void Audio::pauseMusic() {
     if (musicPlaying_) musicPaused_ = true;
+    if (output_) output_->pauseMusic();
 }
 
-void Audio::resumeMusic() { musicPaused_ = false; }
+void Audio::resumeMusic() {
+    musicPaused_ = false;
+    if (output_) output_->resumeMusic();
+}
 
-void Audio::setMusicVolume(float volume) { musicVolume_ = clampUnit(volume, 0.f); }
+void Audio::setMusicVolume(float volume) {
+    musicVolume_ = clampUnit(volume, 0.f);
+    if (output_) output_->setMusicVolume(musicVolume_);
+}
 
 void Audio::end() {
+    if (output_) output_->stopAllEffects();
     loopingEffects_.clear();
     preloaded_.clear();
     stopMusic(true);
@@ -104,6 +147,7 @@ void Audio::reset() {
     effectsVolume_ = 1.f;
     musicVolume_ = 1.f;
     started_.clear();
+    output_.reset();
 }
 
 }  // namespace engine

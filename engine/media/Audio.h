@@ -4,14 +4,20 @@
 // record of every effect and music track started, in order, which the host's
 // `dump sounds` and the tests drain. A file that cannot be found is still
 // "played" (the call succeeds and is recorded); the first miss of each name
-// logs one line. A real output device can be added behind this API later
-// without changing it. Game thread only.
+// logs one line. With an output (AudioOutput.h, the window's SDL_mixer
+// device) the same calls are also heard; the player's answers (what is
+// playing) stay the ones above, so a game runs the same either way. Game
+// thread only.
 #pragma once
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class AudioOutput;
+
 
 class Audio {
 public:
@@ -68,6 +74,11 @@ public:
     // player can be used again afterwards.
     void end();
 
+    // --- the output ---------------------------------------------------------
+    // Replaces the output (nullptr: none); the old one is closed now.
+    void setOutput(std::unique_ptr<AudioOutput> output);
+    bool hasOutput() const { return output_ != nullptr; }
+
     // --- the record ---------------------------------------------------------
     // Everything started since the last drain, oldest first; clears it.
     std::vector<Started> drainStarted();
@@ -75,11 +86,12 @@ public:
     const std::vector<Started>& peekStarted() const { return started_; }
 
     // Back to the initial state (volumes 1, nothing playing, empty record,
-    // ids from 1 again, missing-file log lines re-armed). For tests.
+    // ids from 1 again, missing-file log lines re-armed, no output).
     void reset();
 
 private:
-    Audio() = default;
+    Audio();
+    ~Audio();
     void noteMissing(const std::string& file);
 
     unsigned nextId_ = 1;
@@ -93,6 +105,7 @@ private:
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     std::vector<Started> started_;
+    std::unique_ptr<AudioOutput> output_;
 };
 
 }  // namespace engine

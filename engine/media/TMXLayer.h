@@ -3,8 +3,8 @@
 // Cells are addressed by (column, row) with row 0 the top row, as in the
 // file. A map node's layers are its own: the visible flags of two nodes
 // built from one description are independent. Every tile starts shown.
-// Headless there are no tile sprites; the flag is the tile's visibility the
-// game reads and writes.
+// There are no tile sprites: a drawing backend draws the shown cells from the
+// map's tile sets; the flag is the tile's visibility the game reads and writes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -38,6 +38,9 @@ public:
 
     // The lower-left corner of a tile in the layer's space (y up).
     Vec2 getPositionAt(const Vec2& tileCoord) const;
+
+    // The map description this layer reads its cells and tile sets from.
+    const TMXMapInfo* getMapInfo() const { return info_.get(); }
 
     const ValueMap& getProperties() const { return layer_->properties; }
     Value getProperty(const std::string& name) const;

@@ -33,8 +33,9 @@ void pngError(png_structp png, png_const_charp message) {
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// Rows of 8-bit RGBA, `width` x 4 bytes each, all alike.
-std::string encodePngRows(int width, int height, const std::vector<png_byte>& row) {
+// Rows of 8-bit RGBA, `width` x 4 bytes each, top first: row y at first + y x stride
+// (stride 0: every row alike).
+std::string encodePngRows(int width, int height, const png_byte* first, size_t stride) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -51,7 +52,7 @@ std::string encodePngRows(int width, int height, const std::vector<png_byte>& ro
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    for (int y = 0; y < height; ++y) png_write_row(png, first + static_cast<size_t>(y) * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -112,7 +113,12 @@ std::string ImageWriter::encodePng(int width, int height, const Color4B& fill) {
         row[i + 2] = fill.b;
         row[i + 3] = fill.a;
     }
-    return encodePngRows(width, height, row);
+    return encodePngRows(width, height, row.data(), 0);
+}
+
+std::string ImageWriter::encodePng(int width, int height, const uint8_t* rgba) {
+    if (!validSize(width, height) || !rgba) return std::string();
+    return encodePngRows(width, height, rgba, static_cast<size_t>(width) * 4);
 }
 
 std::string ImageWriter::encodeJpeg(int width, int height, uint8_t grey) {
@@ -122,6 +128,11 @@ std::string ImageWriter::encodeJpeg(int width, int height, uint8_t grey) {
 
 bool ImageWriter::writePng(const std::string& path, int width, int height, const Color4B& fill) {
     const std::string data = encodePng(width, height, fill);
+    return !data.empty() && FileUtils::getInstance()->writeStringToFile(data, path);
+}
+
+bool ImageWriter::writePng(const std::string& path, int width, int height, const uint8_t* rgba) {
+    const std::string data = encodePng(width, height, rgba);
     return !data.empty() && FileUtils::getInstance()->writeStringToFile(data, path);
 }
 

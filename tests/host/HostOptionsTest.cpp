@@ -30,6 +30,8 @@ TEST(HostOptions, EqualsFormAndLastRepeatWins) {
     HostOptions o = parseRun({"--headless", "--script=-", "--channel=xiaomi", "--channel", "none",
                               "--data-dir=/a", "--clock=0", "--demo"});
     EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.videoMethod);
+    EXPECT_FALSE(parseRun({"--headless", "--no-video-method"}).videoMethod);
     EXPECT_EQ(o.scriptPath, "-");
     EXPECT_EQ(o.channel, "none");
     EXPECT_EQ(o.dataDir, "/a");
@@ -83,8 +85,6 @@ TEST_P(HostOptionsBad, IsRefusedWithAClearMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HostOptionsBad,
     ::testing::Values(
-        BadArgs{{}, "--headless"},
-        BadArgs{{"--script", "a.txt"}, "--headless"},
         BadArgs{{"--headless", "--bogus"}, "unknown option '--bogus'"},
         BadArgs{{"--headless", "-x"}, "unexpected argument '-x'"},
         BadArgs{{"--headless", "play.txt"}, "unexpected argument 'play.txt'"},

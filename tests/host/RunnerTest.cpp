@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -306,7 +307,6 @@ TEST_F(Runner, BadCommandLinesExitTwo) {
         {"--headless", "--data-dir", data_.string(), "--channel", "nokia"},
         {"--headless", "--data-dir", data_.string(), "--clock", "yesterday"},
         {"--headless", "--data-dir", data_.string(), "--what"},
-        {"--data-dir", data_.string()},  // no window yet
         {"--headless", "--data-dir", data_.string(), "--script", (root_ / "missing.txt").string()},
         {"--headless", "--data-dir", data_.string(), "--resources", (root_ / "nowhere").string()},
     };
@@ -317,6 +317,21 @@ TEST_F(Runner, BadCommandLinesExitTwo) {
         EXPECT_NE(r.err.find("runner: "), std::string::npos) << r.err;
         EXPECT_TRUE(dataDirIsEmptyOrMissing()) << args.back();
     }
+}
+
+TEST_F(Runner, WindowWithoutADisplayExitsOneAndWritesNothing) {
+    // The child inherits this environment: take every display away from it.
+    std::map<std::string, std::string> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* v = getenv(name)) saved[name] = v;
+        unsetenv(name);
+    }
+    RunResult r = run({"--data-dir", data_.string()});
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    EXPECT_TRUE(dataDirIsEmptyOrMissing());
 }
 
 TEST_F(Runner, UnusableDataFoldersAreRefusedBeforeAnythingRuns) {

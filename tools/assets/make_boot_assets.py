@@ -189,13 +189,52 @@ def pack_row(sizes):
     return frames
 
 
+# The role and skill screens' frames (the sample tables' roles 1001..1004 and skills 1001..1004), with
+# the panels and close button they share with other popups (the prices' icons are in mainui).
+ROLE_SCREEN_FRAMES = (
+    [("ditu_04.png", 64, 64), ("ditu_05.png", 64, 64), ("guanbi_01.png", 60, 60), ("guanbi_02.png", 60, 60),
+     ("roleskill/lv.png", 30, 33),
+     ("roleskill/shengming_01.png", 200, 20), ("roleskill/shengming_02.png", 200, 20),
+     ("roleskill/jindutiao_01.png", 150, 20), ("roleskill/jindutiao_02.png", 150, 20),
+     ("roleskill/jindutiao_04.png", 150, 20), ("roleskill/nextlevel_wenzi.png", 40, 40),
+     ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
+     ("roleskill/zuanshianniu_01.png", 220, 92), ("roleskill/zuanshianniu_02.png", 220, 92),
+     ("roleskill/manjianniu_01.png", 220, 92), ("roleskill/shiyong_01.png", 220, 92),
+     ("roleskill/shiyong_02.png", 220, 92), ("roleskill/manji_01.png", 240, 120),
+     ("roleskill/manji_02.png", 240, 120)]
+    + [(f"roleskill/{name}.png", 64, 64) for name in
+       ("gongji_01", "fangyu_01", "chongci_01", "citie_01", "shoujinengliang-01", "shengminghuifu_01")]
+    + [(f"roleskill/touxiang_{r}_{k}.png", 100, 100) for r in range(1001, 1005) for k in ("01", "02")]
+    + [(f"roleskill/role_{r}.png", 200, 60) for r in range(1001, 1005)]
+    # The change-name dialog's input box and confirm button.
+    + [("start/daojishi_01.png", 64, 56), ("start/zzuanshi_01.png", 200, 80), ("start/zzuanshi_02.png", 200, 80)])
+SKILL_SCREEN_FRAMES = (
+    [(f"roleskill/skill_{s}_{k}.png", 110, 110) for s in range(1001, 1005) for k in ("01", "02")]
+    + [(f"roleskill/skill_{s}.png", 200, 60) for s in range(1001, 1005)]
+    # The lucky egg board (its prize panel's frames are in mainui).
+    + [("rand/zacaidan_01.png", 520, 300), ("rand/caidan_01.png", 110, 140), ("rand/caidan_02.png", 110, 140),
+       ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100)]
+    # The sign-in calendar, its reward pictures and the daily league popups.
+    + [("signin/sig_lingqujiangli_01.png", 240, 80), ("signin/sig_lingqujiangli_02.png", 240, 80),
+       ("signin/di_03.png", 130, 140), ("signin/di_04.png", 130, 140), ("signin_coin_01.png", 64, 64),
+       ("signin_coin_02.png", 64, 64), ("signin_diamond_01.png", 64, 64), ("signin_diamond_02.png", 64, 64),
+       ("signin_gift.png", 64, 64), ("kuang_05.png", 64, 64), ("kuang_06.png", 64, 64),
+       ("signin/meirujingsai_02.png", 610, 40), ("signin/meirijingsaichengjifabiao_01.png", 400, 60),
+       ("signin/quedin_01.png", 200, 70), ("signin/quedin_02.png", 200, 70), ("signin/zaijiezaili_01.png", 300, 50),
+       ("signin/lingqu_01.png", 200, 70), ("signin/lingqu_02.png", 200, 70)]
+    # League rows.
+    + [("kuang_08.png", 64, 64), ("ditu_06.png", 64, 64), ("start/denjiditu_01.png", 80, 30),
+       ("start/vip.png", 40, 24), ("start/svip.png", 48, 24)]
+    + [(f"start/paiming_0{n}.png", 44, 48) for n in (1, 2, 3)])
+
 SHEETS = {
     "run/ui_run": [("ui_run_touyin.png", 90, 24), ("ui_run_frame_prop.png", 96, 96),
                    ("ui_run_lumiankuang.png", 72, 72), ("ui_run_resume_normal.png", 260, 90),
                    ("ui_run_resume_down.png", 260, 90), ("ui_run_restart_normal.png", 260, 90),
                    ("ui_run_restart_down.png", 260, 90)],
     "guide/ui_guide": [("ui_guide_hand.png", 80, 96), ("ui_guide_text_jump.png", 420, 80),
-                       ("ui_guide_text_roll.png", 420, 80), ("ui_guide_20.png", 420, 80)],
+                       ("ui_guide_text_roll.png", 420, 80), ("ui_guide_20.png", 420, 80),
+                       ("ui_guide_15.png", 300, 80), ("ui_guide_16.png", 300, 80)],
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
                        ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
@@ -217,7 +256,7 @@ SHEETS = {
                  ("start/daojishishuzi_maohao.png", 8, 24)]
               + [(f"start/roleImg_{role}.png", 90, 90) for role in (1001, 1002, 1003, 1004)]
               + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)],
-    "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)],
+    "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)] + ROLE_SCREEN_FRAMES,
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
     "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)]
              # The settlement and the after-run tips.
@@ -228,7 +267,7 @@ SHEETS = {
                  ("kuang_01.png", 60, 60), ("defenbeijin_01.png", 400, 140), ("lishizuigao_01.png", 120, 120),
                  ("wenzibeijin_01.png", 40, 40), ("wenzidi_01.png", 540, 120),
                  ("paimingshangsheng_01.png", 300, 70), ("shangsheng_01.png", 40, 56))],
-    "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)],
+    "skillui": [("skill_title.png", 300, 60), ("skill_frame.png", 120, 120)] + SKILL_SCREEN_FRAMES,
 }
 
 
@@ -328,6 +367,17 @@ def main():
             write(f"sound/{name}.wav", wav())
     for track in ("music/run", "music/ui"):
         write(track + ".mp3", mp3())
+
+    # The role and skill screens' background, digit strips and button glow.
+    write("roleskill_bk.jpg", jpeg(1280, 720, lambda bx, by: (200, 170 + by // 2, 120)))
+    write("roleskill/lvshuzi.png", png(200, 33, lambda x, y: (255, 220, 60, 255 if (x % 20) in range(3, 17) else 0)))
+    write("shop/qian_shuzi_01.png", png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
+    glow = {"slots": {"effect": {"color": [{"time": 0, "color": "ffffff66"}, {"time": 0.5, "color": "ffffffcc"},
+                                           {"time": 1.0, "color": "ffffff66"}]}}}
+    write("signin/sig_guang_01.png", disc(256, (255, 250, 200)))
+    write("effect/yjmj.json", skeleton("yjmj", 128, glow))
+    write("effect/yjmj.atlas", atlas("yjmj.png", "yjmj", 128))
+    write("effect/yjmj.png", disc(128, (255, 240, 160)))
 
     for sheet, sizes in SHEETS.items():
         # The run's sheet grows with the run's frames: make_runner_assets.py

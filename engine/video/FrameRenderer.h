@@ -1,0 +1,40 @@
+// Draws a frame's render list (Node.h) into a Canvas: the one drawing code
+// behind every backend, in a window or off-screen.
+//
+// What each node shows: sprites (picture files and sheet frames, trimmed or
+// turned, flipped), nine-slice sprites, progress timers (radial and bar),
+// TTF labels with their shadow and outline, char-map labels, colour and
+// gradient layers, draw nodes, tile layers of maps, and clipping nodes
+// (normal and inverted) over the commands they group. Opacity, colour (a tint), scale, rotation and
+// anchor come in through each command's transform and the node's own state.
+// A picture without pixels (its file missing or unreadable) is a labelled
+// placeholder box of its size; a skeleton is a labelled box too (its bones
+// are not drawn). Rendered textures show what their painter drew
+// (RenderTexturePainter.h), or nothing; particles draw nothing.
+//
+// Pictures are decoded once per file and fonts opened once per file and size,
+// for the renderer's life; a file that cannot be read logs one line.
+#pragma once
+#include <memory>
+
+#include "engine/core/Node.h"
+#include "engine/video/Canvas.h"
+
+namespace engine {
+
+class FrameRenderer {
+public:
+    FrameRenderer();
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Clears the canvas (black unless told) and draws the list, back to front.
+    void render(const RenderList& list, Canvas& canvas, const Color4B& clear = Color4B(0, 0, 0, 255));
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The runner's window: shows each frame, turns the window's events into
+// touches, keys and the application's background / foreground hooks, plays
+// the sound through the audio device, and paces the frames to real time.
+//
+// Pacing (FramePacer.h): every frame hands the game exactly 1/60 s; late
+// frames are stepped without being shown, so the game catches up in whole
+// frames, never longer ones.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "FramePacer.h"
+#include "engine/video/WindowVideoSystem.h"
+
+namespace engine {
+class Application;
+}
+
+class WindowFrontEnd {
+public:
+    // Opens the window for the director's view (its name and frame size);
+    // nullptr, with `error`, when there is no display.
+    static std::unique_ptr<WindowFrontEnd> open(std::string& error);
+    ~WindowFrontEnd();
+
+    // Before a frame: takes the window's events. False when the window was
+    // closed (the host's exit request).
+    bool beforeFrame(engine::Application& app);
+    // After a frame: shows it when on time, then waits for the next frame's turn.
+    void afterFrame();
+
+private:
+    WindowFrontEnd() = default;
+    void setBackground(engine::Application& app, bool background);
+
+    std::unique_ptr<engine::WindowVideoSystem> video_;
+    FramePacer pacer_{FramePacer::Clock::now()};
+    bool background_ = false;
+};
