@@ -33,15 +33,7 @@ Label* brown(const std::string& text) {
 
 }  // namespace
 
-CAwardTipWidget* CAwardTipWidget::create() {
-    auto* tip = new CAwardTipWidget();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
-}
+CAwardTipWidget* CAwardTipWidget::create() { return initAutoreleased(new CAwardTipWidget()); }
 
 CAwardTipWidget::~CAwardTipWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
 
