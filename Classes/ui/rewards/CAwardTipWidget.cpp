@@ -54,12 +54,7 @@ bool CAwardTipWidget::canDraw() {
 bool CAwardTipWidget::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
     Layout* panel = RewardPanel::build(this, [this] { grantAndClose(); });
-    Sprite* happy = Sprite::createWithSpriteFrameName("happyTip.png");
-    happy->setAnchorPoint(Vec2(0.5f, 0));
-    happy->setPosition(Vec2(232.5f, 215));
-    panel->addChild(happy);
-    RewardPanel::caption(panel, "获得以下奖品", 18, Vec2(232.5f, 155));
-    RewardPanel::caption(panel, "点击任意位置继续操作", 18, Vec2(232.5f, 45));
+    RewardPanel::prizeTexts(panel);
 
     if (const AwardConfigManager* awards = DataManager::getInstance()->getAwardConfigManager()) {
         m_drawnId = drawAwardId(awards->getAwardInfos());

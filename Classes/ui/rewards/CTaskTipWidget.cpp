@@ -27,12 +27,7 @@ CTaskTipWidget::~CTaskTipWidget() { getEventDispatcher()->removeEventListenersFo
 bool CTaskTipWidget::initWithInfo(int taskId) {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
     engine::ui::Layout* panel = RewardPanel::build(this, [this] { close(); });
-    Sprite* happy = Sprite::createWithSpriteFrameName("happyTip.png");
-    happy->setAnchorPoint(Vec2(0.5f, 0));
-    happy->setPosition(Vec2(232.5f, 215));
-    panel->addChild(happy);
-    RewardPanel::caption(panel, "获得以下奖品", 18, Vec2(232.5f, 155));
-    RewardPanel::caption(panel, "点击任意位置继续操作", 18, Vec2(232.5f, 45));
+    RewardPanel::prizeTexts(panel);
 
     std::vector<std::pair<std::string, int>> items;
     const DataManager* dm = DataManager::getInstance();

@@ -64,6 +64,15 @@ Label* RewardPanel::caption(Layout* panel, const std::string& text, float size, 
     return l;
 }
 
+void RewardPanel::prizeTexts(Layout* panel) {
+    Sprite* happy = Sprite::createWithSpriteFrameName("happyTip.png");
+    happy->setAnchorPoint(Vec2(0.5f, 0));
+    happy->setPosition(Vec2(232.5f, 215));
+    panel->addChild(happy);
+    caption(panel, "获得以下奖品", 18, Vec2(232.5f, 155));
+    caption(panel, "点击任意位置继续操作", 18, Vec2(232.5f, 45));
+}
+
 void RewardPanel::itemLine(Layout* panel, const std::vector<std::pair<std::string, int>>& items) {
     std::vector<std::pair<Sprite*, Label*>> nodes;
     float total = 0.f;

@@ -25,6 +25,8 @@ public:
     // A text in the game font, colour (95, 52, 2), anchored middle-bottom at `at` of the panel.
     static engine::Label* caption(engine::ui::Layout* panel, const std::string& text, float size,
                                   const engine::Vec2& at);
+    // A prize panel's picture "happyTip.png", "获得以下奖品" and the tap hint.
+    static void prizeTexts(engine::ui::Layout* panel);
     // Pictures with "x%d" counts on the line y = 75, centred as one group.
     static void itemLine(engine::ui::Layout* panel, const std::vector<std::pair<std::string, int>>& items);
     // One picture at (x, 95) and its "x%d" count 35 further at y 115, centred in whole pixels.
