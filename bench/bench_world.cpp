@@ -6,10 +6,20 @@
 // into the off-screen picture (the window's drawing, without the display).
 //
 // The runner dashes for the whole minute so that it never falls into the
-// segment's pits: every frame spawns, rams, collects and sweeps.
+// segment's pits: every frame spawns, rams, collects and sweeps. A second
+// world (BM_WorldMoveAwake) has every object kind acting at once: the same
+// objects on a segment without pits, the runner invincible under a lasting
+// magnet, coins flying, monsters following and obstacles awake.
+//
+// Heap allocations are counted by replacing the global operator new; a
+// "steady" frame is one in which nothing is queued and nothing enters or
+// leaves the world.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include <unistd.h>
@@ -27,11 +37,23 @@
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/platform/UserDefault.h"
 #include "play/MapLayer.h"
+#include "play/Monster.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
 #include "engine/video/VideoSystem.h"
 
 using namespace engine;
+
+// Every heap allocation of the process, so a frame's allocations can be counted.
+std::atomic<long long> g_allocations{0};
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,6 +80,20 @@ void setUpGame() {
     }
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
+}
+
+// The dense segment without pits, chained behind itself.
+_level& awakeLevel() {
+    static _level level = [] {
+        _level l;
+        l.code = 9998;
+        l.startmap = "test_dense";
+        for (int i = 0; i < 12; ++i) l.maps.push_back({"test_dense"});
+        l.endmap1 = "test_dense";
+        l.endmap2 = "test_dense";
+        return l;
+    }();
+    return level;
 }
 
 _level& denseLevel() {
@@ -88,12 +124,47 @@ MapLayer* denseWorld() {
     return world;
 }
 
+size_t objectCount(const MapLayer* world) {
+    return world->getWaitCoins().size() + world->getCoins().size() + world->getObstacles().size() +
+           world->getMonsters().size() + world->getProps().size() + world->getAttacks().size() +
+           world->getChildrenCount();
+}
+
+// Counts the heap allocations of steady frames: nothing queued to spawn and
+// nothing entering or leaving the world (a collected or passed coin leaves).
+class SteadyFrames {
+public:
+    void begin(const MapLayer* world) {
+        before_ = g_allocations.load();
+        objects_ = objectCount(world);
+    }
+    void end(const MapLayer* world) {
+        if (world->hasMapObject() || objectCount(world) != objects_) return;
+        allocations_ += g_allocations.load() - before_;
+        ++frames_;
+    }
+    void report(benchmark::State& state) const {
+        state.counters["steady_frames"] = static_cast<double>(frames_);
+        state.counters["steady_allocs_per_frame"] =
+            frames_ ? static_cast<double>(allocations_) / static_cast<double>(frames_) : 0.0;
+    }
+
+private:
+    long long before_ = 0;
+    size_t objects_ = 0;
+    long long allocations_ = 0;
+    long long frames_ = 0;
+};
+
 void BM_WorldMove(benchmark::State& state) {
     setUpGame();
     MapLayer* world = denseWorld();
+    SteadyFrames steady;
     int frame = 0;
     for (auto _ : state) {
+        steady.begin(world);
         world->move(kFrame);
+        steady.end(world);
         if (++frame == kRunFrames) {
             state.PauseTiming();
             AutoreleasePool::getInstance()->clear();
@@ -103,10 +174,55 @@ void BM_WorldMove(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(world->getMoveDistance());
+    steady.report(state);
     Director::getInstance()->reset();
 }
 // Five repetitions of the minute; the report's median is the figure.
 BENCHMARK(BM_WorldMove)->Iterations(kRunFrames)->Repetitions(5);
+
+// A play scene on the pitless dense level, the runner invincible under a
+// magnet that never ends, so that every object kind acts at once.
+MapLayer* awakeWorld() {
+    Director::getInstance()->reset();
+    DataManager::getInstance()->getRunOnceDataManager()->resetCount();
+    PlayScene* scene = PlayScene::create();
+    Director::getInstance()->runWithScene(scene);
+    MapLayer* world = scene->getMapLayer();
+    world->clearMap();
+    world->startLevel(&awakeLevel());
+    world->getPlayer()->setInvincible(1e6f);
+    world->getPlayer()->setAttract(1e6f, false, true);
+    return world;
+}
+
+// Every object kind acting at once: a whole director frame of the play scene
+// (the world step and the monsters', props' and effects' own updates).
+void BM_WorldMoveAwake(benchmark::State& state) {
+    setUpGame();
+    MapLayer* world = awakeWorld();
+    SteadyFrames steady;
+    int frame = 0;
+    long long following = 0;
+    for (auto _ : state) {
+        steady.begin(world);
+        Director::getInstance()->mainLoop(kFrame);
+        steady.end(world);
+        for (CollisionBox* box : world->getMonsters())
+            if (static_cast<Monster*>(box)->getState() == MonsterStateFollowing) ++following;
+        if (++frame == kRunFrames) {
+            state.PauseTiming();
+            AutoreleasePool::getInstance()->clear();
+            world = awakeWorld();
+            frame = 0;
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(world->getMoveDistance());
+    steady.report(state);
+    state.counters["monster_following_frames"] = static_cast<double>(following);
+    Director::getInstance()->reset();
+}
+BENCHMARK(BM_WorldMoveAwake)->Iterations(kRunFrames)->Repetitions(5);
 
 // A 60-second run of the play scene through the director; "speedup" is the
 // frames simulated per second divided by 60.
@@ -145,10 +261,11 @@ void BM_DrawRunFrame(benchmark::State& state) {
     scene->getMapLayer()->startLevel(&denseLevel());
     scene->getMapLayer()->getPlayer()->dash(1000.f, 1.f, true);
     for (int i = 0; i < 120; ++i) director->mainLoop(kFrame);
+    const RenderList list = visitRunningScene();
     OffscreenVideoSystem video(1280, 720);
-    video.drawFrame(director->getRenderList());  // pictures and fonts decoded once, as in the window
-    for (auto _ : state) video.drawFrame(director->getRenderList());
-    state.counters["commands"] = static_cast<double>(director->getRenderList().size());
+    video.drawFrame(list);  // pictures and fonts decoded once, as in the window
+    for (auto _ : state) video.drawFrame(list);
+    state.counters["commands"] = static_cast<double>(list.size());
     director->reset();
 }
 BENCHMARK(BM_DrawRunFrame)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,7 @@ AnalyticsClient* AnalyticsClient::getInstance() {
 
 void AnalyticsClient::start(const std::string& appKey, const std::string& channel) {
     started_ = true;
-    calls_.push_back({"start", {appKey, channel}});
+    calls_.push_back({"start", {redacted(appKey), channel}});
 }
 
 void AnalyticsClient::enterBackground() { calls_.push_back({"background", {}}); }

@@ -13,7 +13,7 @@ class AnalyticsClient {
 public:
     static AnalyticsClient* getInstance();
 
-    // Recorded as ("start", {appKey, channel}); a second start is recorded too.
+    // Recorded as ("start", {the key redacted, channel}); a second start is recorded too.
     void start(const std::string& appKey, const std::string& channel);
     void enterBackground();  // ("background", {})
     void enterForeground();  // ("foreground", {})

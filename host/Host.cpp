@@ -16,6 +16,7 @@
 #include "DemoApplication.h"
 #include "ShareClient.h"
 #include "app/InitScene.h"
+#include "app/MainScene.h"
 #include "engine/core/Application.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
@@ -28,6 +29,7 @@
 #include "play/PlayScene.h"
 #include "engine/ui/TextField.h"
 #include "engine/platform/ImageWriter.h"
+#include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"
 
 namespace {
@@ -151,8 +153,13 @@ void Host::registerBuiltInDumps() {
             }
             list.push_back(std::move(one));
         }
-        return nlohmann::json{{"sounds", list}};
-    }, "effects and music started since the last dump");
+        engine::Audio* audio = engine::Audio::getInstance();
+        return nlohmann::json{{"sounds", list},
+                              {"musicVolume", engine::Node::dumpNumber(audio->getMusicVolume())},
+                              {"effectsVolume", engine::Node::dumpNumber(audio->getEffectsVolume())}};
+    }, "effects and music started since the last dump, and the music and effect volumes");
+    registerDump("host", false, [this](const std::string&) { return nlohmann::json{{"host", bridge_.dump()}}; },
+                 "the host app's side of the bridge: exit confirmation showing, videos and exits asked for");
     registerDump("analytics", false, [](const std::string&) {
         AnalyticsClient* a = AnalyticsClient::getInstance();
         return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
@@ -214,6 +221,7 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
+    if (!options.demo) bridge_.install(options.videoMethod);
     if (options.demo)
         app_ = new DemoApplication();
     else
@@ -290,6 +298,7 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
     heldTouchId_ = -1;
     quitSeen_ = false;
     exitRequested_ = false;
+    painter_ = std::make_unique<engine::RenderTexturePainter>();
     return true;
 }
 
@@ -320,8 +329,18 @@ void Host::startRunWhenLoaded() {
         startRunPending_ = false;
         return;
     }
-    if (auto* loading = dynamic_cast<InitScene*>(running); loading && loading->isLoaded()) loadingDone_ = true;
-    if (!loadingDone_) return;
+    // Past the tutorial the loading scene moves on to the main scene, where the
+    // run starts; otherwise it starts one frame after loading, when loading
+    // stayed (a new player: the intro is not built yet).
+    const bool onMain = dynamic_cast<MainScene*>(running) != nullptr;
+    auto* loading = dynamic_cast<InitScene*>(running);
+    if (!onMain) {
+        if (!loading || !loading->isLoaded()) return;
+        if (!loadingDone_) {
+            loadingDone_ = true;
+            return;
+        }
+    }
     PlayScene* run = PlayScene::create();
     // A run that cannot be built has logged why; asking again every frame would not help.
     if (!run) startRunPending_ = false;
@@ -382,6 +401,15 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
             case Kind::ClockAdvance:
                 engine::Clock::advance(c.seconds);
                 break;
+            case Kind::Video:
+                bridge_.answerVideo(c.code);
+                break;
+            case Kind::Share:
+                bridge_.answerShare(c.code, c.platform);
+                break;
+            case Kind::Exit:
+                bridge_.answerExit(c.yes);
+                break;
             case Kind::ClockSet:
                 engine::Clock::set(c.seconds);
                 break;
@@ -427,8 +455,7 @@ void Host::drag(const Script::Command& c) {
 }
 
 bool Host::shot(const std::string& file) {
-    engine::RenderList list;
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->visit(list);
+    const engine::RenderList list = engine::visitRunningScene();
     if (!shotVideo_)
         shotVideo_ = std::make_unique<engine::OffscreenVideoSystem>(static_cast<int>(Script::kDesignWidth),
                                                                     static_cast<int>(Script::kDesignHeight));
@@ -442,16 +469,21 @@ bool Host::shot(const std::string& file) {
 int Host::shutDown() {
     window_.reset();
     shotVideo_.reset();
-    if (!app_) return 0;
+    if (!app_) {
+        painter_.reset();
+        return 0;
+    }
     // Stopped first, while the scenes that requests may be holding are
     // still alive, and before anything resets the director: requests in
     // flight are abandoned and released, their callbacks never run.
     engine::HttpClient::destroyInstance();
     engine::Director* director = engine::Director::getInstance();
     if (!director->isEnded()) director->end();
+    bridge_.uninstall();
     const int status = app_->applicationWillTerminate();
     delete app_;
     app_ = nullptr;
+    painter_.reset();
     engine::UserDefault::destroyInstance();
     return status;
 }

@@ -7,7 +7,12 @@
 //
 // `shot FILE.png` draws the running scene off-screen, by the same code as the
 // window, into a 1280 x 720 PNG at FILE (relative to the working folder); a
-// file that cannot be written is one line on the error stream.
+// file that cannot be written is one line on the error stream. The game's
+// own screenshots (render textures) are drawn by the same code, in either mode.
+//
+// The host app's side of the game's bridge is HostBridge.h: `video CODE`,
+// `share CODE [P]` and `exit yes|no` answer from the host's own thread, and
+// --no-video-method leaves the host without its rewarded-video method.
 //
 // A run goes: parse the options, read and check the whole script, and only
 // then touch the disk (make the data folder), point the file utilities at the
@@ -36,6 +41,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HostBridge.h"
 #include "HostOptions.h"
 #include "Script.h"
 #include "WindowFrontEnd.h"
@@ -43,6 +49,7 @@
 namespace engine {
 class Application;
 class OffscreenVideoSystem;
+class RenderTexturePainter;
 }
 
 class Host {
@@ -59,7 +66,7 @@ public:
 
     // Adds (or replaces) `dump NAME`; `help` is its line in --help. The
     // built-in dumpers are scene, tree, store KEY, sounds, analytics, share,
-    // run and clock; register before `main`.
+    // host, run and clock; register before `main`.
     void registerDump(const std::string& name, bool takesArgument, DumpFn fn, const std::string& help = "");
     // The --help text: the options and commands, then every registered dump.
     std::string helpText() const;
@@ -83,8 +90,9 @@ private:
     // Runs the commands up to the end or `quit`.
     void play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err);
     void advanceFrames(long long frames);
-    // --start-run: once the loading scene has finished, replace the scene with
-    // a new run until one is on screen.
+    // --start-run: on the main scene, or one frame after the loading scene
+    // finished when it stays, replace the scene with a new run until one is
+    // on screen.
     void startRunWhenLoaded();
     // Plays a `drag`: its own frames, one move with each.
     void drag(const Script::Command& c);
@@ -103,6 +111,9 @@ private:
     bool loadingDone_ = false;
     std::unique_ptr<WindowFrontEnd> window_;       // without --headless
     std::unique_ptr<engine::OffscreenVideoSystem> shotVideo_;  // made at the first `shot`
+    std::unique_ptr<engine::RenderTexturePainter> painter_;    // the game's own screenshots
     bool quitSeen_ = false;
     bool exitRequested_ = false;                   // the window was closed
+    // The phone's host app: its thread, the exit confirmation and videos.
+    HostBridge bridge_;
 };

@@ -58,6 +58,8 @@ std::string HostOptions::usage() {
            "                      (default 1433116800, 2015-06-01 00:00:00 UTC)\n"
            "  --start-run         when loading ends, replace the scene with a new run\n"
            "                      (PlayScene), whatever the guide step (development, tests)\n"
+           "  --no-video-method   the host lacks its rewarded-video method (the game\n"
+           "                      logs the missing method; no video result comes)\n"
            "  --demo              play the host's small built-in demo application\n"
            "                      instead of the game (for testing the host)\n"
            "  -h, --help          this text\n"
@@ -81,6 +83,12 @@ std::string HostOptions::usage() {
            "  foreground          the application comes back\n"
            "  clock +S            move the wall clock on by S seconds\n"
            "  clock =EPOCH        set the wall clock\n"
+           "  video CODE          the host answers a rewarded video with CODE, from its\n"
+           "                      own thread (0 watched to the end, any other not)\n"
+           "  share CODE [P]      the share client's result: status CODE (100 started,\n"
+           "                      200 shared, other failed) for platform P (default 1)\n"
+           "  exit yes|no         the player's answer in the host's exit confirmation\n"
+           "                      (the host first asks to leave when none is showing)\n"
            "  dump NAME [ARG]     one JSON line on standard output (the dumps are listed below)\n"
            "  shot FILE.png       the current frame as a 1280 x 720 PNG (window or headless)\n"
            "  quit                stop here\n"
@@ -140,6 +148,9 @@ HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, Ho
         } else if (name == "--start-run") {
             if (!flag()) return Outcome::Error;
             opts.startRun = true;
+        } else if (name == "--no-video-method") {
+            if (!flag()) return Outcome::Error;
+            opts.videoMethod = false;
         } else if (name == "--demo") {
             if (!flag()) return Outcome::Error;
             opts.demo = true;

@@ -1,7 +1,8 @@
 // The runner's command-line options.
 //
 //   runner [--headless] [--script FILE|-] [--data-dir DIR] [--resources DIR]
-//          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--start-run] [-h|--help]
+//          [--channel none|xiaomi|egame] [--clock EPOCH] [--demo] [--start-run] [--no-video-method]
+//          [-h|--help]
 //
 // Every option also takes the form --name=VALUE. A repeated option keeps its
 // last value. Parsing touches nothing on disk: the data folder is only made
@@ -23,6 +24,8 @@ public:
     bool demo = false;
     // When loading ends, go straight into a run, whatever the guide step.
     bool startRun = false;
+    // The host has its rewarded-video method (off: --no-video-method).
+    bool videoMethod = true;
     // "" when no script was given, "-" for standard input.
     std::string scriptPath;
     std::string dataDir;

@@ -89,7 +89,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 const std::vector<std::string>& Script::commandNames() {
     static const std::vector<std::string> names = {"frames", "seconds", "tap", "down", "move", "up", "drag",
                                                    "type", "key", "background", "foreground", "clock",
-                                                   "dump", "quit"};
+                                                   "video", "share", "exit", "dump", "quit"};
     return names;
 }
 
@@ -257,6 +257,31 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                 return fail("'clock' expects +SECONDS or =EPOCH, got '" + arg + "'");
             }
             c.seconds = *v;
+        } else if (verb == "video" || verb == "share") {
+            auto integer = [&](size_t i, int& out) {
+                const std::string& n = tokens[i].text;
+                auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), out);
+                if (ec != std::errc() || ptr != n.data() + n.size())
+                    return fail("'" + verb + "' expects a whole number, got '" + n + "'");
+                return true;
+            };
+            if (verb == "video") {
+                if (!needArgs(1, "a result code")) return false;
+                if (!integer(1, c.code)) return false;
+                c.kind = Kind::Video;
+            } else {
+                if (tokens.size() != 2 && tokens.size() != 3)
+                    return fail("'share' expects a status code and optionally a platform code");
+                if (!integer(1, c.code)) return false;
+                if (tokens.size() == 3 && !integer(2, c.platform)) return false;
+                c.kind = Kind::Share;
+            }
+        } else if (verb == "exit") {
+            if (!needArgs(1, "yes or no")) return false;
+            if (tokens[1].text != "yes" && tokens[1].text != "no")
+                return fail("'exit' expects yes or no, got '" + tokens[1].text + "'");
+            c.kind = Kind::Exit;
+            c.yes = tokens[1].text == "yes";
         } else if (verb == "dump") {
             if (tokens.size() < 2) return fail("'dump' expects what to dump");
             auto it = dumps.find(tokens[1].text);

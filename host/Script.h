@@ -20,6 +20,9 @@
 //   foreground        the application's foreground hook
 //   clock +S          the wall clock moves on by S seconds
 //   clock =EPOCH      the wall clock is set to EPOCH
+//   video CODE        the host answers a rewarded video with CODE (0 watched)
+//   share CODE [P]    the share client's result status CODE for platform P (1)
+//   exit yes|no       the player's answer in the host's exit confirmation
 //   dump NAME [ARG]   one JSON line from the named dumper
 //   shot FILE.png     the current frame drawn as a 1280 x 720 PNG (window or headless)
 //   quit              stop running the script
@@ -45,7 +48,7 @@ public:
     struct Command {
         enum class Kind {
             Frames, Tap, Down, Move, Up, Drag, Type, Key, Background, Foreground,
-            ClockAdvance, ClockSet, Dump, Shot, Quit,
+            ClockAdvance, ClockSet, Video, Share, Exit, Dump, Shot, Quit,
         };
         Kind kind = Kind::Frames;
         int line = 0;           // 1-based line in the script text
@@ -55,6 +58,9 @@ public:
         std::string name;       // Key: the key name; Dump: the dumper's name
         std::string argument;   // Dump: the argument ("" when it takes none); Type: the text; Shot: the file
         double seconds = 0.0;   // ClockAdvance: seconds; ClockSet: the epoch
+        int code = 0;           // Video: the result code; Share: the status
+        int platform = 1;       // Share: the platform code
+        bool yes = false;       // Exit: the answer
     };
 
     // What a dumper expects after its name.

@@ -5,19 +5,19 @@ ShareClient* ShareClient::getInstance() {
     return &instance;
 }
 
-void ShareClient::create(const std::string& appKey) { calls_.push_back({"create", {appKey}}); }
+void ShareClient::create(const std::string& appKey) { calls_.push_back({"create", {redacted(appKey)}}); }
 
 void ShareClient::setQQApp(const std::string& appId, const std::string& appKey) {
-    calls_.push_back({"setQQApp", {appId, appKey}});
+    calls_.push_back({"setQQApp", {appId, redacted(appKey)}});
 }
 
 void ShareClient::setWeChatApp(const std::string& appId, const std::string& appSecret) {
-    calls_.push_back({"setWeChatApp", {appId, appSecret}});
+    calls_.push_back({"setWeChatApp", {appId, redacted(appSecret)}});
 }
 
 void ShareClient::setRenrenApp(const std::string& appId, const std::string& appKey,
                                const std::string& appSecret) {
-    calls_.push_back({"setRenrenApp", {appId, appKey, appSecret}});
+    calls_.push_back({"setRenrenApp", {appId, redacted(appKey), redacted(appSecret)}});
 }
 
 void ShareClient::setLogEnabled(bool enabled) {

@@ -3,8 +3,8 @@
 // No panel opens and nothing is posted: every call is recorded in order, for
 // the host's `dump share` and for tests. The result of the last opened share
 // panel is delivered by `respond`, as the real client's result callback
-// would be (status 100 started, 200 shared, anything else failed). Game
-// thread only.
+// would be (status 100 started, 200 shared, anything else failed); the host
+// calls `respond` from its own thread while the game thread waits.
 #pragma once
 #include <functional>
 #include <string>
@@ -19,7 +19,8 @@ public:
 
     static ShareClient* getInstance();
 
-    // Each setter is recorded under its own name with its arguments as text.
+    // Each setter is recorded under its own name with its arguments as text;
+    // keys and secrets only as their length (redacted), never their value.
     void create(const std::string& appKey);
     void setQQApp(const std::string& appId, const std::string& appKey);
     void setWeChatApp(const std::string& appId, const std::string& appSecret);

@@ -68,6 +68,6 @@ void WindowFrontEnd::afterFrame() {
     const FramePacer::Decision d = pacer_.afterFrame(FramePacer::Clock::now());
     // A stopped loop (the app in the background) made no new list; the window keeps its last picture.
     engine::Director* director = engine::Director::getInstance();
-    if (d.show && director->isAnimating() && !director->isEnded()) video_->drawFrame(director->getRenderList());
+    if (d.show && director->isAnimating() && !director->isEnded()) video_->drawFrame(engine::visitRunningScene());
     std::this_thread::sleep_until(d.waitUntil);
 }

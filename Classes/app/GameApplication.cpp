@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/LogoScene.h"
+#include "app/SDKDelegate.h"
 #include "app/SDKDelegateUmengMobClick.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -10,8 +11,11 @@
 #include "engine/platform/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/core/Scene.h"
 #include "engine/draw/View.h"
 #include "engine/platform/UserDefault.h"
+#include "data/RunOnceDataManager.h"
+#include "play/PlayScene.h"
 
 using namespace engine;
 
@@ -48,6 +52,9 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     FileUtils::getInstance()->setSearchPaths({"ui"});
 
+    // The third continue offers a video only while the host allows them.
+    RunOnceDataManager::sAdsAllowed = [] { return SDKDelegate::UseYoumiAds.load(); };
+
     SDKDelegateUmengMobClick::startWithAppKey();
 
     LogoScene* logo = LogoScene::create();
@@ -64,11 +71,21 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    Director::getInstance()->startAnimation();
-    // Back over a live run, the run must pause itself at the next frame (a
-    // task posted to the game thread, never inline here). The run scene
-    // (PlayScene::CurScene, PlayScene::doPause) is not built yet; over every
-    // other scene nothing is posted.
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    // Back over a live run, the run pauses itself at the next frame (a task,
+    // never inline here). Over any other scene (pause, relay or spotlight
+    // already covering the run included) nothing is posted.
+    Scene* running = director->getRunningScene();
+    if (running && running == PlayScene::CurScene) {
+        director->performFunctionInGameThread([] {
+            // A push made since (a relay offer, a spotlight, an earlier
+            // pause) is on top of the stack before it shows: then nothing.
+            PlayScene* run = PlayScene::CurScene;
+            const auto& stack = Director::getInstance()->getSceneStack();
+            if (run && !stack.empty() && stack.back() == run) run->doPause();
+        });
+    }
     Audio::getInstance()->resumeMusic();
     SDKDelegateUmengMobClick::enterForeground();
 }

@@ -36,6 +36,7 @@ constexpr float kSoundWeight = 50.f;
 constexpr const char* kSheets[] = {
     "run/ui_run.plist", "guide/ui_guide.plist", "relay/ui_relay.plist", "mainui.plist",
     "roleupui.plist",   "shopui.plist",         "endui.plist",          "skillui.plist",
+    "startui.plist",
 };
 
 // Profile sound switches.

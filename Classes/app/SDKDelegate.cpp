@@ -1,9 +1,15 @@
 #include "app/SDKDelegate.h"
 
+#include "app/MyJNI.h"
+
 using namespace engine;
 
-int SDKDelegate::CurChannel = SDKDelegate::kChannelNone;
-bool SDKDelegate::UseYoumiAds = true;
+std::atomic<int> SDKDelegate::CurChannel{SDKDelegate::kChannelNone};
+std::atomic<bool> SDKDelegate::UseYoumiAds{true};
+
+void SDKDelegate::exit() { MyJNI::wantExitGame(); }
+
+std::string SDKDelegate::getVersionName() { return "1.0.1"; }
 
 std::string SDKDelegate::getChannelID() {
     switch (CurChannel) {

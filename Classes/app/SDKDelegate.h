@@ -1,9 +1,10 @@
 // The settings the host app hands the game, and what follows from them.
 //
-// Only the part the start-up needs lives here so far: the distribution
-// channel, its name and the splash logos it picks. The exit request and the
-// videos-allowed flag come with the host bridge.
+// The host writes the channel and the videos-allowed flag directly from its
+// own thread (both atomics); the game reads them on the game thread, where a
+// stale read only changes which offer or button shows.
 #pragma once
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,15 @@ public:
     static constexpr int kChannelEgame = 2;
 
     // Set by the host before launch; 0 until then.
-    static int CurChannel;
+    static std::atomic<int> CurChannel;
+    // Whether rewarded videos may be offered: true until the host says otherwise.
+    static std::atomic<bool> UseYoumiAds;
 
-    // SEAM until the host bridge: whether rewarded videos may be offered;
-    // true until the host says otherwise.
-    static bool UseYoumiAds;
+    // Asks the host to show its exit confirmation; only the host's yes ends
+    // the game (MyJNI::onExitGame).
+    static void exit();
+    // The version the settings screen shows.
+    static std::string getVersionName();
 
     // "xiaomi" for 1, "egame" for 2, "none" for 0 and any other value.
     static std::string getChannelID();

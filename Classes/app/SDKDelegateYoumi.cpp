@@ -2,14 +2,21 @@
 
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "app/MyJNI.h"
+#include "engine/core/Director.h"
 
-SDKDelegateYoumi::Callback& SDKDelegateYoumi::callback() {
-    static Callback* kept = new Callback();  // never destroyed: no work at exit
-    return *kept;
+SDKDelegateYoumi::AdsCallback SDKDelegateYoumi::_AdsCallback;
+
+void SDKDelegateYoumi::showAds(AdsCallback callback) {
+    _AdsCallback = std::move(callback);
+    MyJNI::showYoumiAds();
 }
 
-void SDKDelegateYoumi::showAds(Callback cb) {
-    callback() = std::move(cb);
-    engine::log("rewarded video is not built yet");
+void SDKDelegateYoumi::onAdsEnd(int code) {
+    engine::Director::getInstance()->performFunctionInGameThread([code] {
+        if (!_AdsCallback) return;
+        // A copy: the callback may ask for another video and replace the stored one.
+        AdsCallback callback = _AdsCallback;
+        callback(code);
+    });
 }

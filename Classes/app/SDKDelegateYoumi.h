@@ -1,18 +1,25 @@
-// SEAM: the rewarded-video request to the host app. Until the host bridge
-// is built it keeps the caller's result callback and logs that videos are
-// not built; no video plays and the callback is never called.
+// Rewarded videos, played by the host app.
+//
+// showAds stores the requester's callback (replacing any earlier one; it is
+// kept after use) and asks the host to play a video. The host's result
+// arrives on its thread through onAdsEnd, which posts the call of the stored
+// callback to the game thread. Code 0: watched to the end; any other code:
+// not watched. With no callback stored the result is dropped. A second
+// request before the first result replaces the callback, so that result
+// goes to the second requester.
 #pragma once
 #include <functional>
 
 class SDKDelegateYoumi {
 public:
-    using Callback = std::function<void(int result)>;
+    using AdsCallback = std::function<void(int code)>;
 
-    // Keeps the callback (replacing any earlier one) and asks for a video.
-    static void showAds(Callback callback);
+    // The callback of the video last requested; game thread only.
+    static AdsCallback _AdsCallback;
+
+    static void showAds(AdsCallback callback);
+    // Any thread.
+    static void onAdsEnd(int code);
 
     SDKDelegateYoumi() = delete;
-
-private:
-    static Callback& callback();
 };

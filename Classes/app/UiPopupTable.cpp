@@ -9,12 +9,16 @@
 #include "engine/platform/Log.h"
 #include "ui/menu/CRoleWidget2.h"
 #include "ui/menu/CSkillWidget2.h"
+#include "ui/menu/CStartWidget.h"
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/rewards/CAwardWidget.h"
 #include "ui/rewards/CDailyAward.h"
 #include "ui/rewards/CDailyRank.h"
 #include "ui/rewards/CSignInWidget.h"
 #include "ui/rewards/CTaskWidget.h"
+#include "ui/shop/CShopWidget.h"
+#include "ui/shop/CShowPayWidget.h"
+#include "ui/shop/CUiVip.h"
 
 namespace {
 
@@ -37,8 +41,9 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
     if (standIn())
         if (engine::Node* popup = standIn()(id, param)) return popup;
     switch (id) {
-        // One case per built screen, in id order, e.g.
-        //   case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, 2));
+        // One case per built screen, in id order.
+        case UI_POPUP_START: return CStartWidget::create();
+        case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, SHOP_TAB_COIN));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
         case UI_POPUP_TASK: return CTaskWidget::create();
         case UI_POPUP_SIGN_IN: return CSignInWidget::create();
@@ -47,6 +52,8 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_AWARD_EGG: return CAwardWidget::create();
         case UI_POPUP_DAILY_RANK: return CDailyRank::create();
         case UI_POPUP_DAILY_AWARD: return CDailyAward::create();
+        case UI_POPUP_VIP: return CUiVip::create();
+        case UI_POPUP_SHOW_PAY: return CShowPayWidget::createWithType(paramOr(param, CShowPayWidget::kDefaultOffer));
         default:
             // 109 and ids outside the table have no popup; the others are screens still to come.
             if (id >= UI_POPUP_START && id <= UI_POPUP_CODE && id != UI_POPUP_NONE_109 && id != 117 && id != 118)

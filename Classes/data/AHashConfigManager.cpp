@@ -131,6 +131,22 @@ void AHashConfigManager::readRow(int kind, const std::string& str, const std::st
     }
 }
 
+int AHashConfigManager::vipCoinBonus(int vipBits) const {
+    int percent = 0;
+    for (int kind : {2, 1})
+        if (vipBits & kind)
+            if (const VipInfo* info = getVipInfo(kind)) percent += info->coinBonus;
+    return percent;
+}
+
+int AHashConfigManager::vipScoreBonus(int vipBits) const {
+    int percent = 0;
+    for (int kind : {2, 1})
+        if (vipBits & kind)
+            if (const VipInfo* info = getVipInfo(kind)) percent += info->scoreBonus;
+    return percent;
+}
+
 const VipInfo* AHashConfigManager::getVipInfo(int vipKind) const {
     const int index = vipKind - 1;
     if (index < 0 || index >= static_cast<int>(vipInfos.size())) return nullptr;

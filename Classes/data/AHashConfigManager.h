@@ -71,6 +71,10 @@ public:
     int loadDataFromFile(const char* path);
     // The VIP level of a kind (1 VIP, 2 super VIP); null when the table lacks it.
     const VipInfo* getVipInfo(int vipKind) const;
+    // The coin and score bonus percents of every VIP kind in the profile's
+    // bits (1 VIP, 2 super VIP), summed.
+    int vipCoinBonus(int vipBits) const;
+    int vipScoreBonus(int vipBits) const;
 
     std::vector<int> unusedList;      // kind 2
     std::vector<int> renamePrices;    // kind 4, by renames made

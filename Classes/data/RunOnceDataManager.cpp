@@ -99,7 +99,7 @@ void RunOnceDataManager::resetRelayList() {
             break;
         case 2: {
             m_relayList.clear();
-            const bool ads = sAdsAllowed && sAdsAllowed();
+            const bool ads = !sAdsAllowed || sAdsAllowed();
             m_relayList.push_back({role, skill, ads ? RELAY_VIDEO : RELAY_DIAMOND, ads ? 0 : 30});
             break;
         }

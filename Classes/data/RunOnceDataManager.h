@@ -35,7 +35,7 @@ public:
     explicit RunOnceDataManager(const DataManager* registry = nullptr);
 
     // Whether the host lets the game show rewarded video ads (asked by the
-    // third continue's offer). Unset: no ads.
+    // third continue's offer). Unset: allowed, as the host's flag starts.
     static std::function<bool()> sAdsAllowed;
 
     // Run start: every tally 0, offers and paper levels emptied, counters zeroed.

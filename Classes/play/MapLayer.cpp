@@ -663,34 +663,69 @@ void MapLayer::showDash(float seconds) {
 
 namespace {
 
-float killMultiplier(const Player* runner) {
-    const _role* role = runner->getRoleInfo();
-    return 1.f + runner->getScoreAdd() + (role ? static_cast<float>(role->KillScoreAdd) / 100.f : 0.f);
-}
+// What the world scores for an obstacle or a monster: its row's score and
+// energy and its task key (code x 100 + 15 or + 14); zeros for anything else.
+struct Destroyable {
+    int score = 0;
+    int energy = 0;
+    int key = 0;
+};
 
-float coinMultiplier(const Player* runner) {
-    const _role* role = runner->getRoleInfo();
-    return 1.f + runner->getScoreAdd() + (role ? static_cast<float>(role->CoinScoreAdd) / 100.f : 0.f);
-}
-
-void addDestroyEffect(Node* world, CollisionBox* box) {
-    if (ShowEffectSpine* effect =
-            ShowEffectSpine::create("spine/effect/UnitDie.json", "spine/effect/UnitDie.atlas", "animation", false)) {
-        effect->setPosition(Vec2(box->getPositionX(), box->getCenterY()));
-        world->addChild(effect, box->getLocalZOrder());
-    }
-}
-
-void addHitEffect(CollisionBox* hit, CollisionBox* hitter) {
-    if (ShowEffectSpine* effect =
-            ShowEffectSpine::create("spine/effect/Hurt.json", "spine/effect/Hurt.atlas", "animation", false)) {
-        effect->setPosition(Vec2((hitter->getPositionX() - hit->getPositionX()) / 2.f,
-                                 (hitter->getCenterY() - hit->getCenterY()) / 2.f + hit->getHeight() / 2.f));
-        hit->addChild(effect);
-    }
+Destroyable destroyableOf(CollisionBox* object) {
+    if (auto* obstacle = dynamic_cast<Obstacle*>(object); obstacle && obstacle->getInfo())
+        return {obstacle->getInfo()->score, obstacle->getInfo()->energy, taskKeyOf(obstacle->getInfo()->code, 15)};
+    if (auto* monster = dynamic_cast<Monster*>(object); monster && monster->getInfo())
+        return {monster->getInfo()->score, monster->getInfo()->energy, taskKeyOf(monster->getInfo()->code, 14)};
+    return {};
 }
 
 }  // namespace
+
+float MapLayer::destroyObject(CollisionBox* object, float multiplier, bool withEnergy, const char* sound) {
+    if (!object) return 0.f;
+    const Destroyable row = destroyableOf(object);
+    object->setDie(true);
+    const float score = static_cast<float>(row.score) * multiplier;
+    if (RunOnceDataManager* tallies = runTallies()) tallies->addKillScore(score);
+    if (row.key) countEvent(kEventDestroyed, row.key);
+    if (withEnergy && m_player) m_player->addSkillEnergy(row.energy);
+    if (PlayScene* scene = getPlayScene())
+        scene->showScore(static_cast<int>(score), object->getPositionX(), object->getCenterY());
+    ShowEffectSpine::showDestroyed(this, object);
+    if (sound) Util::playSound(sound);
+    return score;
+}
+
+bool MapLayer::fallOnPlatforms(CollisionBox* box, float velocityX, float& velocityY, float dt) {
+    if (!box || !m_globalInfo) return false;
+    const float oldY = box->getPositionY();
+    const float g = m_globalInfo->gravity * dt;
+    const float dy = velocityY * dt + g * dt / 2.f;
+    velocityY = std::max(m_globalInfo->downminspeed, velocityY + g);
+    box->setPosition(Vec2(box->getPositionX() + velocityX * dt, oldY + dy));
+    TMXTiledMap* map = getStandMap(box);
+    if (!map) return false;
+    const float tw = map->getTileSize().width;
+    const float th = map->getTileSize().height;
+    if (tw <= 0.f || th <= 0.f) return false;
+    const float H = map->getContentSize().height;
+    const int rows = static_cast<int>(map->getMapSize().height);
+    const float x = box->getPositionX();
+    const float y = box->getPositionY();
+    const int left = static_cast<int>((x - box->getWidth() / 2.f) / tw);
+    const int right = static_cast<int>((x + box->getWidth() / 2.f) / tw);
+    // A probe 16 px above the bottom; 2 before and 1 after, as the runner's test.
+    const int before = static_cast<int>((H - (oldY + 16.f) - 2.f) / th);
+    const int after = static_cast<int>((H - (y + 16.f) - 1.f) / th);
+    if (left < 0 || after >= rows || before >= after) return false;
+    for (int column = left; column <= right; ++column) {
+        if (getTileType(Vec2(static_cast<float>(column), static_cast<float>(after))) != "platform") continue;
+        box->setPositionY(H - static_cast<float>(after) * th - 1.f - 16.f);
+        velocityY = 0.f;
+        return true;
+    }
+    return false;
+}
 
 void MapLayer::checkCollision(float dt) {
     checkCoins(dt);
@@ -742,7 +777,7 @@ void MapLayer::checkCoins(float dt) {
         m_coins.erase(i);
     }
     if (collected && sum > 0.f) {
-        if (RunOnceDataManager* tallies = runTallies()) tallies->addCoinScore(sum * coinMultiplier(m_player));
+        if (RunOnceDataManager* tallies = runTallies()) tallies->addCoinScore(sum * m_player->getCoinMultiplier());
         if (PlayScene* scene = getPlayScene()) scene->updateScore();
         Util::playSound("sound/take_coin");
         if (ShowEffectParticle* sparkle = ShowEffectParticle::create("particle/takecoin.plist", 1)) {
@@ -764,20 +799,13 @@ void MapLayer::checkObstacles() {
             }
             continue;
         }
-        if (obstacle->getDie() || m_player->getDie()) continue;
-        if (row && m_player->isShield() && m_player->isCollisionShield(obstacle) && !row->friend_) {
+        if (obstacle->getDie() || m_player->getDie() || !row) continue;
+        if (m_player->isShield() && m_player->isCollisionShield(obstacle) && !row->friend_) {
+            // A steppable obstacle met from above is left to its own contact rule.
             const bool breaks = !row->canstep || (m_player->getCenterY() - obstacle->getCenterY()) <
                                                      (obstacle->getPositionX() - m_player->getPositionX());
             if (breaks) {
-                obstacle->setDie(true);
-                Util::playSound("sound/destory");
-                addDestroyEffect(this, obstacle);
-                const float score = static_cast<float>(row->score) * killMultiplier(m_player);
-                m_player->addSkillEnergy(row->energy);
-                if (RunOnceDataManager* tallies = runTallies()) tallies->addKillScore(score);
-                countEvent(kEventDestroyed, taskKeyOf(row->code, 15));
-                if (PlayScene* scene = getPlayScene())
-                    scene->showScore(static_cast<int>(score), obstacle->getPositionX(), obstacle->getCenterY());
+                destroyObject(obstacle, m_player->getKillMultiplier(), true, "sound/destory");
                 if (!m_player->isContinueSheild()) m_player->removeOnceShield();
                 break;
             }
@@ -802,15 +830,7 @@ void MapLayer::checkMonsters() {
         if (monster->getDie() || m_player->getDie() || !row) continue;
         if (m_player->getInvincible()) {
             if (m_player->isShield() && m_player->isCollisionShield(monster)) {
-                monster->setDie(true);
-                Util::playSound("sound/destory");
-                addDestroyEffect(this, monster);
-                const float score = static_cast<float>(row->score) * killMultiplier(m_player);
-                if (RunOnceDataManager* tallies = runTallies()) tallies->addKillScore(score);
-                countEvent(kEventDestroyed, taskKeyOf(row->code, 14));
-                m_player->addSkillEnergy(row->energy);
-                if (PlayScene* scene = getPlayScene())
-                    scene->showScore(static_cast<int>(score), monster->getPositionX(), monster->getCenterY());
+                destroyObject(monster, m_player->getKillMultiplier(), true, "sound/destory");
                 if (!m_player->isContinueSheild()) m_player->removeOnceShield();
                 break;
             }
@@ -818,11 +838,30 @@ void MapLayer::checkMonsters() {
         }
         if (m_player->isCollision(monster)) {
             m_player->hurt(row->hurt);
-            addHitEffect(m_player, monster);
+            ShowEffectSpine::showHit(m_player, monster);
             break;
         }
     }
     checkDieBox(m_monsters, true);
+}
+
+void MapLayer::dropAward(const _enemy* row) {
+    if (!row || !m_enemy) return;
+    int k = 0;
+    for (const std::vector<int>& group : row->award) {
+        // Empty groups are dropped at load; one that slips through drops nothing.
+        if (group.empty()) continue;
+        const int code = group[static_cast<size_t>(lrand48()) % group.size()];
+        if (code == 0) continue;
+        Prop* prop = Prop::create(code);
+        if (!prop) continue;
+        prop->setPosition(Vec2(m_enemy->getPositionX(),
+                               m_enemy->getPositionY() + (m_enemy->getHeight() - prop->getHeight()) / 2.f));
+        addChild(prop, kObjectZ);
+        m_props.pushBack(prop);
+        prop->dropOut(m_enemy->getSpeed() + 500.f + 100.f * static_cast<float>(k), 800.f + 100.f * static_cast<float>(k));
+        ++k;
+    }
 }
 
 void MapLayer::checkAttack() {
@@ -837,55 +876,19 @@ void MapLayer::checkAttack() {
         if (!target || target->getDie() || !shot->isCollision(target)) continue;
         shot->setDie(true);
         if (shot->getType() == AttackUnitTypeObstacle || shot->getType() == AttackUnitTypeMonster) {
-            target->setDie(true);
-            Util::playSound("sound/icegongji");
-            int score = 0, energy = 0, key = 0;
-            if (auto* obstacle = dynamic_cast<Obstacle*>(target); obstacle && obstacle->getInfo()) {
-                score = obstacle->getInfo()->score;
-                energy = obstacle->getInfo()->energy;
-                key = taskKeyOf(obstacle->getInfo()->code, 15);
-            } else if (auto* monster = dynamic_cast<Monster*>(target); monster && monster->getInfo()) {
-                score = monster->getInfo()->score;
-                energy = monster->getInfo()->energy;
-                key = taskKeyOf(monster->getInfo()->code, 14);
-            }
-            if (m_player) {
-                const float kill = static_cast<float>(score) * killMultiplier(m_player);
-                if (RunOnceDataManager* tallies = runTallies()) tallies->addKillScore(kill);
-                if (key) countEvent(kEventDestroyed, key);
-                m_player->addSkillEnergy(energy);
-                if (PlayScene* scene = getPlayScene())
-                    scene->showScore(static_cast<int>(kill), target->getPositionX(), target->getCenterY());
-            }
-            addDestroyEffect(this, target);
+            destroyObject(target, m_player ? m_player->getKillMultiplier() : 1.f, true, "sound/icegongji");
         } else if (shot->getType() == AttackUnitTypeRival && m_enemy && target == m_enemy) {
+            // An invincible rival still takes the shot.
             if (!m_enemy->getDie() && !m_enemy->getInvincible()) {
                 m_enemy->hurt(10);
-                addHitEffect(m_enemy, shot);
+                ShowEffectSpine::showHit(m_enemy, shot);
                 if (m_enemy->getDie()) {
                     const _enemy* row = m_enemy->getEnemyInfo();
                     if (row && m_player)
                         if (RunOnceDataManager* tallies = runTallies())
-                            tallies->addEnemyScore(static_cast<float>(row->score) * killMultiplier(m_player));
+                            tallies->addEnemyScore(static_cast<float>(row->score) * m_player->getKillMultiplier());
                     runAction(Sequence::create(DelayTime::create(5.f), CallFunc::create([this] { removeEnemy(); })));
-                    if (row) {
-                        int k = 0;
-                        for (const std::vector<int>& group : row->award) {
-                            if (group.empty()) continue;
-                            const int code = group[static_cast<size_t>(lrand48()) % group.size()];
-                            if (code == 0) continue;
-                            Prop* prop = Prop::create(code);
-                            if (!prop) continue;
-                            prop->setPosition(Vec2(m_enemy->getPositionX(),
-                                                   m_enemy->getPositionY() +
-                                                       (m_enemy->getHeight() - prop->getHeight()) / 2.f));
-                            addChild(prop, kObjectZ);
-                            m_props.pushBack(prop);
-                            prop->dropOut(m_enemy->getSpeed() + 500.f + 100.f * static_cast<float>(k),
-                                          800.f + 100.f * static_cast<float>(k));
-                            ++k;
-                        }
-                    }
+                    dropAward(row);
                 }
             }
         }
@@ -909,30 +912,18 @@ void MapLayer::checkDieBox(RefVector<CollisionBox>& list, bool onlyOne) {
 }
 
 void MapLayer::killAllObstacleMonster() {
-    const float plain = m_player ? 1.f + m_player->getScoreAdd() : 1.f;
-    PlayScene* scene = getPlayScene();
-    RunOnceDataManager* tallies = runTallies();
+    const float plain = m_player ? m_player->getPlainMultiplier() : 1.f;
     // Objects already destroyed wait for the sweep; they are not scored again.
     for (CollisionBox* box : m_monsters) {
         auto* monster = static_cast<Monster*>(box);
         if (!monster->isActive() || monster->getDie() || !monster->getInfo()) continue;
-        monster->setDie(true);
-        const float score = static_cast<float>(monster->getInfo()->score) * plain;
-        if (tallies) tallies->addKillScore(score);
-        if (scene) scene->showScore(static_cast<int>(score), monster->getPositionX(), monster->getCenterY());
-        countEvent(kEventDestroyed, taskKeyOf(monster->getInfo()->code, 14));
-        addDestroyEffect(this, monster);
+        destroyObject(monster, plain, false, nullptr);
     }
     for (CollisionBox* box : m_obstacles) {
         auto* obstacle = static_cast<Obstacle*>(box);
         const _obstacle* row = obstacle->getInfo();
         if (obstacle->getDie() || !row || row->friend_ || obstacle->getPositionX() >= m_viewX + kScreenWidth) continue;
-        obstacle->setDie(true);
-        const float score = static_cast<float>(row->score) * plain;
-        if (tallies) tallies->addKillScore(score);
-        if (scene) scene->showScore(static_cast<int>(score), obstacle->getPositionX(), obstacle->getCenterY());
-        countEvent(kEventDestroyed, taskKeyOf(row->code, 15));
-        addDestroyEffect(this, obstacle);
+        destroyObject(obstacle, plain, false, nullptr);
     }
 }
 
@@ -1143,6 +1134,34 @@ void MapLayer::dumpRun(nlohmann::json& out) const {
                       {"obstacles", m_obstacles.size()}, {"monsters", m_monsters.size()},
                       {"props", m_props.size()},         {"attacks", m_attacks.size()},
                       {"queued", getQueuedObjectCount()}};
+    nlohmann::json list = nlohmann::json::array();
+    auto entry = [&](const char* kind, CollisionBox* box, int code, const std::string& state) {
+        list.push_back({{"kind", kind},
+                        {"code", code},
+                        {"x", dumpNumber(box->getPositionX())},
+                        {"y", dumpNumber(box->getPositionY())},
+                        {"state", box->getDie() ? std::string("dead") : state}});
+    };
+    for (const auto& [x, coin] : m_waitCoins) entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, "waiting");
+    for (Coin* coin : m_coins)
+        entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, coin->isFlying() ? "flying" : "near");
+    for (CollisionBox* box : m_obstacles) {
+        auto* obstacle = static_cast<Obstacle*>(box);
+        entry("obstacle", box, obstacle->getInfo() ? obstacle->getInfo()->code : 0,
+              obstacle->isActive() ? "awake" : "asleep");
+    }
+    static const char* const kMonsterStates[] = {"asleep", "appearing", "following", "attacking"};
+    for (CollisionBox* box : m_monsters) {
+        auto* monster = static_cast<Monster*>(box);
+        const int state = std::clamp(monster->getState(), 0, 3);
+        entry("monster", box, monster->getInfo() ? monster->getInfo()->code : 0, kMonsterStates[state]);
+    }
+    for (CollisionBox* box : m_props) {
+        auto* prop = static_cast<Prop*>(box);
+        entry("prop", box, prop->GetInfo() ? prop->GetInfo()->code : 0, prop->getFalling() ? "falling" : "lying");
+    }
+    for (CollisionBox* box : m_attacks) entry("attack", box, static_cast<AttackUnit*>(box)->getType(), "flying");
+    out["objectList"] = std::move(list);
     nlohmann::json shots = nlohmann::json::array();
     for (CollisionBox* box : m_attacks) static_cast<AttackUnit*>(box)->dumpShot(shots.emplace_back());
     out["shots"] = shots;
@@ -1155,7 +1174,16 @@ void MapLayer::dumpRun(nlohmann::json& out) const {
                          {"jumpsLeft", std::max(0, jumps - m_player->getJumpTimes())},
                          {"life", m_player->getLife()},
                          {"energy", dumpNumber(m_player->getSkillEnergy())},
-                         {"speed", dumpNumber(m_player->getSpeed())}};
+                         {"speed", dumpNumber(m_player->getSpeed())},
+                         {"invincible", dumpNumber(std::max(0.f, m_player->getInvincibleTime()))},
+                         {"onceShield", m_player->isOnceShield()},
+                         {"continueShield", m_player->isContinueSheild()},
+                         {"dash", dumpNumber(std::max(0.f, m_player->getDashTime()))},
+                         {"magnet", dumpNumber(std::max(0.f, m_player->getAttractTime()))},
+                         {"attack", m_player->isNormalAttack()},
+                         {"skillUsing", m_player->isSkillUsing()},
+                         {"attackSlot", m_player->getAttackSlot()},
+                         {"skillSlot", m_player->getSkillSlot()}};
     } else {
         out["runner"] = nullptr;
     }

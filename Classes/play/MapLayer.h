@@ -33,6 +33,7 @@ class Monster;
 class AttackUnit;
 struct _level;
 struct _global;
+struct _enemy;
 
 class MapLayer : public engine::Layer {
 public:
@@ -87,6 +88,17 @@ public:
     // with onlyOne the walk ends after the first removal.
     void checkDieBox(engine::RefVector<CollisionBox>& list, bool onlyOne);
     void killAllObstacleMonster();
+    // Destroys an obstacle or a monster and scores it: dead mark, its row's
+    // score x multiplier to the kill part, event 33, the floating score and
+    // the burst; the row's energy to the runner when asked, and `sound` when
+    // given. Returns the score added.
+    float destroyObject(CollisionBox* object, float multiplier, bool withEnergy, const char* sound);
+    // One frame of the fall of a running monster or a dropped prop under the
+    // run's gravity: the box moves by its velocities (velocityY gains gravity,
+    // floored at downminspeed); when its probe (16 px above its bottom) came
+    // down into a new row and a "platform" tile lies under it there, it is set
+    // on that row and velocityY becomes 0. True when it landed.
+    bool fallOnPlatforms(CollisionBox* box, float velocityX, float& velocityY, float dt);
     Obstacle* getCanAttackObstacle(const engine::Rect& area);
     Monster* getCanAttackMonster(const engine::Rect& area);
     void addAttack(AttackUnit* shot, bool big);
@@ -173,6 +185,8 @@ private:
     // Turns one queued description into world objects; true for a single coin.
     bool spawnObject(const engine::ValueMap& object);
     void addWaitCoin(Coin* coin);
+    // A defeated rival's award: one pick per award group, thrown ahead.
+    void dropAward(const _enemy* row);
     void releaseSegments();
     void dropObjectQueue();
     // Runner speed of the current normal stage.

@@ -254,6 +254,12 @@ nlohmann::json PlayScene::dumpRun() {
                           {"enemyScore", Node::dumpNumber(tallies->getEnemyScore())},
                           {"skillScore", Node::dumpNumber(tallies->getSkillScore())},
                           {"relays", tallies->getRelayTime()},
+                          {"coins", tallies->getCoin()},
+                          {"partners", tallies->getRelayList().size()},
+                          {"papers", tallies->GetMailLevels()},
+                          {"attackUses", tallies->getAttackNumber()},
+                          {"defenseUses", tallies->getDefenseNumber()},
+                          {"dashUses", tallies->getDashNumber()},
                           {"events", events}};
     }
     Scene* running = Director::getInstance()->getRunningScene();

@@ -6,8 +6,6 @@
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/GlobalConfigManager.h"
-#include "data/MonsterConfigManager.h"
-#include "data/ObstacleConfigManager.h"
 #include "data/RoleConfigManager.h"
 #include "data/RoleUpManager.h"
 #include "data/RunOnceDataManager.h"
@@ -38,7 +36,6 @@ namespace {
 // Task event types raised by the runner.
 constexpr int kEventJump = 26;
 constexpr int kEventSkill = 32;
-constexpr int kEventKill = 33;
 constexpr int kEventSecondJump = 34;
 
 // The glide's own fall-speed floor (not the data's downminspeed).
@@ -115,13 +112,7 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     int percent = (m_roleUpInfo ? m_roleUpInfo->ScoreAddPercentage : 0) + (m_skillUpInfo ? m_skillUpInfo->ScoreAdd : 0);
     UserDataManager* user = data->getUserDataManager();
     AHashConfigManager* hashes = data->getAHashConfigManager();
-    if (user && hashes) {
-        const int vip = user->getVip();
-        if (vip & 2)
-            if (const VipInfo* info = hashes->getVipInfo(2)) percent += info->scoreBonus;
-        if (vip & 1)
-            if (const VipInfo* info = hashes->getVipInfo(1)) percent += info->scoreBonus;
-    }
+    if (user && hashes) percent += hashes->vipScoreBonus(user->getVip());
     m_scoreAdd = static_cast<float>(percent) / 100.f;
 
     m_speedX = m_speed;
@@ -699,47 +690,14 @@ bool Player::killOne(bool obstacleToo, bool rivalToo, bool big) {
 }
 
 void Player::killAll(bool obstacleToo) {
+    // The ram is the player's: the rival never scores.
     MapLayer* world = getMapLayer();
-    if (!world || !m_globalInfo) return;
+    if (!m_user || !world || !m_globalInfo) return;
     const Rect area(getPositionX(), 70.f, 1280.f - m_globalInfo->playerx - 100.f, 580.f);
-    CollisionBox* target = nullptr;
-    int code = 0, score = 0, energy = 0, kind = 0;
-    if (Monster* monster = world->getCanAttackMonster(area)) {
-        target = monster;
-        if (const _monster* info = monster->getInfo()) {
-            code = info->code;
-            score = info->score;
-            energy = info->energy;
-        }
-        kind = 14;
-    } else if (obstacleToo) {
-        if (Obstacle* obstacle = world->getCanAttackObstacle(area)) {
-            target = obstacle;
-            if (const _obstacle* info = obstacle->getInfo()) {
-                code = info->code;
-                score = info->score;
-                energy = info->energy;
-            }
-            kind = 15;
-        }
-    }
-    if (!target) return;
-
-    target->setDie(true);
-    const float points = static_cast<float>(score) * (m_scoreAdd + 1.f);  // no kill bonus of the role
-    if (m_user)
-        if (RunOnceDataManager* run = DataManager::getInstance()->getRunOnceDataManager()) run->addKillScore(points);
-    recordEvent(kEventKill, code * 100 + kind);
-    addSkillEnergy(energy);
-    const Vec2 at(target->getPositionX(), target->getCenterY());
-    if (m_user)
-        if (PlayScene* scene = playSceneOf(world)) scene->showScore(static_cast<int>(points), at.x, at.y);
-    if (ShowEffectSpine* burst =
-            ShowEffectSpine::create("spine/effect/UnitDie.json", "spine/effect/UnitDie.atlas", "animation", false)) {
-        burst->setPosition(at);
-        world->addChild(burst, target->getLocalZOrder());
-    }
-    Util::playSound("sound/destory");
+    CollisionBox* target = world->getCanAttackMonster(area);
+    if (!target && obstacleToo) target = world->getCanAttackObstacle(area);
+    // No kill bonus of the role for the ram.
+    if (target) world->destroyObject(target, getPlainMultiplier(), true, "sound/destory");
 }
 
 void Player::addSkillEnergy(int amount) {
@@ -809,6 +767,14 @@ bool Player::isSkillUsing() const { return m_skillTime > 0.f; }
 void Player::clearAttackSlot() {
     m_attackSlot = 0;
     m_skillSlot = 0;
+}
+
+float Player::getKillMultiplier() const {
+    return 1.f + m_scoreAdd + (m_roleInfo ? static_cast<float>(m_roleInfo->KillScoreAdd) / 100.f : 0.f);
+}
+
+float Player::getCoinMultiplier() const {
+    return 1.f + m_scoreAdd + (m_roleInfo ? static_cast<float>(m_roleInfo->CoinScoreAdd) / 100.f : 0.f);
 }
 
 bool Player::isKillScoreAdd() const { return m_roleInfo && m_roleInfo->KillScoreAdd > 0; }

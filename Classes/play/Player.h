@@ -150,6 +150,11 @@ public:
     int getAttackSlot() const { return m_attackSlot; }
     int getSkillSlot() const { return m_skillSlot; }
     float getScoreAdd() const { return m_scoreAdd; }
+    // Score multipliers: kills 1 + bonus + the role's KillScoreAdd %, coins
+    // 1 + bonus + CoinScoreAdd %, plain (distance, kill-all, ram) 1 + bonus.
+    float getKillMultiplier() const;
+    float getCoinMultiplier() const;
+    float getPlainMultiplier() const { return 1.f + m_scoreAdd; }
     bool isKillScoreAdd() const;
 
     // The per-frame steps of the second half, in this order inside move().

@@ -7,6 +7,7 @@
 #include "engine/core/Action.h"
 #include "engine/platform/Log.h"
 #include "engine/media/SkeletonAnimation.h"
+#include "play/ShowEffectSpine.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ bool PlayerAnimationSpine::init(int roleId) {
         return true;
     }
     // The atlas is the skeleton's name with its last five characters (".json") replaced.
-    const std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
+    const std::string atlas = ShowEffectSpine::atlasOf(json);
     m_skeleton = SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
     if (!m_skeleton) return true;
     m_skeleton->retain();

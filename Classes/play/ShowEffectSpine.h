@@ -4,11 +4,15 @@
 // parent goes. When the skeleton cannot be loaded the effect shows nothing
 // and is never over.
 #pragma once
+#include <string>
+
+#include "engine/core/Types.h"
 #include "play/ShowEffect.h"
 
 namespace engine {
 class SkeletonAnimation;
 }
+class CollisionBox;
 
 class ShowEffectSpine : public ShowEffect {
 public:
@@ -23,6 +27,20 @@ public:
     void stop() override;
 
     virtual bool init(const char* json, const char* atlas, const char* animation, bool loop);
+
+    // The atlas of a skeleton file: its last five characters (".json")
+    // replaced by ".atlas".
+    static std::string atlasOf(const std::string& json);
+    // A world object's own figure from its skeleton file (atlas by the same
+    // rule), scale 1, playing "hide" looping, added to `owner` at (0, y);
+    // retained for the caller, null when the file cannot be loaded.
+    static engine::SkeletonAnimation* addFigure(engine::Node* owner, const std::string& json, float y);
+
+    // The burst of a destroyed object, at (x, centre y) on `world` at the
+    // object's z-order.
+    static void showDestroyed(engine::Node* world, CollisionBox* object);
+    // The hit effect on `hit`, halfway between its centre and the hitter's.
+    static void showHit(CollisionBox* hit, CollisionBox* hitter);
 
     // The skeleton node, or null when it could not be loaded.
     engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }

@@ -182,14 +182,8 @@ StatusLayer::RoleAddition StatusLayer::roleAdditionOf(int role, int roleLevel) {
             }
     const AHashConfigManager* hashes = data->getAHashConfigManager();
     if (user && hashes) {
-        const int vip = user->getVip();
-        for (int kind : {2, 1}) {
-            if (!(vip & kind)) continue;
-            if (const VipInfo* info = hashes->getVipInfo(kind)) {
-                out.coinPercent += info->coinBonus;
-                out.scorePercent += info->scoreBonus;
-            }
-        }
+        out.coinPercent += hashes->vipCoinBonus(user->getVip());
+        out.scorePercent += hashes->vipScoreBonus(user->getVip());
     }
     return out;
 }

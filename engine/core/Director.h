@@ -107,7 +107,8 @@ public:
     void end();
     bool isEnded() const { return ended_; }
 
-    // The render list of the last frame's step (6).
+    // The render list of the last frame's step (6). Its nodes are borrowed: one released later in
+    // that frame (6b, 7) leaves its entry dangling, so drawing between frames visits afresh.
     const RenderList& getRenderList() const { return renderList_; }
 
     // --- input (host) -------------------------------------------------------

@@ -85,9 +85,20 @@ void RenderTexture::record(Node* node) {
     drawn_ += list_.size() - before;
 }
 
+namespace {
+RenderTexture::Painter& painter() {
+    static RenderTexture::Painter installed;
+    return installed;
+}
+}  // namespace
+
+void RenderTexture::setPainter(Painter p) { painter() = std::move(p); }
+
 void RenderTexture::end() {
     if (!recording_) return;
     recording_ = false;
+    if (painter())
+        texture_->setPixels(painter()(list_, texture_->getPixelsWide(), texture_->getPixelsHigh(), clearColor_));
     list_.clear();  // the nodes may go away; keep only the summary
     updateSource();
 }

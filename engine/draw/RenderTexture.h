@@ -1,6 +1,8 @@
 // An off-screen picture the game draws node trees into (screenshots).
 //
-// Headless there are no pixels: between begin() and end(), record(node)
+// Pixels come from a painter (a drawing backend, RenderTexture::setPainter):
+// with one, end() has the recording drawn and the texture holds the picture;
+// without one there are no pixels. Between begin() and end(), record(node)
 // visits `node` (its visible subtree, with its own transform, as if the
 // texture were the screen) and the texture remembers what was drawn: the
 // class names of the recorded roots and the number of nodes drawn. Its
@@ -57,6 +59,12 @@ public:
     // What the last recording drew.
     const std::vector<std::string>& getRecordedRoots() const { return roots_; }
     size_t getRecordedNodeCount() const { return drawn_; }
+
+    // Draws a recording into a picture of width x height (bottom row first);
+    // nullptr to keep none. Installed by the host that has a drawing backend.
+    using Painter = std::function<std::shared_ptr<const Image>(const RenderList& list, int width, int height,
+                                                               const Color4F& clear)>;
+    static void setPainter(Painter painter);
 
     using SaveCallback = std::function<void(RenderTexture*, const std::string& fullPath)>;
     bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr);

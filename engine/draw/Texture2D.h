@@ -1,12 +1,15 @@
 // A picture as the headless engine knows it: where it came from and its
 // pixel size (read from the file's header). No pixels are kept.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
+
+struct Image;
 
 class Texture2D : public Ref {
 public:
@@ -29,6 +32,10 @@ public:
     // For rendered textures: what was drawn into it (e.g. "PlayScene, 42 nodes").
     const std::string& getSource() const { return source_; }
     void setSource(std::string s) { source_ = std::move(s); }
+    // For rendered textures, when a drawing backend painted them: the pixels,
+    // bottom row first (as rendered textures come out); nullptr otherwise.
+    const Image* getPixels() const { return pixels_.get(); }
+    void setPixels(std::shared_ptr<const Image> pixels) { pixels_ = std::move(pixels); }
 
 protected:
     Texture2D() = default;
@@ -37,6 +44,7 @@ private:
     std::string name_;
     std::string path_;
     std::string source_;
+    std::shared_ptr<const Image> pixels_;
     int width_ = 0;
     int height_ = 0;
     bool placeholder_ = false;

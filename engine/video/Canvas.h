@@ -45,6 +45,13 @@ public:
         fillConvex(points, count, [colour](float, float) { return colour; });
     }
 
+    // Fills a convex polygon from a picture: the pixel whose centre is at
+    // design (x, y) shows the texel (ax x + bx, ay y + by) of `src`, tinted,
+    // where that texel lies in [tx0, tx1) x [ty0, ty1) (within the picture);
+    // elsewhere nothing. The fast path of axis-aligned pictures.
+    void blit(const Vec2* points, int count, const Image& src, float ax, float bx, float ay, float by, int tx0,
+              int tx1, int ty0, int ty1, Rgba tint);
+
     // Clipping: begin a mask, mark its shapes, then push it. The pushed mask
     // is the shapes (or, inverted, everything else) within the current one.
     void beginMask();

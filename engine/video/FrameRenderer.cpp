@@ -113,6 +113,7 @@ struct FrameRenderer::Impl {
     // --- resources --------------------------------------------------------------
 
     const Image* picture(const Texture2D* texture) {
+        if (texture && texture->getPixels()) return texture->getPixels();
         if (!texture || texture->isPlaceholder() || texture->getPath().empty()) return nullptr;
         return pictureAt(texture->getPath());
     }
@@ -142,15 +143,20 @@ struct FrameRenderer::Impl {
         return f;
     }
 
-    // White glyphs on transparent, for tinting; nullptr when nothing can be drawn.
-    const Image* text(const std::string& fontFile, float size, const std::string& str) {
+    // White glyphs on transparent, for tinting, lines aligned as asked; nullptr when nothing can be drawn.
+    const Image* text(const std::string& fontFile, float size, const std::string& str,
+                      TextHAlignment align = TextHAlignment::LEFT) {
         if (str.empty()) return nullptr;
-        const std::string key = fontFile + '\n' + std::to_string(size) + '\n' + str;
+        const std::string key =
+            fontFile + '\n' + std::to_string(size) + '\n' + std::to_string(static_cast<int>(align)) + '\n' + str;
         auto it = texts.find(key);
         if (it != texts.end()) return it->second.empty() ? nullptr : &it->second;
         if (texts.size() >= kMaxCachedTexts) texts.clear();
         Image img;
         if (TTF_Font* f = font(fontFile, size)) {
+            TTF_SetFontWrappedAlign(f, align == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
+                                       : align == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                        : TTF_WRAPPED_ALIGN_LEFT);
             SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, str.c_str(), SDL_Color{255, 255, 255, 255}, 0);
             SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (rgba) {
@@ -212,6 +218,28 @@ struct FrameRenderer::Impl {
         return out;
     }
 
+    // A picture over `area` of node space, the node-space point (u, v) showing
+    // texel (p0x + kx (u - ox), p0y + ky (oy - v)), within the texel bounds.
+    void blitRect(Canvas& canvas, const AffineTransform& t, const Rect& area, const Image& img, float p0x, float kx,
+                  float ox, float p0y, float ky, float oy, const Rect& bounds, Rgba tint) {
+        if (area.size.width <= 0.f || area.size.height <= 0.f) return;
+        const int tx0 = static_cast<int>(bounds.getMinX()), tx1 = static_cast<int>(bounds.getMaxX());
+        const int ty0 = static_cast<int>(bounds.getMinY()), ty1 = static_cast<int>(bounds.getMaxY());
+        const Quad q = worldQuad(t, area);
+        if (t.b == 0.f && t.c == 0.f && t.a != 0.f && t.d != 0.f) {
+            // Axis-aligned: u = (x - tx) / a and v = (y - ty) / d, so the texel is linear in x and in y.
+            const float ax = kx / t.a, bx = p0x - kx * (t.tx / t.a + ox);
+            const float ay = -ky / t.d, by = p0y + ky * oy + ky * t.ty / t.d;
+            canvas.blit(q.p, 4, img, ax, bx, ay, by, tx0, tx1, ty0, ty1, tint);
+            return;
+        }
+        fillPolygon(canvas, t, q.p, 4, [&](float u, float v) -> Rgba {
+            const float x = p0x + kx * (u - ox), y = p0y + ky * (oy - v);
+            if (!(x >= tx0 && x < tx1 && y >= ty0 && y < ty1)) return {};
+            return tinted(texel(img, x, y), tint);
+        });
+    }
+
     // A frame's picture over `dst` of node space (the whole original picture,
     // or the part `src` of it, in picture pixels from the top-left).
     void drawFrame(Canvas& canvas, const AffineTransform& t, const SpriteFrame& frame, const Image& img,
@@ -219,6 +247,16 @@ struct FrameRenderer::Impl {
         const Rect area = intersect(dst, clip);
         if (area.size.width <= 0.f) return;
         const float sx = src.size.width / dst.size.width, sy = src.size.height / dst.size.height;
+        if (!frame.isRotated()) {
+            const Rect& r = frame.getRect();
+            const Size& o = frame.getOriginalSize();
+            const float left = (o.width - r.size.width) / 2.f + frame.getOffset().x;
+            const float top = (o.height - r.size.height) / 2.f - frame.getOffset().y;
+            const float baseX = r.origin.x - left + src.origin.x, baseY = r.origin.y - top + src.origin.y;
+            blitRect(canvas, t, area, img, flipX ? baseX + src.size.width : baseX, flipX ? -sx : sx, dst.origin.x,
+                     flipY ? baseY + src.size.height : baseY, flipY ? -sy : sy, dst.getMaxY(), r, tint);
+            return;
+        }
         fillRect(canvas, t, area, [&](float u, float v) -> Rgba {
             float fx = (u - dst.origin.x) * sx, fy = (dst.getMaxY() - v) * sy;
             if (flipX) fx = src.size.width - fx;
@@ -231,9 +269,8 @@ struct FrameRenderer::Impl {
 
     void drawImage(Canvas& canvas, const AffineTransform& t, const Image& img, const Rect& dst, Rgba tint) {
         const float sx = img.width / dst.size.width, sy = img.height / dst.size.height;
-        fillRect(canvas, t, dst, [&](float u, float v) -> Rgba {
-            return tinted(texel(img, (u - dst.origin.x) * sx, (dst.getMaxY() - v) * sy), tint);
-        });
+        blitRect(canvas, t, dst, img, 0.f, sx, dst.origin.x, 0.f, sy, dst.getMaxY(),
+                 Rect(0, 0, static_cast<float>(img.width), static_cast<float>(img.height)), tint);
     }
 
     // A grey box with a light frame and the picture's name, so a screen
@@ -271,13 +308,14 @@ struct FrameRenderer::Impl {
         return tex ? tex->getName() : std::string("?");
     }
 
-    static bool isRenderTexture(const Texture2D* tex) {
-        return tex && tex->getPath().empty() && tex->getName().rfind("render:", 0) == 0;
+    // A rendered texture nobody painted: nothing to show.
+    static bool isUnpaintedRender(const Texture2D* tex) {
+        return tex && !tex->getPixels() && tex->getPath().empty() && tex->getName().rfind("render:", 0) == 0;
     }
 
     void drawSprite(Canvas& canvas, const RenderCommand& cmd, const Sprite& sprite, const Rect& clip, Rgba tint) {
         const SpriteFrame* frame = sprite.getSpriteFrame();
-        if (!frame || isRenderTexture(frame->getTexture())) return;
+        if (!frame || isUnpaintedRender(frame->getTexture())) return;
         const Size o = frame->getOriginalSize();
         const Rect whole(0, 0, o.width, o.height);
         const Image* img = picture(frame->getTexture());
@@ -361,7 +399,8 @@ struct FrameRenderer::Impl {
     }
 
     void drawLabel(Canvas& canvas, const RenderCommand& cmd, const Label& label) {
-        const Image* img = text(label.getFontFile(), label.getFontSize(), label.getString());
+        const Image* img =
+            text(label.getFontFile(), label.getFontSize(), label.getString(), label.getHorizontalAlignment());
         if (!img) return;
         const Size box = label.getContentSize();
         const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
@@ -401,9 +440,8 @@ struct FrameRenderer::Impl {
             const Rect cell = atlas.getCellRect(c);
             if (cell.size.width > 0.f) {
                 const Rect dst(x, 0, iw, ih);
-                fillRect(canvas, cmd.transform, dst, [&](float u, float v) -> Rgba {
-                    return tinted(texel(*img, cell.origin.x + (u - dst.origin.x), cell.origin.y + (ih - v)), tint);
-                });
+                blitRect(canvas, cmd.transform, dst, *img, cell.origin.x, 1.f, dst.origin.x, cell.origin.y, 1.f, ih, cell,
+                         tint);
             }
             x += iw;
         }
@@ -542,12 +580,10 @@ struct FrameRenderer::Impl {
                 }
                 const bool flipX = (flags & 0x80000000u) != 0, flipY = (flags & 0x40000000u) != 0;
                 const float kx = set->tileSize.width / tile.width, ky = set->tileSize.height / tile.height;
-                fillRect(canvas, cmd.transform, dst, [&](float u, float v) -> Rgba {
-                    float fx = (u - dst.origin.x) * kx, fy = (dst.getMaxY() - v) * ky;
-                    if (flipX) fx = set->tileSize.width - fx;
-                    if (flipY) fy = set->tileSize.height - fy;
-                    return tinted(texel(*img, sx + fx, sy + fy), tint);
-                });
+                const Rect cellRect(sx, sy, set->tileSize.width, set->tileSize.height);
+                blitRect(canvas, cmd.transform, dst, *img, flipX ? sx + set->tileSize.width : sx, flipX ? -kx : kx,
+                         dst.origin.x, flipY ? sy + set->tileSize.height : sy, flipY ? -ky : ky, dst.getMaxY(), cellRect,
+                         tint);
             }
     }
 
@@ -588,8 +624,8 @@ struct FrameRenderer::Impl {
 FrameRenderer::FrameRenderer() : impl_(std::make_unique<Impl>()) {}
 FrameRenderer::~FrameRenderer() = default;
 
-void FrameRenderer::render(const RenderList& list, Canvas& canvas) {
-    canvas.clear(Color4B(0, 0, 0, 255));
+void FrameRenderer::render(const RenderList& list, Canvas& canvas, const Color4B& clear) {
+    canvas.clear(clear);
     const std::vector<RenderCommand>& commands = list.commands();
     std::vector<size_t> clipEnds;  // innermost last
     for (size_t i = 0; i < commands.size(); ++i) {

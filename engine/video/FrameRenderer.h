@@ -9,7 +9,8 @@
 // anchor come in through each command's transform and the node's own state.
 // A picture without pixels (its file missing or unreadable) is a labelled
 // placeholder box of its size; a skeleton is a labelled box too (its bones
-// are not drawn). Render-texture pictures and particles draw nothing.
+// are not drawn). Rendered textures show what their painter drew
+// (RenderTexturePainter.h), or nothing; particles draw nothing.
 //
 // Pictures are decoded once per file and fonts opened once per file and size,
 // for the renderer's life; a file that cannot be read logs one line.
@@ -28,8 +29,8 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Clears the canvas to black and draws the list, back to front.
-    void render(const RenderList& list, Canvas& canvas);
+    // Clears the canvas (black unless told) and draws the list, back to front.
+    void render(const RenderList& list, Canvas& canvas, const Color4B& clear = Color4B(0, 0, 0, 255));
 
 private:
     struct Impl;

@@ -16,6 +16,10 @@
 
 namespace engine {
 
+// The running scene visited now, for drawing between frames. (The director's
+// own list of the last frame may name nodes released at that frame's end.)
+RenderList visitRunningScene();
+
 class VideoSystem {
 public:
     virtual ~VideoSystem() = default;

@@ -2,6 +2,7 @@
 // group badge, closing with and without the deferred offer, and share.
 #include <gtest/gtest.h>
 
+#include "common/PopupRequests.h"
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CUiManage.h"
@@ -31,7 +32,8 @@ protected:
         return tip;
     }
     bool onScene(Node* tip) const { return tip->getParent() == scene_; }
-    int offers() { return logsContaining("popup 116 is not built yet"); }
+    int offers() { return requests_.count(UI_POPUP_SHOW_PAY); }
+    popuprequests::PopupRequests requests_;
     static LabelAtlas* digitsOf(ui::Layout* row) {
         for (Node* child : row->getChildren())
             if (auto* d = dynamic_cast<LabelAtlas*>(child)) return d;
@@ -68,7 +70,7 @@ TEST_F(AfterRunTipsTest, RankTipSharesAnyNumberOfTimesAndOnlyOkClosesIt) {
     CGroupUpTip::SnShowPay = 1;
     auto* tip = openTip<CRankOutTip>();
     for (int i = 0; i < 3; ++i) tap(tip->getShareButton()->getPosition());
-    EXPECT_EQ(logsContaining("share menu is not built yet"), 3);
+    EXPECT_EQ(sharesOpened_, 3);
     EXPECT_TRUE(onScene(tip));
     tap(Vec2(100.f, 600.f));
     EXPECT_TRUE(onScene(tip)) << "a touch elsewhere is taken and does nothing";

@@ -11,6 +11,7 @@
 #include "engine/draw/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "ui/shop/CShopWidget.h"
 
 namespace {
 
@@ -97,11 +98,17 @@ TEST_F(CoinBarTest, RedrawsAtTheHalfSecondPollOnlyWhenAValueChanged) {
 TEST_F(CoinBarTest, PlusButtonsOpenTheShopOrShowTheOneAlreadyThere) {
     CCoinLayout* bar = addBar();
     frames(1);
-    for (ui::Button* plus : {bar->getCoinPlus(), bar->getDiamondPlus()}) {
+    // Coins open the shop on its coin tab, diamonds on its diamond tab.
+    const std::pair<ui::Button*, int> pluses[] = {{bar->getCoinPlus(), CShopWidget::kCoinTabTag},
+                                                  {bar->getDiamondPlus(), CShopWidget::kDiamondTabTag}};
+    for (const auto& [plus, tab] : pluses) {
         const Vec2 at = plus->getParent()->convertToWorldSpace(plus->getPosition());
         tap(at);
+        auto* opened = dynamic_cast<CShopWidget*>(scene_->getChildByTag(UI_POPUP_SHOP));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->getSelectedTab()->getTag(), tab);
+        opened->removeFromParent();
     }
-    EXPECT_EQ(logsContaining("popup 101 is not built yet"), 2);
 
     // Inside the shop (popup 101 on the scene) the shop is only shown.
     Node* shop = Node::create();
@@ -110,7 +117,7 @@ TEST_F(CoinBarTest, PlusButtonsOpenTheShopOrShowTheOneAlreadyThere) {
     const Vec2 at = bar->getDiamondCounter()->convertToWorldSpace(bar->getDiamondPlus()->getPosition());
     tap(at);
     EXPECT_TRUE(shop->isVisible());
-    EXPECT_EQ(logsContaining("popup 101 is not built yet"), 2);
+    EXPECT_EQ(scene_->getChildByTag(UI_POPUP_SHOP), shop);
 }
 
 TEST_F(CoinBarTest, WithoutCountersTheBarIsEmpty) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/PopupRequests.h"
 #include "app/CHeadTabLayout.h"
 #include "app/CUiManage.h"
 #include "app/SDKDelegate.h"
@@ -24,6 +25,7 @@ constexpr int kC = 31;
 
 class HeadBarTest : public shelltest::ShellEnv {
 protected:
+    popuprequests::PopupRequests requests_;
     void SetUp() override {
         ShellEnv::SetUp();
         CHeadTabLayout::s_accumulated = 0.f;
@@ -121,7 +123,7 @@ TEST_F(HeadBarTest, TheOnlyAvailablePackStartsOverAndABoughtOutOneIsReplacedBefo
     profile()->addPackPayTime(kC, 1, false);
     bar->touchDiscount(bar->getDiscountButton(), ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(bar->getCurrentDiscount(), kC);
-    EXPECT_EQ(logsContaining("popup 116 is not built yet"), 1);
+    EXPECT_EQ(requests_.count(UI_POPUP_SHOW_PAY), 1);
 }
 
 TEST_F(HeadBarTest, WhenNoDiscountRemainsThePanelGoesAndNeverComesBack) {
@@ -137,7 +139,7 @@ TEST_F(HeadBarTest, WhenNoDiscountRemainsThePanelGoesAndNeverComesBack) {
     profile()->addPackPayTime(kC, 2, false);  // bought out
     bar->touchDiscount(bar->getDiscountButton(), ui::Widget::TouchEventType::ENDED);
     EXPECT_EQ(bar->getCurrentDiscount(), -1);
-    EXPECT_EQ(logsContaining("popup 116 is not built yet"), 0) << "no offer for a pack that is gone";
+    EXPECT_EQ(requests_.count(UI_POPUP_SHOW_PAY), 0) << "no offer for a pack that is gone";
     frames(29);
     EXPECT_NE(bar->getDiscountPanel(), nullptr) << "0.5 s later";
     frames(2);
@@ -191,9 +193,9 @@ TEST_F(HeadBarTest, ButtonsOpenTheirPopupsAndTheVideo) {
     bar->touchTabBt(bar->getFreeButton(), T::BEGAN);
     bar->touchTabBt(bar->getFreeButton(), T::ENDED);
     bar->touchShowAds(bar->getVideoButton(), T::ENDED);
-    EXPECT_EQ(logsContaining("popup 116 is not built yet"), 1);
+    EXPECT_EQ(requests_.count(UI_POPUP_SHOW_PAY), 1);
     EXPECT_EQ(logsContaining("popup 119 is not built yet"), 1) << "on touch ended only";
-    EXPECT_EQ(logsContaining("rewarded video is not built yet"), 1);
+    EXPECT_EQ(videosAsked_, 1);
 }
 
 }  // namespace

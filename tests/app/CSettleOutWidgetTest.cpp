@@ -7,9 +7,11 @@
 #include <functional>
 #include <vector>
 
+#include "common/PopupRequests.h"
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CSettleOutWidget.h"
+#include "ui/menu/CStartWidget.h"
 #include "ui/rewards/CSignInWidget.h"
 #include "app/CUiManage.h"
 #include "app/GuideScene.h"
@@ -57,7 +59,8 @@ protected:
     }
     // Frames until the count-up has ended (its end runs in frame 61).
     void countUp() { frames(62); }
-    int popupLogs() { return logsContaining("popup 116 is not built yet"); }
+    int popupLogs() { return requests_.count(UI_POPUP_SHOW_PAY); }
+    popuprequests::PopupRequests requests_;
 };
 
 TEST_F(SettlementTest, ReachesTheReloadedRecordByGuideStep) {
@@ -296,10 +299,10 @@ TEST_F(SettlementTest, TheTutorialRunEndsOnTheSpotlightAndLeavesForTheMainSceneO
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(director()->getSceneStack().size(), 1u);
     // Each main scene opens its first popup on itself, and is the active scene.
-    int signIns = 0;
+    int firstPopups = 0;
     for (Node* child : director()->getRunningScene()->getChildren())
-        if (dynamic_cast<CSignInWidget*>(child)) ++signIns;
-    EXPECT_EQ(signIns + logsContaining("popup 100 is not built yet"), 1) << "one main scene";
+        if (dynamic_cast<CSignInWidget*>(child) || dynamic_cast<CStartWidget*>(child)) ++firstPopups;
+    EXPECT_EQ(firstPopups, 1) << "one main scene";
     EXPECT_EQ(CUiManage::getInstance()->getActiveScene(), director()->getRunningScene());
 }
 
@@ -313,7 +316,7 @@ TEST_F(SettlementTest, RestartAndShareActOnlyOnceTheCountUpHasEnded) {
     EXPECT_EQ(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr) << "hidden while counting";
     countUp();
     tap(settlement->getShareButton()->getPosition());
-    EXPECT_EQ(logsContaining("share menu is not built yet"), 1);
+    EXPECT_EQ(sharesOpened_, 1);
     tap(restart);
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
 }

@@ -106,8 +106,7 @@ TEST_F(GameApplicationTest, StartsAnalyticsWithTheChannelNameAndPumpsItEveryFram
         ASSERT_EQ(calls.size(), 1u) << name;
         EXPECT_EQ(calls[0].name, "start");
         ASSERT_EQ(calls[0].args.size(), 2u);
-        EXPECT_EQ(calls[0].args[0].size(), 24u) << "a 24-character application key";
-        EXPECT_EQ(calls[0].args[0].find_first_not_of("0123456789abcdef"), std::string::npos);
+        EXPECT_EQ(calls[0].args[0], "(24 characters)") << "the key from the settings, never shown";
         EXPECT_EQ(calls[0].args[1], name);
         frames(5);
         EXPECT_EQ(AnalyticsClient::getInstance()->pumpCount(), 5u) << name;

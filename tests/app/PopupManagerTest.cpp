@@ -35,9 +35,9 @@ public:
 
 class PopupManagerTest : public apptest::AppEnv {
 protected:
-    static void SetUpTestSuite() { gameworld::loadSharedData(); }
     void SetUp() override {
         AppEnv::SetUp();
+        gameworld::loadSharedData();
         UiPopupTable::setStandIn([this](int id, const void* param) -> Node* {
             ++made_;
             if (id == 109 || id < 100 || id > 119) return nullptr;  // what the table does for these
@@ -131,8 +131,8 @@ TEST_F(PopupManagerTest, ThePopupGetsItsParameter) {
 
 TEST_F(PopupManagerTest, APopupNotBuiltYetLogsOneLineAndOpensNothing) {
     UiPopupTable::setStandIn(nullptr);
-    CUiManage::getInstance()->show(UI_POPUP_VIP, UI_OPERATOR_SHOW, nullptr, scene_);
-    EXPECT_EQ(logsContaining("popup 115 is not built yet"), 1);
+    CUiManage::getInstance()->show(UI_POPUP_SET, UI_OPERATOR_SHOW, nullptr, scene_);
+    EXPECT_EQ(logsContaining("popup 106 is not built yet"), 1);
     CUiManage::getInstance()->show(109, UI_OPERATOR_SHOW, nullptr, scene_);
     CUiManage::getInstance()->show(130, UI_OPERATOR_SHOW, nullptr, scene_);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);

@@ -8,6 +8,8 @@
 
 #include "app/AppTestSupport.h"
 #include "app/CGroupUpTip.h"
+#include "app/MyJNI.h"
+#include "app/SDKDelegateUmengMobClick.h"
 #include "common/GameWorld.h"
 #include "data/DataManager.h"
 #include "data/RunOnceDataManager.h"
@@ -32,7 +34,21 @@ protected:
         profile()->save();
         tallies()->resetCount();
         CGroupUpTip::SnShowPay = 0;
+        // The host's video method and the share client count what the screens ask of them.
+        MyJNI::setHostMethods({nullptr, [this] { ++videosAsked_; }});
+        SDKDelegateUmengMobClick::ShareClient share;
+        share.openShare = [this](const std::string&, const std::string&,
+                                 SDKDelegateUmengMobClick::ShareClient::Result) { ++sharesOpened_; };
+        SDKDelegateUmengMobClick::setShareClient(std::move(share));
     }
+    void TearDown() override {
+        SDKDelegateUmengMobClick::setShareClient({});
+        MyJNI::setHostMethods({});
+        AppEnv::TearDown();
+    }
+
+    int videosAsked_ = 0;
+    int sharesOpened_ = 0;
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
     static RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDataManager(); }

@@ -26,6 +26,7 @@ class TipWidgetsTest : public apptest::AppEnv {
 protected:
     void SetUp() override {
         AppEnv::SetUp();
+        gameworld::loadSharedData();
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mainui.plist");
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_);
@@ -62,7 +63,6 @@ TEST_F(TipWidgetsTest, AnEmptyToastStillShowsItsFrame) {
 
 class GotTipTest : public TipWidgetsTest {
 protected:
-    static void SetUpTestSuite() { gameworld::loadSharedData(); }
 
     CGotTipWidget* open(const CGotTipWidget::AwardList& awards) {
         CGotTipWidget* tip = CGotTipWidget::createWithInfo("分享奖励领取成功", "msg", awards, [this] { ++closed_; });

@@ -13,6 +13,8 @@
 
 #include "common/RunnerProcess.h"
 #include "engine/platform/Base64.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace e2e {
 
@@ -58,6 +60,16 @@ protected:
     void TearDown() override { runnerprocess::removeTree(root_); }
 
     fs::path dataDir(const std::string& name = "data") const { return root_ / name; }
+
+    // Puts `raw` under `key` in the store of data folder `name`, as an earlier
+    // start would have left it.
+    void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {
+        fs::create_directories(dataDir(name));
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(dataDir(name).string());
+        engine::UserDefault::getInstance()->setStringForKey(key, raw);
+        engine::UserDefault::destroyInstance();
+    }
 
     // Runs `script` headless on the shipped resources with the data folder
     // `dataName` (kept between runs of one test) and `extra` arguments.

@@ -5,24 +5,11 @@
 #include <vector>
 
 #include "e2e/E2eSupport.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
 
 namespace e2e {
 namespace {
 
-class ProfileAcrossStarts : public RunnerE2eTest {
-protected:
-    // Puts `raw` under `key` in the store of data folder `name`, as an earlier
-    // start would have left it.
-    void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {
-        fs::create_directories(dataDir(name));
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dataDir(name).string());
-        engine::UserDefault::getInstance()->setStringForKey(key, raw);
-        engine::UserDefault::destroyInstance();
-    }
-};
+class ProfileAcrossStarts : public RunnerE2eTest {};
 
 TEST_F(ProfileAcrossStarts, LaterStartsReadTheFirstStartsRecordBackUnchanged) {
     RunResult first = run("seconds 6\ndump profile\ndump store defaultuser\n");

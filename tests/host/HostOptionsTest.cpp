@@ -30,6 +30,8 @@ TEST(HostOptions, EqualsFormAndLastRepeatWins) {
     HostOptions o = parseRun({"--headless", "--script=-", "--channel=xiaomi", "--channel", "none",
                               "--data-dir=/a", "--clock=0", "--demo"});
     EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.videoMethod);
+    EXPECT_FALSE(parseRun({"--headless", "--no-video-method"}).videoMethod);
     EXPECT_EQ(o.scriptPath, "-");
     EXPECT_EQ(o.channel, "none");
     EXPECT_EQ(o.dataDir, "/a");

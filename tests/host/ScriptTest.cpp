@@ -119,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ScriptBadLine,
     ::testing::Values(
         BadScript{"jump", 1, "unknown command 'jump'"},
+        BadScript{"video", 1, "result code"},
+        BadScript{"video 0 1", 1, "result code"},
+        BadScript{"video x", 1, "'x'"},
+        BadScript{"video 1.5", 1, "'1.5'"},
+        BadScript{"share", 1, "status code"},
+        BadScript{"share 200 1 2", 1, "status code"},
+        BadScript{"share 200 qq", 1, "'qq'"},
+        BadScript{"exit", 1, "yes or no"},
+        BadScript{"exit maybe", 1, "'maybe'"},
         BadScript{"shot", 1, "a file name ending in .png"},
         BadScript{"shot run.jpg", 1, "ending in .png, got 'run.jpg'"},
         BadScript{"shot .png", 1, "ending in .png"},
@@ -198,6 +207,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"quit now", 1, "nothing"},
         // A fault after `quit` is still a fault: the whole script is checked first.
         BadScript{"frames 1\nquit\nfly", 3, "unknown command 'fly'"}));
+
+TEST(Script, HostAnswersCarryTheirCodes) {
+    auto cmds = parseOk("video 0\nvideo -3\nshare 200\nshare 500 4\nexit yes\nexit no  # refused\n");
+    ASSERT_EQ(cmds.size(), 6u);
+    EXPECT_EQ(cmds[0].kind, Kind::Video);
+    EXPECT_EQ(cmds[0].code, 0);
+    EXPECT_EQ(cmds[1].code, -3);
+    EXPECT_EQ(cmds[2].kind, Kind::Share);
+    EXPECT_EQ(cmds[2].code, 200);
+    EXPECT_EQ(cmds[2].platform, 1) << "the default platform";
+    EXPECT_EQ(cmds[3].code, 500);
+    EXPECT_EQ(cmds[3].platform, 4);
+    EXPECT_EQ(cmds[4].kind, Kind::Exit);
+    EXPECT_TRUE(cmds[4].yes);
+    EXPECT_FALSE(cmds[5].yes);
+}
 
 TEST(Script, KeepsLineNumbersAndOrderAcrossCommentsAndBlankLines) {
     auto cmds = parseOk("# header\n\nframes 2\n   \ndown 10 20\nmove 30 40 # drag\nup 30 40\ntap 5 6\nquit\n");

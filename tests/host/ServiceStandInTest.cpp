@@ -17,7 +17,7 @@ TEST(AnalyticsClient, RecordsCallsInOrderAndDrains) {
     a->end();
     EXPECT_EQ(a->pumpCount(), 2u);
     std::vector<RecordedCall> expected = {
-        {"start", {"0123456789abcdef01234567", "xiaomi"}},
+        {"start", {"(24 characters)", "xiaomi"}},  // a key is never shown
         {"background", {}},
         {"foreground", {}},
         {"end", {}},
@@ -35,6 +35,9 @@ TEST(ShareClient, RecordsSetUpAndDeliversResultsToTheLastOpenedShare) {
     EXPECT_FALSE(s->respond(1, 200, "no share open"));
 
     s->create("key");
+    s->setQQApp("1104706523", "qqkey");
+    s->setWeChatApp("wx01", "0123456789");
+    s->setRenrenApp("478213", "k", "");
     s->setPlatforms({2, 1, 3, 4, 0, 5});
     s->setPlatformContent(0, "text", "pic.png", "title", "");
     s->setLogEnabled(true);
@@ -50,7 +53,10 @@ TEST(ShareClient, RecordsSetUpAndDeliversResultsToTheLastOpenedShare) {
     EXPECT_EQ(got, (std::vector<std::string>{"second 1 200 ok", "second 3 100 started"}));
 
     std::vector<RecordedCall> expected = {
-        {"create", {"key"}},
+        {"create", {"(3 characters)"}},
+        {"setQQApp", {"1104706523", "(5 characters)"}},
+        {"setWeChatApp", {"wx01", "(10 characters)"}},
+        {"setRenrenApp", {"478213", "(1 characters)", "(none)"}},
         {"setPlatforms", {"2", "1", "3", "4", "0", "5"}},
         {"setPlatformContent", {"0", "text", "pic.png", "title", ""}},
         {"setLogEnabled", {"true"}},

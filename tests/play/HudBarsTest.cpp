@@ -32,13 +32,6 @@ protected:
         Director::getInstance()->runWithScene(scene);
         return node;
     }
-
-    static int soundsPlayed(const std::string& file) {
-        int n = 0;
-        for (const auto& started : Audio::getInstance()->peekStarted())
-            if (started.file == file) ++n;
-        return n;
-    }
 };
 
 TEST_F(HudBarsTest, LifeBarSlidesAtTenOrAHundredPointsASecondAndStopsOnTheTarget) {

@@ -185,9 +185,7 @@ TEST_F(HudStatusTest, TwoSpeedUpNoticesOverlapEachWithItsSound) {
     EXPECT_EQ(hud->countNotices(StatusLayer::NOTICE_UP_SPEED), 1) << "the first has gone, the second runs on";
     hostFrames(60);
     EXPECT_EQ(hud->countNotices(StatusLayer::NOTICE_UP_SPEED), 0);
-    int sounds = 0;
-    for (const auto& s : Audio::getInstance()->peekStarted()) sounds += s.file == "sound/nengliang.wav";
-    EXPECT_EQ(sounds, 2);
+    EXPECT_EQ(soundsPlayed("sound/nengliang.wav"), 2);
 }
 
 TEST_F(HudStatusTest, DistanceNoticeDropsInWithTheMarkAndItsUnitCentred) {

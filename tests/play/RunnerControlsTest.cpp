@@ -246,7 +246,7 @@ TEST_F(RunnerControlsTest, ButtonsTakeTheirTouchesBeforeTheAreas) {
     start();
     tap(1, kDashButton);  // on the right half, but on a visible button
     EXPECT_EQ(runner_->getJumpPress(), 0);
-    EXPECT_EQ(runner_->getState(), PlayerStateRun);
+    EXPECT_EQ(runner_->getState(), PlayerStateDash) << "the dash prop acts";
     EXPECT_FALSE(controls_->isJumpHeld());
     EXPECT_EQ(profile()->getPropNumber(ControlLayer::kDashProp), 4);
     EXPECT_EQ(tallies()->getDashNumber(), 1);
@@ -300,11 +300,16 @@ TEST_F(RunnerControlsTest, KeysCallTheSameHandlers) {
 TEST_F(RunnerControlsTest, PropKeysPressEvenAHiddenButton) {
     setStock(ControlLayer::kAttackProp, 5);
     start();
-    for (int i = 0; i < 3; ++i) key(KeyCode::U);
+    // Each press fires the ice attack, which refuses another until it ends (5 s).
+    auto pressAfterTheAttack = [] {
+        key(KeyCode::U);
+        frames(330);
+    };
+    for (int i = 0; i < 3; ++i) pressAfterTheAttack();
     EXPECT_FALSE(controls_->getAttackButton()->isVisible()) << "three uses: the button hides";
     EXPECT_EQ(profile()->getPropNumber(ControlLayer::kAttackProp), 2);
     // The key still presses the handler: the cap holds for the button only.
-    key(KeyCode::U);
+    pressAfterTheAttack();
     EXPECT_EQ(profile()->getPropNumber(ControlLayer::kAttackProp), 1);
     EXPECT_EQ(tallies()->getAttackNumber(), 4);
     EXPECT_EQ(taskCount(30, 100113), 4);
@@ -334,6 +339,9 @@ TEST_P(RunnerPropCountTest, ButtonShowsTheSmallerOfStockAndUsesLeftThenHides) {
             EXPECT_EQ(button->getCountLabel()->getString(), std::to_string(shown)) << "step " << i;
         }
         tap(static_cast<int>(i) + 1, kDefenseButton);
+        // The water shield refuses another press until it and its last
+        // invincibility end (5 s + 0.5 s).
+        frames(360);
     }
     const int used = static_cast<int>(c.shown.size()) - 1;
     EXPECT_EQ(profile()->getPropNumber(ControlLayer::kDefenseProp), c.stock - used);
@@ -433,9 +441,11 @@ TEST_F(RunnerControlsTest, TouchShieldBlocksAreasAndKeysButNotButtons) {
     EXPECT_EQ(profile()->getPropNumber(ControlLayer::kDashProp), 3) << "the keys are shielded too";
     tap(3, kDashButton);
     EXPECT_EQ(profile()->getPropNumber(ControlLayer::kDashProp), 2);
+    EXPECT_EQ(runner_->getState(), PlayerStateDash);
     controls_->shieldTouch(false);
-    tap(4, kJumpArea);
-    EXPECT_EQ(runner_->getState(), PlayerStateAir);
+    began(4, kJumpArea);
+    frames(1);
+    EXPECT_TRUE(controls_->isJumpHeld());
 }
 
 TEST_F(RunnerControlsTest, CoolDownsRunDownInTheLayersUpdate) {

@@ -47,12 +47,6 @@ protected:
         return world;
     }
 
-    static int soundsPlayed(const std::string& file) {
-        int n = 0;
-        for (const auto& started : Audio::getInstance()->peekStarted()) n += started.file == file;
-        return n;
-    }
-
     static float killMultiplier(const Player* runner) {
         return 1.f + runner->getScoreAdd() + static_cast<float>(runner->getRoleInfo()->KillScoreAdd) / 100.f;
     }

@@ -37,13 +37,6 @@ protected:
         return it == infos.end() ? -1 : it->second;
     }
 
-    static int soundsPlayed(const std::string& file) {
-        int n = 0;
-        for (const auto& started : Audio::getInstance()->peekStarted())
-            if (started.file == file) ++n;
-        return n;
-    }
-
     _level level_;
 };
 

@@ -1,7 +1,10 @@
-// A whole scripted run through the built `runner`: boot, loading, straight
-// into a run (--start-run), a tap that clears the tutorial's first pit, a fall
-// into the second, the relay offer; replayed twice with identical dumps.
+// A whole scripted run through the built `runner`: a profile past the
+// tutorial, boot, loading, straight into a run (--start-run), taps that clear
+// a pit and reach the props, coins, obstacles, monsters, the bonus stage and
+// death in a pit of stage 2, the relay offer; replayed twice with identical
+// dumps.
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,20 +12,23 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "common/GameWorld.h"
 #include "common/RunnerProcess.h"
+#include "common/TestProgram.h"
+#include "data/UserDataManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 
 namespace {
+
+// The boot seeds the random draws from this clock; it picks level 1201 and
+// forest_a1 (the draws of the boot and the chain decide, so a change to them
+// moves the run).
+const char* const kClock = "1433116807";
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The tutorial level's first chained segment, guide_1, lies at x 2560: its
-// pits are columns 20-23 and 33-36, world x 3840-4096 and 4672-4864. At
-// 400 px/s (6.667 px a frame) a jump taken from x 3826 to 3870 clears the
-// first; run frame k starts at x 6.667 (k - 1).
-constexpr int kJumpFrame = 578;
-constexpr int kEndFrame = 900;
-constexpr float kSecondPitLeft = 4672.f;
 
 class WorldEndToEndTest : public ::testing::Test {
 protected:
@@ -32,14 +38,31 @@ protected:
     }
     void TearDown() override { runnerprocess::removeTree(root_); }
 
-    // Plays `script` on a fresh profile (its own data folder); the output lines.
-    std::vector<std::string> play(const std::string& script, const std::string& name) {
+    // A saved profile past the tutorial in `dataDir`: a new player's, at guide step 5.
+    void seedProfilePastTutorial(const fs::path& dataDir) {
+        fs::create_directories(dataDir);
+        testprogram::useTestFilesAndClock({"ui"}, dataDir.string() + "/");
+        gameworld::loadSharedData();
+        UserDataManager* user = DataManager::getInstance()->getUserDataManager();
+        user->initDefaultUserData();
+        user->setGuideStep(5, true);
+        // Closes the store, so the runner reads what was saved.
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(root_.string() + "/");
+    }
+
+    // Plays `script` on a fresh profile (its own data folder), past the
+    // tutorial when asked, at a fixed clock; the output lines.
+    std::vector<std::string> play(const std::string& script, const std::string& name, bool pastTutorial = false) {
         const fs::path dir = root_ / name;
         fs::create_directories(dir);
+        if (pastTutorial) seedProfilePastTutorial(dir / "data");
         const fs::path scriptPath = dir / "script.txt";
         runnerprocess::writeText(scriptPath, script);
         std::vector<std::string> args = runnerprocess::headlessArgs(scriptPath, dir / "data");
         args.insert(args.begin() + 1, "--start-run");
+        args.insert(args.begin() + 2, "--clock");
+        args.insert(args.begin() + 3, kClock);
         const runnerprocess::RunResult r = runnerprocess::runRunner(args, dir);
         EXPECT_EQ(r.status, 0) << r.err;
         return runnerprocess::textLines(r.out);
@@ -49,10 +72,10 @@ protected:
 
     // Host frames before the run's first world step: the frame after which
     // the play scene is on screen.
-    int framesToRun() {
+    int framesToRun(bool pastTutorial = false) {
         std::string probe;
         for (int i = 0; i < 900; ++i) probe += "frames 1\ndump scene\n";
-        const std::vector<std::string> lines = play(probe, "probe");
+        const std::vector<std::string> lines = play(probe, pastTutorial ? "probe_past" : "probe", pastTutorial);
         for (size_t i = 0; i < lines.size(); ++i)
             if (parse(lines[i])["scene"] == "PlayScene") return static_cast<int>(i) + 1;
         return -1;
@@ -61,59 +84,85 @@ protected:
     fs::path root_;
 };
 
-TEST_F(WorldEndToEndTest, TapClearsTheFirstPitTheSecondKillsAndTheReplayIsIdentical) {
-    const int start = framesToRun();
+// Past the tutorial, at the fixed clock the level chain is forest_start,
+// forest_a1 (a pit at world x 4224-4480), forest_b1 (a platform in row 6 over
+// x 5632-6080 under seven props at y 422), the ends, the bonus stage, then
+// stage 2 in the cave, whose first pit kills. Run frame k starts at x
+// 6.667 (k - 1); a tap is taken in the frame after it is queued.
+constexpr int kPitJump = 630;
+constexpr int kPlatformJump = 823;
+constexpr int kSecondJump = 838;
+constexpr int kRunFrames = 3000;
+
+TEST_F(WorldEndToEndTest, ARunPastTheTutorialMeetsEveryObjectAndReplaysIdentically) {
+    const int start = framesToRun(true);
     ASSERT_GT(start, 0) << "the loading scene hands over to the run";
 
     std::ostringstream script;
     script << "frames " << start << "\n"
            << "dump run\n"
-           << "frames " << kJumpFrame - 1 << "\n"
-           << "tap 1000 360\n"
-           << "frames 2\n"
-           << "dump run\n"
-           << "frames " << kEndFrame - kJumpFrame - 1 << "\n"
-           << "dump run\n"
-           << "dump scene\n";
-    const std::vector<std::string> first = play(script.str(), "first");
-    const std::vector<std::string> second = play(script.str(), "second");
+           << "frames " << kPitJump << "\ntap 1000 360\n"
+           << "frames " << kPlatformJump - kPitJump - 2 << "\ntap 1000 360\n"
+           << "frames " << kSecondJump - kPlatformJump - 2 << "\ntap 1000 360\n"
+           << "frames 60\ndump run\n"
+           << "frames " << kRunFrames - kSecondJump - 62 << "\ndump run\ndump scene\n";
+    const std::vector<std::string> first = play(script.str(), "first", true);
+    const std::vector<std::string> second = play(script.str(), "second", true);
     ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first, second) << "the same script replays to the same dumps";
 
     const json atStart = parse(first[0]);
-    EXPECT_EQ(atStart["level"], 1101) << "a new profile plays the tutorial level";
-    EXPECT_EQ(atStart["curMap"], "guide_start");
-    EXPECT_EQ(atStart["moveDistance"], 0.0);
+    EXPECT_EQ(atStart["level"], 1201);
+    EXPECT_EQ(atStart["curMap"], "forest_start");
 
-    // Two frames after the tap the runner is in the air over the first pit's edge.
-    const json jumped = parse(first[1]);
-    EXPECT_EQ(jumped["runner"]["state"], 2);
-    EXPECT_GT(jumped["runner"]["y"].get<double>(), 175.0);
-    EXPECT_EQ(jumped["runner"]["jumpsLeft"], 1);
-    EXPECT_EQ(jumped["curMap"], "guide_1");
-    EXPECT_EQ(jumped["nextMap"], "guide_2");
+    // Over the platform's props: the attack, water shield, speed dash, magnet,
+    // life and shield props act at once; the dash rams what lies ahead.
+    const json onPlatform = parse(first[1]);
+    EXPECT_EQ(onPlatform["curMap"], "forest_b1");
+    const json& runner = onPlatform["runner"];
+    EXPECT_EQ(runner["state"], 7) << "the speed dash prop";
+    EXPECT_GT(runner["dash"].get<double>(), 0.0);
+    EXPECT_EQ(runner["attack"], true);
+    EXPECT_EQ(runner["continueShield"], true);
+    EXPECT_EQ(runner["onceShield"], true);
+    EXPECT_GT(runner["magnet"].get<double>(), 0.0);
+    EXPECT_EQ(runner["life"], 100) << "hurt by an obstacle and a monster, then healed";
+    // The run's fixed outcome so far: score parts, coins and per-run counters
+    // (later on, the bonus stage's rival draws its dodges at random).
+    const json& sofar = onPlatform["tallies"];
+    EXPECT_EQ(sofar["score"], 734);
+    EXPECT_EQ(sofar["coinScore"], 170.0);
+    EXPECT_EQ(sofar["killScore"], 130.0);
+    EXPECT_EQ(sofar["propScore"], 240.0);
+    EXPECT_EQ(sofar["distance"], 194);
+    EXPECT_EQ(sofar["events"], json({{"-66", 1}, {"-74", 2}, {"10051331", 2}, {"11235", 7}}))
+        << "a second jump, two jumps, two magnets (one from the random prop), seven coins";
+    bool asleepAhead = false;
+    for (const json& object : onPlatform["objectList"])
+        if (object["kind"] == "obstacle" && object["state"] == "asleep") asleepAhead = true;
+    EXPECT_TRUE(asleepAhead) << "obstacles ahead still sleep";
 
-    // It fell into the second pit and died; the relay offer is up.
     const json end = parse(first[2]);
-    const json& runner = end["runner"];
-    EXPECT_EQ(runner["state"], 5);
-    EXPECT_GT(runner["x"].get<double>(), kSecondPitLeft - 30.0) << "past the first pit";
-    EXPECT_LT(runner["y"].get<double>(), -17.0);
-    EXPECT_EQ(end["scene"], "RelayScene");
-    EXPECT_EQ(parse(first[3])["stack"], json::array({"PlayScene", "RelayScene"}));
-
-    // The tallies agree with the world: metres = x / 32, distance score = the
-    // metres run (no score bonus), the HUD shows the total.
-    const double x = end["moveDistance"].get<double>();
+    EXPECT_EQ(end["runner"]["state"], 5);
+    EXPECT_EQ(end["stage"], 2) << "through the bonus stage into stage 2";
+    // The relay offer is up over the run (past the tutorial it counts down;
+    // in a tutorial run its own spotlight would cover it).
+    const json stack = parse(first[3])["stack"];
+    ASSERT_GE(stack.size(), 2u);
+    EXPECT_EQ(stack[0], "PlayScene");
+    EXPECT_EQ(stack[1], "RelayScene");
     const json& tallies = end["tallies"];
-    EXPECT_EQ(tallies["distance"].get<int>(), static_cast<int>(x / 32.0));
-    EXPECT_NEAR(tallies["distanceScore"].get<double>(), x / 32.0, 0.05);
+    // More of everything by the end: coins, kills, the distance.
+    EXPECT_GT(tallies["coinScore"].get<double>(), sofar["coinScore"].get<double>());
+    EXPECT_GE(tallies["killScore"].get<double>(), sofar["killScore"].get<double>());
+    EXPECT_GT(tallies["distance"].get<int>(), 500);
+    EXPECT_EQ(tallies["events"]["-71"], 1) << "the bonus stage was entered once";
     EXPECT_EQ(end["hud"]["score"], tallies["score"]);
     EXPECT_NEAR(tallies["score"].get<double>(),
                 tallies["distanceScore"].get<double>() + tallies["coinScore"].get<double>() +
-                    tallies["killScore"].get<double>() + tallies["propScore"].get<double>(),
+                    tallies["killScore"].get<double>() + tallies["propScore"].get<double>() +
+                    tallies["enemyScore"].get<double>() + tallies["skillScore"].get<double>(),
                 1.0);
-    EXPECT_EQ(tallies["relays"], 0);
 }
 
 }  // namespace

@@ -92,6 +92,13 @@ protected:
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kHostDt);
     }
 
+    // Effects started so far with that file ("sound/x.wav").
+    static int soundsPlayed(const std::string& file) {
+        int n = 0;
+        for (const auto& started : engine::Audio::getInstance()->peekStarted()) n += started.file == file;
+        return n;
+    }
+
     int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
     WorldStage* stage_ = nullptr;

@@ -89,16 +89,16 @@ TEST_F(ProfileTest, LaterContinuesOfferByTheirCount) {
         EXPECT_EQ(o.price, 20);
     }
     r.addRelayTime();
-    r.resetRelayList();  // third: the selected role for 30 diamonds without ads
+    r.resetRelayList();  // third: the selected role for a video, allowed until the host says otherwise
     ASSERT_EQ(r.getRelayList().size(), 1u);
     EXPECT_EQ(r.getRelayList()[0].roleId, 1001);
     EXPECT_EQ(r.getRelayList()[0].skillId, 1002);
-    EXPECT_EQ(r.getRelayList()[0].currency, RELAY_DIAMOND);
-    EXPECT_EQ(r.getRelayList()[0].price, 30);
-    RunOnceDataManager::sAdsAllowed = [] { return true; };
-    r.resetRelayList();  // or a video when the host allows ads
     EXPECT_EQ(r.getRelayList()[0].currency, RELAY_VIDEO);
     EXPECT_EQ(r.getRelayList()[0].price, 0);
+    RunOnceDataManager::sAdsAllowed = [] { return false; };
+    r.resetRelayList();  // or 30 diamonds when the host allows no ads
+    EXPECT_EQ(r.getRelayList()[0].currency, RELAY_DIAMOND);
+    EXPECT_EQ(r.getRelayList()[0].price, 30);
     r.addRelayTime();
     r.resetRelayList();  // fourth: 60 diamonds
     ASSERT_EQ(r.getRelayList().size(), 1u);

@@ -33,10 +33,12 @@ TEST_F(DailyChainScriptTest, TwoDaysOfSignInAndDailyAward) {
         ASSERT_NE(popup<CDailyRank>(UI_POPUP_DAILY_RANK), nullptr);
         tapAt(640, 50);   // results: OK
         ASSERT_NE(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
-        tapAt(535, 115);  // claim
+        UiTest::tapAt(engine::Vec2(535, 115));  // claim
+        EXPECT_NE(scene()->getChildByTag(UI_POPUP_SHOW_PAY), nullptr) << "the pay-pack offer";
+        frames(15);
         EXPECT_EQ(user().getCoin(), coins + rewards[day] + award);
         EXPECT_EQ(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
-        EXPECT_EQ(logsContaining("popup 116"), day + 1);
+        scene()->removeChildByTag(UI_POPUP_SHOW_PAY);
         engine::Clock::useVirtual(engine::Clock::now() + 86400.0);
     }
     EXPECT_EQ(user().getAccSignInCount(), 2);

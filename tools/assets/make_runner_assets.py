@@ -127,6 +127,22 @@ EFFECTS = [
     ("UnitDie", 128, {"animation": burst(0.5)}, (255, 255, 255)),
     ("Hurt", 128, {"animation": burst(0.4)}, (255, 90, 90)),
     ("qiliu", 256, {"animation": pulse(1.0)}, (220, 240, 255)),
+    # world objects' effects: a monster's wake warning, a prop taken, life restored
+    ("warn", 96, {"animation": burst(0.5)}, (255, 80, 40)),
+    ("TakeProp", 128, {"animation": burst(0.4)}, (255, 255, 160)),
+    ("AddLife", 160, {"animation": burst(0.6)}, (120, 255, 120)),
+]
+
+# The figures of the obstacle and monster rows (data/obstacle.csv, data/monster.csv "file"): asleep
+# "hide" (looping), "active" once on waking or attacking, then "show" (looping); the friendly cloud 4003
+# also has "step", played when it is stepped on. Size, colour and animations by file.
+OBJECT_FIGURES = [
+    ("spine/obstacle/4001.json", 70, (150, 100, 50), {}),
+    ("spine/obstacle/4002.json", 80, (220, 60, 60), {}),
+    ("spine/obstacle/4003.json", 120, (240, 240, 255), {"step": burst(0.3)}),
+    ("spine/monster/3001.json", 80, (90, 90, 200), {}),
+    ("spine/monster/3002.json", 90, (120, 80, 40), {}),
+    ("spine/monster/3004.json", 60, (60, 40, 80), {}),
 ]
 
 # --- particles -----------------------------------------------------------------------------------------
@@ -138,6 +154,8 @@ PARTICLES = {
     "takecoin": (12, 0.1, 0.4, 0.1),  # a coin taken: a short spark
     "bigice": (60, -1, 0.5, 0.1),     # a big ice shot's trail: until the shot goes
     "dashboom": (40, 0.2, 0.5, 0.1),  # the dash's start and end burst
+    "feather": (20, -1, 0.8, 0.2),    # a flying monster's trail: while it lives
+    "dark": (20, -1, 0.8, 0.2),       # a bat's trail: while it lives
 }
 
 
@@ -291,6 +309,13 @@ def main():
         write(f"spine/effect/{name}.json", effect_skeleton(name, size, animations))
         write(f"spine/effect/{name}.atlas", boot.atlas(f"{name}.png", name, size))
         write(f"spine/effect/{name}.png", boot.disc(size, colour))
+
+    for path, size, colour, extra in OBJECT_FIGURES:
+        name = os.path.basename(path)[:-5]
+        animations = {"hide": pulse(1.0), "active": burst(0.3), "show": pulse(0.8), **extra}
+        write(path, effect_skeleton(name, size, animations))
+        write(path[:-5] + ".atlas", boot.atlas(f"{name}.png", name, size))
+        write(path[:-5] + ".png", boot.disc(size, colour))
 
     for name, definition in PARTICLES.items():
         write(f"particle/{name}.plist", particle_plist(*definition))

@@ -167,6 +167,22 @@ def pattern_xml(coins, extra=(), group=True):
     return "".join(out)
 
 
+def dense_segment(name):
+    """64 coins, three coin patterns of each of two kinds, five obstacles, three monsters, two props."""
+    dense = Segment(name).platform(6, 4, 34)
+    for i in range(32):
+        dense.coin(80 + 75 * i, GROUND_TOP + 20)
+        dense.coin(80 + 75 * i, 384 + 20)
+    for x in (500, 1300, 1900):
+        dense.pattern(x, "p_tri", 300).pattern(x + 120, "p_line", 450)
+    for x in (700, 1100, 1700, 2100, 2400):
+        dense.obstacle(x, 4001, 70, 70)
+    for x in (900, 1500, 2300):
+        dense.monster(x, 3001, 300)
+    dense.prop(1200, 1005, 430).prop(2000, 1006, 430)
+    return dense
+
+
 def segments():
     s = {}
 
@@ -210,18 +226,7 @@ def segments():
     s["snow_a1"] = Segment("snow_a1").pit(14, 17).platform(6, 22, 28).coin_line(1400, 6, 60, 400).obstacle(2000, 4002, 80, 60)
     s["snow_b1"] = Segment("snow_b1").pit(10, 13).pit(28, 31).pattern(1000, "p_line").obstacle(1500, 4001, 70, 70)
     # The densest segment: the benchmark's world.
-    dense = Segment("snow_b2").platform(6, 4, 34).pit(12, 15).pit(24, 27)
-    for i in range(32):
-        dense.coin(80 + 75 * i, GROUND_TOP + 20)
-        dense.coin(80 + 75 * i, 384 + 20)
-    for x in (500, 1300, 1900):
-        dense.pattern(x, "p_tri", 300).pattern(x + 120, "p_line", 450)
-    for x in (700, 1100, 1700, 2100, 2400):
-        dense.obstacle(x, 4001, 70, 70)
-    for x in (900, 1500, 2300):
-        dense.monster(x, 3001, 300)
-    dense.prop(1200, 1005, 430).prop(2000, 1006, 430)
-    s["snow_b2"] = dense
+    s["snow_b2"] = dense_segment("snow_b2").pit(12, 15).pit(24, 27)
     s["snow_end1"] = Segment("snow_end1").coin_line(600, 8).prop(1500, 1002)
     s["snow_end2"] = Segment("snow_end2").coin_line(400, 4)
 
@@ -266,6 +271,8 @@ def segments():
     s["test_emptysprite"] = Segment("test_emptysprite")
     # One object of each "y" rule case: a coin whose bottom edge is 175 (file y 553).
     s["test_objecty"] = Segment("test_objecty").coin(640, 175).obstacle(1200, 4001, 64, 64, 175)
+    # The densest segment without its pits: the benchmark's world where a runner keeps running.
+    s["test_dense"] = dense_segment("test_dense")
     # Two partner props 400 px apart (relay distance).
     s["test_partners"] = Segment("test_partners").prop(1000, 1002).prop(1400, 1002)
     return s

@@ -16,6 +16,8 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/ImageWriter.h"
+#include "engine/draw/RenderTexture.h"
+#include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"
 
 using namespace engine;
@@ -162,6 +164,46 @@ TEST_F(FrameRendererTest, EmptyListIsBlackAndNullBackendKeepsNoPixels) {
     NullVideoSystem none;
     none.drawFrame(director()->getRenderList());
     EXPECT_EQ(none.lastFrame(), nullptr);
+}
+
+class ScreenSpriteTest : public draw_test::DrawEnv {};
+
+TEST_F(ScreenSpriteTest, TheGamesOwnScreenshotShowsTheSceneUprightOnlyWithAPainter) {
+    // Red over the top half of the screen, blue under it.
+    Scene* scene = runScene();
+    LayerColor* top = LayerColor::create(Color4B(200, 0, 0, 255), 1280, 360);
+    top->setPosition(0, 360);
+    scene->addChild(top);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 200, 255), 1280, 360));
+    frame();
+
+    // The shot shown full screen in another scene: the colours at a high and a low point.
+    auto shown = [](Sprite* shot) {
+        Scene* other = Scene::create();
+        shot->setPosition(640, 360);
+        other->addChild(shot);
+        RenderList list;
+        other->visit(list);
+        OffscreenVideoSystem video(1280, 720);
+        video.drawFrame(list);
+        auto at = [&](int y) {
+            const uint8_t* p = video.lastFrame()->pixel(640, 719 - y);
+            return Color3B(p[0], p[1], p[2]);
+        };
+        return std::make_pair(at(600), at(100));
+    };
+    {
+        RenderTexturePainter painter;
+        Sprite* shot = RenderTexture::createScreenSprite();
+        ASSERT_NE(shot->getTexture()->getPixels(), nullptr);
+        const auto [high, low] = shown(shot);
+        EXPECT_EQ(high, Color3B(200, 0, 0));
+        EXPECT_EQ(low, Color3B(0, 0, 200));
+    }
+    // Without a painter there are no pixels, and the sprite shows nothing.
+    Sprite* bare = RenderTexture::createScreenSprite();
+    EXPECT_EQ(bare->getTexture()->getPixels(), nullptr);
+    EXPECT_EQ(shown(bare).first, Color3B(0, 0, 0));
 }
 
 }  // namespace

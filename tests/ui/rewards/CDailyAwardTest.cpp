@@ -82,7 +82,7 @@ TEST_F(CDailyAwardTest, ClaimPaysOnceRecordsTheScoreAndOpensTheOffer) {
     tap(award->getClaimButton());
     EXPECT_EQ(user().getCoin(), coins + 1000);
     EXPECT_EQ(user().getRunTime(), runs + 1) << "one league score update";
-    EXPECT_EQ(logsContaining("popup 116"), 1) << "the pay-pack offer at once";
+    EXPECT_NE(scene()->getChildByTag(UI_POPUP_SHOW_PAY), nullptr) << "the pay-pack offer at once";
     EXPECT_TRUE(childrenOf<CGroupUpTip>().empty());
     frames(15);
     EXPECT_EQ(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
@@ -100,7 +100,7 @@ TEST_F(CDailyAwardTest, FirstAboveTheGroupsTopIsPromoted) {
     EXPECT_EQ(recorder->values, std::vector<int>{1});
     EXPECT_EQ(CGroupUpTip::SnShowPay, 1);
     EXPECT_EQ(childrenOf<CGroupUpTip>().size(), 1u);
-    EXPECT_EQ(logsContaining("popup 116"), 0) << "the tip opens the offer when it closes";
+    EXPECT_EQ(scene()->getChildByTag(UI_POPUP_SHOW_PAY), nullptr) << "the tip opens the offer when it closes";
 }
 
 TEST_F(CDailyAwardTest, FirstBelowTheTopMakesOneScoreUpdate) {
@@ -111,7 +111,7 @@ TEST_F(CDailyAwardTest, FirstBelowTheTopMakesOneScoreUpdate) {
     tap(popup<CDailyAward>(UI_POPUP_DAILY_AWARD)->getClaimButton());
     EXPECT_EQ(user().getGroup(), 10);
     EXPECT_EQ(user().getRunTime(), runs + 1);
-    EXPECT_EQ(logsContaining("popup 116"), 1);
+    EXPECT_NE(scene()->getChildByTag(UI_POPUP_SHOW_PAY), nullptr);
 }
 
 }  // namespace

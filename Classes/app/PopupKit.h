@@ -1,0 +1,61 @@
+// Small pieces every dialog of the menus shares: the dim backdrop colour, the
+// touch-swallowing listener, the 0.2 s close, the dialog font and a text in
+// it, and the sheet-frame button and nine-slice picture the screens are
+// built from.
+#pragma once
+#include <string>
+
+#include "engine/core/Types.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+class Label;
+class Node;
+class Scale9Sprite;
+namespace ui {
+class Button;
+class CheckBox;
+}
+}  // namespace engine
+
+namespace popupkit {
+
+inline constexpr const char* kFont = "fonts/gamefont.ttf";
+// Dialog text colour unless a screen names another.
+inline const engine::Color3B kTextColour{95, 52, 2};
+// Black at 153: the dim over the whole screen under every dialog.
+inline const engine::Color4B kDimColour{0, 0, 0, 153};
+// A dialog removes itself this long after its closing press.
+inline constexpr float kCloseDelay = 0.2f;
+
+// A one-by-one listener on `owner` that claims and swallows every touch, so
+// nothing under the dialog reacts. Goes with the owner.
+void swallowAllTouches(engine::Node* owner);
+
+// A 0.2 s delay, then `node` leaves its parent.
+void closeSoon(engine::Node* node);
+
+// A label in the dialog font at `size` with its text colour.
+engine::Label* makeText(const std::string& text, float size, const engine::Color3B& colour = kTextColour);
+
+// A button of two sheet frames (normal, pressed).
+engine::ui::Button* makeButton(const std::string& normal, const std::string& pressed);
+
+// A nine-slice sheet frame at `size`.
+engine::Scale9Sprite* makePlate(const std::string& frame, const engine::Size& size);
+
+inline bool isEnded(engine::ui::Widget::TouchEventType type) {
+    return type == engine::ui::Widget::TouchEventType::ENDED;
+}
+
+// A touch on one of a screen's tabs (check boxes, which the engine has just
+// toggled). The chosen tab touched again is only set back to chosen (false);
+// another tab plays "sound/key", unselects the chosen one and becomes it
+// (true: the caller shows its page instead of the previous one).
+bool switchTab(engine::ui::CheckBox* touched, engine::ui::CheckBox*& chosen);
+
+// The stamina countdown text of `left` seconds: minutes and seconds, each
+// single-digit part with a leading 0 below ten minutes and for the seconds.
+std::string countdownText(int left);
+
+}  // namespace popupkit

@@ -1,0 +1,63 @@
+#include "app/ServiceSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+void take(const nlohmann::json& j, const char* name, std::string& out) {
+    auto it = j.find(name);
+    if (it != j.end() && it->is_string()) {
+        out = it->get<std::string>();
+        return;
+    }
+    engine::log("%s: no text entry \"%s\"; it stays empty", ServiceSettings::kFile, name);
+}
+
+}  // namespace
+
+ServiceSettings& ServiceSettings::instance() {
+    static ServiceSettings settings = load();
+    return settings;
+}
+
+const ServiceSettings& ServiceSettings::get() { return instance(); }
+
+void ServiceSettings::reload() { instance() = load(); }
+
+ServiceSettings ServiceSettings::load() {
+    ServiceSettings s;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(kFile)) {
+        engine::log("%s is missing; the service keys stay empty", kFile);
+        return s;
+    }
+    const nlohmann::json j = nlohmann::json::parse(files->getStringFromFile(kFile), nullptr, false);
+    if (!j.is_object()) {
+        engine::log("%s is no JSON object; the service keys stay empty", kFile);
+        return s;
+    }
+    take(j, "analyticsAppKey", s.analyticsAppKey);
+    take(j, "qqAppId", s.qqAppId);
+    take(j, "qqAppKey", s.qqAppKey);
+    take(j, "renrenAppId", s.renrenAppId);
+    take(j, "renrenAppKey", s.renrenAppKey);
+    take(j, "renrenAppSecret", s.renrenAppSecret);
+    take(j, "webRoot", s.webRoot);
+    auto pairs = j.find("weChat");
+    if (pairs == j.end() || !pairs->is_array() || pairs->size() != 2) {
+        engine::log("%s: \"weChat\" is not a list of two pairs; they stay empty", kFile);
+        return s;
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        if (!(*pairs)[i].is_object()) {
+            engine::log("%s: \"weChat\" pair %zu is no object; it stays empty", kFile, i + 1);
+            continue;
+        }
+        take((*pairs)[i], "appId", s.weChat[i].appId);
+        take((*pairs)[i], "appSecret", s.weChat[i].appSecret);
+    }
+    return s;
+}

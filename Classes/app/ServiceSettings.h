@@ -1,0 +1,35 @@
+// The keys of the outside services (analytics, the share platforms) and the
+// maker's web root, read once from the settings file "config/services.json"
+// rather than built into the code. The values are never logged or shown: a
+// missing or broken file, or a missing entry, is logged by name only and
+// leaves that value empty.
+#pragma once
+#include <string>
+
+class ServiceSettings {
+public:
+    struct WeChatPair {
+        std::string appId;
+        std::string appSecret;
+    };
+
+    static constexpr const char* kFile = "config/services.json";
+
+    // Read on first use.
+    static const ServiceSettings& get();
+    // Reads the file again (tests, or a host that changed it).
+    static void reload();
+
+    std::string analyticsAppKey;
+    std::string qqAppId;
+    std::string qqAppKey;
+    WeChatPair weChat[2];
+    std::string renrenAppId;
+    std::string renrenAppKey;
+    std::string renrenAppSecret;
+    std::string webRoot;
+
+private:
+    static ServiceSettings& instance();
+    static ServiceSettings load();
+};

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Writes the placeholder assets of the start screen and its dialogs under Resources/ui/.
+
+Run from anywhere; it rewrites every file it owns and leaves all others alone.
+
+startui.plist, startui.png          the menu sheet: every frame the start screen, the role pager, the
+                                    prop rows, the stamina counter and its popups, the shortage
+                                    dialog, the shop, the pay-pack offer and the VIP popup name (sizes chosen so the fixed positions make sense:
+                                    the quick-start button 280 x 110 at (960, 70) and so on)
+start/earthA.png                    one arc of the start screen's earth
+shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (glyphs 33 x 45 and 24 x 35 from "0")
+pack/pack_0N.png                    the pay-pack pictures
+effect/scgm.*                       the looping glow on the shop's buy buttons
+effect/Quickstart.*                 the looping glow on the classic and quick-start buttons
+spine/effect/SweepLeft.*            the looping swipe hint of the role-pager spotlight
+
+The PNG, sheet and atlas writers are the loading scene's (make_boot_assets.py).
+"""
+import os
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_boot_assets as boot  # noqa: E402
+
+write = boot.write
+
+# (name, width, height); nine-slice plates are small and stretched by the screens.
+START_FRAMES = [
+    # start screen
+    ("ditu_04.png", 64, 64), ("start/renwu_01.png", 100, 100), ("start/renwutishi_01.png", 24, 24),
+    ("start/chuangguanmoshi_01.png", 280, 110), ("start/jindianmoshi_01.png", 280, 110),
+    ("start/jindianmoshi_02.png", 280, 110), ("start/kuaisukaishi_01.png", 280, 110),
+    ("start/kuaisukaishi_02.png", 280, 110), ("start/back_1.png", 90, 90), ("start/back_2.png", 90, 90),
+    # role pager
+    ("imgLock.png", 60, 70), ("start/jinengkuang_01.png", 100, 100),
+    # prop rows and price label
+    ("ditu_05.png", 64, 64), ("ditu_06.png", 64, 64), ("tubiaokuang_01.png", 80, 80),
+    ("start/tubiaoshangdeshuzi_01.png", 36, 26), ("start/shoucimianfei_01.png", 90, 30),
+    ("start/goumaitool_01.png", 130, 60), ("start/goumaitool_02.png", 130, 60),
+    ("jinbi_01.png", 40, 40), ("zuanshi_01.png", 40, 40), ("ui_egg_01.png", 60, 60),
+    # stamina counter and popups
+    ("start/nengliang_01.png", 60, 60), ("start/xian_01.png", 2, 40), ("shuzidi_01.png", 40, 40),
+    ("start/jia_01.png", 50, 50), ("start/jia_02.png", 50, 50), ("di_01.png", 64, 64), ("di_02.png", 64, 64),
+    ("guanbi_01.png", 60, 60), ("guanbi_02.png", 60, 60), ("start/daojishi_01.png", 120, 40),
+    ("start/lijihuifu_01.png", 200, 70), ("start/lijihuifu_02.png", 200, 70),
+    ("start/zzuanshi_01.png", 220, 80), ("start/zzuanshi_02.png", 220, 80),
+    # guide hints of the start screen
+    ("ui_guide_14.png", 300, 80), ("ui_guide_17.png", 300, 80), ("ui_guide_18.png", 300, 80),
+    # shop
+    ("kuang_03.png", 64, 64), ("kuang_05.png", 64, 64), ("kuang_06.png", 64, 64),
+    ("shop/jinbicheckbox_01.png", 200, 70), ("shop/jinbicheckbox_02.png", 200, 70),
+    ("shop/zuanshicheckbox_01.png", 200, 70), ("shop/zuanshicheckbox_02.png", 200, 70),
+    ("shop/shouchongdi_01.png", 216, 345), ("shop/jinbidi_01.png", 216, 345), ("shop/zuanshidi_01.png", 216, 345),
+    ("shop/jinbi_001.png", 120, 100), ("shop/jinbi_002.png", 120, 100), ("shop/zuanshi_001.png", 120, 100),
+    ("shop/zuanshi_002.png", 120, 100), ("shop/zhekou_01.png", 70, 50), ("shop/goumai_01.png", 160, 70),
+    ("shop/goumai_02.png", 160, 70),
+    # pay-pack offer
+    ("discoount/lingqu01.png", 220, 80), ("discoount/lingqu02.png", 220, 80),
+    ("discoount/guanbi01.png", 60, 60), ("discoount/guanbi02.png", 60, 60),
+    # VIP, super VIP and monthly card
+    ("shop/vip1_01.png", 200, 70), ("shop/vip1_02.png", 200, 70), ("shop/vip2_01.png", 200, 70),
+    ("shop/vip2_02.png", 200, 70), ("shop/yuekafanli_01.png", 200, 70), ("shop/yuekafanli_02.png", 200, 70),
+    ("shop/vip1tequan_01.png", 300, 60), ("shop/vip2tequan_01.png", 300, 60), ("shop/svip_ico.png", 100, 100),
+    ("shop/yueka.png", 200, 120), ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
+    ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
+]
+
+
+def sheet(name, sizes):
+    frames = boot.pack_row(sizes)
+    picture = name + ".png"
+    text, width, height = boot.plist_sheet(picture, frames)
+    write(name + ".plist", text)
+    shade = zlib.crc32(name.encode()) & 0xFF
+
+    def pixel(x, y):
+        inside = any(fx <= x < fx + fw and fy <= y < fy + fh for _, fx, fy, fw, fh in frames)
+        return (shade, 200, 255 - shade, 255) if inside else (0, 0, 0, 0)
+    write(picture, boot.png(width, height, pixel))
+
+
+def glow(path, name, size):
+    """A looping skeletal glow: one disc that swells and fades back in 1 s."""
+    anim = {"bones": {"effect": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.5, "x": 1.1, "y": 1.1},
+                                           {"time": 1.0, "x": 1, "y": 1}]}}}
+    write(f"{path}/{name}.json", boot.skeleton(name, size, anim))
+    write(f"{path}/{name}.atlas", boot.atlas(f"{name}.png", name, size))
+    write(f"{path}/{name}.png", boot.disc(size, (255, 240, 160)))
+
+
+def main():
+    sheet("startui", START_FRAMES)
+    # One arc of the earth: its top-right corner sits on the surface line.
+    write("start/earthA.png", boot.png(1340, 400, lambda x, y: (70, 150 - y // 4, 60, 255)))
+    glow("effect", "Quickstart", 128)
+    glow("spine/effect", "SweepLeft", 96)
+    glow("effect", "scgm", 96)
+    # The shop's digit strips: ten glyphs from "0".
+    write("shop/dashuzi_01.png", boot.png(330, 45, lambda x, y: (255, 230, 90, 255 if (x % 33) in range(4, 29) else 0)))
+    write("shop/qian_shuzi_01.png", boot.png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
+    # The pay-pack pictures named by data/packa.csv.
+    for n in range(1, 5):
+        write(f"pack/pack_0{n}.png", boot.png(600, 400, lambda x, y, n=n: (200 - 30 * n, 90 + 25 * n, 160, 255)))
+
+
+if __name__ == "__main__":
+    main()
