@@ -1,5 +1,6 @@
 // The daily chain over two scripted days, by taps at design points only:
 // sign in, claim the reward tip, read the league results, claim the award.
+#include "common/PopupRequests.h"
 #include "engine/platform/Clock.h"
 #include "ui/UiTestSupport.h"
 #include "ui/rewards/CDailyAward.h"
@@ -19,6 +20,7 @@ protected:
 TEST_F(DailyChainScriptTest, TwoDaysOfSignInAndDailyAward) {
     user().setGuideStep(5, true);
     const int rewards[] = {500, 800};  // sign-in rows 1 and 2
+    popuprequests::PopupRequests requests;
     for (int day = 0; day < 2; ++day) {
         SCOPED_TRACE(day);
         ASSERT_FALSE(user().getAccSignInDay(nullptr));
@@ -33,12 +35,12 @@ TEST_F(DailyChainScriptTest, TwoDaysOfSignInAndDailyAward) {
         ASSERT_NE(popup<CDailyRank>(UI_POPUP_DAILY_RANK), nullptr);
         tapAt(640, 50);   // results: OK
         ASSERT_NE(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
-        UiTest::tapAt(engine::Vec2(535, 115));  // claim
-        EXPECT_NE(scene()->getChildByTag(UI_POPUP_SHOW_PAY), nullptr) << "the pay-pack offer";
-        frames(15);
+        tapAt(535, 115);  // claim
         EXPECT_EQ(user().getCoin(), coins + rewards[day] + award);
         EXPECT_EQ(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
-        scene()->removeChildByTag(UI_POPUP_SHOW_PAY);
+        EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), day + 1);
+        // The player closes the offer before the next day.
+        CUiManage::getInstance()->show(UI_POPUP_SHOW_PAY, UI_OPERATOR_REMOVE);
         engine::Clock::useVirtual(engine::Clock::now() + 86400.0);
     }
     EXPECT_EQ(user().getAccSignInCount(), 2);

@@ -6,15 +6,14 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "app/CUiManage.h"
-#include "app/UiPopupTable.h"
 #include "app/GuideScene.h"
 #include "engine/core/Action.h"
 #include "common/GameWorld.h"
+#include "common/PopupRequests.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -93,29 +92,16 @@ protected:
         scene_ = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene_);
         CUiManage::getInstance()->setActiveScene(scene_);
-        // Counts each popup the manager makes, then lets the table make it.
-        opened_.clear();
-        UiPopupTable::setStandIn([this](int id, const void*) -> engine::Node* {
-            ++opened_[id];
-            return nullptr;
-        });
         frames(1);
         engine::Audio::getInstance()->drainStarted();
     }
 
     void TearDown() override {
-        UiPopupTable::setStandIn(nullptr);
         CUiManage::getInstance()->setActiveScene(nullptr);
         testprogram::stopEngine();
     }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
-    // How many times popup id was made since the test began.
-    int opened(int id) const {
-        auto it = opened_.find(id);
-        return it == opened_.end() ? 0 : it->second;
-    }
-    std::map<int, int> opened_;
     // The profile as it was first loaded, with 1000 coins, 100 diamonds and 10 stamina.
     static void resetProfile() {
         static const std::string pristine = profile()->toRecordText();
@@ -155,8 +141,12 @@ protected:
 
     int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
+    // How many times popup `id` was built during the test.
+    int opened(int id) const { return requests_.count(id); }
+
     engine::Scene* scene_ = nullptr;
     std::vector<std::string> logs_;
+    popuprequests::PopupRequests requests_;
 };
 
 }  // namespace uitest

@@ -116,7 +116,7 @@ TEST_F(PropRowTest, DrawPricesFollowTheDaysDraws) {
     const Step steps[] = {{1000, 100, 1, "20"}, {1000, 80, 2, "50"}, {1000, 30, 3, "50"}};
     for (const Step& s : steps) {
         buy(draw);
-        scene_->removeChildByTag(UI_POPUP_AWARD_EGG);  // the egg popup, left unopened
+        scene_->removeChildByTag(UI_POPUP_AWARD_EGG);  // the egg popup done with
         EXPECT_EQ(profile()->getCoin(), s.coins) << s.draws;
         EXPECT_EQ(profile()->getDiamond(), s.diamonds) << s.draws;
         EXPECT_EQ(profile()->getRandNum(), s.draws);

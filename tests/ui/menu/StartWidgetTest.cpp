@@ -381,15 +381,14 @@ TEST_F(StartWidgetTest, GuideFromTheNameDialogToTheFirstDraw) {
     EXPECT_FLOAT_EQ(b->getRadius(), 100.f);
     EXPECT_EQ(countEffects(b->getGuideLayer()), effectsA - 1) << "the swipe hint is the first spotlight's own";
     hitSpotlight(b);
-    frames(1);
-    EXPECT_EQ(running(), scene_);
     EXPECT_EQ(opened(108), 1);
-    // The role screen's own guided level-up is tested with it: leave the screen and its spotlight.
+    // The role screen (for role 1001) leads its own part of the guide; here it is left at once.
     scene_->removeChildByTag(UI_POPUP_ROLE);
-    frames(2);
-    if (spotlight()) engine::Director::getInstance()->popScene();
-    frames(1);
-    ASSERT_EQ(running(), scene_);
+    for (int i = 0; i < 30; ++i) {
+        if (dynamic_cast<GuideScene*>(running())) engine::Director::getInstance()->popScene();
+        frames(1);
+    }
+    EXPECT_EQ(running(), scene_);
 
     // The role screen's guide ends at step 4; classic then spotlights the draw each time.
     profile()->setGuideStep(4, false);
