@@ -11,6 +11,7 @@
 
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
+#include "data/UserRandomName.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -54,6 +55,11 @@ void checkConsistent(const UserDataManager& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DataManager* registry = tables();
+    // Every input starts from the same draws, so a finding replays; the
+    // name list is read again, so no input keeps memory the next one frees
+    // (which would make the leak check run after every input).
+    UserRandomName::reset();
+    srand48(1);
     const std::string text(reinterpret_cast<const char*>(data), size);
     UserDataManager profile(registry);
     profile.initDefaultUserData();

@@ -18,8 +18,7 @@ public:
     void dumpState(nlohmann::json& out) const override;
 
 private:
-    template <class T, class... Args>
-    friend T* engine::createAutoreleased(Args&&... args);
+    friend struct engine::CreateAccess;
     DemoButton() = default;
 
     std::string title_;

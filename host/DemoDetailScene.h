@@ -13,8 +13,7 @@ public:
     bool init() override;
 
 private:
-    template <class T, class... Args>
-    friend T* engine::createAutoreleased(Args&&... args);
+    friend struct engine::CreateAccess;
     DemoDetailScene() = default;
 
     void close();

@@ -21,8 +21,7 @@ public:
     void dumpState(nlohmann::json& out) const override;
 
 private:
-    template <class T, class... Args>
-    friend T* engine::createAutoreleased(Args&&... args);
+    friend struct engine::CreateAccess;
     DemoMenuScene() = default;
 
     void onStart();

@@ -89,11 +89,20 @@ private:
     std::vector<RenderCommand> commands_;
 };
 
+// How createAutoreleased constructs: a class whose constructor is not public
+// (made only through its create) lets it in with `friend struct engine::CreateAccess;`.
+struct CreateAccess {
+    template <class T>
+    static T* make() {
+        return new T();
+    }
+};
+
 // Two-phase creation: construct, init(args...), autorelease; nullptr (and the
 // object deleted) when init fails.
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
-    T* obj = new T();
+    T* obj = CreateAccess::make<T>();
     if (obj->init(std::forward<Args>(args)...)) {
         obj->autorelease();
         return obj;

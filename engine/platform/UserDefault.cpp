@@ -10,8 +10,10 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<UserDefault>& instanceSlot() {
-    static std::unique_ptr<UserDefault> instance;
+// A plain pointer: the store is closed by destroyInstance at the
+// application's end, never by a static destructor after the game has gone.
+UserDefault*& instanceSlot() {
+    static UserDefault* instance = nullptr;
     return instance;
 }
 
@@ -25,13 +27,14 @@ std::mutex& instanceMutex() {
 UserDefault* UserDefault::getInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
     auto& slot = instanceSlot();
-    if (!slot) slot.reset(new UserDefault());
-    return slot.get();
+    if (!slot) slot = new UserDefault();
+    return slot;
 }
 
 void UserDefault::destroyInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    instanceSlot().reset();
+    delete instanceSlot();
+    instanceSlot() = nullptr;
 }
 
 UserDefault::~UserDefault() { close(); }

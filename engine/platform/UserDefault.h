@@ -9,7 +9,6 @@
 // file itself is never deleted or rewritten. Game thread use is expected,
 // but calls are serialised so another thread cannot corrupt the state.
 #pragma once
-#include <memory>
 #include <mutex>
 #include <string>
 

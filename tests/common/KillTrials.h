@@ -53,7 +53,12 @@ inline void run(const Options& options, const std::function<void()>& childSetUp,
         }
         ::close(fds[1]);
         long reported = 0, n = 0;
-        ASSERT_EQ(::read(fds[0], &n, sizeof n), static_cast<ssize_t>(sizeof n)) << "trial " << trial;
+        if (::read(fds[0], &n, sizeof n) != static_cast<ssize_t>(sizeof n)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(fds[0]);
+            FAIL() << "trial " << trial << ": the saving process never reported a save";
+        }
         reported = n;
         const int wait = delay(random);
         ::usleep(static_cast<useconds_t>(wait));

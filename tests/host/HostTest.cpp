@@ -246,7 +246,7 @@ TEST_F(HostInProcess, AnApplicationEndThatCouldNotSaveExitsOne) {
     Host host([] { return new Unsaved(); });
     EXPECT_EQ(runHost(host, "frames 1\ndump scene\n"), 1);
     EXPECT_EQ(out_.str(), "{\"scene\":\"Scene\",\"stack\":[\"Scene\"]}\n");
-    EXPECT_NE(err_.str().find("could not all be saved"), std::string::npos) << err_.str();
+    EXPECT_EQ(err_.str(), "") << "the failed save has logged its own line";
 }
 
 TEST_F(HostInProcess, TheScriptStopsWhenTheApplicationEndsItself) {

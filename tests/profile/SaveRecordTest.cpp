@@ -389,7 +389,7 @@ TEST_F(ProfileTest, KillAtAnyMomentOfASaveLeavesTheLastSavedRecordOrTheNext) {
     killtrials::run(
         {},
         [&] {
-            engine::setLogSink(nullptr);
+            engine::setLogSink([](const std::string&, const std::string&) {});  // the child's lines go nowhere
             reg = new DataManager();  // the child is killed: nothing to free
             float progress = 0.f;
             while (reg->loadResTick(progress) == 0) {

@@ -114,7 +114,7 @@ TEST_F(PlatformStoreTest, KillAtAnyMomentOfAWriteKeepsTheLastCommittedValue) {
     UserDefault::destroyInstance();  // each child opens its own connection
     int sawUnreported = 0;
     killtrials::run(
-        {}, [] { engine::setLogSink(nullptr); },
+        {}, [] { engine::setLogSink([](const std::string&, const std::string&) {}); },
         [](long n) {
             UserDefault::getInstance()->setStringForKey("defaultuser", payload(n));
             UserDefault::getInstance()->setIntegerForKey("counter", static_cast<int>(n));
