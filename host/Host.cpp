@@ -247,20 +247,12 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     play(commands, out, err);
     out.flush();
-<<<<<<< HEAD
-    // A save that failed has logged its own line; the status says so too.
-    return shutDown() != 0 ? 1 : 0;
-=======
     if (window_ && !quitSeen_) {
         engine::Director* director = engine::Director::getInstance();
         while (!exitRequested_ && !director->isEnded()) advanceFrames(1);
     }
-    if (shutDown() != 0) {
-        err << "runner: the game's data could not all be saved (see the store's lines above)\n";
-        return 1;
-    }
-    return 0;
->>>>>>> main
+    // A save that failed has logged its own line; the status says so too.
+    return shutDown() != 0 ? 1 : 0;
 }
 
 bool Host::setUp(const HostOptions& options, std::ostream& err) {
