@@ -264,12 +264,14 @@ void CSettleOutWidget::runScoreEndCb() {
         if (offer) tiplayer::openPayOffer();
     } else {
         if (user) user->setGuideStep(2, true);
-        GuideScene::showGuide(Vec2(773.5f, 110.f), 110.f, "ui_guide_20.png", [this] {
-            runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] {
-                                           Util::playSound("sound/key");
-                                           leaveToMain();
-                                       }),
-                                       nullptr));
+        // The spotlight holds the settlement for as long as it may hit.
+        GuideScene::showGuide(Vec2(773.5f, 110.f), 110.f, "ui_guide_20.png", [self = RefPtr<CSettleOutWidget>(this)] {
+            CSettleOutWidget* settlement = self.get();
+            settlement->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([settlement] {
+                                                       Util::playSound("sound/key");
+                                                       settlement->leaveToMain();
+                                                   }),
+                                                   nullptr));
         }, true, nullptr);
     }
     for (ui::Button* button : {m_restart, m_share}) {

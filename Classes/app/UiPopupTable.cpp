@@ -15,6 +15,7 @@
 #include "ui/rewards/CDailyAward.h"
 #include "ui/rewards/CDailyRank.h"
 #include "ui/rewards/CSignInWidget.h"
+#include "ui/rewards/CTaskWidget.h"
 #include "ui/shop/CShopWidget.h"
 #include "ui/shop/CShowPayWidget.h"
 #include "ui/shop/CUiVip.h"
@@ -44,6 +45,7 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_START: return CStartWidget::create();
         case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, SHOP_TAB_COIN));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
+        case UI_POPUP_TASK: return CTaskWidget::create();
         case UI_POPUP_SIGN_IN: return CSignInWidget::create();
         case UI_POPUP_SKILL: return CSkillWidget2::createWithSkillId(paramOr(param, profile()->getCurSkill()));
         case UI_POPUP_ROLE: return CRoleWidget2::createWithRoleId(paramOr(param, profile()->getCurSelRole()));

@@ -25,6 +25,8 @@ public:
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The last user of SDL also frees SDL's own state (its D-Bus connection).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
     }
 
     void playEffect(unsigned id, const std::string& path, bool loop, float pan, float gain) override {

@@ -63,6 +63,8 @@ WindowVideoSystem::~WindowVideoSystem() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user of SDL also frees SDL's own state (its D-Bus connection).
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 Size WindowVideoSystem::windowSize() const {

@@ -2,6 +2,9 @@
 // group badge, closing with and without the deferred offer, and share.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/PopupRequests.h"
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
@@ -19,6 +22,10 @@ using namespace engine;
 
 class AfterRunTipsTest : public shelltest::ShellEnv {
 protected:
+    void TearDown() override {
+        held_.clear();
+        ShellEnv::TearDown();
+    }
     void SetUp() override {
         ShellEnv::SetUp();
         scene_ = runBareScene();
@@ -27,6 +34,7 @@ protected:
     template <class Tip>
     Tip* openTip() {
         Tip* tip = Tip::create();
+        held_.emplace_back(tip);  // outlives its removal, to be asked about it
         tiplayer::openOnRunningScene(tip);
         frames(13);
         return tip;
@@ -40,6 +48,7 @@ protected:
         return nullptr;
     }
     Scene* scene_ = nullptr;
+    std::vector<RefPtr<Node>> held_;
 };
 
 TEST_F(AfterRunTipsTest, ARiseFrom30To29ShowsRank30BelowAndThePlayerAt29) {

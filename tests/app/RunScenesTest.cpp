@@ -30,6 +30,8 @@
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
+#include "ui/menu/CTipShopDialog.h"
+#include "ui/shop/CShopWidget.h"
 
 namespace {
 
@@ -257,6 +259,36 @@ TEST_F(RunScenesTest, AShortageHoldsTheCountdownAtTenUntilMessageFour) {
     CUiManage::getInstance()->sendMessage(WIDGET_MSG_RELAY_RESUME, nullptr);
     frames(1);
     EXPECT_EQ(relay->getCountdownDigits()->getString(), "9");
+    EXPECT_EQ(running(), relay);
+}
+
+// The shortage dialog's yes leads to the shop on the relay scene; closing the
+// shop is what resumes the countdown (the dialog's yes sends nothing).
+TEST_F(RunScenesTest, AShortageLeadsToTheShopAndBackWithTheCountdownResumed) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("startui.plist");
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("mainui.plist");
+    profile()->setCoin(100, false);
+    RelayScene* relay = openRelay(0);
+    frames(60);
+    relay->selectRole(0);
+    auto* dialog = dynamic_cast<CTipShopDialog*>(relay->getChildByTag(UI_POPUP_TIP_SHOP));
+    ASSERT_NE(dialog, nullptr);
+    dialog->touchCb(dialog->getChildren().back()->getChildByTag(CTipShopDialog::kYesTag), ui::Widget::TouchEventType::ENDED);
+    frames(13);
+    EXPECT_EQ(relay->getChildByTag(UI_POPUP_TIP_SHOP), nullptr);
+    auto* shop = dynamic_cast<CShopWidget*>(relay->getChildByTag(UI_POPUP_SHOP));
+    ASSERT_NE(shop, nullptr) << "the shop opens over the relay scene";
+    EXPECT_EQ(shop->getSelectedTab()->getTag(), CShopWidget::kCoinTabTag) << "a coin shortage";
+    frames(120);
+    EXPECT_FALSE(relay->isCounting()) << "held while the shop is open";
+    // The pay-pack offer that follows the shop is closed first.
+    CUiManage::getInstance()->show(UI_POPUP_SHOW_PAY, UI_OPERATOR_REMOVE, nullptr, relay);
+    shop->closeTouch(nullptr, ui::Widget::TouchEventType::ENDED);
+    frames(1);
+    EXPECT_TRUE(relay->isCounting());
+    EXPECT_EQ(relay->getCountdownDigits()->getString(), "9");
+    frames(13);
+    EXPECT_EQ(relay->getChildByTag(UI_POPUP_SHOP), nullptr);
     EXPECT_EQ(running(), relay);
 }
 

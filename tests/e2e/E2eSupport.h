@@ -61,6 +61,25 @@ protected:
 
     fs::path dataDir(const std::string& name = "data") const { return root_ / name; }
 
+    // A new player's record with the tutorial done (guide step 5).
+    // (Made by a first start in data folder "fresh".)
+    std::string recordPastTheTutorial() {
+        RunResult fresh = run("seconds 6\ndump store defaultuser\n", {}, "fresh");
+        EXPECT_EQ(fresh.status, 0) << fresh.err;
+        if (fresh.lines.size() != 1) return "";
+        std::vector<std::string> sections = split(decodedRecord(fresh.lines[0]), '#');
+        if (sections.size() < 3) return "";
+        std::vector<std::string> fields = split(sections[2], '+');
+        if (fields.size() < 6) return "";
+        fields[5] = "5";
+        std::string player;
+        for (size_t i = 0; i < fields.size(); ++i) player += (i ? "+" : "") + fields[i];
+        sections[2] = player;
+        std::string text;
+        for (size_t i = 0; i < sections.size(); ++i) text += (i ? "#" : "") + sections[i];
+        return engine::Base64::encode(text);
+    }
+
     // Puts `raw` under `key` in the store of data folder `name`, as an earlier
     // start would have left it.
     void storeBeforeStart(const std::string& name, const std::string& key, const std::string& raw) {

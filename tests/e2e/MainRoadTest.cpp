@@ -20,22 +20,8 @@ class MainRoad : public RunnerE2eTest {
 protected:
     // A new player's record moved past the tutorial, stored in data folder `name`.
     void seedPastTheTutorial(const std::string& name) {
-        if (record_.empty()) {
-            RunResult first = run("seconds 6\ndump store defaultuser\n", {}, "first");
-            ASSERT_EQ(first.status, 0) << first.err;
-            ASSERT_EQ(first.lines.size(), 1u);
-            std::vector<std::string> fields = split(decodedRecord(first.lines[0]), '#');
-            ASSERT_GE(fields.size(), 3u);
-            std::vector<std::string> scalars = split(fields[2], '+');
-            ASSERT_GT(scalars.size(), 5u);
-            scalars[5] = "5";  // guide step
-            std::string section;
-            for (const std::string& s : scalars) section += (section.empty() ? "" : "+") + s;
-            fields[2] = section;
-            std::string text;
-            for (const std::string& f : fields) text += (text.empty() ? "" : "#") + f;
-            record_ = engine::Base64::encode(text);
-        }
+        if (record_.empty()) record_ = recordPastTheTutorial();
+        ASSERT_FALSE(record_.empty());
         storeBeforeStart(name, "defaultuser", record_);
     }
 
@@ -67,8 +53,7 @@ protected:
 
 TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     // Boot: past the tutorial the loading scene leads to the main scene,
-    // which opens the sign-in (today not signed) and plays the menu music;
-    // --start-run then starts the run from there.
+    // which plays the menu music; --start-run then starts the run from there.
     std::string script = "seconds 6\ndump sounds\n";
     // The four continues: 300 coins on the first card, 20 diamonds, the video
     // (watched), 60 diamonds.
@@ -95,11 +80,13 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u + 4 * 2 + 6) << r.out;
 
-    // The main scene came first: its sign-in request and the menu music.
-    bool menuMusic = false;
-    for (const json& s : r.lines[0]["sounds"]) menuMusic = menuMusic || s["file"] == "music/ui.mp3";
-    EXPECT_TRUE(menuMusic) << r.lines[0].dump();
-    EXPECT_NE(r.err.find("popup 105 is not built yet"), std::string::npos) << r.err;
+    // The main scene came first: the menu music, then the run's.
+    std::vector<std::string> music;
+    for (const json& s : r.lines[0]["sounds"])
+        if (s["kind"] == "music") music.push_back(s["file"].get<std::string>());
+    ASSERT_GE(music.size(), 2u) << r.lines[0].dump();
+    EXPECT_EQ(music[music.size() - 2], "music/ui.mp3");
+    EXPECT_EQ(music.back(), "music/run.mp3");
 
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);

@@ -1,17 +1,17 @@
 // A new player's first start on the built runner: logos, loading, the four
-// intro shots (skipped by touches), then the tutorial run, with guide step 1
-// in the stored record before the run's first frame.
+// intro shots (skipped by touches), the tutorial run with guide step 1 saved
+// before its first frame, then every spotlight touched in its hole (the
+// run's moves, the relays' first card, the settlement's restart) through the
+// settlement to the main scene, with the settled run in the profile.
 #include <string>
+#include <vector>
 
 #include "e2e/E2eSupport.h"
 
 namespace e2e {
 namespace {
 
-class NewPlayer : public RunnerE2eTest {};
-
-TEST_F(NewPlayer, FirstStartShowsTheIntroAndTouchesLeadIntoTheTutorialRun) {
-    RunResult r = run(R"(frames 210
+constexpr const char* kIntro = R"(frames 210
 seconds 3
 dump scene
 dump profile
@@ -29,9 +29,70 @@ dump scene
 dump profile
 dump store defaultuser
 dump run
-)");
+)";
+constexpr int kIntroLines = 8;
+
+class NewPlayer : public RunnerE2eTest {
+protected:
+    // The script's lines on a data folder of its own (each probe starts anew).
+    RunResult fresh(const std::string& script) { return run(script, {}, "p" + std::to_string(++probes_)); }
+
+    // Frames after `script` until a spotlight or the main scene is running
+    // (-1 when neither comes), and which one.
+    int framesToNextStop(const std::string& script, std::string& scene) {
+        constexpr int kLooks = 2400;
+        std::string probe = script;
+        for (int i = 0; i < kLooks; ++i) probe += "frames 1\ndump scene\n";
+        RunResult r = fresh(probe);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const size_t first = r.lines.size() >= kLooks ? r.lines.size() - kLooks : 0;
+        for (size_t i = first; i < r.lines.size(); ++i) {
+            scene = r.lines[i].value("scene", "");
+            if (scene == "GuideScene" || scene == "MainScene") return static_cast<int>(i - first) + 1;
+        }
+        return -1;
+    }
+
+    // The hole of the spotlight showing after `script`: where its hand points,
+    // or for a spotlight without a hand the place its hint picture names.
+    bool holeOf(const std::string& script, int& x, int& y) {
+        RunResult r = fresh(script + "dump tree\n");
+        if (r.lines.empty()) return false;
+        const json& tree = r.lines.back()["tree"];
+        std::vector<const json*> nodes = {&tree};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const json& n = *nodes[i];
+            if (n.value("class", "") == "ShowEffectSpine" && n.contains("children"))
+                for (const json& c : n["children"])
+                    if (c.value("file", "") == "spine/effect/Hand.json") {
+                        x = static_cast<int>(n["position"][0].get<double>());
+                        y = static_cast<int>(n["position"][1].get<double>());
+                        return true;
+                    }
+            if (n.contains("children"))
+                for (const json& c : n["children"]) nodes.push_back(&c);
+        }
+        // The tutorial's spotlights without a hand (steps 7 to 10).
+        const std::vector<std::pair<std::string, std::pair<int, int>>> plain = {
+            {"ui_guide_07.png", {1220, 550}}, {"ui_guide_08.png", {1000, 180}},
+            {"ui_guide_09.png", {640, 70}},   {"ui_guide_10.png", {1160, 500}}};
+        for (const json* n : nodes)
+            for (const auto& [frame, at] : plain)
+                if (n->value("frame", "") == frame) {
+                    x = at.first;
+                    y = at.second;
+                    return true;
+                }
+        return false;
+    }
+
+    int probes_ = 0;
+};
+
+TEST_F(NewPlayer, FirstStartThroughTheIntroAndTheTutorialToTheMainScene) {
+    RunResult r = fresh(kIntro);
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 8u) << r.out;
+    ASSERT_EQ(r.lines.size(), static_cast<size_t>(kIntroLines)) << r.out;
     EXPECT_EQ(r.lines[0], json::parse(R"({"scene":"AnimationTitlesScene","stack":["AnimationTitlesScene"]})"));
     EXPECT_EQ(r.lines[1]["profile"]["guideStep"], 0);
     for (int i : {2, 3}) {
@@ -40,7 +101,6 @@ dump run
         EXPECT_EQ((*shot)["file"], "spine/StartAnimation/Shot" + std::to_string(i - 1) + ".json")
             << "the first touch skips shot 1";
     }
-
     EXPECT_EQ(r.lines[4], json::parse(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
     EXPECT_EQ(r.lines[5]["profile"]["guideStep"], 1);
     const std::vector<std::string> fields = split(decodedRecord(r.lines[6]), '#');
@@ -49,7 +109,41 @@ dump run
     ASSERT_GE(counters.size(), 6u);
     EXPECT_EQ(counters[5], "1") << "guide step 1 saved at once: " << fields[2];
     EXPECT_EQ(r.lines[7]["levelCode"], 1101) << "the tutorial level";
-    EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
+
+    // Touch each spotlight in its hole as it shows, until the main scene.
+    std::string script = kIntro;
+    std::vector<std::pair<int, int>> holes;
+    std::string scene;
+    for (int spot = 0; spot < 30; ++spot) {
+        const int frames = framesToNextStop(script, scene);
+        ASSERT_GT(frames, 0) << "stuck after " << holes.size() << " spotlights";
+        script += "frames " + std::to_string(frames) + "\n";
+        if (scene == "MainScene") break;
+        int x = 0, y = 0;
+        ASSERT_TRUE(holeOf(script, x, y)) << "spotlight " << spot;
+        holes.emplace_back(x, y);
+        script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\n";
+        // The relay's first card may be a video offer: the host answers watched.
+        if (x == 220 && y == 355) script += "frames 2\nvideo 0\n";
+    }
+    ASSERT_EQ(scene, "MainScene");
+    ASSERT_GE(holes.size(), 2u);
+    EXPECT_EQ(holes.front(), std::make_pair(1160, 120)) << "the jump comes first";
+    EXPECT_EQ(holes.back(), std::make_pair(773, 110)) << "the settlement's restart comes last";
+
+    RunResult end = fresh(script + "dump scene\ndump profile\ndump store defaultuser\n");
+    ASSERT_EQ(end.status, 0) << end.err;
+    const size_t n = end.lines.size();
+    ASSERT_GE(n, 3u);
+    EXPECT_EQ(end.lines[n - 3]["scene"], "MainScene");
+    const json& p = end.lines[n - 2]["profile"];
+    EXPECT_EQ(p["guideStep"], 2);
+    EXPECT_GT(p["maxScore"].get<int>(), 0) << "the settled run's best score";
+    EXPECT_GT(p["maxDistance"].get<int>(), 0);
+    EXPECT_EQ(p["acuDistance"], 0) << "the tutorial run counts for no task or league";
+    const std::vector<std::string> saved = split(decodedRecord(end.lines[n - 1]), '#');
+    ASSERT_GE(saved.size(), 3u);
+    EXPECT_EQ(split(saved[2], '+').at(5), "2") << "guide step 2 stored";
 }
 
 }  // namespace

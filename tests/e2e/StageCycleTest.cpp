@@ -27,24 +27,6 @@ constexpr int kApexFrames = 18;     // a ground jump's rise at the sample tuning
 
 class StageCycleTest : public RunnerE2eTest {
 protected:
-    // A new player's record with the tutorial done (guide step 5).
-    std::string recordPastTheTutorial() {
-        RunResult fresh = run("seconds 6\ndump store defaultuser\n", {}, "fresh");
-        EXPECT_EQ(fresh.status, 0) << fresh.err;
-        if (fresh.lines.size() != 1) return "";
-        std::vector<std::string> sections = split(decodedRecord(fresh.lines[0]), '#');
-        if (sections.size() < 3) return "";
-        std::vector<std::string> fields = split(sections[2], '+');
-        if (fields.size() < 6) return "";
-        fields[5] = "5";
-        std::string player;
-        for (size_t i = 0; i < fields.size(); ++i) player += (i ? "+" : "") + fields[i];
-        sections[2] = player;
-        std::string text;
-        for (size_t i = 0; i < sections.size(); ++i) text += (i ? "#" : "") + sections[i];
-        return engine::Base64::encode(text);
-    }
-
     // Frame k (1-based) of the script: a tap when k is in `taps`, one frame, a
     // `dump run`, and a `dump tree` when k is in `trees`.
     static std::string script(const std::set<int>& taps, const std::set<int>& trees, int frames) {

@@ -145,12 +145,9 @@ TEST_F(WorldEndToEndTest, ARunPastTheTutorialMeetsEveryObjectAndReplaysIdentical
     const json end = parse(first[2]);
     EXPECT_EQ(end["runner"]["state"], 5);
     EXPECT_EQ(end["stage"], 2) << "through the bonus stage into stage 2";
-    // The relay offer is up over the run (past the tutorial it counts down;
-    // in a tutorial run its own spotlight would cover it).
-    const json stack = parse(first[3])["stack"];
-    ASSERT_GE(stack.size(), 2u);
-    EXPECT_EQ(stack[0], "PlayScene");
-    EXPECT_EQ(stack[1], "RelayScene");
+    // Past the tutorial the relay offer has no spotlight over it.
+    EXPECT_EQ(end["scene"], "RelayScene");
+    EXPECT_EQ(parse(first[3])["stack"], json::array({"PlayScene", "RelayScene"}));
     const json& tallies = end["tallies"];
     // More of everything by the end: coins, kills, the distance.
     EXPECT_GT(tallies["coinScore"].get<double>(), sofar["coinScore"].get<double>());

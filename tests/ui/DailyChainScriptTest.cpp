@@ -1,5 +1,6 @@
 // The daily chain over two scripted days, by taps at design points only:
 // sign in, claim the reward tip, read the league results, claim the award.
+#include "common/PopupRequests.h"
 #include "engine/platform/Clock.h"
 #include "ui/UiTestSupport.h"
 #include "ui/rewards/CDailyAward.h"
@@ -19,6 +20,7 @@ protected:
 TEST_F(DailyChainScriptTest, TwoDaysOfSignInAndDailyAward) {
     user().setGuideStep(5, true);
     const int rewards[] = {500, 800};  // sign-in rows 1 and 2
+    popuprequests::PopupRequests requests;
     for (int day = 0; day < 2; ++day) {
         SCOPED_TRACE(day);
         ASSERT_FALSE(user().getAccSignInDay(nullptr));
@@ -36,7 +38,9 @@ TEST_F(DailyChainScriptTest, TwoDaysOfSignInAndDailyAward) {
         tapAt(535, 115);  // claim
         EXPECT_EQ(user().getCoin(), coins + rewards[day] + award);
         EXPECT_EQ(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
-        EXPECT_EQ(logsContaining("popup 116"), day + 1);
+        EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), day + 1);
+        // The player closes the offer before the next day.
+        CUiManage::getInstance()->show(UI_POPUP_SHOW_PAY, UI_OPERATOR_REMOVE);
         engine::Clock::useVirtual(engine::Clock::now() + 86400.0);
     }
     EXPECT_EQ(user().getAccSignInCount(), 2);

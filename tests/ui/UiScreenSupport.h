@@ -13,6 +13,7 @@
 #include "app/GuideScene.h"
 #include "engine/core/Action.h"
 #include "common/GameWorld.h"
+#include "common/PopupRequests.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -140,8 +141,12 @@ protected:
 
     int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
+    // How many times popup `id` was built during the test.
+    int opened(int id) const { return requests_.count(id); }
+
     engine::Scene* scene_ = nullptr;
     std::vector<std::string> logs_;
+    popuprequests::PopupRequests requests_;
 };
 
 }  // namespace uitest

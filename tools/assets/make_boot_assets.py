@@ -234,7 +234,10 @@ SHEETS = {
                    ("ui_run_restart_down.png", 260, 90)],
     "guide/ui_guide": [("ui_guide_hand.png", 80, 96), ("ui_guide_text_jump.png", 420, 80),
                        ("ui_guide_text_roll.png", 420, 80), ("ui_guide_20.png", 420, 80),
-                       ("ui_guide_15.png", 300, 80), ("ui_guide_16.png", 300, 80)],
+                       ("ui_guide_15.png", 300, 80), ("ui_guide_16.png", 300, 80)]
+                      # The spotlights' hint pictures: the tutorial props' (00 to 10) and the
+                      # relay's first card (27).
+                      + [(f"ui_guide_{n:02d}.png", 420, 80) for n in (*range(11), 27)],
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
                        ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),

@@ -39,6 +39,14 @@ void queue(const WindowEvent& w) {
     if (w.kind == WindowEvent::Kind::TouchEnded) d->queueTouchEnded(0, w.point);
 }
 
+// A 1280 x 720 show-all view in a frame of `frame` pixels, held past the frames' pool drains.
+engine::RefPtr<View> letterboxed(const Size& frame) {
+    engine::RefPtr<View> view(View::createWithRect("test", Rect(0, 0, 1280, 720)));
+    view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::SHOW_ALL);
+    view->setFrameSize(frame);
+    return view;
+}
+
 struct WindowCase {
     float width, height;
     int buttonX, buttonY;  // the button's centre in window pixels (y down)
@@ -48,9 +56,7 @@ class WindowInputTest : public UiTest, public ::testing::WithParamInterface<Wind
 
 TEST_P(WindowInputTest, ClickOnAButtonsCentrePressesItUnderLetterboxing) {
     const WindowCase& c = GetParam();
-    View* view = View::createWithRect("test", Rect(0, 0, 1280, 720));
-    view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::SHOW_ALL);
-    view->setFrameSize(Size(c.width, c.height));
+    engine::RefPtr<View> view = letterboxed(Size(c.width, c.height));
     // A 100 x 60 button centred on design (1000, 200).
     Button* b = Button::create();
     b->setScale9Enabled(true);
@@ -81,9 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{1920, 800, 249 + 1111, 800 - 222}));
 
 TEST(WindowInput, PressInABarIsIgnoredAndAHeldTouchEndsOnTheEdge) {
-    View* view = View::createWithRect("test", Rect(0, 0, 1280, 720));
-    view->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::SHOW_ALL);
-    view->setFrameSize(Size(1000, 1000));
+    engine::RefPtr<View> view = letterboxed(Size(1000, 1000));
     WindowInput input;
     EXPECT_EQ(input.translate(mouseButton(SDL_MOUSEBUTTONDOWN, 500, 100), *view).kind, WindowEvent::Kind::None);
     EXPECT_FALSE(input.isTouchHeld());
@@ -99,7 +103,7 @@ TEST(WindowInput, PressInABarIsIgnoredAndAHeldTouchEndsOnTheEdge) {
 }
 
 TEST(WindowInput, KeysMapToTheGamesKeyCodes) {
-    View* view = View::createWithRect("test", Rect(0, 0, 1280, 720));
+    engine::RefPtr<View> view = letterboxed(Size(1280, 720));
     WindowInput input;
     struct KeyCase {
         SDL_Keycode sym;
@@ -122,7 +126,7 @@ TEST(WindowInput, KeysMapToTheGamesKeyCodes) {
 }
 
 TEST(WindowInput, FocusAndCloseAreTheirOwnEvents) {
-    View* view = View::createWithRect("test", Rect(0, 0, 1280, 720));
+    engine::RefPtr<View> view = letterboxed(Size(1280, 720));
     WindowInput input;
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

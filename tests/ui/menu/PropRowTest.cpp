@@ -116,6 +116,7 @@ TEST_F(PropRowTest, DrawPricesFollowTheDaysDraws) {
     const Step steps[] = {{1000, 100, 1, "20"}, {1000, 80, 2, "50"}, {1000, 30, 3, "50"}};
     for (const Step& s : steps) {
         buy(draw);
+        scene_->removeChildByTag(UI_POPUP_AWARD_EGG);  // the egg popup done with
         EXPECT_EQ(profile()->getCoin(), s.coins) << s.draws;
         EXPECT_EQ(profile()->getDiamond(), s.diamonds) << s.draws;
         EXPECT_EQ(profile()->getRandNum(), s.draws);
@@ -123,7 +124,7 @@ TEST_F(PropRowTest, DrawPricesFollowTheDaysDraws) {
     }
     // The picture was chosen when the row was built.
     EXPECT_EQ(pricePicture(draw), "jinbi_01.png");
-    EXPECT_EQ(logsContaining("popup 110"), 3);
+    EXPECT_EQ(opened(110), 3);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sound/buy.wav", "sound/buy.wav", "sound/buy.wav"}));
 
     // The fourth costs 50 again, which 30 diamonds cannot pay.
@@ -131,7 +132,7 @@ TEST_F(PropRowTest, DrawPricesFollowTheDaysDraws) {
     EXPECT_EQ(profile()->getRandNum(), 3);
     EXPECT_EQ(profile()->getDiamond(), 30);
     EXPECT_EQ(shortageTab(), 1);
-    EXPECT_EQ(logsContaining("popup 110"), 3);
+    EXPECT_EQ(opened(110), 3);
 }
 
 TEST_F(PropRowTest, DrawRowBuiltLaterStartsFromTheDaysPrice) {

@@ -117,9 +117,9 @@ TEST_F(RolePagerTest, ButtonsOpenTheRoleAndSkillScreensOfTheCurrentPage) {
     CRoleSelcetLayout* p = pager();
     p->selectRole(1002);
     release([&](engine::Ref* s, auto t) { p->touchRole(s, t); }, nullptr);
-    EXPECT_EQ(logsContaining("popup 108"), 1);
+    EXPECT_EQ(opened(108), 1);
     release([&](engine::Ref* s, auto t) { p->touchSkill(s, t); }, nullptr);
-    EXPECT_EQ(logsContaining("popup 107"), 1);
+    EXPECT_EQ(opened(107), 1);
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sound/key.wav", "sound/key.wav"}));
 }
 

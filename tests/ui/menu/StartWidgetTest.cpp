@@ -298,7 +298,7 @@ TEST_F(StartWidgetTest, TaskButtonSlidesItsPictureAndTheCloseSlidesItBack) {
     engine::Node* picture = start->getTaskButton()->getChildByTag(CStartWidget::kTaskPictureTag);
     const engine::Vec2 home = picture->getPosition();
     start->touchOther(start->getTaskButton(), Widget::TouchEventType::ENDED);
-    EXPECT_EQ(logsContaining("popup 103"), 1);
+    EXPECT_EQ(opened(103), 1);
     frames(7);
     EXPECT_NEAR(picture->getPositionX(), home.x + 50.f, 1e-3);
     send(10, nullptr);
@@ -381,9 +381,14 @@ TEST_F(StartWidgetTest, GuideFromTheNameDialogToTheFirstDraw) {
     EXPECT_FLOAT_EQ(b->getRadius(), 100.f);
     EXPECT_EQ(countEffects(b->getGuideLayer()), effectsA - 1) << "the swipe hint is the first spotlight's own";
     hitSpotlight(b);
-    frames(1);
+    EXPECT_EQ(opened(108), 1);
+    // The role screen (for role 1001) leads its own part of the guide; here it is left at once.
+    scene_->removeChildByTag(UI_POPUP_ROLE);
+    for (int i = 0; i < 30; ++i) {
+        if (dynamic_cast<GuideScene*>(running())) engine::Director::getInstance()->popScene();
+        frames(1);
+    }
     EXPECT_EQ(running(), scene_);
-    EXPECT_EQ(logsContaining("popup 108"), 1);
 
     // The role screen's guide ends at step 4; classic then spotlights the draw each time.
     profile()->setGuideStep(4, false);
@@ -408,7 +413,7 @@ TEST_F(StartWidgetTest, GuideFromTheNameDialogToTheFirstDraw) {
     hitSpotlight(draw);
     EXPECT_EQ(profile()->getGuideStep(), 5);
     EXPECT_EQ(profile()->getRandNum(), draws + 1);
-    EXPECT_EQ(logsContaining("popup 110"), 1);
+    EXPECT_EQ(opened(110), 1);
 
     // Past the guide: no more spotlights, and 23 does nothing.
     frames(1);

@@ -3,6 +3,7 @@
 #include "ui/UiTestSupport.h"
 #include "ui/league/CNewListview.h"
 #include "ui/rewards/CDailyAward.h"
+#include "common/PopupRequests.h"
 #include "ui/rewards/CDailyRank.h"
 
 namespace {
@@ -68,6 +69,7 @@ TEST_F(CDailyAwardTest, ResultsLeadToTheAward) {
 }
 
 TEST_F(CDailyAwardTest, ClaimPaysOnceRecordsTheScoreAndOpensTheOffer) {
+    popuprequests::PopupRequests requests;
     league(4, 5000);
     CUiManage::getInstance()->show(UI_POPUP_DAILY_AWARD);
     frames(15);
@@ -82,13 +84,14 @@ TEST_F(CDailyAwardTest, ClaimPaysOnceRecordsTheScoreAndOpensTheOffer) {
     tap(award->getClaimButton());
     EXPECT_EQ(user().getCoin(), coins + 1000);
     EXPECT_EQ(user().getRunTime(), runs + 1) << "one league score update";
-    EXPECT_EQ(logsContaining("popup 116"), 1) << "the pay-pack offer at once";
+    EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), 1) << "the pay-pack offer at once";
     EXPECT_TRUE(childrenOf<CGroupUpTip>().empty());
     frames(15);
     EXPECT_EQ(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
 }
 
 TEST_F(CDailyAwardTest, FirstAboveTheGroupsTopIsPromoted) {
+    popuprequests::PopupRequests requests;
     league(1, 20000);
     CUiManage::getInstance()->show(UI_POPUP_DAILY_AWARD);
     frames(15);
@@ -100,10 +103,11 @@ TEST_F(CDailyAwardTest, FirstAboveTheGroupsTopIsPromoted) {
     EXPECT_EQ(recorder->values, std::vector<int>{1});
     EXPECT_EQ(CGroupUpTip::SnShowPay, 1);
     EXPECT_EQ(childrenOf<CGroupUpTip>().size(), 1u);
-    EXPECT_EQ(logsContaining("popup 116"), 0) << "the tip opens the offer when it closes";
+    EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), 0) << "the tip opens the offer when it closes";
 }
 
 TEST_F(CDailyAwardTest, FirstBelowTheTopMakesOneScoreUpdate) {
+    popuprequests::PopupRequests requests;
     league(1, 9500);
     CUiManage::getInstance()->show(UI_POPUP_DAILY_AWARD);
     frames(15);
@@ -111,7 +115,7 @@ TEST_F(CDailyAwardTest, FirstBelowTheTopMakesOneScoreUpdate) {
     tap(popup<CDailyAward>(UI_POPUP_DAILY_AWARD)->getClaimButton());
     EXPECT_EQ(user().getGroup(), 10);
     EXPECT_EQ(user().getRunTime(), runs + 1);
-    EXPECT_EQ(logsContaining("popup 116"), 1);
+    EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), 1);
 }
 
 }  // namespace

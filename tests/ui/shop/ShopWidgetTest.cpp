@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "ui/UiScreenSupport.h"
-#include "common/PopupRequests.h"
 #include "app/CGotTipWidget.h"
 #include "app/CTxtTipWidget.h"
 #include "data/PackPayConfigManager.h"
@@ -194,19 +193,18 @@ TEST_F(ShopWidgetTest, CloseSendsTheResumeAtOnceAndGoesLater) {
 }
 
 TEST_F(ShopWidgetTest, PayOfferFollowsOnlyWhilePacksRemain) {
-    popuprequests::PopupRequests requests;
     openShop(nullptr);
     frames(11);
-    EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), 0);
+    EXPECT_EQ(opened(UI_POPUP_SHOW_PAY), 0);
     frames(2);
-    EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), 1);
+    EXPECT_EQ(opened(UI_POPUP_SHOW_PAY), 1);
 
     scene_->removeAllChildren();
     for (const auto& [id, pack] : DataManager::getInstance()->getPackPayConfigManager()->getPackInfo())
         if (!profile()->getPackPayInfo().count(id)) profile()->addPackPayTime(id, 1, false);
     openShop(nullptr);
     frames(20);
-    EXPECT_EQ(requests.count(UI_POPUP_SHOW_PAY), 1);
+    EXPECT_EQ(opened(UI_POPUP_SHOW_PAY), 1);
 }
 
 }  // namespace
