@@ -19,6 +19,7 @@
 #include "ui/rewards/CDailyAward.h"
 #include "ui/rewards/CDailyRank.h"
 #include "ui/rewards/CSignInWidget.h"
+#include "ui/rewards/CTaskWidget.h"
 #include "ui/shop/CShopWidget.h"
 #include "ui/shop/CShowPayWidget.h"
 #include "ui/shop/CUiVip.h"
@@ -48,6 +49,7 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_START: return CStartWidget::create();
         case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, SHOP_TAB_COIN));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
+        case UI_POPUP_TASK: return CTaskWidget::create();
         case UI_POPUP_EMAIL: return CEmailWidget::create();
         case UI_POPUP_SIGN_IN: return CSignInWidget::create();
         case UI_POPUP_SET: return CSetWidget::create();
