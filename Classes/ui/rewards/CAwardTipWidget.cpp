@@ -19,15 +19,7 @@ using namespace engine;
 using engine::ui::Layout;
 using TexType = engine::ui::Widget::TextureResType;
 
-CAwardTipWidget* CAwardTipWidget::create() {
-    auto* tip = new CAwardTipWidget();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
-}
+CAwardTipWidget* CAwardTipWidget::create() { return initAutoreleased(new CAwardTipWidget()); }
 
 CAwardTipWidget::~CAwardTipWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

@@ -35,15 +35,7 @@ float vipBonus() {
 
 }  // namespace
 
-CSignAwardTip* CSignAwardTip::create() {
-    auto* tip = new CSignAwardTip();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
-}
+CSignAwardTip* CSignAwardTip::create() { return initAutoreleased(new CSignAwardTip()); }
 
 CSignAwardTip::~CSignAwardTip() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

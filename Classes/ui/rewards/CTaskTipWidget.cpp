@@ -13,13 +13,7 @@
 using namespace engine;
 
 CTaskTipWidget* CTaskTipWidget::createWithInfo(int taskId) {
-    auto* tip = new CTaskTipWidget();
-    if (tip->initWithInfo(taskId)) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
+    return initAutoreleasedWith(new CTaskTipWidget(), &CTaskTipWidget::initWithInfo, taskId);
 }
 
 CTaskTipWidget::~CTaskTipWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
