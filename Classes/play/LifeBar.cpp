@@ -80,8 +80,10 @@ float LifeBar::getShownWidth() const { return m_fullWidth * m_shownLife / m_maxL
 
 void LifeBar::redrawStencil() {
     if (!m_stencil) return;
-    m_stencil->clear();
     const float w = getShownWidth();
+    if (w == m_drawnWidth && !m_stencil->getPrimitives().empty()) return;
+    m_drawnWidth = w;
+    m_stencil->clear();
     m_stencil->drawSolidPolygon({Vec2(0.f, -kStencilHalfHeight), Vec2(0.f, kStencilHalfHeight),
                                  Vec2(w, kStencilHalfHeight), Vec2(w, -kStencilHalfHeight)},
                                 Color4F(1.f, 1.f, 1.f, 1.f));

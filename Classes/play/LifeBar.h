@@ -50,6 +50,8 @@ private:
     float m_targetLife = 0.f;
     float m_shownLife = 0.f;
     float m_fullWidth = 0.f;
+    // The width the stencil was last drawn at; a steady bar redraws nothing.
+    float m_drawnWidth = -1.f;
     bool m_fast = false;
     engine::RefPtr<engine::Scale9Sprite> m_slot;
     engine::RefPtr<engine::ClippingNode> m_clip;

@@ -226,8 +226,13 @@ bool Node::isVisibleInHierarchy() const {
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
-    const float rad = rotation_ * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Most nodes never turn: skip the trigonometry (cos 0 and sin 0 are exact).
+    float cs = 1.f, sn = 0.f;
+    if (rotation_ != 0.f || std::signbit(rotation_)) {
+        const float rad = rotation_ * kDegToRad;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     // Clockwise rotation with y up, applied after the scale.
     AffineTransform t;
     t.a = cs * scaleX_;

@@ -1,5 +1,7 @@
 #include "engine/draw/LabelAtlas.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/draw/FontMetrics.h"
@@ -40,7 +42,10 @@ void LabelAtlas::setString(const std::string& text) {
 }
 
 void LabelAtlas::relayout() {
-    const size_t count = decodeUtf8(text_).size();
+    // One cell a code point, each stray byte one (as the decoder reads it),
+    // counted in place: the score label relays out every frame.
+    size_t count = 0;
+    for (size_t at = 0; at < text_.size(); ++count) at += std::max<size_t>(1, utf8CharLength(text_, at));
     setContentSize(Size(static_cast<float>(count) * static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)));
 }
 

@@ -23,12 +23,17 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     output_->setMusicVolume(musicVolume_);
 }
 
-namespace {
-// The file as the output can open it; "" when it is not there.
-std::string resolved(const std::string& file) {
-    return FileUtils::getInstance()->isFileExist(file) ? FileUtils::getInstance()->fullPathForFilename(file) : "";
+const std::string& Audio::resolved(const std::string& file) {
+    const FileUtils* files = FileUtils::getInstance();
+    if (files->getSearchPaths() != resolvedSearchPaths_) {
+        resolvedFiles_.clear();
+        resolvedSearchPaths_ = files->getSearchPaths();
+    }
+    auto it = resolvedFiles_.find(file);
+    if (it == resolvedFiles_.end())
+        it = resolvedFiles_.emplace(file, files->isFileExist(file) ? files->fullPathForFilename(file) : "").first;
+    return it->second;
 }
-}  // namespace
 
 Audio* Audio::getInstance() {
     static Audio instance;
@@ -36,7 +41,7 @@ Audio* Audio::getInstance() {
 }
 
 void Audio::noteMissing(const std::string& file) {
-    if (FileUtils::getInstance()->isFileExist(file)) return;
+    if (!resolved(file).empty()) return;
     // Once per name: a button sound missing from the assets must not flood the log.
     if (reportedMissing_.insert(file).second) log("audio: sound file \"%s\" not found", file.c_str());
 }
@@ -56,7 +61,7 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     started_.push_back(s);
     if (loop) loopingEffects_.insert(id);
     if (output_) {
-        if (std::string path = resolved(file); !path.empty()) output_->playEffect(id, path, loop, s.pan, s.gain);
+        if (const std::string& path = resolved(file); !path.empty()) output_->playEffect(id, path, loop, s.pan, s.gain);
     }
     return id;
 }
@@ -99,7 +104,7 @@ void Audio::playMusic(const std::string& file, bool loop) {
     s.loop = loop;
     started_.push_back(std::move(s));
     if (output_) {
-        if (std::string path = resolved(file); !path.empty()) output_->playMusic(path, loop);
+        if (const std::string& path = resolved(file); !path.empty()) output_->playMusic(path, loop);
         else output_->stopMusic();
     }
 }
@@ -144,6 +149,8 @@ void Audio::reset() {
     end();
     nextId_ = 1;
     reportedMissing_.clear();
+    resolvedFiles_.clear();
+    resolvedSearchPaths_.clear();
     effectsVolume_ = 1.f;
     musicVolume_ = 1.f;
     started_.clear();

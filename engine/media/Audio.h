@@ -9,6 +9,7 @@
 // playing) stay the ones above, so a game runs the same either way. Game
 // thread only.
 #pragma once
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,6 +94,10 @@ private:
     Audio();
     ~Audio();
     void noteMissing(const std::string& file);
+    // The file as the output can open it; "" when it is not there. Looked up
+    // once a name while the search paths stay the same: a run starts effects
+    // many times a second, and each look-up asks the file system.
+    const std::string& resolved(const std::string& file);
 
     unsigned nextId_ = 1;
     std::set<unsigned> loopingEffects_;
@@ -105,6 +110,8 @@ private:
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
     std::vector<Started> started_;
+    std::map<std::string, std::string, std::less<>> resolvedFiles_;
+    std::vector<std::string> resolvedSearchPaths_;
     std::unique_ptr<AudioOutput> output_;
 };
 

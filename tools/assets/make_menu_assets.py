@@ -79,6 +79,15 @@ START_FRAMES = [
     ("shop/vip1tequan_01.png", 300, 60), ("shop/vip2tequan_01.png", 300, 60), ("shop/svip_ico.png", 100, 100),
     ("shop/yueka.png", 200, 120), ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
     ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
+    # league side panel and its daily-task tab
+    ("task/meirijinsai_01.png", 150, 70), ("task/meirijinsai_02.png", 150, 70),
+    ("task/meirirenwu_01.png", 150, 70), ("task/meirirenwu_02.png", 150, 70),
+    ("start/shezhi_01.png", 66, 66), ("start/shezhi_02.png", 66, 66),
+    ("start/vip_01.png", 120, 65), ("start/vip_02.png", 120, 65),
+    ("start/email_01.png", 120, 65), ("start/email_02.png", 120, 65),
+    ("start/fenzu_01.png", 358, 65), ("start/fenzu_02.png", 358, 65),
+    ("start/dailybk.png", 64, 64), ("task/anniu_01.png", 130, 60), ("start/yiduijingbi_01.png", 80, 80),
+    ("start/rt_zuanshianniu_01.png", 130, 70), ("start/rt_zuanshianniu_02.png", 130, 70),
 ]
 
 

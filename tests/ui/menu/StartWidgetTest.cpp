@@ -4,11 +4,14 @@
 #include "data/RoleConfigManager.h"
 #include "data/Util.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/RichText.h"
 #include "play/PlayScene.h"
+#include "data/TaskConfigManager.h"
+#include "ui/league/CNewListview.h"
 #include "ui/league/CRankLayout.h"
 #include "ui/menu/CRoleSelcetLayout.h"
 #include "ui/menu/CStartGoldNode.h"
@@ -18,7 +21,6 @@
 
 using namespace uitest;
 using engine::ui::Widget;
-using Requests = std::vector<std::string>;
 
 namespace {
 
@@ -26,9 +28,7 @@ class StartWidgetTest : public ScreenEnv {
 protected:
     CStartWidget* openStart() {
         CUiManage::getInstance()->show(UI_POPUP_START);
-        auto* start = dynamic_cast<CStartWidget*>(scene_->getChildByTag(UI_POPUP_START));
-        if (start) start->getRankLayout()->clearRequests();
-        return start;
+        return dynamic_cast<CStartWidget*>(scene_->getChildByTag(UI_POPUP_START));
     }
     static void press(CStartWidget* start, engine::ui::Button* button) {
         start->touchStart(button, Widget::TouchEventType::ENDED);
@@ -54,6 +54,18 @@ protected:
         frames(1);
     }
     static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+    // Renames the player behind the panel's back; the panel's own row shows
+    // the name only once it is redrawn.
+    static std::string renameBehind() {
+        static int n = 0;
+        const std::string name = "玩家" + std::to_string(++n);
+        EXPECT_EQ(profile()->setNickName(name, false), 0);
+        return name;
+    }
+    static bool ownRowShows(CStartWidget* start, const std::string& name) {
+        const std::vector<std::string> texts = textsUnder(start->getRankLayout()->getOwnRow());
+        return std::find(texts.begin(), texts.end(), name) != texts.end();
+    }
 };
 
 TEST_F(StartWidgetTest, BuildsAtFullSizeWithItsParts) {
@@ -189,41 +201,94 @@ TEST_F(StartWidgetTest, ClassicAndBackSwapThePanels) {
 }
 
 TEST_F(StartWidgetTest, EveryRefreshIdDoesItsOneThing) {
-    CStartWidget* start = openStart();
-    CRankLayout* rank = start->getRankLayout();
-    int anything = 1;
+    // What the league panel shows after a refresh, each part changed behind
+    // its back first: a new name (own row redrawn), the list replaced, the
+    // countdown restarted, the daily tasks all done (page rebuilt), the
+    // daily-task badge, a stale mail badge over an empty mailbox.
+    struct Shown {
+        bool renamed, rebuilt, reset, allDone, taskTip, mailTip;
+        bool operator==(const Shown&) const = default;
+    };
     struct Case {
         int id;
         bool withData;
-        Requests league;
+        Shown shown;
     };
+    constexpr Shown kNone{false, false, false, false, true, true};
     const Case cases[] = {
-        {15, true, {"buildRankInfo", "resetGroupTime"}},
-        {15, false, {"updateRankInfo"}},
-        {17, false, {"buildDailyTask"}},
-        {18, false, {"refrushDailyTaskTip"}},
-        {20, false, {"refrushMailTip"}},
-        {19, false, {"updateRankInfo"}},
-        {12, true, {"updateRankInfo"}},
-        {14, true, {"updateRankInfo"}},
+        {15, true, {true, true, true, false, true, true}},
+        {15, false, {true, false, false, false, true, true}},
+        {17, false, {false, false, false, true, false, true}},
+        {18, false, {false, false, false, false, false, true}},
+        {20, false, {false, false, false, false, true, false}},
+        {19, false, {true, false, false, false, true, true}},
+        {12, true, {true, false, false, false, true, true}},
+        {14, true, {true, false, false, false, true, true}},
         // No data where an id is needed, ids without an action: nothing.
-        {11, false, {}}, {12, false, {}}, {13, false, {}}, {14, false, {}}, {16, false, {}},
-        {21, false, {}}, {22, true, {}}, {99, true, {}}, {0, false, {}},
+        {11, false, kNone}, {12, false, kNone}, {13, false, kNone}, {14, false, kNone}, {16, false, kNone},
+        {21, false, kNone}, {22, true, kNone}, {99, true, kNone}, {0, false, kNone},
+        // A null payload and another message kind.
+        {-1, false, kNone}, {-2, false, kNone},
     };
+    int daily = 0;
+    for (const auto& [id, row] : DataManager::getInstance()->getTaskConfigManager()->getTaskInfos())
+        if (isDailyTask(id)) daily = id;
+    ASSERT_NE(daily, 0);
     for (const Case& c : cases) {
+        resetProfile();
+        while (!profile()->getMails().empty()) profile()->removeOneMail(profile()->getMails().begin()->first, false);
+        _taskUserInfo& tasks = profile()->getTaskUserInfos();
+        tasks.tasks = {{daily, -2}};
+        tasks.dailyDoneCount = 1;
+        CStartWidget* start = openStart();
+        ASSERT_NE(start, nullptr);
+        CRankLayout* rank = start->getRankLayout();
+        // Held, so that a new list cannot take the old one's address.
+        const engine::RefPtr<CNewListview> list(rank->getRankList());
+        const int seconds = rank->getSecondsLeft();
+
+        const std::string name = renameBehind();
+        profile()->setGroupTime(Util::getCurTime(true) - 3600, false);
+        tasks.dailyDoneCount = -1;
+        rank->getMailTip()->setVisible(true);
+
+        int anything = 1;
         int role = 1003;
         int skill = 1001;
         void* data = c.withData ? (c.id == 12 ? static_cast<void*>(&role) : c.id == 14 ? &skill : &anything) : nullptr;
-        rank->clearRequests();
-        EXPECT_EQ(send(c.id, data), 0);
-        EXPECT_EQ(rank->getRequests(), c.league) << "id " << c.id;
+        if (c.id == -1) {
+            CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, nullptr);
+        } else if (c.id == -2) {
+            MSGDATA payload(15, nullptr);
+            EXPECT_EQ(start->handleMsg(WIDGET_MSG_RELAY_RESUME, &payload), 0);
+        } else {
+            EXPECT_EQ(send(c.id, data), 0);
+        }
+        const Shown shown{ownRowShows(start, name), rank->getRankList() != list.get(), rank->getSecondsLeft() != seconds,
+                          !textsUnder(rank->getTaskPage()).empty() &&
+                              textsUnder(rank->getTaskPage()).front() == "今日任务已完成！",
+                          rank->getTaskTip()->isVisible(), rank->getMailTip()->isVisible()};
+        EXPECT_EQ(shown, c.shown) << "id " << c.id;
+        start->removeFromParent();
+        frames(1);
     }
-    // A null payload and other message kinds are ignored.
-    rank->clearRequests();
-    CUiManage::getInstance()->sendMessage(WIDGET_MSG_START_REFRESH, nullptr);
-    MSGDATA payload(15, nullptr);
-    EXPECT_EQ(start->handleMsg(WIDGET_MSG_RELAY_RESUME, &payload), 0);
-    EXPECT_TRUE(rank->getRequests().empty());
+}
+
+TEST_F(StartWidgetTest, MailBadgeFollowsTheFirstAndTheLastMail) {
+    while (!profile()->getMails().empty()) profile()->removeOneMail(profile()->getMails().begin()->first, false);
+    CStartWidget* start = openStart();
+    engine::Node* badge = start->getRankLayout()->getMailTip();
+    EXPECT_FALSE(badge->isVisible());
+    _mailMsg mail;
+    mail.title = "t";
+    for (int i = 0; i < 2; ++i) {
+        profile()->pushOneMail(mail, false);
+        EXPECT_TRUE(badge->isVisible()) << i;
+    }
+    profile()->removeOneMail(profile()->getMails().begin()->first, false);
+    EXPECT_TRUE(badge->isVisible()) << "one mail left";
+    profile()->removeOneMail(profile()->getMails().begin()->first, false);
+    EXPECT_FALSE(badge->isVisible());
 }
 
 TEST_F(StartWidgetTest, RoleRefreshesRedrawThePager) {
@@ -231,7 +296,6 @@ TEST_F(StartWidgetTest, RoleRefreshesRedrawThePager) {
     own(1004);
     profile()->setCoin(100000, false);
     CStartWidget* start = openStart();
-    CRankLayout* rank = start->getRankLayout();
     // A level raised behind the pager's back shows only once its refresh arrives.
     const auto raised = [&](int role) {
         const std::string before = scoreShown(start, role);
@@ -242,13 +306,14 @@ TEST_F(StartWidgetTest, RoleRefreshesRedrawThePager) {
 
     // 11: that role; the league row only for the selected role.
     std::string before = raised(1004);
+    std::string name = renameBehind();
     int role = 1004;
     send(11, &role);
     EXPECT_NE(scoreShown(start, 1004), before);
-    EXPECT_TRUE(rank->getRequests().empty());
+    EXPECT_FALSE(ownRowShows(start, name));
     role = profile()->getCurSelRole();
     send(11, &role);
-    EXPECT_EQ(rank->getRequests(), Requests{"updateRankInfo"});
+    EXPECT_TRUE(ownRowShows(start, name));
 
     // 12 turns the pager.
     role = 1003;
@@ -257,15 +322,15 @@ TEST_F(StartWidgetTest, RoleRefreshesRedrawThePager) {
 
     // 13: every owned role carrying the skill (all carry the first skill here).
     before = raised(1003);
-    rank->clearRequests();
+    name = renameBehind();
     int skill = 1004;  // carried by nobody
     send(13, &skill);
     EXPECT_EQ(scoreShown(start, 1003), before);
-    EXPECT_TRUE(rank->getRequests().empty());
+    EXPECT_FALSE(ownRowShows(start, name));
     skill = 1001;
     send(13, &skill);
     EXPECT_NE(scoreShown(start, 1003), before);
-    EXPECT_EQ(rank->getRequests(), Requests{"updateRankInfo"});
+    EXPECT_TRUE(ownRowShows(start, name));
 
     // 19: every owned role.
     before = raised(1001);
