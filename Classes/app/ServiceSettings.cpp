@@ -27,6 +27,11 @@ const ServiceSettings& ServiceSettings::get() { return instance(); }
 
 void ServiceSettings::reload() { instance() = load(); }
 
+void ServiceSettings::setWebEndpoint(const std::string& endpoint, double timeout) {
+    instance().webEndpoint = endpoint;
+    instance().webTimeout = timeout;
+}
+
 ServiceSettings ServiceSettings::load() {
     ServiceSettings s;
     engine::FileUtils* files = engine::FileUtils::getInstance();
@@ -46,6 +51,7 @@ ServiceSettings ServiceSettings::load() {
     take(j, "renrenAppKey", s.renrenAppKey);
     take(j, "renrenAppSecret", s.renrenAppSecret);
     take(j, "webRoot", s.webRoot);
+    take(j, "webEndpoint", s.webEndpoint);
     if (auto c = j.find("contacts"); c != j.end() && c->is_object()) {
         take(*c, "company", s.contacts.company);
         take(*c, "serviceQQ", s.contacts.serviceQQ);

@@ -19,6 +19,9 @@ public:
     static const ServiceSettings& get();
     // Reads the file again (tests, or a host that changed it).
     static void reload();
+    // Points the web service elsewhere until the next reload (a test's
+    // loopback server).
+    static void setWebEndpoint(const std::string& endpoint, double timeout = 0);
 
     std::string analyticsAppKey;
     std::string qqAppId;
@@ -28,6 +31,10 @@ public:
     std::string renrenAppKey;
     std::string renrenAppSecret;
     std::string webRoot;
+    // Scheme and host of the maker's web service (the gift-code exchange).
+    std::string webEndpoint;
+    // Seconds a web request may take in all; 0 keeps the HTTP client's default.
+    double webTimeout = 0;
     // The maker's contact lines of the settings' version page.
     struct Contacts {
         std::string company;

@@ -16,6 +16,7 @@
 #include "ui/menu/CStartWidget.h"
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/rewards/CAwardWidget.h"
+#include "ui/rewards/CCodeWidget.h"
 #include "ui/rewards/CDailyAward.h"
 #include "ui/rewards/CDailyRank.h"
 #include "ui/rewards/CSignInWidget.h"
@@ -62,10 +63,10 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_DAILY_AWARD: return CDailyAward::create();
         case UI_POPUP_VIP: return CUiVip::create();
         case UI_POPUP_SHOW_PAY: return CShowPayWidget::createWithType(paramOr(param, CShowPayWidget::kDefaultOffer));
+        case UI_POPUP_CODE: return CCodeWidget::create();
         default:
-            // 109 and ids outside the table have no popup; the others are screens still to come.
-            if (id >= UI_POPUP_START && id <= UI_POPUP_CODE && id != UI_POPUP_NONE_109 && id != 117 && id != 118)
-                engine::log("popup %d is not built yet", id);
+            // 109, 117 and 118 have never had a popup; any other id is a caller's mistake.
+            if (id != UI_POPUP_NONE_109 && id != 117 && id != 118) engine::log("popup %d is not in the table", id);
             return nullptr;
     }
 }

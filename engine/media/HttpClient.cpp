@@ -226,6 +226,18 @@ private:
     std::vector<HttpRequest*> abandoned_;
 };
 
+std::string HttpClient::escapeQueryValue(const std::string& text) {
+    CURL* handle = curl_easy_init();
+    if (!handle) return "";
+    std::string out;
+    if (char* escaped = curl_easy_escape(handle, text.data(), static_cast<int>(text.size()))) {
+        out = escaped;
+        curl_free(escaped);
+    }
+    curl_easy_cleanup(handle);
+    return out;
+}
+
 HttpClient* HttpClient::getInstance() {
     if (!g_instance) g_instance = new HttpClient();
     return g_instance;

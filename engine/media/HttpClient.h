@@ -9,6 +9,7 @@
 // until the callback has run.
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/media/HttpRequest.h"
 #include "engine/media/HttpResponse.h"
@@ -26,6 +27,10 @@ public:
     // Queues the request. Game thread only. A request without a URL fails
     // (its callback still runs, on a later frame).
     void send(HttpRequest* request);
+
+    // `text` percent-encoded by libcurl for use as one query value (letters,
+    // digits and "-._~" pass unchanged). Empty when curl cannot encode it.
+    static std::string escapeQueryValue(const std::string& text);
 
     // Requests sent whose callbacks have not run yet.
     int getPendingCount() const { return pending_; }

@@ -194,7 +194,7 @@ TEST_F(HeadBarTest, ButtonsOpenTheirPopupsAndTheVideo) {
     bar->touchTabBt(bar->getFreeButton(), T::ENDED);
     bar->touchShowAds(bar->getVideoButton(), T::ENDED);
     EXPECT_EQ(requests_.count(UI_POPUP_SHOW_PAY), 1);
-    EXPECT_EQ(logsContaining("popup 119 is not built yet"), 1) << "on touch ended only";
+    EXPECT_EQ(requests_.count(UI_POPUP_CODE), 1) << "on touch ended only";
     EXPECT_EQ(videosAsked_, 1);
 }
 

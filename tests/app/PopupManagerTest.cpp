@@ -129,14 +129,13 @@ TEST_F(PopupManagerTest, ThePopupGetsItsParameter) {
     EXPECT_EQ(static_cast<ProbePopup*>(scene_->getChildByTag(UI_POPUP_CODE))->param, -1);
 }
 
-TEST_F(PopupManagerTest, APopupNotBuiltYetLogsOneLineAndOpensNothing) {
+TEST_F(PopupManagerTest, AnIdOutsideTheTableLogsOneLineAndOpensNothing) {
     UiPopupTable::setStandIn(nullptr);
-    CUiManage::getInstance()->show(UI_POPUP_CODE, UI_OPERATOR_SHOW, nullptr, scene_);
-    EXPECT_EQ(logsContaining("popup 119 is not built yet"), 1);
-    CUiManage::getInstance()->show(109, UI_OPERATOR_SHOW, nullptr, scene_);
     CUiManage::getInstance()->show(130, UI_OPERATOR_SHOW, nullptr, scene_);
+    EXPECT_EQ(logsContaining("popup 130 is not in the table"), 1);
+    for (int id : {109, 117, 118}) CUiManage::getInstance()->show(id, UI_OPERATOR_SHOW, nullptr, scene_);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);
-    EXPECT_EQ(logs_.size(), 1u) << "ids without a popup say nothing";
+    EXPECT_EQ(logs_.size(), 1u) << "the ids that never had a popup say nothing";
 }
 
 TEST_F(PopupManagerTest, MainSceneOpensTheSignInOrTheStartScreenByTheDay) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/LoopbackHttpServer.h"
 #include "engine/core/Director.h"
 #include "engine/media/HttpClient.h"
 #include "engine/core/Ref.h"
@@ -30,92 +31,19 @@ namespace {
 //   /ok      200 "hello"        /missing 404 "nope"
 //   /big     200, 64 KiB        /silent  reads the request, never answers
 //   /close   closes the connection without a reply
-class LoopbackServer {
+class LoopbackServer : public loopback::HttpServer {
 public:
-    LoopbackServer() {
-        listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listenFd_, 16) != 0)
-            return;
-        socklen_t len = sizeof addr;
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        acceptor_ = std::thread([this] { acceptLoop(); });
-    }
-
-    ~LoopbackServer() {
-        stop_ = true;
-        if (acceptor_.joinable()) acceptor_.join();
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (auto& t : handlers_) t.join();
-        ::close(listenFd_);
-    }
-
-    int port() const { return port_; }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    LoopbackServer() : HttpServer(&route) {}
 
 private:
-    void acceptLoop() {
-        while (!stop_) {
-            pollfd p{listenFd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int fd = ::accept(listenFd_, nullptr, nullptr);
-            if (fd < 0) continue;
-            std::lock_guard<std::mutex> lock(mutex_);
-            handlers_.emplace_back([this, fd] { serve(fd); });
-        }
+    static loopback::Reply route(const std::string& path) {
+        using loopback::Reply;
+        if (path == "/ok") return Reply::answer("200 OK", "hello");
+        if (path == "/missing") return Reply::answer("404 Not Found", "nope");
+        if (path == "/big") return Reply::answer("200 OK", std::string(64 * 1024, 'x'));
+        if (path == "/silent") return Reply::silent();
+        return Reply::close();
     }
-
-    void serve(int fd) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos && !stop_) {
-            pollfd p{fd, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-            if (n <= 0) break;
-            request.append(buf, static_cast<size_t>(n));
-        }
-        const size_t sp1 = request.find(' ');
-        const size_t sp2 = request.find(' ', sp1 + 1);
-        const std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
-        if (path == "/ok") {
-            reply(fd, "200 OK", "hello");
-        } else if (path == "/missing") {
-            reply(fd, "404 Not Found", "nope");
-        } else if (path == "/big") {
-            reply(fd, "200 OK", std::string(64 * 1024, 'x'));
-        } else if (path == "/silent") {
-            while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ::close(fd);  // "/close" and everything else: no reply
-    }
-
-    static void reply(int fd, const std::string& status, const std::string& body) {
-        const std::string head = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-        const std::string all = head + body;
-        size_t sent = 0;
-        while (sent < all.size()) {
-            const ssize_t n = ::send(fd, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
-        }
-    }
-
-    int listenFd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread acceptor_;
-    std::mutex mutex_;
-    std::vector<std::thread> handlers_;
 };
 
 // A port nobody listens on: bound once, then closed.
