@@ -43,13 +43,8 @@ std::string formatted(const char* pattern, int value) {
 
 CGotTipWidget* CGotTipWidget::createWithInfo(const std::string& title, const std::string& message,
                                              const AwardList& awards, std::function<void()> onClose) {
-    auto* tip = new CGotTipWidget();
-    if (tip->initWithInfo(title, message, awards, std::move(onClose))) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
+    return initAutoreleasedWith(new CGotTipWidget(), &CGotTipWidget::initWithInfo, title, message, awards,
+                                std::move(onClose));
 }
 
 std::string CGotTipWidget::pictureOf(int awardId) {

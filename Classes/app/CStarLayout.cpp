@@ -6,13 +6,7 @@ using namespace engine;
 
 CStarLayout* CStarLayout::createWithInfo(const std::string& litImage, const std::string& emptyImage, int lit,
                                          int total, float gap) {
-    auto* row = new CStarLayout();
-    if (row->initWithInfo(litImage, emptyImage, lit, total, gap)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
+    return initAutoreleasedWith(new CStarLayout(), &CStarLayout::initWithInfo, litImage, emptyImage, lit, total, gap);
 }
 
 bool CStarLayout::initWithInfo(const std::string& litImage, const std::string& emptyImage, int lit, int total,

@@ -12,13 +12,7 @@ constexpr float kGrowSeconds = 0.2f;
 }  // namespace
 
 CTxtTipWidget* CTxtTipWidget::createWithStr(const std::string& text, const Vec2& position) {
-    auto* tip = new CTxtTipWidget();
-    if (tip->initWithStr(text, position)) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
+    return initAutoreleasedWith(new CTxtTipWidget(), &CTxtTipWidget::initWithStr, text, position);
 }
 
 bool CTxtTipWidget::initWithStr(const std::string& text, const Vec2& position) {

@@ -80,15 +80,7 @@ const char* InitScene::nextSceneName(int guideStep) {
     return "main scene";
 }
 
-InitScene* InitScene::create() {
-    auto* scene = new InitScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+InitScene* InitScene::create() { return initAutoreleased(new InitScene()); }
 
 InitScene::~InitScene() {
     if (m_progressBar) m_progressBar->release();

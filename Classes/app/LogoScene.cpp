@@ -10,15 +10,7 @@
 
 using namespace engine;
 
-LogoScene* LogoScene::create() {
-    auto* scene = new LogoScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+LogoScene* LogoScene::create() { return initAutoreleased(new LogoScene()); }
 
 LogoScene::~LogoScene() {
     if (m_background) m_background->release();

@@ -5,15 +5,7 @@
 #include "data/UserDataManager.h"
 #include "data/Util.h"
 
-MainScene* MainScene::create() {
-    auto* scene = new MainScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+MainScene* MainScene::create() { return engine::initAutoreleased(new MainScene()); }
 
 MainScene::~MainScene() {
     // A later scene may have made itself active meanwhile; only our own mark goes.

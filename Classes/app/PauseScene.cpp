@@ -17,15 +17,7 @@ namespace {
 constexpr float kResumeSeconds = 3.5f;
 }
 
-PauseScene* PauseScene::create(Sprite* screenshot) {
-    auto* scene = new PauseScene();
-    if (scene->init(screenshot)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+PauseScene* PauseScene::create(Sprite* screenshot) { return initAutoreleased(new PauseScene(), screenshot); }
 
 PauseScene::~PauseScene() {
     if (m_digits) m_digits->release();

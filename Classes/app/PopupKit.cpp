@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/ui/Layout.h"
+
 #include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
@@ -41,6 +43,29 @@ Scale9Sprite* makePlate(const std::string& frame, const Size& size) {
     Scale9Sprite* plate = Scale9Sprite::createWithSpriteFrameName(frame);
     plate->setContentSize(size);
     return plate;
+}
+
+ui::Layout* makePlateLayout(const std::string& frame, const Size& size) {
+    ui::Layout* layout = ui::Layout::create();
+    layout->setBackGroundImage(frame, ui::Widget::TextureResType::PLIST);
+    layout->setBackGroundImageScale9Enabled(true);
+    layout->setContentSize(size);
+    return layout;
+}
+
+ui::Layout* addTabPage(Node* frame, const Size& size, bool shown) {
+    ui::Layout* page = ui::Layout::create();
+    page->setContentSize(size);
+    page->setPosition(Vec2(15, 15));
+    page->setVisible(shown);
+    frame->addChild(page);
+    return page;
+}
+
+Node* placed(Node* node, const Vec2& anchor, const Vec2& at) {
+    node->setAnchorPoint(anchor);
+    node->setPosition(at);
+    return node;
 }
 
 bool switchTab(ui::CheckBox* touched, ui::CheckBox*& chosen) {

@@ -15,6 +15,7 @@ class Scale9Sprite;
 namespace ui {
 class Button;
 class CheckBox;
+class Layout;
 }
 }  // namespace engine
 
@@ -43,6 +44,15 @@ engine::ui::Button* makeButton(const std::string& normal, const std::string& pre
 
 // A nine-slice sheet frame at `size`.
 engine::Scale9Sprite* makePlate(const std::string& frame, const engine::Size& size);
+
+// A layout of `size` on a nine-slice sheet frame.
+engine::ui::Layout* makePlateLayout(const std::string& frame, const engine::Size& size);
+
+// A tab's page: a plain layout of `size` at (15, 15) in `frame`, shown or not.
+engine::ui::Layout* addTabPage(engine::Node* frame, const engine::Size& size, bool shown);
+
+// `node` with its anchor at `anchor`, placed at `at`; returned for adding.
+engine::Node* placed(engine::Node* node, const engine::Vec2& anchor, const engine::Vec2& at);
 
 inline bool isEnded(engine::ui::Widget::TouchEventType type) {
     return type == engine::ui::Widget::TouchEventType::ENDED;

@@ -11,15 +11,7 @@
 
 using namespace engine;
 
-RelayRoleItem* RelayRoleItem::create(const _relay_role& offer) {
-    auto* item = new RelayRoleItem();
-    if (item->init(offer)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
-}
+RelayRoleItem* RelayRoleItem::create(const _relay_role& offer) { return initAutoreleased(new RelayRoleItem(), offer); }
 
 RelayRoleItem::~RelayRoleItem() {
     if (m_select) m_select->release();

@@ -57,13 +57,7 @@ std::string formatted(const char* pattern, int value) {
 }  // namespace
 
 RelayScene* RelayScene::create(Sprite* screenshot, float incentiveDistance, float relayDistance) {
-    auto* scene = new RelayScene();
-    if (scene->init(screenshot, incentiveDistance, relayDistance)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return initAutoreleased(new RelayScene(), screenshot, incentiveDistance, relayDistance);
 }
 
 RelayScene::~RelayScene() {

@@ -4,15 +4,7 @@
 #include "data/Util.h"
 #include "engine/media/Audio.h"
 
-ResultScene* ResultScene::create() {
-    auto* scene = new ResultScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+ResultScene* ResultScene::create() { return engine::initAutoreleased(new ResultScene()); }
 
 bool ResultScene::init() {
     if (!Scene::init()) return false;

@@ -46,6 +46,17 @@ ServiceSettings ServiceSettings::load() {
     take(j, "renrenAppKey", s.renrenAppKey);
     take(j, "renrenAppSecret", s.renrenAppSecret);
     take(j, "webRoot", s.webRoot);
+    if (auto c = j.find("contacts"); c != j.end() && c->is_object()) {
+        take(*c, "company", s.contacts.company);
+        take(*c, "serviceQQ", s.contacts.serviceQQ);
+        take(*c, "playerGroupQQ", s.contacts.playerGroupQQ);
+        take(*c, "weChatAccount", s.contacts.weChatAccount);
+        take(*c, "weibo", s.contacts.weibo);
+        take(*c, "website", s.contacts.website);
+        take(*c, "email", s.contacts.email);
+    } else {
+        engine::log("%s: no \"contacts\" object; the contact lines stay empty", kFile);
+    }
     auto pairs = j.find("weChat");
     if (pairs == j.end() || !pairs->is_array() || pairs->size() != 2) {
         engine::log("%s: \"weChat\" is not a list of two pairs; they stay empty", kFile);

@@ -1,5 +1,5 @@
 // The keys of the outside services (analytics, the share platforms) and the
-// maker's web root, read once from the settings file "config/services.json"
+// maker's web root and contact lines, read once from the settings file "config/services.json"
 // rather than built into the code. The values are never logged or shown: a
 // missing or broken file, or a missing entry, is logged by name only and
 // leaves that value empty.
@@ -28,6 +28,16 @@ public:
     std::string renrenAppKey;
     std::string renrenAppSecret;
     std::string webRoot;
+    // The maker's contact lines of the settings' version page.
+    struct Contacts {
+        std::string company;
+        std::string serviceQQ;
+        std::string playerGroupQQ;
+        std::string weChatAccount;
+        std::string weibo;
+        std::string website;
+        std::string email;
+    } contacts;
 
 private:
     static ServiceSettings& instance();

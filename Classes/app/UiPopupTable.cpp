@@ -7,7 +7,11 @@
 #include "data/UserDataManager.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
+#include "ui/league/CEmailWidget.h"
+#include "ui/league/CGroupWidget.h"
+#include "ui/league/CPaperWidget.h"
 #include "ui/menu/CRoleWidget2.h"
+#include "ui/menu/CSetWidget.h"
 #include "ui/menu/CSkillWidget2.h"
 #include "ui/menu/CStartWidget.h"
 #include "ui/menu/CTipShopDialog.h"
@@ -15,6 +19,7 @@
 #include "ui/rewards/CDailyAward.h"
 #include "ui/rewards/CDailyRank.h"
 #include "ui/rewards/CSignInWidget.h"
+#include "ui/rewards/CTaskWidget.h"
 #include "ui/shop/CShopWidget.h"
 #include "ui/shop/CShowPayWidget.h"
 #include "ui/shop/CUiVip.h"
@@ -44,10 +49,15 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
         case UI_POPUP_START: return CStartWidget::create();
         case UI_POPUP_SHOP: return CShopWidget::create(paramOr(param, SHOP_TAB_COIN));
         case UI_POPUP_TIP_SHOP: return CTipShopDialog::create(paramOr(param, 2));
+        case UI_POPUP_TASK: return CTaskWidget::create();
+        case UI_POPUP_EMAIL: return CEmailWidget::create();
         case UI_POPUP_SIGN_IN: return CSignInWidget::create();
+        case UI_POPUP_SET: return CSetWidget::create();
         case UI_POPUP_SKILL: return CSkillWidget2::createWithSkillId(paramOr(param, profile()->getCurSkill()));
         case UI_POPUP_ROLE: return CRoleWidget2::createWithRoleId(paramOr(param, profile()->getCurSelRole()));
         case UI_POPUP_AWARD_EGG: return CAwardWidget::create();
+        case UI_POPUP_PAPER: return param ? CPaperWidget::create(paramOr(param, 0)) : nullptr;
+        case UI_POPUP_GROUP: return CGroupWidget::create();
         case UI_POPUP_DAILY_RANK: return CDailyRank::create();
         case UI_POPUP_DAILY_AWARD: return CDailyAward::create();
         case UI_POPUP_VIP: return CUiVip::create();

@@ -42,15 +42,7 @@ RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDat
 
 }  // namespace
 
-ControlLayer* ControlLayer::create() {
-    auto* layer = new ControlLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+ControlLayer* ControlLayer::create() { return initAutoreleased(new ControlLayer()); }
 
 ControlLayer::~ControlLayer() {
     if (m_rollPicture) m_rollPicture->release();

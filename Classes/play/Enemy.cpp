@@ -17,13 +17,7 @@
 using namespace engine;
 
 Enemy* Enemy::create(int code, int side, float speed, const Vec2& position) {
-    auto* enemy = new Enemy();
-    if (enemy->init(code, side, speed, position)) {
-        enemy->autorelease();
-        return enemy;
-    }
-    delete enemy;
-    return nullptr;
+    return initAutoreleased(new Enemy(), code, side, speed, position);
 }
 
 bool Enemy::init(int code, int side, float speed, const Vec2& position) {

@@ -121,15 +121,7 @@ float segmentRight(const TMXTiledMap* map) { return map->getPositionX() + map->g
 
 // --- creation -------------------------------------------------------------------
 
-MapLayer* MapLayer::create(int levelCode) {
-    auto* layer = new MapLayer();
-    if (layer->init(levelCode)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+MapLayer* MapLayer::create(int levelCode) { return initAutoreleased(new MapLayer(), levelCode); }
 
 namespace {
 

@@ -23,15 +23,7 @@ constexpr int kMonsterFlying = 1;
 constexpr int kMonsterRunning = 2;
 }  // namespace
 
-Monster* Monster::create(int code, const Vec2& position) {
-    auto* monster = new Monster();
-    if (monster->init(code, position)) {
-        monster->autorelease();
-        return monster;
-    }
-    delete monster;
-    return nullptr;
-}
+Monster* Monster::create(int code, const Vec2& position) { return initAutoreleased(new Monster(), code, position); }
 
 Monster::~Monster() {
     if (m_figure) m_figure->release();

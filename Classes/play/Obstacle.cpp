@@ -18,13 +18,7 @@ constexpr float kStompTolerance = -10.f;
 }  // namespace
 
 Obstacle* Obstacle::create(int code, const Vec2& position, const Size& size) {
-    auto* obstacle = new Obstacle();
-    if (obstacle->init(code, position, size)) {
-        obstacle->autorelease();
-        return obstacle;
-    }
-    delete obstacle;
-    return nullptr;
+    return initAutoreleased(new Obstacle(), code, position, size);
 }
 
 Obstacle::~Obstacle() {

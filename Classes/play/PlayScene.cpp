@@ -47,15 +47,7 @@ void releaseLayer(T*& layer) {
 
 PlayScene* PlayScene::CurScene = nullptr;
 
-PlayScene* PlayScene::create() {
-    auto* scene = new PlayScene();
-    if (scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
-}
+PlayScene* PlayScene::create() { return initAutoreleased(new PlayScene()); }
 
 PlayScene::PlayScene() { CurScene = this; }
 

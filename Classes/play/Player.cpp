@@ -64,13 +64,7 @@ constexpr OverlayFiles kWaterShield{"spine/effect/WaterShield.json", "spine/effe
 }  // namespace
 
 Player* Player::create(int role, int roleLevel, int skill, int skillLevel) {
-    auto* player = new Player();
-    if (player->init(role, roleLevel, skill, skillLevel)) {
-        player->autorelease();
-        return player;
-    }
-    delete player;
-    return nullptr;
+    return initAutoreleased(new Player(), role, roleLevel, skill, skillLevel);
 }
 
 Player::~Player() {

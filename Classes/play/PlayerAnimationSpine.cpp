@@ -16,13 +16,7 @@ constexpr int kHurtActionTag = 0x4855;  // the dimming of showHurt, so a new hit
 }
 
 PlayerAnimationSpine* PlayerAnimationSpine::create(int roleId) {
-    auto* figure = new PlayerAnimationSpine();
-    if (figure->init(roleId)) {
-        figure->autorelease();
-        return figure;
-    }
-    delete figure;
-    return nullptr;
+    return initAutoreleased(new PlayerAnimationSpine(), roleId);
 }
 
 PlayerAnimationSpine::~PlayerAnimationSpine() {

@@ -55,15 +55,7 @@ constexpr Spotlight kSpotlights[] = {
 
 }  // namespace
 
-Prop* Prop::create(int code) {
-    auto* prop = new Prop();
-    if (prop->init(code)) {
-        prop->autorelease();
-        return prop;
-    }
-    delete prop;
-    return nullptr;
-}
+Prop* Prop::create(int code) { return initAutoreleased(new Prop(), code); }
 
 bool Prop::init(int code) {
     if (!CollisionBox::init()) return false;

@@ -15,13 +15,7 @@ constexpr uint8_t kDimmed = 100;
 }  // namespace
 
 PropButton* PropButton::create(int propId, const std::string& picture, Callback callback) {
-    auto* button = new PropButton();
-    if (button->init(propId, picture, std::move(callback))) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return initAutoreleased(new PropButton(), propId, picture, std::move(callback));
 }
 
 PropButton::~PropButton() {

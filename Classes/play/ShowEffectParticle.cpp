@@ -5,13 +5,7 @@
 using namespace engine;
 
 ShowEffectParticle* ShowEffectParticle::create(const std::string& file, int positionType) {
-    auto* effect = new ShowEffectParticle();
-    if (effect->init(file, positionType)) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
+    return initAutoreleased(new ShowEffectParticle(), file, positionType);
 }
 
 ShowEffectParticle::~ShowEffectParticle() {

@@ -9,13 +9,7 @@
 using namespace engine;
 
 ShowEffectScore* ShowEffectScore::create(int score, bool bonus) {
-    auto* effect = new ShowEffectScore();
-    if (effect->init(score, bonus)) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
+    return initAutoreleased(new ShowEffectScore(), score, bonus);
 }
 
 ShowEffectScore::~ShowEffectScore() {

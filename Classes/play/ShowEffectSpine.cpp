@@ -6,13 +6,7 @@
 using namespace engine;
 
 ShowEffectSpine* ShowEffectSpine::create(const char* json, const char* atlas, const char* animation, bool loop) {
-    auto* effect = new ShowEffectSpine();
-    if (effect->init(json, atlas, animation, loop)) {
-        effect->autorelease();
-        return effect;
-    }
-    delete effect;
-    return nullptr;
+    return initAutoreleased(new ShowEffectSpine(), json, atlas, animation, loop);
 }
 
 ShowEffectSpine::~ShowEffectSpine() {

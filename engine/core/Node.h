@@ -98,17 +98,36 @@ struct CreateAccess {
     }
 };
 
-// Two-phase creation: construct, init(args...), autorelease; nullptr (and the
-// object deleted) when init fails.
+// Two-phase creation of a freshly made object: `initialise(object)` true gives
+// it autoreleased; false deletes it and gives nullptr.
+template <class T, class F>
+T* initAutoreleasedBy(T* fresh, F&& initialise) {
+    if (initialise(*fresh)) {
+        fresh->autorelease();
+        return fresh;
+    }
+    delete fresh;
+    return nullptr;
+}
+
+// The same through init(args...): `return initAutoreleased(new Obstacle(), code);`
+// (the object is made by the caller, so a class made only through its create
+// keeps its constructor to itself).
+template <class T, class... Args>
+T* initAutoreleased(T* fresh, Args&&... args) {
+    return initAutoreleasedBy(fresh, [&](T& obj) { return obj.init(std::forward<Args>(args)...); });
+}
+
+// The same through a named init function: initAutoreleasedWith(new T(), &T::initWithFile, file).
+template <class T, class Init, class... Args>
+T* initAutoreleasedWith(T* fresh, Init init, Args&&... args) {
+    return initAutoreleasedBy(fresh, [&](T& obj) { return (obj.*init)(std::forward<Args>(args)...); });
+}
+
+// Construct, init(args...), autorelease; nullptr (and the object deleted) when init fails.
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
-    T* obj = CreateAccess::make<T>();
-    if (obj->init(std::forward<Args>(args)...)) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
+    return initAutoreleased(CreateAccess::make<T>(), std::forward<Args>(args)...);
 }
 
 class Node : public Ref {

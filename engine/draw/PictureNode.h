@@ -44,13 +44,7 @@ protected:
     // and gives nullptr.
     template <class T, class F>
     static T* createWith(F&& initialise) {
-        auto* node = new T();
-        if (initialise(node)) {
-            node->autorelease();
-            return node;
-        }
-        delete node;
-        return nullptr;
+        return initAutoreleasedBy(new T(), [&](T& node) { return initialise(&node); });
     }
 
     RefPtr<SpriteFrame> frame_;

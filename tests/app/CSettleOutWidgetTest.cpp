@@ -11,6 +11,7 @@
 #include "app/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CSettleOutWidget.h"
+#include "ui/menu/CStartWidget.h"
 #include "ui/rewards/CSignInWidget.h"
 #include "app/CUiManage.h"
 #include "app/GuideScene.h"
@@ -298,10 +299,10 @@ TEST_F(SettlementTest, TheTutorialRunEndsOnTheSpotlightAndLeavesForTheMainSceneO
     EXPECT_NE(dynamic_cast<MainScene*>(director()->getRunningScene()), nullptr);
     EXPECT_EQ(director()->getSceneStack().size(), 1u);
     // Each main scene opens its first popup on itself, and is the active scene.
-    int signIns = 0;
+    int firstPopups = 0;
     for (Node* child : director()->getRunningScene()->getChildren())
-        if (dynamic_cast<CSignInWidget*>(child)) ++signIns;
-    EXPECT_EQ(signIns + logsContaining("popup 100 is not built yet"), 1) << "one main scene";
+        if (dynamic_cast<CSignInWidget*>(child) || dynamic_cast<CStartWidget*>(child)) ++firstPopups;
+    EXPECT_EQ(firstPopups, 1) << "one main scene";
     EXPECT_EQ(CUiManage::getInstance()->getActiveScene(), director()->getRunningScene());
 }
 

@@ -131,8 +131,8 @@ TEST_F(PopupManagerTest, ThePopupGetsItsParameter) {
 
 TEST_F(PopupManagerTest, APopupNotBuiltYetLogsOneLineAndOpensNothing) {
     UiPopupTable::setStandIn(nullptr);
-    CUiManage::getInstance()->show(UI_POPUP_SET, UI_OPERATOR_SHOW, nullptr, scene_);
-    EXPECT_EQ(logsContaining("popup 106 is not built yet"), 1);
+    CUiManage::getInstance()->show(UI_POPUP_CODE, UI_OPERATOR_SHOW, nullptr, scene_);
+    EXPECT_EQ(logsContaining("popup 119 is not built yet"), 1);
     CUiManage::getInstance()->show(109, UI_OPERATOR_SHOW, nullptr, scene_);
     CUiManage::getInstance()->show(130, UI_OPERATOR_SHOW, nullptr, scene_);
     EXPECT_EQ(scene_->getChildrenCount(), 0u);

@@ -56,6 +56,20 @@ START_FRAMES = [
     ("shop/jinbi_001.png", 120, 100), ("shop/jinbi_002.png", 120, 100), ("shop/zuanshi_001.png", 120, 100),
     ("shop/zuanshi_002.png", 120, 100), ("shop/zhekou_01.png", 70, 50), ("shop/goumai_01.png", 160, 70),
     ("shop/goumai_02.png", 160, 70),
+    # mailbox and quiz paper
+    ("gouxuan_01.png", 40, 40), ("gouxuan_02.png", 40, 40), ("tijiaodaan_01.png", 200, 70),
+    ("tijiaodaan_02.png", 200, 70), ("fenxiangqiuzhu_01.png", 200, 70), ("fenxiangqiuzhu_02.png", 200, 70),
+    ("an_01.png", 200, 70), ("an_02.png", 200, 70), ("happyTip.png", 200, 80),
+    # group popup
+    ("sets/wodefenzu_01.png", 200, 70), ("sets/wodefenzu_02.png", 200, 70), ("sets/wangzhezilu_01.png", 200, 70),
+    ("sets/wangzhezilu_02.png", 200, 70), ("sets/groupbk_01.png", 64, 64), ("sets/groupbk_02.png", 64, 64),
+    ("start/paiming_01.png", 50, 50), ("start/paiming_02.png", 50, 50), ("start/paiming_03.png", 50, 50),
+    # settings dialog
+    ("sets/on.png", 120, 50), ("sets/off.png", 120, 50), ("sets/youxishezhi_01.png", 200, 70),
+    ("sets/youxishezhi_02.png", 200, 70), ("sets/wodejilu_01.png", 200, 70), ("sets/wodejilu_02.png", 200, 70),
+    ("sets/banbengxinxi_01.png", 200, 70), ("sets/banbengxinxi_02.png", 200, 70),
+    ("sets/genggaimingzi_01.png", 220, 80), ("sets/genggaimingzi_02.png", 220, 80), ("sets/tuichu_01.png", 220, 80),
+    ("sets/tuichu_02.png", 220, 80), ("sets/zuigaojilu_01.png", 200, 40), ("sets/feng-01.png", 40, 40),
     # pay-pack offer
     ("discoount/lingqu01.png", 220, 80), ("discoount/lingqu02.png", 220, 80),
     ("discoount/guanbi01.png", 60, 60), ("discoount/guanbi02.png", 60, 60),
@@ -100,6 +114,8 @@ def main():
     # The shop's digit strips: ten glyphs from "0".
     write("shop/dashuzi_01.png", boot.png(330, 45, lambda x, y: (255, 230, 90, 255 if (x % 33) in range(4, 29) else 0)))
     write("shop/qian_shuzi_01.png", boot.png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
+    # The group popup's own-group background, a plain file.
+    write("sets/fenzubeijin_01.png", boot.png(400, 337, lambda x, y: (120, 80, 40, 255)))
     # The pay-pack pictures named by data/packa.csv.
     for n in range(1, 5):
         write(f"pack/pack_0{n}.png", boot.png(600, 400, lambda x, y, n=n: (200 - 30 * n, 90 + 25 * n, 160, 255)))

@@ -1,11 +1,3 @@
 #include "ui/league/CNewListview.h"
 
-CNewListview* CNewListview::create() {
-    auto* list = new CNewListview();
-    if (list->init()) {
-        list->autorelease();
-        return list;
-    }
-    delete list;
-    return nullptr;
-}
+CNewListview* CNewListview::create() { return engine::initAutoreleased(new CNewListview()); }

@@ -66,15 +66,7 @@ bool checkBadName(std::string name) {
     return true;
 }
 
-CChangeName* CChangeName::create() {
-    auto* dialog = new CChangeName();
-    if (dialog->init()) {
-        dialog->autorelease();
-        return dialog;
-    }
-    delete dialog;
-    return nullptr;
-}
+CChangeName* CChangeName::create() { return initAutoreleased(new CChangeName()); }
 
 CChangeName::~CChangeName() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

@@ -8,13 +8,7 @@
 using namespace engine;
 
 CNumGoldNode* CNumGoldNode::create(int currency, int amount, const Size& size) {
-    auto* node = new CNumGoldNode();
-    if (node->initWithSizeInfo(currency, amount, size)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return initAutoreleasedWith(new CNumGoldNode(), &CNumGoldNode::initWithSizeInfo, currency, amount, size);
 }
 
 bool CNumGoldNode::initWithSizeInfo(int currency, int amount, const Size& size) {

@@ -56,13 +56,7 @@ const _roleup& orNone(const _roleup* row) { return row ? *row : kNoRow; }
 }  // namespace
 
 CRoleWidget2* CRoleWidget2::createWithRoleId(int roleId) {
-    auto* screen = new CRoleWidget2();
-    if (screen->initWithRoleId(roleId)) {
-        screen->autorelease();
-        return screen;
-    }
-    delete screen;
-    return nullptr;
+    return initAutoreleasedWith(new CRoleWidget2(), &CRoleWidget2::initWithRoleId, roleId);
 }
 
 CRoleWidget2::~CRoleWidget2() { getEventDispatcher()->removeEventListenersForTarget(this); }

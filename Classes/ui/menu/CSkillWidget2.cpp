@@ -41,13 +41,7 @@ const _skillLevelInfo& orNone(const _skillLevelInfo* row) { return row ? *row : 
 }  // namespace
 
 CSkillWidget2* CSkillWidget2::createWithSkillId(int skillId) {
-    auto* screen = new CSkillWidget2();
-    if (screen->initWithSkillId(skillId)) {
-        screen->autorelease();
-        return screen;
-    }
-    delete screen;
-    return nullptr;
+    return initAutoreleasedWith(new CSkillWidget2(), &CSkillWidget2::initWithSkillId, skillId);
 }
 
 CSkillWidget2::~CSkillWidget2() {

@@ -37,13 +37,7 @@ int CStartGoldNode::drawPriceCode(int drawsToday) {
 }
 
 CStartGoldNode* CStartGoldNode::create(_prop* prop, int currency, const Size& size) {
-    auto* row = new CStartGoldNode();
-    if (row->initWithSizeInfo(prop, currency, size)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
+    return initAutoreleasedWith(new CStartGoldNode(), &CStartGoldNode::initWithSizeInfo, prop, currency, size);
 }
 
 bool CStartGoldNode::initWithSizeInfo(_prop* prop, int currency, const Size& size) {

@@ -14,15 +14,7 @@ using namespace engine;
 using engine::ui::Button;
 using TexType = engine::ui::Widget::TextureResType;
 
-CAwardWidget* CAwardWidget::create() {
-    auto* popup = new CAwardWidget();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CAwardWidget* CAwardWidget::create() { return initAutoreleased(new CAwardWidget()); }
 
 CAwardWidget::~CAwardWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

@@ -35,15 +35,7 @@ Node* centred(Node* node, const Vec2& at) {
 
 }  // namespace
 
-CDailyAward* CDailyAward::create() {
-    auto* popup = new CDailyAward();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CDailyAward* CDailyAward::create() { return initAutoreleased(new CDailyAward()); }
 
 CDailyAward::~CDailyAward() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

@@ -33,15 +33,7 @@ UserDataManager* user() { return DataManager::getInstance()->getUserDataManager(
 
 }  // namespace
 
-CDailyRank* CDailyRank::create() {
-    auto* popup = new CDailyRank();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CDailyRank* CDailyRank::create() { return initAutoreleased(new CDailyRank()); }
 
 CDailyRank::~CDailyRank() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

@@ -39,15 +39,7 @@ Label* text(const std::string& s, float size, const Color3B& colour) {
 
 }  // namespace
 
-CSignInWidget* CSignInWidget::create() {
-    auto* popup = new CSignInWidget();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CSignInWidget* CSignInWidget::create() { return initAutoreleased(new CSignInWidget()); }
 
 bool CSignInWidget::initData() {
     user()->getAccSignInDay(&m_accDay);

@@ -1,0 +1,5 @@
+#include "ui/rewards/ShootShare.h"
+
+#include "app/SDKDelegateUmengMobClick.h"
+
+void ShootShare(const engine::Rect&) { SDKDelegateUmengMobClick::openShareMenu(""); }
