@@ -1,5 +1,6 @@
 #include "app/CTxtTipWidget.h"
 #include "data/AHashConfigManager.h"
+#include "engine/core/Ref.h"
 #include "engine/platform/Base64.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"
@@ -80,10 +81,11 @@ TEST_F(CChangeNameTest, RefusedNamesToastAndChangeNothing) {
 }
 
 TEST_F(CChangeNameTest, SixCharactersPassAndTheFirstChangeIsFree) {
-    CChangeName* dialog = open();
+    // Held: the dialog removes itself once the change is made, and is read after that.
+    engine::RefPtr<CChangeName> dialog = open();
     EXPECT_EQ(dialog->getConfirmButton()->getTitleText(), "确定");
     const int coins = user().getCoin();
-    submit(dialog, "一二三四五六");
+    submit(dialog.get(), "一二三四五六");
     EXPECT_EQ(user().getNickName(), "一二三四五六");
     EXPECT_EQ(user().getNameTime(), 1);
     EXPECT_EQ(user().getCoin(), coins);
