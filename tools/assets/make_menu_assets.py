@@ -66,6 +66,11 @@ START_FRAMES = [
     ("sets/wodefenzu_01.png", 200, 70), ("sets/wodefenzu_02.png", 200, 70), ("sets/wangzhezilu_01.png", 200, 70),
     ("sets/wangzhezilu_02.png", 200, 70), ("sets/groupbk_01.png", 64, 64), ("sets/groupbk_02.png", 64, 64),
     ("start/paiming_01.png", 50, 50), ("start/paiming_02.png", 50, 50), ("start/paiming_03.png", 50, 50),
+    # gift codes and the daily share
+    ("code/jihuomajiangli_01.png", 200, 70), ("code/jihuomajiangli_02.png", 200, 70),
+    ("code/fenxiangjiangli_01.png", 200, 70), ("code/fenxiangjiangli_02.png", 200, 70),
+    ("code/lingqujiangli_01.png", 180, 65), ("code/lingqujiangli_02.png", 180, 65),
+    ("code/fenxiangyouli_01.png", 220, 80), ("code/fenxiangyouli_02.png", 220, 80),
     # settings dialog
     ("sets/on.png", 120, 50), ("sets/off.png", 120, 50), ("sets/youxishezhi_01.png", 200, 70),
     ("sets/youxishezhi_02.png", 200, 70), ("sets/wodejilu_01.png", 200, 70), ("sets/wodejilu_02.png", 200, 70),
@@ -140,6 +145,9 @@ def main():
     write("shop/qian_shuzi_01.png", boot.png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
     # The group popup's own-group background, a plain file.
     write("sets/fenzubeijin_01.png", boot.png(400, 337, lambda x, y: (120, 80, 40, 255)))
+    # The gift-code and share panels' backgrounds, plain files.
+    write("code/codeview.png", boot.png(770, 388, lambda x, y: (240, 220, 180, 255)))
+    write("code/shareview.png", boot.png(770, 388, lambda x, y: (230, 210, 170, 255)))
     # The pay-pack pictures named by data/packa.csv.
     for n in range(1, 5):
         write(f"pack/pack_0{n}.png", boot.png(600, 400, lambda x, y, n=n: (200 - 30 * n, 90 + 25 * n, 160, 255)))

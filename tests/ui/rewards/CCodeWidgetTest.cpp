@@ -24,6 +24,7 @@ class CCodeWidgetTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("startui.plist");
         server_ = std::make_unique<loopback::HttpServer>([this](const std::string&) {
             std::lock_guard<std::mutex> lock(mutex_);
             return reply_;
@@ -220,6 +221,25 @@ TEST_F(CCodeWidgetTest, TabsSwitchPanelsAndTheShareTabShowsTheFirstReward) {
     EXPECT_FALSE(popup->getCodePanel()->isVisible());
     EXPECT_TRUE(shows(popup->getSharePanel(), "每天首次分享可获得"));
     EXPECT_TRUE(shows(popup->getSharePanel(), "奖励！"));
+}
+
+TEST_F(CCodeWidgetTest, TappingTheTabsAndTheExchangeButtonRedeemsACode) {
+    answer(Reply::answer("200 OK", "0#78#212*300"));
+    const int coins = user().getCoin();
+    CCodeWidget* popup = open();
+    frames(15);  // grown in
+    tap(popup->getShareTab());
+    EXPECT_TRUE(popup->getSharePanel()->isVisible());
+    EXPECT_FALSE(popup->getCodePanel()->isVisible());
+    tap(popup->getCodeTab());
+    ASSERT_TRUE(popup->getCodePanel()->isVisible());
+    popup->getTextField()->setString("GIFT078");
+    tap(popup->getButton(CCodeWidget::kTagExchange));
+    settle();
+    ASSERT_EQ(server_->targets().size(), 1u);
+    EXPECT_NE(server_->targets()[0].find("cdkey=GIFT078"), std::string::npos) << server_->targets()[0];
+    EXPECT_TRUE(user().haveExchageBatch(78));
+    EXPECT_EQ(user().getCoin(), coins + 300);
 }
 
 }  // namespace
