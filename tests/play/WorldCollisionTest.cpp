@@ -18,26 +18,11 @@ namespace {
 
 class WorldCollisionTest : public WorldEnv {
 protected:
-    MapLayer* worldChaining(const std::string& chained) {
-        MapLayer* world = runWorld(1201);
-        if (!world) return nullptr;
-        level_.code = 9901;
-        level_.startmap = "forest_start";
-        level_.maps = {{chained}};
-        level_.endmap1 = "forest_end1";
-        level_.endmap2 = "forest_end2";
-        world->clearMap();
-        world->startLevel(&level_);
-        return world;
-    }
-
     static int taskCount(int type, int objectKey) {
         const auto& infos = tallies()->getOnceTaskInfos();
         auto it = infos.find(objectKey * 100 + type);
         return it == infos.end() ? -1 : it->second;
     }
-
-    _level level_;
 };
 
 TEST_F(WorldCollisionTest, CoinsJoinNearTheRunnerScoreOnTouchAndPassedOnesGoBackUnscored) {

@@ -36,21 +36,6 @@ std::ostream& operator<<(std::ostream& out, const Counts& c) {
 
 class WorldObjectsTest : public WorldEnv {
 protected:
-    // A world whose start segment is forest_start and whose only chain
-    // position is `chained`; the runner waits (no frame has run).
-    MapLayer* worldChaining(const std::string& chained) {
-        MapLayer* world = runWorld(1201);
-        if (!world) return nullptr;
-        level_.code = 9901;
-        level_.startmap = "forest_start";
-        level_.maps = {{chained}};
-        level_.endmap1 = "forest_end1";
-        level_.endmap2 = "forest_end2";
-        world->clearMap();
-        world->startLevel(&level_);
-        return world;
-    }
-
     static Counts counts(const MapLayer* world) {
         return {world->getWaitCoins().size() + world->getCoins().size(), world->getObstacles().size(),
                 world->getMonsters().size(), world->getProps().size()};
@@ -63,8 +48,6 @@ protected:
             out.emplace_back(coin->getPositionX(), coin->getPositionY(), coin->getInfo()->code);
         return out;
     }
-
-    _level level_;
 };
 
 TEST_F(WorldObjectsTest, StartSegmentObjectsNeverSpawnChainedOnesAllDo) {

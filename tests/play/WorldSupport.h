@@ -85,6 +85,21 @@ protected:
         return world;
     }
 
+    // A world whose start segment is forest_start and whose only chain
+    // position is `chained`; the runner waits (no frame has run).
+    MapLayer* worldChaining(const std::string& chained) {
+        MapLayer* world = runWorld(1201);
+        if (!world) return nullptr;
+        chainLevel_.code = 9901;
+        chainLevel_.startmap = "forest_start";
+        chainLevel_.maps = {{chained}};
+        chainLevel_.endmap1 = "forest_end1";
+        chainLevel_.endmap2 = "forest_end2";
+        world->clearMap();
+        world->startLevel(&chainLevel_);
+        return world;
+    }
+
     static void frames(int n) {
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(kDt);
     }
@@ -102,6 +117,7 @@ protected:
     int logsContaining(const std::string& needle) const { return testprogram::countContaining(logs_, needle); }
 
     WorldStage* stage_ = nullptr;
+    _level chainLevel_;  // the level worldChaining starts (the world keeps a pointer to it)
     std::vector<std::string> logs_;
 };
 
