@@ -15,6 +15,7 @@
 #include "Channel.h"
 #include "DemoApplication.h"
 #include "ShareClient.h"
+#include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
 #include "app/MainScene.h"
 #include "engine/core/Application.h"
@@ -326,12 +327,13 @@ void Host::startRunWhenLoaded() {
         startRunPending_ = false;
         return;
     }
-    // Past the tutorial the loading scene moves on to the main scene, where the
-    // run starts; otherwise it starts one frame after loading, when loading
-    // stayed (a new player: the intro is not built yet).
-    const bool onMain = dynamic_cast<MainScene*>(running) != nullptr;
+    // The run replaces the scene loading moved on to (the main scene past the
+    // tutorial, the intro for a new player), or the loading scene itself one
+    // frame after it ended when it stays.
+    const bool afterLoading =
+        dynamic_cast<MainScene*>(running) != nullptr || dynamic_cast<AnimationTitlesScene*>(running) != nullptr;
     auto* loading = dynamic_cast<InitScene*>(running);
-    if (!onMain) {
+    if (!afterLoading) {
         if (!loading || !loading->isLoaded()) return;
         if (!loadingDone_) {
             loadingDone_ = true;

@@ -106,6 +106,13 @@ TEST_F(BootRunner, AnalyticsStartsWithTheChannelAndHearsTheTripsToTheBackground)
     EXPECT_EQ(r.lines[0]["pumps"], 5) << "no frames, so no pumps, while in the background";
 }
 
+TEST_F(BootRunner, StartRunReplacesANewPlayersIntroWithARun) {
+    RunResult r = runScript("seconds 8\ndump scene\n", {"--start-run"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << r.out;
+    EXPECT_EQ(r.lines[0], json::parse(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
+}
+
 TEST_F(BootRunner, TwoBootsPrintTheSameLines) {
     const std::string script = std::string(kBootScript) + "seconds 6\ndump tree\n";
     RunResult a = runScript(script, {}, "first");
