@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+class CSVRowReader;
+
 // One stamina purchase step (kind 3).
 struct EnargyInfo {
     int price = 0;    // price code
@@ -93,5 +95,5 @@ public:
 
 private:
     void clear();
-    void readRow(int kind, const std::string& str, const std::string& cont);
+    void readRow(int kind, const CSVRowReader& row);
 };

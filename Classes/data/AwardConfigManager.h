@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+class CSVRowReader;
+
 struct _award {
     int ID = 0;  // ID mod 10 = 0: never drawn
     int PROB = 0;
@@ -20,7 +22,8 @@ public:
     const std::map<int, _award>& getAwardInfos() const { return m_awards; }
 
     // "id*count#id*count": items without a "*" are skipped, parts after the second ignored.
-    static std::vector<std::pair<int, int>> parseAwardList(const std::string& text);
+    // With `row`, each id and count is bounded within its sane range, under `row`'s "Award" column.
+    static std::vector<std::pair<int, int>> parseAwardList(const std::string& text, const CSVRowReader* row = nullptr);
 
 private:
     std::map<int, _award> m_awards;

@@ -1,6 +1,9 @@
 #include "data/CSVRowReader.h"
 
+#include <cmath>
+
 #include "engine/platform/Log.h"
+#include "engine/platform/Numbers.h"
 
 using namespace engine;
 
@@ -36,6 +39,43 @@ std::string CSVRowReader::getString(const std::string& column) const {
 int CSVRowReader::getIntOr(const std::string& column, int fallback) const {
     auto it = m_row.find(column);
     return it != m_row.end() ? it->second.asInt() : fallback;
+}
+
+double CSVRowReader::bound(double value, const std::string& column, Bound range) const {
+    const double kept = clampToRange(value, range.lo, range.hi);
+    if (kept != value || std::isnan(value)) {
+        log("%s: row %d column %s: %g is outside %g..%g; read as %g", m_table, m_rowNumber, column.c_str(), value,
+            range.lo, range.hi, kept);
+    }
+    return kept;
+}
+
+// An int or text cell by its leading integer, a float one by its value (truncated once bounded).
+static double numberOf(const Value& v) {
+    return v.getType() == Value::Type::FLOAT ? v.asDouble() : static_cast<double>(v.asInt());
+}
+
+int CSVRowReader::getInt(const std::string& column, Bound range) const {
+    const Value* v = find(column);
+    return v ? truncateToInt(bound(numberOf(*v), column, range)) : truncateToInt(clampToRange(0, range.lo, range.hi));
+}
+
+float CSVRowReader::getFloat(const std::string& column, Bound range) const {
+    const Value* v = find(column);
+    return static_cast<float>(v ? bound(v->asDouble(), column, range) : clampToRange(0, range.lo, range.hi));
+}
+
+int CSVRowReader::getIntOr(const std::string& column, int fallback, Bound range) const {
+    auto it = m_row.find(column);
+    return it != m_row.end() ? truncateToInt(bound(numberOf(it->second), column, range)) : fallback;
+}
+
+int CSVRowReader::boundInt(double value, const std::string& column, Bound range) const {
+    return truncateToInt(bound(value, column, range));
+}
+
+float CSVRowReader::boundFloat(double value, const std::string& column, Bound range) const {
+    return static_cast<float>(bound(value, column, range));
 }
 
 void CSVRowReader::reportMissingColumns(const char* table, const MissingColumns& missing) {

@@ -9,12 +9,12 @@ CoinConfigManager::~CoinConfigManager() { TableLoad::deleteOwned(m_coins); }
 int CoinConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
         auto* c = new _coin();
-        c->code = row.getInt("code");
+        c->code = row.getInt("code", bounds::kCode);
         c->name = row.getString("name");
-        c->width = row.getFloat("width");
-        c->height = row.getFloat("height");
-        c->energy = row.getInt("energy");
-        c->score = row.getInt("score");
+        c->width = row.getFloat("width", bounds::kSize);
+        c->height = row.getFloat("height", bounds::kSize);
+        c->energy = row.getInt("energy", bounds::kAmount);
+        c->score = row.getInt("score", bounds::kAmount);
         c->icon = row.getString("icon");
         TableLoad::keepFirst(m_coins, c->code, c);
     });

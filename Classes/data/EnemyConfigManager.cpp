@@ -12,15 +12,16 @@ int EnemyConfigManager::loadDataFromCsv(const char* path) {
     int emptyGroups = 0;
     const int loaded = TableLoad::loadInFileOrder(path, [this, &emptyGroups](const CSVRowReader& row) {
         auto* e = new _enemy();
-        e->code = row.getInt("code");
-        e->role = row.getInt("role");
-        e->level = row.getInt("level");
-        e->life = row.getInt("life");
-        e->avoid = row.getInt("avoid");
-        e->score = row.getInt("score");
+        e->code = row.getInt("code", bounds::kCode);
+        e->role = row.getInt("role", bounds::kCode);
+        e->level = row.getInt("level", bounds::kLevel);
+        e->life = row.getInt("life", bounds::kAmount);
+        e->avoid = row.getInt("avoid", bounds::kPercent);
+        e->score = row.getInt("score", bounds::kAmount);
         for (const std::string& piece : Util::spilt(row.getString("award"), "#")) {
             std::vector<int> group;
-            for (const std::string& part : Util::spilt(piece, "*")) group.push_back(Util::stoi(part));
+            for (const std::string& part : Util::spilt(piece, "*"))
+                group.push_back(row.boundInt(Util::stoi(part), "award", bounds::kCode));
             // An empty group ("2001##2002") has nothing to pick from: leave it out.
             if (group.empty()) {
                 ++emptyGroups;

@@ -37,29 +37,29 @@ int GlobalConfigManager::loadDataFromFile(const char* path) {
         engine::log("%s: no data row; the run tuning is all zero", path);
     } else {
         CSVRowReader::MissingColumns missing;
-        CSVRowReader row(table.getData().front(), &missing);
-        global->playerx = row.getFloat("playerx");
-        global->enemyx = row.getFloat("enemyx");
-        global->jumpspeed = row.getFloat("jumpspeed");
-        global->gravity = row.getFloat("gravity");
-        global->downminspeed = row.getFloat("downminspeed");
-        global->playerwidth = row.getFloat("playerwidth");
-        global->standheight = row.getFloat("standheight");
-        global->rollheight = row.getFloat("rollheight");
-        global->runspeed = row.getFloat("runspeed");
-        global->flytime = row.getFloat("flytime");
-        global->metrescore = row.getFloat("metrescore");
-        global->hurtinvincible = row.getFloat("hurtinvincible");
-        global->enemyhurtinvincible = row.getFloat("enemyhurtinvincible");
-        global->lifewidth = row.getInt("lifewidth");
-        global->pixelmetre = row.getInt("pixelmetre");
-        global->lifeheight = row.getInt("lifeheight");
-        global->lifelow = row.getInt("lifelow");
+        CSVRowReader row(table.getData().front(), &missing, path, 1);
+        global->playerx = row.getFloat("playerx", bounds::kSigned);
+        global->enemyx = row.getFloat("enemyx", bounds::kSigned);
+        global->jumpspeed = row.getFloat("jumpspeed", bounds::kSigned);
+        global->gravity = row.getFloat("gravity", bounds::kSigned);
+        global->downminspeed = row.getFloat("downminspeed", bounds::kSigned);
+        global->playerwidth = row.getFloat("playerwidth", bounds::kSize);
+        global->standheight = row.getFloat("standheight", bounds::kSize);
+        global->rollheight = row.getFloat("rollheight", bounds::kSize);
+        global->runspeed = row.getFloat("runspeed", bounds::kLength);
+        global->flytime = row.getFloat("flytime", bounds::kSeconds);
+        global->metrescore = row.getFloat("metrescore", bounds::kAmount);
+        global->hurtinvincible = row.getFloat("hurtinvincible", bounds::kSeconds);
+        global->enemyhurtinvincible = row.getFloat("enemyhurtinvincible", bounds::kSeconds);
+        global->lifewidth = row.getInt("lifewidth", bounds::kSize);
+        global->pixelmetre = row.getInt("pixelmetre", bounds::kLength);
+        global->lifeheight = row.getInt("lifeheight", bounds::kPercent);
+        global->lifelow = row.getInt("lifelow", bounds::kPercent);
         for (const std::string& piece : Util::spilt(row.getString("levelspeed"), "#")) {
-            global->levelspeed.push_back(Util::stof(piece));
+            global->levelspeed.push_back(row.boundFloat(Util::stof(piece), "levelspeed", bounds::kFactor));
         }
         for (const std::string& piece : Util::spilt(row.getString("enemys"), "#")) {
-            global->enemys.push_back(Util::stoi(piece));
+            global->enemys.push_back(row.boundInt(Util::stoi(piece), "enemys", bounds::kCode));
         }
         CSVRowReader::reportMissingColumns(path, missing);
     }

@@ -11,8 +11,8 @@ GroupAwardConfigManager::GroupAwardConfigManager(const char* path) { loadDataFro
 int GroupAwardConfigManager::loadDataFromFile(const char* path) {
     const int loaded = TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _groupAwardInfo a;
-        a.ID = row.getInt("ID");
-        a.AwardId = row.getInt("AwardId");
+        a.ID = row.getInt("ID", bounds::kId);
+        a.AwardId = row.getInt("AwardId", bounds::kAmount);
         m_rows.push_back(a);
     });
     std::stable_sort(m_rows.begin(), m_rows.end(), compareGroupAwardById);

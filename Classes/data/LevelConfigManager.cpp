@@ -14,10 +14,10 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
     int droppedPositions = 0;
     const int loaded = TableLoad::loadInFileOrder(path, [this, &droppedPositions](const CSVRowReader& row) {
         auto* level = new _level();
-        level->code = row.getInt("code");
+        level->code = row.getInt("code", bounds::kCode);
         level->name = row.getString("name");
-        level->type = row.getInt("type");
-        level->level = row.getInt("level");
+        level->type = row.getInt("type", bounds::kKind);
+        level->level = row.getInt("level", bounds::kKind);
         level->startmap = row.getString("startmap");
         for (const std::string& position : Util::spilt(row.getString("maps"), "#")) {
             std::vector<std::string> names;
@@ -34,11 +34,11 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
         level->endmap1 = row.getString("endmap1");
         level->endmap2 = row.getString("endmap2");
         level->backnear = row.getString("backnear");
-        level->backnearmove = row.getFloat("backnearmove");
+        level->backnearmove = row.getFloat("backnearmove", bounds::kFactor);
         level->backcenter = row.getString("backcenter");
-        level->backcentermove = row.getFloat("backcentermove");
+        level->backcentermove = row.getFloat("backcentermove", bounds::kFactor);
         level->backfar = row.getString("backfar");
-        level->backfarmove = row.getFloat("backfarmove");
+        level->backfarmove = row.getFloat("backfarmove", bounds::kFactor);
 
         // A repeated code keeps its first row.
         if (TableLoad::keepFirst(m_levels, level->code, level) && level->type == 1) {

@@ -9,18 +9,18 @@ ObstacleConfigManager::~ObstacleConfigManager() { TableLoad::deleteOwned(m_obsta
 int ObstacleConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
         auto* o = new _obstacle();
-        o->code = row.getInt("code");
+        o->code = row.getInt("code", bounds::kCode);
         o->name = row.getString("name");
-        o->hurt = row.getInt("hurt");
-        o->width = row.getFloat("width");
-        o->height = row.getFloat("height");
+        o->hurt = row.getInt("hurt", bounds::kAmount);
+        o->width = row.getFloat("width", bounds::kSize);
+        o->height = row.getFloat("height", bounds::kSize);
         o->friend_ = row.getBool("friend");
         o->canstep = row.getBool("canstep");
-        o->speedxscale = row.getFloat("speedxscale");
-        o->speedyscale = row.getFloat("speedyscale");
-        o->active = row.getFloat("active");
-        o->energy = row.getInt("energy");
-        o->score = row.getInt("score");
+        o->speedxscale = row.getFloat("speedxscale", bounds::kFactor);
+        o->speedyscale = row.getFloat("speedyscale", bounds::kFactor);
+        o->active = row.getFloat("active", bounds::kSigned);
+        o->energy = row.getInt("energy", bounds::kAmount);
+        o->score = row.getInt("score", bounds::kAmount);
         o->file = row.getString("file");
         o->activesound = row.getString("activesound");
         TableLoad::keepFirst(m_obstacles, o->code, o);

@@ -21,10 +21,10 @@ PackPayConfigManager::PackPayConfigManager(const char* path) { loadDataFromFile(
 int PackPayConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _payPackInfo p;
-        p.id = row.getInt("ID");
-        p.price = row.getInt("PRICE");
-        p.prob = row.getInt("PROB");
-        p.time = row.getInt("TIME");
+        p.id = row.getInt("ID", bounds::kId);
+        p.price = row.getInt("PRICE", bounds::kAmount);
+        p.prob = row.getInt("PROB", bounds::kWeight);
+        p.time = row.getInt("TIME", bounds::kAmount);
 
         const std::vector<std::string> show = Util::spilt(row.getString("SHOWTIME"), "#");
         if (show.size() > 0) p.showTime.first = Util::stoi(show[0]);
@@ -38,7 +38,7 @@ int PackPayConfigManager::loadDataFromFile(const char* path) {
         }
 
         // The award table's "id*count#..." list: a pair needs both its id and its count.
-        p.awards = AwardConfigManager::parseAwardList(row.getString("Award"));
+        p.awards = AwardConfigManager::parseAwardList(row.getString("Award"), &row);
         m_packs.emplace(p.id, std::move(p));
     });
 }

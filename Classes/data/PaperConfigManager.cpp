@@ -9,8 +9,8 @@ PaperConfigManager::~PaperConfigManager() { TableLoad::deleteOwned(m_questions);
 int PaperConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* q = new _question();
-        q->ID = row.getInt("ID");
-        q->Number = row.getInt("Number");
+        q->ID = row.getInt("ID", bounds::kId);
+        q->Number = row.getInt("Number", bounds::kKind);
         q->Question = row.getString("Question");
         q->Answer1 = row.getString("Answer1");
         q->Answer2 = row.getString("Answer2");

@@ -9,17 +9,17 @@ PropConfigManager::~PropConfigManager() { TableLoad::deleteOwned(m_props); }
 int PropConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* p = new _prop();
-        p->code = row.getInt("code");
-        p->order = row.getInt("order");
-        p->rate = row.getInt("rate");
+        p->code = row.getInt("code", bounds::kCode);
+        p->order = row.getInt("order", bounds::kKind);
+        p->rate = row.getInt("rate", bounds::kWeight);
         p->name = row.getString("name");
-        p->type = row.getInt("type");
+        p->type = row.getInt("type", bounds::kKind);
         p->parm = row.getString("parm");
-        p->width = row.getFloat("width");
-        p->height = row.getFloat("height");
+        p->width = row.getFloat("width", bounds::kSize);
+        p->height = row.getFloat("height", bounds::kSize);
         p->buy = row.getBool("buy");
-        p->price = row.getInt("price");
-        p->score = row.getInt("score");
+        p->price = row.getInt("price", bounds::kAmount);
+        p->score = row.getInt("score", bounds::kAmount);
         p->icon = row.getString("icon");
         p->note = row.getString("note");
         TableLoad::keepFirst(m_props, p->code, p);

@@ -11,22 +11,22 @@ RoleConfigManager::~RoleConfigManager() { TableLoad::deleteOwned(m_roles); }
 int RoleConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* r = new _role();
-        r->ID = row.getInt("ID");
-        r->Order = row.getInt("Order");
+        r->ID = row.getInt("ID", bounds::kCode);
+        r->Order = row.getInt("Order", bounds::kKind);
         r->Name = row.getString("Name");
-        r->Cost = row.getInt("Cost");
-        r->StartLevel = row.getInt("StartLevel");
-        r->ScoreAdd = row.getInt("ScoreAdd");
-        r->GoldAdd = row.getInt("GoldAdd");
-        r->Jump = row.getInt("Jump");
+        r->Cost = row.getInt("Cost", bounds::kAmount);
+        r->StartLevel = row.getInt("StartLevel", bounds::kLevel);
+        r->ScoreAdd = row.getInt("ScoreAdd", bounds::kPercent);
+        r->GoldAdd = row.getInt("GoldAdd", bounds::kPercent);
+        r->Jump = row.getInt("Jump", bounds::kAmount);
         r->File = row.getString("File");
         r->FunDecribe = row.getString("FunDecribe");
-        r->EnergyAdd = row.getInt("EnergyAdd");
-        r->SkillScoreAdd = row.getInt("SkillScoreAdd");
-        r->PropScoreAdd = row.getInt("PropScoreAdd");
-        r->KillScoreAdd = row.getInt("KillScoreAdd");
-        r->CoinScoreAdd = row.getInt("CoinScoreAdd");
-        r->RelayWeight = row.getInt("RelayWeight");
+        r->EnergyAdd = row.getInt("EnergyAdd", bounds::kPercent);
+        r->SkillScoreAdd = row.getInt("SkillScoreAdd", bounds::kPercent);
+        r->PropScoreAdd = row.getInt("PropScoreAdd", bounds::kPercent);
+        r->KillScoreAdd = row.getInt("KillScoreAdd", bounds::kPercent);
+        r->CoinScoreAdd = row.getInt("CoinScoreAdd", bounds::kPercent);
+        r->RelayWeight = row.getInt("RelayWeight", bounds::kWeight);
         m_relayWeightTotal += r->RelayWeight;  // every row read counts
         TableLoad::keepFirst(m_roles, r->ID, r);
     });

@@ -37,9 +37,9 @@ public:
     // The draw for a given r in [0, total): rows in ascending id, the first
     // whose weight is at least what is left of r. A total of 0 gives the first row.
     _role* getRelayRoleInfoAt(long r) const;
-    int getRelayWeightTotal() const { return m_relayWeightTotal; }
+    long getRelayWeightTotal() const { return m_relayWeightTotal; }
 
 private:
     std::map<int, _role*> m_roles;
-    int m_relayWeightTotal = 0;
+    long m_relayWeightTotal = 0;  // wide: a sum over every row
 };

@@ -9,23 +9,23 @@ RoleUpManager::~RoleUpManager() { TableLoad::deleteOwned(m_rows); }
 int RoleUpManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* r = new _roleup();
-        r->ID = row.getInt("ID");
-        r->AttackTime = row.getFloat("AttackTime");
-        r->AttackGap = row.getFloat("AttackGap");
-        r->AttackSlot = row.getInt("AttackSlot");
-        r->DefenseTime = row.getFloat("DefenseTime");
-        r->SpeedUpTime = row.getFloat("SpeedUpTime");
-        r->MagnetTime = row.getFloat("MagnetTime");
-        r->LifeRecover = row.getInt("LifeRecover");
-        r->LifeRecoverShow = row.getInt("LifeRecoverShow");
-        r->LifeValue = row.getInt("LifeValue");
-        r->EnergyAddPercentage = row.getInt("EnergyAddPercentage");
-        r->ScoreAddPercentage = row.getInt("ScoreAddPercentage");
-        r->CoinAddPercentage = row.getInt("CoinAddPercentage");
-        r->UpCostCoins = row.getInt("UpCostCoins");
-        r->UpCostDiamond = row.getInt("UpCostDiamond");
-        r->UpTopCostMoney = row.getInt("UpTopCostMoney");
-        r->UpCostMoney = row.getIntOr("UpCostMoney", 0);  // optional column
+        r->ID = row.getInt("ID", bounds::kId);
+        r->AttackTime = row.getFloat("AttackTime", bounds::kSeconds);
+        r->AttackGap = row.getFloat("AttackGap", bounds::kSeconds);
+        r->AttackSlot = row.getInt("AttackSlot", bounds::kAmount);
+        r->DefenseTime = row.getFloat("DefenseTime", bounds::kSeconds);
+        r->SpeedUpTime = row.getFloat("SpeedUpTime", bounds::kSeconds);
+        r->MagnetTime = row.getFloat("MagnetTime", bounds::kSeconds);
+        r->LifeRecover = row.getInt("LifeRecover", bounds::kAmount);
+        r->LifeRecoverShow = row.getInt("LifeRecoverShow", bounds::kAmount);
+        r->LifeValue = row.getInt("LifeValue", bounds::kAmount);
+        r->EnergyAddPercentage = row.getInt("EnergyAddPercentage", bounds::kPercent);
+        r->ScoreAddPercentage = row.getInt("ScoreAddPercentage", bounds::kPercent);
+        r->CoinAddPercentage = row.getInt("CoinAddPercentage", bounds::kPercent);
+        r->UpCostCoins = row.getInt("UpCostCoins", bounds::kAmount);
+        r->UpCostDiamond = row.getInt("UpCostDiamond", bounds::kAmount);
+        r->UpTopCostMoney = row.getInt("UpTopCostMoney", bounds::kAmount);
+        r->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
         if (TableLoad::keepFirst(m_rows, r->ID, r)) TableLoad::noteHighestLevel(m_highest, r->ID);
     });
 }

@@ -9,13 +9,13 @@ ShopConfigManager::~ShopConfigManager() { TableLoad::deleteOwned(m_goods); }
 int ShopConfigManager::loadDataFromCSV(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* s = new _shopConfigInfo();
-        s->ID = row.getInt("ID");
+        s->ID = row.getInt("ID", bounds::kId);
         // These four are read as numbers and cut to whole ones ("12.9" gives 12).
-        s->Type = static_cast<int>(row.getFloat("Type"));
-        s->Cost = static_cast<int>(row.getFloat("Cost"));
-        s->Get = static_cast<int>(row.getFloat("Get"));
-        s->LogoID = static_cast<int>(row.getFloat("LogoID"));
-        s->Discount = row.getInt("Discount");
+        s->Type = row.getInt("Type", bounds::kKind);
+        s->Cost = row.getInt("Cost", bounds::kAmount);
+        s->Get = row.getInt("Get", bounds::kAmount);
+        s->LogoID = row.getInt("LogoID", bounds::kAmount);
+        s->Discount = row.getInt("Discount", bounds::kAmount);
         TableLoad::keepFirst(m_goods, s->ID, s);
     });
 }

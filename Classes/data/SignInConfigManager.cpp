@@ -11,9 +11,9 @@ SignInConfigManager::SignInConfigManager(const char* path) { loadDataFromFile(pa
 int SignInConfigManager::loadDataFromFile(const char* path) {
     const int loaded = TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _signIn s;
-        s.Week = row.getInt("Week");
-        s.AwardCoin = row.getInt("AwardCoin");
-        s.AwardDiamond = row.getInt("AwardDiamond");
+        s.Week = row.getInt("Week", bounds::kKind);
+        s.AwardCoin = row.getInt("AwardCoin", bounds::kAmount);
+        s.AwardDiamond = row.getInt("AwardDiamond", bounds::kAmount);
         s.Img = row.getString("Img");
         m_rewards.push_back(std::move(s));
     });

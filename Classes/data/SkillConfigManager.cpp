@@ -9,19 +9,19 @@ SkillConfigManager::SkillConfigManager(const char* path) { loadDataFromFile(path
 int SkillConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         _skillInfo s;
-        s.ID = row.getInt("ID");
-        s.Type = row.getInt("Type");
+        s.ID = row.getInt("ID", bounds::kCode);
+        s.Type = row.getInt("Type", bounds::kKind);
         s.Obstacle = row.getBool("Obstacle");
         s.Invincible = row.getBool("Invincible");
-        s.LevelUp = row.getInt("LevelUp");
-        s.Star = row.getInt("Star");
-        s.Score = row.getInt("Score");
-        s.Price = row.getInt("Price");
+        s.LevelUp = row.getInt("LevelUp", bounds::kLevel);
+        s.Star = row.getInt("Star", bounds::kAmount);
+        s.Score = row.getInt("Score", bounds::kAmount);
+        s.Price = row.getInt("Price", bounds::kAmount);
         s.Name = row.getString("Name");
         s.Ico = row.getString("Ico");
         s.Sound = row.getString("Sound");
         s.Note = row.getString("Note");
-        s.RelayWeight = row.getInt("RelayWeight");
+        s.RelayWeight = row.getInt("RelayWeight", bounds::kWeight);
         m_relayWeightTotal += s.RelayWeight;
         m_skills.emplace(s.ID, std::move(s));
     });

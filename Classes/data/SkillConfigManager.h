@@ -32,9 +32,9 @@ public:
     // One skill drawn by RelayWeight; null only for an empty table.
     _skillInfo* getRandRelaySkillInfo();
     _skillInfo* getRelaySkillInfoAt(long r);
-    int getRelayWeightTotal() const { return m_relayWeightTotal; }
+    long getRelayWeightTotal() const { return m_relayWeightTotal; }
 
 private:
     std::map<int, _skillInfo> m_skills;
-    int m_relayWeightTotal = 0;
+    long m_relayWeightTotal = 0;  // wide: a sum over every row
 };

@@ -9,17 +9,17 @@ SkillUpConfigManager::~SkillUpConfigManager() { TableLoad::deleteOwned(m_rows); 
 int SkillUpConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
         auto* s = new _skillLevelInfo();
-        s->ID = row.getInt("ID");
-        s->ScoreAdd = row.getInt("ScoreAdd");
-        s->CoinAdd = row.getInt("CoinAdd");
-        s->Time = row.getFloat("Time");
-        s->AttackGap = row.getFloat("AttackGap");
-        s->SlotNumber = row.getInt("SlotNumber");
-        s->Energy = row.getInt("Energy");
-        s->UpCoin = row.getInt("UpCoin");
-        s->UpDiamond = row.getInt("UpDiamond");
-        s->MaxPrice = row.getInt("MaxPrice");
-        s->UpCostMoney = row.getIntOr("UpCostMoney", 0);  // optional column
+        s->ID = row.getInt("ID", bounds::kId);
+        s->ScoreAdd = row.getInt("ScoreAdd", bounds::kPercent);
+        s->CoinAdd = row.getInt("CoinAdd", bounds::kPercent);
+        s->Time = row.getFloat("Time", bounds::kSeconds);
+        s->AttackGap = row.getFloat("AttackGap", bounds::kSeconds);
+        s->SlotNumber = row.getInt("SlotNumber", bounds::kAmount);
+        s->Energy = row.getInt("Energy", bounds::kAmount);
+        s->UpCoin = row.getInt("UpCoin", bounds::kAmount);
+        s->UpDiamond = row.getInt("UpDiamond", bounds::kAmount);
+        s->MaxPrice = row.getInt("MaxPrice", bounds::kAmount);
+        s->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
         if (TableLoad::keepFirst(m_rows, s->ID, s)) TableLoad::noteHighestLevel(m_highest, s->ID);
     });
 }

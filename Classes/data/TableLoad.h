@@ -75,18 +75,22 @@ private:
         Table table;
         table.initFromFile(path);
         CSVRowReader::MissingColumns missing;
-        forEachRow(table, [&](const engine::ValueMap& cells) { readRow(CSVRowReader(cells, &missing)); });
+        forEachRow(table, [&](const engine::ValueMap& cells, int row) {
+            readRow(CSVRowReader(cells, &missing, path, row));
+        });
         CSVRowReader::reportMissingColumns(path, missing);
         return 1;
     }
 
+    // A keyed row is named by its key, a listed one by its place among the data rows (from 1).
     template <class Visit>
     static void forEachRow(const CSVMap& table, Visit&& visit) {
-        for (int key : table.getSortedKeys()) visit(table.getData().at(key));
+        for (int key : table.getSortedKeys()) visit(table.getData().at(key), key);
     }
 
     template <class Visit>
     static void forEachRow(const CSVVector& table, Visit&& visit) {
-        for (const engine::ValueMap& cells : table.getData()) visit(cells);
+        int row = 0;
+        for (const engine::ValueMap& cells : table.getData()) visit(cells, ++row);
     }
 };

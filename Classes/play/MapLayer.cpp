@@ -22,6 +22,7 @@
 #include "engine/core/Action.h"
 #include "engine/draw/LayerColor.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Numbers.h"
 #include "engine/media/TMXLayer.h"
 #include "engine/media/TMXMapInfo.h"
 #include "engine/media/TMXObjectGroup.h"
@@ -232,7 +233,7 @@ void MapLayer::startLevel(_level* level) {
     const float tileWidth = m_curMap->getTileSize().width;
     const float playerx = m_globalInfo ? m_globalInfo->playerx : 0.f;
     int k = 0;
-    if (tileWidth > 0.f) k = std::max(0, static_cast<int>((m_moveDistance - playerx) / tileWidth));
+    if (tileWidth > 0.f) k = std::max(0, truncateToInt((m_moveDistance - playerx) / tileWidth));
     m_curMap->setPosition(Vec2(static_cast<float>(k) * tileWidth, 0.f));
     chainNextMap();
 }
@@ -424,7 +425,7 @@ void MapLayer::move(float dt) {
     StatusLayer* hud = scene ? scene->getStatusLayer() : nullptr;
     if (m_globalInfo && m_globalInfo->pixelmetre > 0) {
         const auto pixelmetre = static_cast<float>(m_globalInfo->pixelmetre);
-        const int metres = static_cast<int>(m_moveDistance / pixelmetre);
+        const int metres = truncateToInt(m_moveDistance / pixelmetre);
         const float bonus = m_player ? m_player->getScoreAdd() : 0.f;
         const float gain = (m_moveDistance - previous) / pixelmetre * m_globalInfo->metrescore * (1.f + bonus);
         if (RunOnceDataManager* tallies = runTallies()) {
@@ -583,9 +584,13 @@ void MapLayer::setFloorColumn(TMXTiledMap* map, int localColumn, bool shown) {
 void MapLayer::checkFloor() {
     if (!m_curMap || m_curMap->getTileSize().width <= 0.f) return;
     const float playerx = m_globalInfo ? m_globalInfo->playerx : 0.f;
-    const int right = static_cast<int>((m_moveDistance + kScreenWidth - playerx) / m_curMap->getTileSize().width);
+    const float tileWidth = m_curMap->getTileSize().width;
+    const int right = truncateToInt((m_moveDistance + kScreenWidth - playerx) / tileWidth);
     if (right == s_lastFloorColumn) return;
-    for (int column = s_lastFloorColumn + 1; column <= right; ++column) {
+    // Columns that scrolled past within one step are never seen: only the screen's width is walked.
+    const int onScreen = truncateToInt(std::ceil(kScreenWidth / tileWidth)) + 1;
+    const int first = static_cast<int64_t>(right) - s_lastFloorColumn > onScreen ? right - onScreen : s_lastFloorColumn + 1;
+    for (int column = first; column <= right; ++column) {
         int local = 0;
         TMXTiledMap* map = floorSegmentForColumn(column, local);
         setFloorColumn(map, local, m_floorTime > 0.f);
@@ -598,8 +603,8 @@ void MapLayer::showFloor(float seconds) {
     if (!m_curMap || m_curMap->getTileSize().width <= 0.f) return;
     const float tileWidth = m_curMap->getTileSize().width;
     const float playerx = m_globalInfo ? m_globalInfo->playerx : 0.f;
-    const int from = static_cast<int>(std::max(0.f, m_moveDistance - playerx) / tileWidth);
-    const int to = static_cast<int>((m_moveDistance + kScreenWidth - playerx) / tileWidth);
+    const int from = truncateToInt(std::max(0.f, m_moveDistance - playerx) / tileWidth);
+    const int to = truncateToInt((m_moveDistance + kScreenWidth - playerx) / tileWidth);
     for (int column = from; column <= to; ++column) {
         int local = 0;
         TMXTiledMap* map = floorSegmentForColumn(column, local);
@@ -704,11 +709,11 @@ bool MapLayer::fallOnPlatforms(CollisionBox* box, float velocityX, float& veloci
     const int rows = static_cast<int>(map->getMapSize().height);
     const float x = box->getPositionX();
     const float y = box->getPositionY();
-    const int left = static_cast<int>((x - box->getWidth() / 2.f) / tw);
-    const int right = static_cast<int>((x + box->getWidth() / 2.f) / tw);
+    const int left = truncateToInt((x - box->getWidth() / 2.f) / tw);
+    const int right = truncateToInt((x + box->getWidth() / 2.f) / tw);
     // A probe 16 px above the bottom; 2 before and 1 after, as the runner's test.
-    const int before = static_cast<int>((H - (oldY + 16.f) - 2.f) / th);
-    const int after = static_cast<int>((H - (y + 16.f) - 1.f) / th);
+    const int before = truncateToInt((H - (oldY + 16.f) - 2.f) / th);
+    const int after = truncateToInt((H - (y + 16.f) - 1.f) / th);
     if (left < 0 || after >= rows || before >= after) return false;
     for (int column = left; column <= right; ++column) {
         if (getTileType(Vec2(static_cast<float>(column), static_cast<float>(after))) != "platform") continue;

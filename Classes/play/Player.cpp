@@ -15,6 +15,7 @@
 #include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Numbers.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/draw/Sprite.h"
 #include "engine/media/TMXTiledMap.h"
@@ -275,15 +276,16 @@ void Player::correctPosition() {
     const float oldFeet = m_oldPosition.y + kFeetOffset;
     const float newFeet = getPositionY() + kFeetOffset;
 
-    const int colL = static_cast<int>(left / tw);
-    const int colR = static_cast<int>(right / tw);
+    const int colL = truncateToInt(left / tw);
+    const int colR = truncateToInt(right / tw);
     // 2 and 1: a runner standing one pixel into a row finds it again next frame.
-    const int rowOld = static_cast<int>((H - oldFeet - 2.f) / th);
-    const int rowNew = static_cast<int>((H - newFeet - 1.f) / th);
+    const int rowOld = truncateToInt((H - oldFeet - 2.f) / th);
+    const int rowNew = truncateToInt((H - newFeet - 1.f) / th);
     if (colL < 0) return;
 
     int landingRow = -1;
-    for (int row = rowOld + 1; row <= rowNew; ++row) {
+    // Rows outside the segment hold no tiles: a fall of any speed crosses at most its rows.
+    for (int row = std::clamp(rowOld, -1, rows) + 1; row <= std::min(rowNew, rows - 1); ++row) {
         for (int col = colL; col <= colR; ++col) {
             if (world->getTileType(Vec2(static_cast<float>(col), static_cast<float>(row))) == kPlatform) {
                 landingRow = row;  // the lowest crossed row wins
@@ -450,9 +452,9 @@ void Player::updateShadow() {
     const int rows = static_cast<int>(map->getMapSize().height);
     const float x = getPositionX();
     const float y = getPositionY();
-    const int col = static_cast<int>(x / tw);
+    const int col = truncateToInt(x / tw);
     // Rows above the segment hold no tiles.
-    for (int row = std::max(0, static_cast<int>((H - y - 1.f) / th)); row < rows; ++row) {
+    for (int row = std::max(0, truncateToInt((H - y - 1.f) / th)); row < rows; ++row) {
         if (world->getTileType(Vec2(static_cast<float>(col), static_cast<float>(row))) != kPlatform) continue;
         const float groundY = H - row * th - 1.f - kFeetOffset;
         const float localY = groundY - y;
@@ -466,7 +468,7 @@ void Player::updateShadow() {
 
 int Player::getLifeStage() const {
     if (m_lifeTop <= 0 || !m_globalInfo) return 1;  // no maximum: read as full life
-    const int p = m_life * 100 / m_lifeTop;
+    const int64_t p = static_cast<int64_t>(m_life) * 100 / m_lifeTop;  // wide: life is up to 1e9
     if (p < m_globalInfo->lifelow) return 3;
     if (p < m_globalInfo->lifeheight) return 2;
     return 1;
@@ -698,7 +700,8 @@ void Player::addSkillEnergy(int amount) {
     if (isSkillUsing()) return;
     const int bonus = (m_roleInfo ? m_roleInfo->EnergyAdd : 0) + (m_roleUpInfo ? m_roleUpInfo->EnergyAddPercentage : 0);
     const float top = static_cast<float>(m_skillUpInfo ? m_skillUpInfo->Energy : 0);
-    m_skillEnergy = std::min(top, m_skillEnergy + static_cast<float>(amount * (bonus + 100)) / 100.f);
+    // In double: table energies and percents multiply far beyond an int.
+    m_skillEnergy = std::min(top, static_cast<float>(m_skillEnergy + static_cast<double>(amount) * (bonus + 100.0) / 100.0));
     updateStatus(false);
 }
 
@@ -749,7 +752,7 @@ void Player::useSkill() {
     if (m_user) {
         const float factor = m_scoreAdd + 1.f + (m_roleInfo ? m_roleInfo->SkillScoreAdd : 0) / 100.f;
         if (RunOnceDataManager* run = DataManager::getInstance()->getRunOnceDataManager())
-            run->addSkillScore(static_cast<float>(static_cast<int>(m_skillInfo->Score * factor)));
+            run->addSkillScore(static_cast<float>(truncateToInt(m_skillInfo->Score * static_cast<double>(factor))));
         if (PlayScene* scene = playSceneOf(world))
             if (StatusLayer* hud = scene->getStatusLayer()) hud->clearEnergy(time);
     }

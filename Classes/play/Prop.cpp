@@ -20,6 +20,7 @@
 #include "engine/core/Ref.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Numbers.h"
 #include "play/ControlLayer.h"
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
@@ -111,7 +112,7 @@ void Prop::onTake(Player* runner) {
     const _role* role = runner->getRoleInfo();
     const float factor = runner->getScoreAdd() + 1.f + (role ? static_cast<float>(role->PropScoreAdd) / 100.f : 0.f);
     if (RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager())
-        tallies->addPropScore(static_cast<float>(static_cast<int>(static_cast<float>(m_info->score) * factor)));
+        tallies->addPropScore(static_cast<float>(truncateToInt(static_cast<double>(m_info->score) * factor)));
     if (getParent() && m_info->type != PROP_TUTORIAL_STEP)
         if (ShowEffectSpine* effect =
                 ShowEffectSpine::create("spine/effect/TakeProp.json", "spine/effect/TakeProp.atlas", "animation", false)) {
@@ -172,12 +173,13 @@ void Prop::applyEffect(Player* runner) {
             }
             break;
         case PROP_START_DASH: {
-            const int pixels = (m_globalInfo ? m_globalInfo->pixelmetre : 0) * Util::stoi(m_info->parm);
+            // In double: the metres are the prop's own text, any number.
+            const double pixels = (m_globalInfo ? m_globalInfo->pixelmetre : 0) * static_cast<double>(Util::stoi(m_info->parm));
             if (runner->getSpeed() <= 0.f) {
                 log("Prop: start dash %d with a runner that does not move; no dash", m_info->code);
                 break;
             }
-            const float seconds = static_cast<float>(pixels) / runner->getSpeed() / 3.f;
+            const float seconds = static_cast<float>(pixels / runner->getSpeed() / 3.0);
             runner->dash(seconds, 3.f, true);
             if (world) world->showFloor(seconds + 1.f);
             break;

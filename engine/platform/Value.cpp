@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "engine/platform/Numbers.h"
+
 namespace engine {
 
 namespace {
@@ -70,14 +72,6 @@ double leadingNumber(std::string_view s) {
     else if (res.ec != std::errc())
         v = 0.0;
     return negative ? -v : v;
-}
-
-// Truncation toward zero that cannot overflow: NaN gives 0, the ends saturate.
-int truncateToInt(double f) {
-    if (std::isnan(f)) return 0;
-    if (f >= 2147483647.0) return INT_MAX;
-    if (f <= -2147483648.0) return INT_MIN;
-    return static_cast<int>(f);
 }
 
 std::string fixed7(float f) {
