@@ -398,7 +398,14 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 app_->applicationWillEnterForeground();
                 break;
             case Kind::ClockAdvance:
-                engine::Clock::advance(c.seconds);
+                // The clock stops at the latest time the profile holds rather than wrap its fields.
+                if (engine::Clock::now() + c.seconds > HostOptions::kLatestEpoch) {
+                    err << "runner: line " << c.line << ": 'clock +" << c.seconds
+                        << "' would pass 2147483647, the latest time the profile holds; the clock is set to it\n";
+                    engine::Clock::set(HostOptions::kLatestEpoch);
+                } else {
+                    engine::Clock::advance(c.seconds);
+                }
                 break;
             case Kind::Video:
                 bridge_.answerVideo(c.code);

@@ -12,10 +12,6 @@
 
 namespace {
 
-// Latest accepted --clock: far enough for any test, small enough that the
-// seconds still fit a 32-bit time_t's successors and a double's exact range.
-constexpr double kMaxEpoch = 1e11;
-
 bool parseEpoch(const std::string& text, double& out) {
     if (text.empty()) return false;
     const char* first = text.data();
@@ -23,7 +19,7 @@ bool parseEpoch(const std::string& text, double& out) {
     double v = 0;
     auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::fixed);
     if (ec != std::errc() || ptr != last) return false;
-    if (!std::isfinite(v) || v < 0 || v > kMaxEpoch) return false;
+    if (!std::isfinite(v) || v < 0 || v > HostOptions::kLatestEpoch) return false;
     out = v;
     return true;
 }
@@ -188,7 +184,7 @@ HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, Ho
             if (!takeValue()) return Outcome::Error;
             if (!parseEpoch(value, opts.clockEpoch)) {
                 error = "bad --clock '" + value +
-                        "' (expected seconds since 1970: a number from 0 to 100000000000)";
+                        "' (expected seconds since 1970: a number from 0 to 2147483647, the latest time the profile holds)";
                 return Outcome::Error;
             }
         } else {

@@ -18,6 +18,8 @@ public:
     // The virtual wall clock's start when --clock is not given: a fixed
     // Monday, 2015-06-01 00:00:00 UTC, so runs repeat exactly.
     static constexpr double kDefaultEpoch = 1433116800.0;
+    // The latest wall-clock time the profile's int time fields hold: 2038-01-19 03:14:07 UTC.
+    static constexpr double kLatestEpoch = 2147483647.0;
 
     bool headless = false;
     // Play the host's built-in demo application instead of the game.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "HostOptions.h"
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/platform/Utf8.h"
 
@@ -12,7 +13,6 @@ namespace {
 using Command = Script::Command;
 using Kind = Script::Command::Kind;
 
-constexpr double kMaxEpoch = 1e11;
 // Longest single clock move: a little over 31 years.
 constexpr double kMaxClockStep = 1e9;
 constexpr int kMaxDecimals = 9;
@@ -249,8 +249,8 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                                 arg + "'");
                 c.kind = Kind::ClockAdvance;
             } else if (arg[0] == '=') {
-                if (!v || *v > kMaxEpoch)
-                    return fail("'clock =EPOCH' expects seconds since 1970 from 0 to 100000000000, got '" +
+                if (!v || *v > HostOptions::kLatestEpoch)
+                    return fail("'clock =EPOCH' expects seconds since 1970 from 0 to 2147483647, got '" +
                                 arg + "'");
                 c.kind = Kind::ClockSet;
             } else {

@@ -19,7 +19,7 @@
 //   background        the application's background hook
 //   foreground        the application's foreground hook
 //   clock +S          the wall clock moves on by S seconds
-//   clock =EPOCH      the wall clock is set to EPOCH
+//   clock =EPOCH      the wall clock is set to EPOCH (at most 2147483647; a move past it stops there)
 //   video CODE        the host answers a rewarded video with CODE (0 watched)
 //   share CODE [P]    the share client's result status CODE for platform P (1)
 //   exit yes|no       the player's answer in the host's exit confirmation

@@ -6,6 +6,7 @@
 
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Numbers.h"
 #include "engine/draw/RenderTexture.h"
 
 using namespace engine;
@@ -45,14 +46,15 @@ void Util::setMusicVolume(float v) {
 
 int Util::getCurTime(bool today) {
     const time_t now = Clock::nowSeconds();
-    if (!today) return static_cast<int>(now);
+    // Saturated, not wrapped, past 2038: the profile keeps its times in ints.
+    if (!today) return saturateToInt(now);
     std::tm local = Clock::localTime(now);
     local.tm_hour = 0;
     local.tm_min = 0;
     local.tm_sec = 0;
     // Let the C library decide whether daylight saving applies at midnight.
     local.tm_isdst = -1;
-    return static_cast<int>(std::mktime(&local));
+    return saturateToInt(std::mktime(&local));
 }
 
 std::vector<std::string> Util::spilt(const std::string& text, const std::string& delimiter) {

@@ -12,7 +12,13 @@ namespace engine {
 
 namespace {
 
-// The numbers of a "{{1,2},{3,4}}" text, in order; false on anything else.
+// A sheet's numbers are pixels of one picture (or small format numbers): beyond this they are not,
+// and converting them to ints would overflow.
+constexpr double kMaxSheetNumber = 100000.0;
+
+bool sheetNumber(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxSheetNumber; }
+
+// The numbers of a "{{1,2},{3,4}}" text, in order; false on anything else (a number out of range too).
 bool numbersOf(const std::string& text, std::vector<float>& out) {
     out.clear();
     size_t i = 0;
@@ -27,7 +33,7 @@ bool numbersOf(const std::string& text, std::vector<float>& out) {
         if (text[j] == '+') ++j;  // from_chars takes no plus sign
         double v = 0.0;
         auto res = std::from_chars(text.data() + j, text.data() + n, v, std::chars_format::general);
-        if (res.ec != std::errc() || !std::isfinite(v)) return false;
+        if (res.ec != std::errc() || !sheetNumber(v)) return false;
         const char* end = res.ptr;
         if (end != text.data() + n && !(*end == '{' || *end == '}' || *end == ',' || *end == ' ')) return false;
         out.push_back(static_cast<float>(v));
@@ -37,9 +43,13 @@ bool numbersOf(const std::string& text, std::vector<float>& out) {
     return true;
 }
 
-float numberAt(const ValueMap& m, const char* key, float fallback = 0.f) {
+// The number under `key`, or `fallback` when there is none; false when it is out of range.
+bool numberAt(const ValueMap& m, const char* key, float& out, float fallback = 0.f) {
     auto it = m.find(key);
-    return it == m.end() ? fallback : it->second.asFloat();
+    const double v = it == m.end() ? fallback : it->second.asDouble();
+    if (!sheetNumber(v)) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 const Value* find(const ValueMap& m, const char* key) {
@@ -50,6 +60,21 @@ const Value* find(const ValueMap& m, const char* key) {
 std::string textAt(const ValueMap& m, const char* key) {
     const Value* v = find(m, key);
     return v ? v->asString() : std::string();
+}
+
+// The sheet's metadata "format" (0 without one); false, with one log line, for one this cache cannot read.
+bool sheetFormat(const ValueMap& sheet, const std::string& sheetName, int& format) {
+    double f = 0.0;
+    if (const Value* meta = find(sheet, "metadata"); meta && meta->getType() == Value::Type::MAP) {
+        auto it = meta->asValueMap().find("format");
+        if (it != meta->asValueMap().end()) f = it->second.asDouble();
+    }
+    if (!(f > -1.0 && f < 4.0)) {  // truncated toward zero, as a format 2.0 written as a real
+        log("sprite sheet %s: format %g is not supported; the sheet is refused", sheetName.c_str(), f);
+        return false;
+    }
+    format = static_cast<int>(f);
+    return true;
 }
 
 }  // namespace
@@ -102,6 +127,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         if (picture.empty()) picture = textAt(m, "textureFileName");
         parseSize(textAt(m, "size"), declared);
     }
+    int format = 0;
+    if (!sheetFormat(sheet, plist, format)) return false;  // refused: not marked loaded, tried again next time
     if (picture.empty()) {
         const size_t dot = plist.rfind('.');
         const size_t slash = plist.rfind('/');
@@ -136,12 +163,7 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
     const Value* framesValue = find(sheet, "frames");
     if (!framesValue || framesValue->getType() != Value::Type::MAP) return 0;
     int format = 0;
-    if (const Value* meta = find(sheet, "metadata"); meta && meta->getType() == Value::Type::MAP)
-        format = static_cast<int>(numberAt(meta->asValueMap(), "format", 0.f));
-    if (format < 0 || format > 3) {
-        log("sprite sheet %s: format %d is not supported", sheetName.c_str(), format);
-        return 0;
-    }
+    if (!sheetFormat(sheet, sheetName, format)) return 0;
 
     // Sorted, so log lines and alias clashes come out the same on every run.
     const ValueMap& frames = framesValue->asValueMap();
@@ -166,10 +188,11 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
         std::vector<std::string> aliases;
         switch (format) {
             case 0: {
-                rect = Rect(numberAt(d, "x"), numberAt(d, "y"), numberAt(d, "width"), numberAt(d, "height"));
-                offset = Vec2(numberAt(d, "offsetX"), numberAt(d, "offsetY"));
-                original = Size(numberAt(d, "originalWidth", rect.size.width),
-                                numberAt(d, "originalHeight", rect.size.height));
+                ok = numberAt(d, "x", rect.origin.x) && numberAt(d, "y", rect.origin.y) &&
+                     numberAt(d, "width", rect.size.width) && numberAt(d, "height", rect.size.height) &&
+                     numberAt(d, "offsetX", offset.x) && numberAt(d, "offsetY", offset.y) &&
+                     numberAt(d, "originalWidth", original.width, rect.size.width) &&
+                     numberAt(d, "originalHeight", original.height, rect.size.height);
                 break;
             }
             case 1:

@@ -13,7 +13,9 @@
 // first, then as given. A missing picture logs one line and the frames are
 // still served (on a placeholder texture), sized by the sheet.
 // When two sheets name the same frame, the first loaded stays. A frame
-// description that cannot be read is skipped with one log line.
+// description that cannot be read, or whose numbers pass 100000 pixels, is
+// skipped with one log line. A sheet of another format is refused: one log
+// line, no frame, false, and it is not marked loaded.
 #pragma once
 #include <map>
 #include <set>

@@ -2,8 +2,15 @@
 // steps one world as the play scene does, and loading the game's tables and
 // profile into the shared registry.
 #pragma once
+#include <filesystem>
+#include <string>
+
+#include "common/TestProgram.h"
 #include "data/DataManager.h"
+#include "data/UserDataManager.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "play/MapLayer.h"
 
 namespace gameworld {
@@ -38,6 +45,20 @@ inline void loadSharedData() {
     float progress = 0.f;
     for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {
     }
+}
+
+// Saves a new player's profile at guide step 5 (past the tutorial) into `dataDir`, for a
+// `runner` started on that folder; the writable folder is then `writableAfter`.
+inline void seedProfilePastTutorial(const std::filesystem::path& dataDir, const std::filesystem::path& writableAfter) {
+    std::filesystem::create_directories(dataDir);
+    testprogram::useTestFilesAndClock({"ui"}, dataDir.string() + "/");
+    loadSharedData();
+    UserDataManager* user = DataManager::getInstance()->getUserDataManager();
+    user->initDefaultUserData();
+    user->setGuideStep(5, true);
+    // Closes the store, so the runner reads what was saved.
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::getInstance()->setWritablePath(writableAfter.string() + "/");
 }
 
 }  // namespace gameworld

@@ -38,6 +38,13 @@ TEST(HostOptions, EqualsFormAndLastRepeatWins) {
     EXPECT_DOUBLE_EQ(o.clockEpoch, 0);
 }
 
+TEST(HostOptions, ClockTakesTheLatestTimeTheProfileHolds) {
+    HostOptions o;
+    std::string error;
+    ASSERT_EQ(HostOptions::parse({"--headless", "--clock", "2147483647"}, o, error), HostOptions::Outcome::Run) << error;
+    EXPECT_DOUBLE_EQ(o.clockEpoch, 2147483647.0);
+}
+
 TEST(HostOptions, Defaults) {
     HostOptions o = parseRun({"--headless"});
     EXPECT_EQ(o.scriptPath, "");
@@ -99,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{{"--headless", "--clock", "1e9"}, "bad --clock '1e9'"},
         BadArgs{{"--headless", "--clock", "12abc"}, "bad --clock '12abc'"},
         BadArgs{{"--headless", "--clock", "100000000001"}, "bad --clock"},
+        // Past what the profile's int time fields hold.
+        BadArgs{{"--headless", "--clock", "2147483648"}, "from 0 to 2147483647, the latest time the profile holds"},
         BadArgs{{"--headless=yes"}, "--headless takes no value"},
         BadArgs{{"--headless", "--demo=1"}, "--demo takes no value"}));
 

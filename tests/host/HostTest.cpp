@@ -256,6 +256,17 @@ TEST_F(HostInProcess, TheScriptStopsWhenTheApplicationEndsItself) {
     EXPECT_NE(err_.str().find("script stopped before line 5"), std::string::npos) << err_.str();
 }
 
+// The profile keeps its times in ints: a clock move past 2^31 - 1 stops there, saying so.
+TEST_F(HostInProcess, AClockMovePastTheLatestTimeStopsAtIt) {
+    Host host([] { return new ProbeApp(true); });
+    ASSERT_EQ(runHost(host, "clock =2147483000\nclock +1000\ndump clock\nclock +10\ndump clock\n"), 0) << err_.str();
+    EXPECT_EQ(runnerprocess::textLines(out_.str()).size(), 2u) << out_.str();
+    for (const std::string& line : runnerprocess::textLines(out_.str()))
+        EXPECT_DOUBLE_EQ(runnerprocess::parseLine(line)["clock"].get<double>(), 2147483647.0) << line;
+    EXPECT_NE(err_.str().find("line 2: 'clock +1000' would pass 2147483647"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("line 4: 'clock +10' would pass"), std::string::npos) << err_.str();
+}
+
 TEST_F(HostInProcess, TwoRunsInOneProcessStartClean) {
     Host host([] { return new ProbeApp(true); });
     ASSERT_EQ(runHost(host, "frames 5\ndump clock\n"), 0) << err_.str();

@@ -38,25 +38,12 @@ protected:
     }
     void TearDown() override { runnerprocess::removeTree(root_); }
 
-    // A saved profile past the tutorial in `dataDir`: a new player's, at guide step 5.
-    void seedProfilePastTutorial(const fs::path& dataDir) {
-        fs::create_directories(dataDir);
-        testprogram::useTestFilesAndClock({"ui"}, dataDir.string() + "/");
-        gameworld::loadSharedData();
-        UserDataManager* user = DataManager::getInstance()->getUserDataManager();
-        user->initDefaultUserData();
-        user->setGuideStep(5, true);
-        // Closes the store, so the runner reads what was saved.
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(root_.string() + "/");
-    }
-
     // Plays `script` on a fresh profile (its own data folder), past the
     // tutorial when asked, at a fixed clock; the output lines.
     std::vector<std::string> play(const std::string& script, const std::string& name, bool pastTutorial = false) {
         const fs::path dir = root_ / name;
         fs::create_directories(dir);
-        if (pastTutorial) seedProfilePastTutorial(dir / "data");
+        if (pastTutorial) gameworld::seedProfilePastTutorial(dir / "data", root_);
         const fs::path scriptPath = dir / "script.txt";
         runnerprocess::writeText(scriptPath, script);
         std::vector<std::string> args = runnerprocess::headlessArgs(scriptPath, dir / "data");

@@ -106,6 +106,23 @@ TEST_F(PlatformSpriteFrameTest, MissingOrMalformedSheetsGiveFalseAndOneLine) {
     EXPECT_EQ(logsContaining("format 7"), 1);
 }
 
+// Numbers no picture has: a format of 1e300 refuses the sheet (false, not marked loaded, no
+// frame); a size of 1e39 leaves its frame out, and the sheet's declared size unread.
+TEST_F(PlatformSpriteFrameTest, OutOfRangeNumbersRefuseTheSheetOrTheFrame) {
+    auto* cache = SpriteFrameCache::getInstance();
+    EXPECT_FALSE(cache->addSpriteFramesWithFile("sheets/huge_format.plist"));
+    EXPECT_FALSE(cache->isSheetLoaded("sheets/huge_format.plist"));
+    EXPECT_EQ(frame("hf_icon.png"), nullptr);
+    EXPECT_EQ(logsContaining("is not supported; the sheet is refused"), 1);
+
+    EXPECT_TRUE(cache->addSpriteFramesWithFile("sheets/huge_size.plist"));
+    EXPECT_EQ(frame("hs_huge.png"), nullptr);
+    EXPECT_EQ(frame("hs_wide.png"), nullptr);
+    ASSERT_NE(frame("hs_ok.png"), nullptr);
+    EXPECT_EQ(frame("hs_ok.png")->getRect(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(logsContaining("cannot be read"), 2);
+}
+
 TEST_F(PlatformSpriteFrameTest, GeometryTexts) {
     Rect r;
     EXPECT_TRUE(SpriteFrameCache::parseRect("{{1,-2.5},{3e1,+4}}", r));
@@ -117,7 +134,7 @@ TEST_F(PlatformSpriteFrameTest, GeometryTexts) {
     EXPECT_TRUE(SpriteFrameCache::parseSize("{44,66}", s));
     EXPECT_EQ(s, Size(44, 66));
     for (const char* bad : {"", "{1,2,3}", "{{1,2},{3}}", "{a,b}", "{1;2}", "{1,2}{3,4}{5}", "{nan,1}",
-                            "{1e999,1}"})
+                            "{1e999,1}", "{1e39,1}", "{{0,0},{-1e6,1}}"})
         EXPECT_FALSE(SpriteFrameCache::parseRect(bad, r)) << bad;
     EXPECT_FALSE(SpriteFrameCache::parseVec2("{1}", v));
 }
