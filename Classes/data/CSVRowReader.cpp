@@ -44,7 +44,7 @@ int CSVRowReader::getIntOr(const std::string& column, int fallback) const {
 double CSVRowReader::bound(double value, const std::string& column, Bound range) const {
     const double kept = clampToRange(value, range.lo, range.hi);
     if (kept != value || std::isnan(value)) {
-        log("%s: row %d column %s: %g is outside %g..%g; read as %g", m_table, m_rowNumber, column.c_str(), value,
+        log("%s: row %d column %s: %.9g is outside %g..%g; read as %g", m_table, m_rowNumber, column.c_str(), value,
             range.lo, range.hi, kept);
     }
     return kept;
@@ -55,19 +55,20 @@ static double numberOf(const Value& v) {
     return v.getType() == Value::Type::FLOAT ? v.asDouble() : static_cast<double>(v.asInt());
 }
 
+// A missing column reads as 0 (every range holds it), reported with the other missing ones.
 int CSVRowReader::getInt(const std::string& column, Bound range) const {
     const Value* v = find(column);
-    return v ? truncateToInt(bound(numberOf(*v), column, range)) : truncateToInt(clampToRange(0, range.lo, range.hi));
+    return boundInt(v ? numberOf(*v) : 0.0, column, range);
 }
 
 float CSVRowReader::getFloat(const std::string& column, Bound range) const {
     const Value* v = find(column);
-    return static_cast<float>(v ? bound(v->asDouble(), column, range) : clampToRange(0, range.lo, range.hi));
+    return boundFloat(v ? v->asDouble() : 0.0, column, range);
 }
 
 int CSVRowReader::getIntOr(const std::string& column, int fallback, Bound range) const {
     auto it = m_row.find(column);
-    return it != m_row.end() ? truncateToInt(bound(numberOf(it->second), column, range)) : fallback;
+    return it != m_row.end() ? boundInt(numberOf(it->second), column, range) : fallback;
 }
 
 int CSVRowReader::boundInt(double value, const std::string& column, Bound range) const {
