@@ -29,8 +29,11 @@ FLOORS = [
     ("game_data", ["Classes/data"], ["game_bus", "engine_draw", "engine_media"]),
     ("game_play", ["Classes/play"], ["game_data"]),
     ("game_kit", ["Classes/kit"], ["game_play", "engine_ui"]),
-    ("game_screens", ["Classes/ui/rewards", "Classes/ui/league", "Classes/ui/shop", "Classes/ui/menu"], ["game_kit"]),
-    ("game_shell", ["Classes/app"], ["game_screens"]),
+    ("game_rewards", ["Classes/ui/rewards"], ["game_kit"]),
+    ("game_league", ["Classes/ui/league"], ["game_rewards"]),
+    ("game_shop", ["Classes/ui/shop"], ["game_kit"]),
+    ("game_menu", ["Classes/ui/menu"], ["game_league"]),
+    ("game_shell", ["Classes/app"], ["game_menu", "game_shop"]),
     ("host", ["host"], ["game_shell", "engine_video", "engine_audio"]),
 ]
 TOPS = ["engine", "Classes", "host"]
