@@ -129,11 +129,25 @@ def main():
         if v not in index:
             visit(v)
     for group in circles:
-        faults.append("folders include each other: " + ", ".join(g + "/" for g in group))
-        for a in group:
-            for b, where in sorted(folder_uses.get(a, {}).items()):
-                if b in group:
-                    faults.append(f"    {a}/ -> {b}/ first at {where}")
+        # One shortest way round, from the group's first folder back to it.
+        start = group[0]
+        came_from = {start: None}
+        queue = [start]
+        while queue and start not in [w for w in folder_uses.get(queue[0], {}) if w in group]:
+            v = queue.pop(0)
+            for w in sorted(folder_uses.get(v, {})):
+                if w in group and w not in came_from:
+                    came_from[w] = v
+                    queue.append(w)
+        path = [start]
+        v = queue[0] if queue else start
+        while v != start:
+            path.append(v)
+            v = came_from[v]
+        path = [start] + list(reversed(path[1:])) + [start]
+        faults.append("folders include each other: " + " -> ".join(g + "/" for g in path))
+        for a, b in zip(path, path[1:]):
+            faults.append(f"    {a}/ -> {b}/ first at {folder_uses[a][b]}")
 
     if faults:
         print("\n".join("layers: " + x for x in faults))
