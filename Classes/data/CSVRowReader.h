@@ -26,8 +26,8 @@ inline constexpr Bound kAmount{0, 1e9};
 inline constexpr Bound kPercent{-100, 1e6};
 // Keys and encoded numbers nothing multiplies (level rows, tasks, awards, shop items).
 inline constexpr Bound kId{0, 2e9};
-// The object code a task watches (object * 100 + type); -1 watches any object.
-inline constexpr Bound kObject{-1, 2e9};
+// The object code a task watches; the run counts it under code * 100 + type. -1 watches any object.
+inline constexpr Bound kObject{-1, 2e7};
 // Draw weights: a draw puts weight copies of a row into its pool.
 inline constexpr Bound kWeight{0, 1e5};
 // Levels of a role, skill or rival (level rows are owner * 100 + level).
