@@ -50,8 +50,9 @@ void UserDefault::destroyInstance() {
 UserDefault::~UserDefault() { close(); }
 
 void UserDefault::close() {
-    // The log goes back into the file while nothing else can be pending.
-    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // The log goes back into the file. Passive: another program's lock does
+    // not hold the close up; the last connection's close removes the log.
+    if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
