@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/SDKDelegateUmengMobClick.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/RenderTexture.h"
