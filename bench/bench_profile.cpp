@@ -218,6 +218,7 @@ void BM_ProfileSave(benchmark::State& state) {
     for (auto _ : state) u.save();
     state.counters["syncs_per_save"] = benchmark::Counter(static_cast<double>(syncvfs::syncCount().load() - before),
                                                           benchmark::Counter::kAvgIterations);
+    state.SetLabel("syncs_per_save: SQLite file syncs per save, checkpoints included");
     if (engine::UserDefault::getInstance()->failedWrites() > 0) state.SkipWithError("a save failed");
     describe(state);
 }
