@@ -61,7 +61,10 @@ bool sample(const std::vector<SkeletonData::Key>& keys, float t, int count, floa
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile,
                                                          const std::string& atlasFile, float scale) {
-    SkeletonData* data = SkeletonData::load(jsonFile, atlasFile);
+    return createWithData(SkeletonData::load(jsonFile, atlasFile), scale);
+}
+
+SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, float scale) {
     if (!data) return nullptr;
     auto* node = new SkeletonAnimation();
     if (!node->initWithData(data, scale)) {

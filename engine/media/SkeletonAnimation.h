@@ -95,6 +95,8 @@ public:
                                      float scale = 1.f) {
         return createWithJsonFile(jsonFile, atlasFile, scale);
     }
+    // A node over data already read (nullptr when `data` is null).
+    static SkeletonAnimation* createWithData(SkeletonData* data, float scale = 1.f);
     ~SkeletonAnimation() override;
 
     // The entry now playing; nullptr (track unchanged, one log line) when the
