@@ -113,7 +113,8 @@ class Figure:
         return name
 
     def part(self, slot, bone, region, w, h, paint, attachment=None, **place):
-        """A slot on `bone` showing `region` (w x h, centred at the place's x, y of the bone)."""
+        """A slot on `bone` showing `region` (w x h, centred at the place's x, y of the bone); a region
+        given again later (self.regions) may be smaller than w x h, and is stretched."""
         attachment = attachment or region
         if not any(s["name"] == slot for s in self.slots):
             self.slots.append({"name": slot, "bone": bone, "attachment": attachment})
@@ -437,21 +438,36 @@ def sweep():
                                                      hexc((255, 255, 255), 0)]}})}
 
 
+def sky(top, bottom):
+    """A vertical gradient, framed in white."""
+    def paint(x, y, w, h):
+        if x < 1 or y < 1 or x >= w - 1 or y >= h - 1:
+            return (255, 255, 255, 255)
+        k = y / (h - 1)
+        return (*(round(a + (b - a) * k) for a, b in zip(top, bottom)), 255)
+    return paint
+
+
 def shot(n):
-    """One intro shot (2 s, once): a runner crossing a panel under a sun."""
+    """One intro shot (2 s, once): a runner crossing a 1000 x 560 scene under a sun, over a hill."""
     colour = (60 * n, 200, 255 - 40 * n)
-    f = Figure(f"Shot{n}", 256, 256)
+    f = Figure(f"Shot{n}", 1000, 560)
     f.bone("panel")
-    f.bone("sun", x=70.0, y=70.0)
-    f.bone("figure", x=-80.0, y=-60.0)
+    f.bone("sun", x=330.0, y=170.0)
+    f.bone("hill", y=-200.0)
+    f.bone("figure", x=-380.0, y=-170.0, scaleX=2.5, scaleY=2.5)
     f.bone("head", "figure", y=58.0)
-    f.part("panel", "panel", "panel", 256, 200, box(colour, (255, 255, 255)))
-    f.part("sun", "sun", "sun", 50, 50, disc((255, 230, 100), (255, 200, 60)))
+    # Small pictures stretched over the scene: the attachment's size is what is drawn.
+    f.part("panel", "panel", "panel", 1000, 560, None)
+    f.regions["panel"] = (100, 56, sky(colour, (255, 255, 255)))
+    f.part("sun", "sun", "sun", 120, 120, disc((255, 230, 100), (255, 200, 60)))
+    f.part("hill", "hill", "hill", 1000, 160, None)
+    f.regions["hill"] = (100, 16, box((70, 150, 70), (50, 110, 50)))
     f.part("figure", "figure", "figure", 36, 80, box(ROLE_COLOURS[(n - 1) % 4]), y=20.0)
     f.part("head", "head", "head", 36, 36, disc(SKIN))
-    return f, {"animation": anim(2.0, {"figure": {"translate": [(0, 0), (80, 10), (160, 0)]},
-                                       "panel": {"scale": [(0.9, 0.9), (1, 1)]},
-                                       "sun": {"rotate": [0, -30]}})}
+    return f, {"animation": anim(2.0, {"figure": {"translate": [(0, 0), (280, 50), (580, 0)]},
+                                       "panel": {"scale": [(0.96, 0.96), (1, 1)]},
+                                       "sun": {"rotate": [0, -30], "translate": [(0, -20), (0, 10)]}})}
 
 
 # --- the runtime's test fixture ---------------------------------------------------------------------------
