@@ -22,6 +22,7 @@
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Numbers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -118,7 +119,8 @@ std::pair<int, int> CRankLayout::refreshPrice(int n) {
 bool CRankLayout::init() {
     if (!Layout::init()) return false;
     schedule([this](float dt) { updateTime(dt); }, 60.f, kUpdateKey);
-    m_secondsLeft = Util::getCurTime(true) + 86400 - Util::getCurTime(false);
+    // Midnight minus now first: the sum cannot pass the int range on the clock's last day.
+    m_secondsLeft = Util::getCurTime(true) - Util::getCurTime(false) + 86400;
 
     setBackGroundImage("kuang_05.png", TexType::PLIST);
     setBackGroundImageScale9Enabled(true);
@@ -248,7 +250,9 @@ void CRankLayout::updateRankInfo() {
     buildRankItem(m_ownRow, rows[static_cast<size_t>(r - 1)], kRowSize);
 }
 
-void CRankLayout::resetGroupTime() { m_secondsLeft = user()->getGroupTime() + 86400 - Util::getCurTime(false); }
+void CRankLayout::resetGroupTime() {
+    m_secondsLeft = saturateToInt(static_cast<int64_t>(user()->getGroupTime()) + 86400 - Util::getCurTime(false));
+}
 
 void CRankLayout::updateTime(float) {
     m_timeLabel->setString(countdownText(m_secondsLeft));

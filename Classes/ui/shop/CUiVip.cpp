@@ -87,7 +87,7 @@ bool payPrice(int code) {
 bool CUiVip::isVipActive(int kind) {
     const UserDataManager* user = profile();
     return (user->getVip() & kind) && user->getVipCount(kind) > 0 &&
-           Util::getCurTime(false) - user->getVipTime(kind) <= kVipSeconds;
+           static_cast<long long>(Util::getCurTime(false)) - user->getVipTime(kind) <= kVipSeconds;
 }
 
 int CUiVip::vipPrice(int kind) {

@@ -1,5 +1,7 @@
 // The league side panel: countdown, tabs, buttons, badges, the player's row,
 // and the daily-task tab's states, refresh prices and paid refresh.
+#include <climits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -121,6 +123,20 @@ TEST_F(CRankLayoutTest, CountdownShownAtOpeningIsTheTimeToMidnight) {
     CRankLayout* panel = open(3600);
     EXPECT_EQ(panel->getSecondsLeft(), 3600);
     EXPECT_EQ(countdown(panel), "距离结算：1小时0分");
+}
+
+// The last second the profile's times hold (2038-01-19 03:14:07 UTC): midnight plus a day lies past
+// the int range, the countdown does not, nor a group time far in the past.
+TEST_F(CRankLayoutTest, CountdownOnTheClocksLastDay) {
+    engine::Clock::set(2147483647.0);
+    const int expected = Util::getCurTime(true) - 2147483647 + 86400;
+    CRankLayout* panel = CRankLayout::create();
+    scene_->addChild(panel);
+    frames(1);
+    EXPECT_EQ(panel->getSecondsLeft(), expected);
+    profile()->setGroupTime(-2147483647, false);
+    panel->resetGroupTime();
+    EXPECT_EQ(panel->getSecondsLeft(), INT_MIN);  // saturated, not wrapped
 }
 
 TEST_F(CRankLayoutTest, CountdownFrom61SecondsStopsAtWaiting) {
