@@ -96,7 +96,7 @@ void ParticleSystem::update(float dt) {
 }
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
-    if (!deaths_.empty()) list.add(this, transform, getOpacity());
+    if (!deaths_.empty()) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
 }
 
 void ParticleSystem::dumpState(nlohmann::json& out) const {

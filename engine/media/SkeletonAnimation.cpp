@@ -161,7 +161,7 @@ void SkeletonAnimation::advance(float dt) {
 }
 
 void SkeletonAnimation::draw(RenderList& list, const AffineTransform& transform) {
-    list.add(this, transform, getOpacity());
+    list.add(DrawKind::SKELETON, this, transform, getOpacity());
 }
 
 void SkeletonAnimation::dumpState(nlohmann::json& out) const {

@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include "engine/draw/ClippingNode.h"
 #include "engine/draw/DrawNode.h"
+#include "engine/draw/FontMetrics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
@@ -100,15 +98,7 @@ std::string baseName(const std::string& path) {
 
 struct FrameRenderer::Impl {
     std::map<std::string, Image> pictures;  // by full path; empty = cannot be read
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // nullptr = cannot be opened
     std::map<std::string, Image> texts;
-    bool ttfReady = false;
-
-    ~Impl() {
-        for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
-        if (ttfReady) TTF_Quit();
-    }
 
     // --- resources --------------------------------------------------------------
 
@@ -130,20 +120,8 @@ struct FrameRenderer::Impl {
         return it->second.empty() ? nullptr : &it->second;
     }
 
-    TTF_Font* font(const std::string& file, float size) {
-        const int points = std::max(1, static_cast<int>(std::lround(size)));
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-        auto key = std::make_pair(path.empty() ? file : path, points);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        if (!ttfReady) ttfReady = TTF_Init() == 0;
-        TTF_Font* f = ttfReady && !path.empty() ? TTF_OpenFont(path.c_str(), points) : nullptr;
-        if (!f) log("video: cannot open font %s; its labels are not drawn", file.c_str());
-        fonts.emplace(key, f);
-        return f;
-    }
-
-    // White glyphs on transparent, for tinting, lines aligned as asked; nullptr when nothing can be drawn.
+    // White glyphs on transparent, for tinting, at the text's measured size
+    // (FontMetrics.h), lines aligned as asked; nullptr when nothing can be drawn.
     const Image* text(const std::string& fontFile, float size, const std::string& str,
                       TextHAlignment align = TextHAlignment::LEFT) {
         if (str.empty()) return nullptr;
@@ -152,23 +130,15 @@ struct FrameRenderer::Impl {
         auto it = texts.find(key);
         if (it != texts.end()) return it->second.empty() ? nullptr : &it->second;
         if (texts.size() >= kMaxCachedTexts) texts.clear();
+        const TextBitmap bits = FontMetrics::getInstance()->render(fontFile, size, str, align);
         Image img;
-        if (TTF_Font* f = font(fontFile, size)) {
-            TTF_SetFontWrappedAlign(f, align == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                                       : align == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_LEFT);
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, str.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (rgba) {
-                img = Image(rgba->w, rgba->h);
-                SDL_LockSurface(rgba);
-                for (int y = 0; y < rgba->h; ++y)
-                    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                                static_cast<size_t>(rgba->w) * 4, img.pixel(0, y));
-                SDL_UnlockSurface(rgba);
-                SDL_FreeSurface(rgba);
+        if (!bits.empty()) {
+            img = Image(bits.width, bits.height);
+            for (size_t i = 0; i < bits.coverage.size(); ++i) {
+                uint8_t* px = img.rgba.data() + i * 4;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = bits.coverage[i];
             }
-            if (s) SDL_FreeSurface(s);
         }
         it = texts.emplace(key, std::move(img)).first;
         return it->second.empty() ? nullptr : &it->second;
@@ -531,15 +501,6 @@ struct FrameRenderer::Impl {
         canvas.markMask(q.p, 4);
     }
 
-    void drawSkeleton(Canvas& canvas, const RenderCommand& cmd, const SkeletonAnimation& sk) {
-        Size s = sk.getContentSize();
-        Rect box(0, 0, s.width, s.height);
-        if (s.width <= 0.f || s.height <= 0.f) box = Rect(-50.f, 0.f, 100.f, 120.f);  // about the feet
-        std::string name = sk.getSkeletonData() ? baseName(sk.getSkeletonData()->getJsonFile()) : "skeleton";
-        if (const auto* cur = sk.getCurrent(0)) name += " " + cur->animation;
-        drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
-    }
-
     // The tiles of a layer that reach the canvas; a tile set without its picture draws boxes.
     void drawTiles(Canvas& canvas, const RenderCommand& cmd, const TMXLayer& layer) {
         const TMXMapInfo* info = layer.getMapInfo();
@@ -599,25 +560,95 @@ struct FrameRenderer::Impl {
         return pictureAt(path);
     }
 
+    // One textured or coloured quad; a texture without pixels shows its
+    // place as a plain box of the placeholder's colour.
+    void drawQuad(Canvas& canvas, const DrawQuad& q) {
+        if (q.colour.a == 0) return;
+        const Vec2 o = q.corners[0], du = q.corners[1] - q.corners[0], dv = q.corners[3] - q.corners[0];
+        // The quad's own space: u across, v up, each over [0, 1].
+        const AffineTransform t{du.x, du.y, dv.x, dv.y, o.x, o.y};
+        AffineTransform inv;
+        if (!t.invert(inv)) return;
+        const Rgba tint{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+        const Image* img = q.texture ? picture(q.texture) : nullptr;
+        const Rect& src = q.source;
+        canvas.fillConvex(
+            q.corners, 4,
+            [&](float x, float y) -> Rgba {
+                const float u = inv.a * x + inv.c * y + inv.tx, v = inv.b * x + inv.d * y + inv.ty;
+                if (!q.texture) return tint;
+                if (!img) return Rgba{70, 74, 92, mul8(200, tint.a)};
+                // (s, t): the upright picture's pixel, t down.
+                const float s = u * src.size.width, tt = (1.f - v) * src.size.height;
+                const float tx = q.rotated ? src.origin.x + (src.size.height - tt) : src.origin.x + s;
+                const float ty = q.rotated ? src.origin.y + s : src.origin.y + tt;
+                return tinted(texel(*img, tx, ty), tint);
+            },
+            q.additive);
+    }
+
+    // A skeleton's parts. The runtime does not pose parts yet: a labelled box
+    // of the skeleton's size around its origin (the root bone), or, without a
+    // size, one about its feet.
+    void drawSkeleton(Canvas& canvas, const RenderCommand& cmd) {
+        const auto& sk = static_cast<const SkeletonAnimation&>(*cmd.node);
+        Size s = sk.getContentSize();
+        Rect box(-s.width / 2.f, -s.height / 2.f, s.width, s.height);
+        if (s.width <= 0.f || s.height <= 0.f) box = Rect(-50.f, 0.f, 100.f, 120.f);
+        std::string name = sk.getSkeletonData() ? baseName(sk.getSkeletonData()->getJsonFile()) : "skeleton";
+        if (const auto* cur = sk.getCurrent(0)) name += " " + cur->animation;
+        drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
+    }
+
+    // A particle system's live particles: the system keeps no positions yet, so nothing.
+    void drawParticles(Canvas&, const RenderCommand&) {}
+
+    void beginClip(Canvas& canvas, const RenderCommand& cmd) {
+        if (cmd.kind == DrawKind::CLIP_STENCIL) {
+            const auto& clip = static_cast<const ClippingNode&>(*cmd.node);
+            markStencil(canvas, cmd, clip);
+            canvas.pushMask(clip.isInverted());
+            return;
+        }
+        const Size s = cmd.node->getContentSize();
+        const Quad q = worldQuad(cmd.transform, Rect(0, 0, s.width, s.height));
+        const AffineTransform& t = cmd.transform;
+        if (t.b == 0.f && t.c == 0.f) {
+            canvas.pushClipBox(std::min(q.p[0].x, q.p[2].x), std::min(q.p[0].y, q.p[2].y), std::max(q.p[0].x, q.p[2].x),
+                               std::max(q.p[0].y, q.p[2].y));
+            return;
+        }
+        canvas.beginMask();  // turned: the box as a mask
+        canvas.markMask(q.p, 4);
+        canvas.pushMask(false);
+    }
+
     void draw(Canvas& canvas, const RenderCommand& cmd) {
-        const Node* n = cmd.node;
-        if (const auto* pt = dynamic_cast<const ProgressTimer*>(n)) return drawProgress(canvas, cmd, *pt);
-        if (const auto* s9 = dynamic_cast<const Scale9Sprite*>(n)) return drawScale9(canvas, cmd, *s9);
-        if (const auto* sp = dynamic_cast<const Sprite*>(n)) {
-            const Size o = sp->getSpriteFrame() ? sp->getSpriteFrame()->getOriginalSize() : Size();
-            return drawSprite(canvas, cmd, *sp, Rect(0, 0, o.width, o.height), nodeTint(*sp, cmd.opacity));
+        switch (cmd.kind) {
+            case DrawKind::SPRITE: {
+                const auto& sp = static_cast<const Sprite&>(*cmd.node);
+                const Size o = sp.getSpriteFrame() ? sp.getSpriteFrame()->getOriginalSize() : Size();
+                return drawSprite(canvas, cmd, sp, Rect(0, 0, o.width, o.height), nodeTint(sp, cmd.opacity));
+            }
+            case DrawKind::NINE_SLICE: return drawScale9(canvas, cmd, static_cast<const Scale9Sprite&>(*cmd.node));
+            case DrawKind::PROGRESS: return drawProgress(canvas, cmd, static_cast<const ProgressTimer&>(*cmd.node));
+            case DrawKind::TEXT: return drawLabel(canvas, cmd, static_cast<const Label&>(*cmd.node));
+            case DrawKind::CHAR_MAP: return drawAtlas(canvas, cmd, static_cast<const LabelAtlas&>(*cmd.node));
+            case DrawKind::FILL: {
+                const Size s = cmd.node->getContentSize();
+                const Rgba c{cmd.colour.r, cmd.colour.g, cmd.colour.b, cmd.colour.a};
+                return fillRect(canvas, cmd.transform, Rect(0, 0, s.width, s.height), [c](float, float) { return c; });
+            }
+            case DrawKind::GRADIENT: return drawGradient(canvas, cmd, static_cast<const LayerGradient&>(*cmd.node));
+            case DrawKind::SHAPES: return drawShapes(canvas, cmd, static_cast<const DrawNode&>(*cmd.node));
+            case DrawKind::TILES: return drawTiles(canvas, cmd, static_cast<const TMXLayer&>(*cmd.node));
+            case DrawKind::CLIP_STENCIL:
+            case DrawKind::CLIP_BOX: return beginClip(canvas, cmd);
+            case DrawKind::CLIP_END: return canvas.popClip();
+            case DrawKind::SKELETON: return drawSkeleton(canvas, cmd);
+            case DrawKind::PARTICLES: return drawParticles(canvas, cmd);
+            case DrawKind::QUAD: return drawQuad(canvas, cmd.quad);
         }
-        if (const auto* la = dynamic_cast<const LabelAtlas*>(n)) return drawAtlas(canvas, cmd, *la);
-        if (const auto* lb = dynamic_cast<const Label*>(n)) return drawLabel(canvas, cmd, *lb);
-        if (const auto* lg = dynamic_cast<const LayerGradient*>(n)) return drawGradient(canvas, cmd, *lg);
-        if (const auto* lc = dynamic_cast<const LayerColor*>(n)) {
-            const Size s = lc->getContentSize();
-            const Rgba c = nodeTint(*lc, cmd.opacity);
-            return fillRect(canvas, cmd.transform, Rect(0, 0, s.width, s.height), [c](float, float) { return c; });
-        }
-        if (const auto* dn = dynamic_cast<const DrawNode*>(n)) return drawShapes(canvas, cmd, *dn);
-        if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(n)) return drawSkeleton(canvas, cmd, *sk);
-        if (const auto* tl = dynamic_cast<const TMXLayer*>(n)) return drawTiles(canvas, cmd, *tl);
     }
 };
 
@@ -626,26 +657,8 @@ FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::render(const RenderList& list, Canvas& canvas, const Color4B& clear) {
     canvas.clear(clear);
-    const std::vector<RenderCommand>& commands = list.commands();
-    std::vector<size_t> clipEnds;  // innermost last
-    for (size_t i = 0; i < commands.size(); ++i) {
-        while (!clipEnds.empty() && i >= clipEnds.back()) {
-            canvas.popMask();
-            clipEnds.pop_back();
-        }
-        const RenderCommand& cmd = commands[i];
-        if (const auto* clip = dynamic_cast<const ClippingNode*>(cmd.node)) {
-            impl_->markStencil(canvas, cmd, *clip);
-            canvas.pushMask(clip->isInverted());
-            clipEnds.push_back(std::max(cmd.clipEnd, i + 1));
-            continue;
-        }
-        impl_->draw(canvas, cmd);
-    }
-    while (!clipEnds.empty()) {
-        canvas.popMask();
-        clipEnds.pop_back();
-    }
+    for (const RenderCommand& cmd : list.commands()) impl_->draw(canvas, cmd);
+    while (canvas.clipDepth() > 0) canvas.popClip();  // a list cut short leaves nothing pushed
 }
 
 }  // namespace engine
