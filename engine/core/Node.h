@@ -60,6 +60,7 @@ struct AffineTransform {
     float determinant() const { return a * d - b * c; }
     // The inverse; false (and identity) when the transform is singular.
     bool invert(AffineTransform& out) const;
+    bool operator==(const AffineTransform& o) const = default;
 };
 
 class Texture2D;
@@ -100,6 +101,7 @@ struct DrawQuad {
     Vec2 corners[4];
     Color4B colour;         // tint and alpha (multiplied with each texel)
     bool additive = false;  // added to what is there instead of blended over
+    bool operator==(const DrawQuad& o) const = default;
 };
 
 // One entry of the render list: what a frame draws, in order.
@@ -110,6 +112,8 @@ struct RenderCommand {
     uint8_t opacity = 255;      // the node's own opacity (no cascading)
     Color4B colour;             // FILL: the colour (opacity included)
     DrawQuad quad;              // QUAD only
+    // Two lists that compare equal draw the same frame.
+    bool operator==(const RenderCommand& o) const = default;
 };
 
 // The ordered draw list a visit produces (back to front). Clips nest: each

@@ -357,6 +357,12 @@ TEST_F(DrawCommandTest, ASkeletonPlaceholderIsABoxOfItsSizeAroundItsOrigin) {
     EXPECT_NEAR(y1 + 1 - y0, s.height, 2.f);
 }
 
+// A quad over an upright rectangle of the world.
+void placeQuad(DrawQuad& q, const Rect& r) {
+    q.corners[0] = Vec2(r.getMinX(), r.getMinY()), q.corners[1] = Vec2(r.getMaxX(), r.getMinY());
+    q.corners[2] = Vec2(r.getMaxX(), r.getMaxY()), q.corners[3] = Vec2(r.getMinX(), r.getMaxY());
+}
+
 TEST_F(DrawCommandTest, QuadsAreTexturedTurnedTintedAndAdded) {
     // A 5 x 3 picture drawn whole, then a plain red quad added over half of it.
     Texture2D* tex = Texture2D::create("png_5x3.png", FileUtils::getInstance()->fullPathForFilename("png_5x3.png"), 5, 3);
@@ -367,12 +373,12 @@ TEST_F(DrawCommandTest, QuadsAreTexturedTurnedTintedAndAdded) {
     q.texture = tex;
     q.source = Rect(0, 0, 5, 3);
     // Ten pixels a texel, upright, lower-left at (50, 50).
-    q.corners[0] = Vec2(50, 50), q.corners[1] = Vec2(100, 50), q.corners[2] = Vec2(100, 80), q.corners[3] = Vec2(50, 80);
+    placeQuad(q, Rect(50, 50, 50, 30));
     list.addQuad(nullptr, q);
     DrawQuad glow;
     glow.colour = Color4B(100, 0, 0, 255);
     glow.additive = true;
-    glow.corners[0] = Vec2(0, 0), glow.corners[1] = Vec2(75, 0), glow.corners[2] = Vec2(75, 200), glow.corners[3] = Vec2(0, 200);
+    placeQuad(glow, Rect(0, 0, 75, 200));
     list.addQuad(nullptr, glow);
     video.drawFrame(list);
     // A texel as drawn over black.
@@ -394,9 +400,45 @@ TEST_F(DrawCommandTest, QuadsAreTexturedTurnedTintedAndAdded) {
     RenderList turned;
     q.source = Rect(0, 0, 3, 5);
     q.rotated = true;
-    q.corners[0] = Vec2(50, 50), q.corners[1] = Vec2(80, 50), q.corners[2] = Vec2(80, 100), q.corners[3] = Vec2(50, 100);
+    placeQuad(q, Rect(50, 50, 30, 50));
     turned.addQuad(nullptr, q);
     video.drawFrame(turned);
     EXPECT_EQ(at(55, 95), texelAt(4, 0));
     EXPECT_EQ(at(75, 55), texelAt(0, 2));
+
+    // Tinted magenta: the green goes.
+    RenderList tinted;
+    q.colour = Color4B(255, 0, 255, 255);
+    tinted.addQuad(nullptr, q);
+    video.drawFrame(tinted);
+    const Color3B plain = texelAt(0, 2);
+    EXPECT_EQ(at(75, 55), Color3B(plain.r, 0, plain.b));
+}
+
+TEST_F(DrawCommandTest, EachNodeEmitsTheCommandOfItsKindAndClipsAreClosed) {
+    ui::Layout* panel = ui::Layout::create();
+    panel->setContentSize(Size(50, 50));
+    panel->setClippingEnabled(true);
+    LayerColor* fill = LayerColor::create(Color4B(1, 2, 3, 200), 10, 10);
+    panel->addChild(fill);
+    DrawNode* disc = DrawNode::create();
+    disc->drawDot(Vec2(5, 5), 3, Color4F(1, 1, 1, 1));
+    ClippingNode* clip = ClippingNode::create(disc);
+    Label* label = Label::createWithTTF("a", std::string(TEST_RESOURCES) + "/ui/fonts/gamefont.ttf", 12);
+    clip->addChild(label);
+    panel->addChild(clip);
+    scene->addChild(panel);
+    RenderList list;
+    scene->visit(list);
+    std::vector<std::pair<DrawKind, const Node*>> got;
+    for (const RenderCommand& c : list.commands()) got.emplace_back(c.kind, c.node);
+    const std::vector<std::pair<DrawKind, const Node*>> want = {
+        {DrawKind::CLIP_BOX, panel},     {DrawKind::FILL, fill},      {DrawKind::CLIP_STENCIL, clip},
+        {DrawKind::TEXT, label},         {DrawKind::CLIP_END, clip},  {DrawKind::CLIP_END, panel},
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(list.commands()[1].colour, Color4B(1, 2, 3, 200));
+    RenderList again;
+    scene->visit(again);
+    EXPECT_TRUE(again.commands() == list.commands());
 }
