@@ -19,6 +19,7 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/media/SkeletonData.h"
 #include "engine/media/TMXLayer.h"
@@ -99,6 +100,7 @@ std::string baseName(const std::string& path) {
 struct FrameRenderer::Impl {
     std::map<std::string, Image> pictures;  // by full path; empty = cannot be read
     std::map<std::string, Image> texts;
+    std::vector<ParticleSystem::Quad> particleQuads;  // reused from frame to frame
 
     // --- resources --------------------------------------------------------------
 
@@ -560,31 +562,39 @@ struct FrameRenderer::Impl {
         return pictureAt(path);
     }
 
-    // One textured or coloured quad; a texture without pixels shows its
-    // place as a plain box of the placeholder's colour.
-    void drawQuad(Canvas& canvas, const DrawQuad& q) {
-        if (q.colour.a == 0) return;
-        const Vec2 o = q.corners[0], du = q.corners[1] - q.corners[0], dv = q.corners[3] - q.corners[0];
+    // A quad (corners lower-left, lower-right, upper-right, upper-left)
+    // showing the part `src` of `img` (in pixels from its top-left, its upright
+    // size; `rotated`: stored turned a quarter clockwise), tinted; without a
+    // picture, a plain quad of the tint.
+    void fillQuad(Canvas& canvas, const Vec2* corners, const Image* img, const Rect& src, bool rotated, Rgba tint,
+                  bool additive) {
+        if (tint.a == 0) return;
+        if (!img) return canvas.fillConvex(corners, 4, [tint](float, float) { return tint; }, additive);
+        const Vec2 o = corners[0], du = corners[1] - corners[0], dv = corners[3] - corners[0];
         // The quad's own space: u across, v up, each over [0, 1].
         const AffineTransform t{du.x, du.y, dv.x, dv.y, o.x, o.y};
         AffineTransform inv;
         if (!t.invert(inv)) return;
-        const Rgba tint{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
-        const Image* img = q.texture ? picture(q.texture) : nullptr;
-        const Rect& src = q.source;
         canvas.fillConvex(
-            q.corners, 4,
+            corners, 4,
             [&](float x, float y) -> Rgba {
                 const float u = inv.a * x + inv.c * y + inv.tx, v = inv.b * x + inv.d * y + inv.ty;
-                if (!q.texture) return tint;
-                if (!img) return Rgba{70, 74, 92, mul8(200, tint.a)};
                 // (s, t): the upright picture's pixel, t down.
                 const float s = u * src.size.width, tt = (1.f - v) * src.size.height;
-                const float tx = q.rotated ? src.origin.x + (src.size.height - tt) : src.origin.x + s;
-                const float ty = q.rotated ? src.origin.y + s : src.origin.y + tt;
+                const float tx = rotated ? src.origin.x + (src.size.height - tt) : src.origin.x + s;
+                const float ty = rotated ? src.origin.y + s : src.origin.y + tt;
                 return tinted(texel(*img, tx, ty), tint);
             },
-            q.additive);
+            additive);
+    }
+
+    // One textured or coloured quad; a texture without pixels shows its
+    // place as a plain box of the placeholder's colour.
+    void drawQuad(Canvas& canvas, const DrawQuad& q) {
+        const Rgba tint{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+        const Image* img = q.texture ? picture(q.texture) : nullptr;
+        if (q.texture && !img) return fillQuad(canvas, q.corners, nullptr, q.source, false, Rgba{70, 74, 92, mul8(200, tint.a)}, false);
+        fillQuad(canvas, q.corners, img, q.source, q.rotated, tint, q.additive);
     }
 
     // A skeleton's parts. The runtime does not pose parts yet: a labelled box
@@ -600,8 +610,16 @@ struct FrameRenderer::Impl {
         drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
     }
 
-    // A particle system's live particles: the system keeps no positions yet, so nothing.
-    void drawParticles(Canvas&, const RenderCommand&) {}
+    // Each live particle as a square of its colour, textured by the
+    // definition's picture when it has one, blended or added as it says.
+    void drawParticles(Canvas& canvas, const RenderCommand& cmd) {
+        const auto& ps = static_cast<const ParticleSystem&>(*cmd.node);
+        ps.collectQuads(cmd.transform, cmd.opacity, particleQuads);
+        const Image* img = pictureAt(ps.getDefinition().texturePath);
+        const Rect whole = img ? Rect(0, 0, static_cast<float>(img->width), static_cast<float>(img->height)) : Rect();
+        for (const ParticleSystem::Quad& q : particleQuads)
+            fillQuad(canvas, q.corners, img, whole, false, toRgba(q.colour, 255), ps.getDefinition().additive);
+    }
 
     void beginClip(Canvas& canvas, const RenderCommand& cmd) {
         if (cmd.kind == DrawKind::CLIP_STENCIL) {

@@ -13,8 +13,9 @@
 // node's own state. A picture without pixels (its file missing or unreadable)
 // is a labelled placeholder box of its size; a skeleton is a labelled box of
 // its size around its origin (its bones are not drawn). Rendered textures show
-// what their painter drew (RenderTexturePainter.h), or nothing; particles
-// draw nothing.
+// what their painter drew (RenderTexturePainter.h), or nothing; particles are
+// squares of their colour, textured by their definition's picture, blended or
+// added as the definition says.
 //
 // Pictures are decoded once per file and texts drawn once per string, font
 // and size (a bounded cache), for the renderer's life; a file that cannot be
