@@ -11,8 +11,8 @@
 // commands between a clip's start and its end. Opacity, colour (a tint),
 // scale, rotation and anchor come in through each command's transform and the
 // node's own state. A picture without pixels (its file missing or unreadable)
-// is a labelled placeholder box of its size; a skeleton is a labelled box of
-// its size around its origin (its bones are not drawn). Rendered textures show
+// is a labelled placeholder box of its size; a skeleton is drawn region by
+// region as its runtime poses it (regions without a picture are left out). Rendered textures show
 // what their painter drew (RenderTexturePainter.h), or nothing; particles are
 // squares of their colour, textured by their definition's picture, blended or
 // added as the definition says.

@@ -19,7 +19,6 @@
 #include "engine/draw/Sprite.h"
 #include "engine/draw/ImageWriter.h"
 #include "engine/draw/Texture2D.h"
-#include "engine/media/SkeletonAnimation.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
@@ -336,25 +335,6 @@ TEST_F(DrawCommandTest, ALabelIsDrawnInsideTheBoxItIsMeasuredAt) {
         EXPECT_LE(x0, 20 + 4);
         EXPECT_GE(x1, 20 + box.width - 6);
     }
-}
-
-TEST_F(DrawCommandTest, ASkeletonPlaceholderIsABoxOfItsSizeAroundItsOrigin) {
-    auto* files = FileUtils::getInstance();
-    files->setSearchPaths({"assets", "../media/assets"});
-    SkeletonAnimation* sk = SkeletonAnimation::createWithJsonFile("spine/effect.json", "spine/effect.atlas");
-    ASSERT_NE(sk, nullptr);
-    const Size s = sk->getContentSize();
-    ASSERT_GT(s.width, 0.f);
-    ASSERT_LT(s.width, 180.f);
-    sk->setPosition(100, 100);
-    scene->addChild(sk);
-    draw();
-    const auto [x0, y0, x1, y1] = ink();
-    EXPECT_NEAR((x0 + x1 + 1) / 2.f, 100.f, 1.f);
-    EXPECT_NEAR((y0 + y1 + 1) / 2.f, 100.f, 1.f);
-    // The frame line straddles the box's edge by a pixel.
-    EXPECT_NEAR(x1 + 1 - x0, s.width, 2.f);
-    EXPECT_NEAR(y1 + 1 - y0, s.height, 2.f);
 }
 
 // A quad over an upright rectangle of the world.
