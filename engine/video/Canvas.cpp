@@ -25,7 +25,11 @@ inline uint32_t blendPair(uint32_t s, uint32_t d, uint32_t a) {
 }
 
 // Source over, straight alpha, for any texels (clear and opaque included);
-// a loop of plain word arithmetic the compiler vectorises.
+// a loop of plain word arithmetic the compiler vectorises (GCC does so at its
+// full optimisation only, asked for here).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
 void blendSpan(uint8_t* __restrict dst, const uint8_t* __restrict src, int n) {
     for (int k = 0; k < n; ++k) {
         const uint32_t s = load32(src + k * 4), d = load32(dst + k * 4), a = s >> 24;
