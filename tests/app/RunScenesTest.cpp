@@ -463,6 +463,21 @@ TEST_F(RunScenesTest, TheTutorialRunsNoCountdownAndItsSpotlightTakesTheFirstCard
     EXPECT_EQ(tallies()->getRelayTime(), 1);
 }
 
+TEST_F(RunScenesTest, ATutorialRelayWithOneOfferPutsTheSpotlightOnThatCard) {
+    profile()->initDefaultUserData();
+    profile()->setGuideStep(1, false);
+    RelayScene* relay = openRelay(3);  // one card, 60 diamonds, at x 640
+    ASSERT_EQ(cards(relay).size(), 1u);
+    frames(3);
+    auto* spotlight = dynamic_cast<GuideScene*>(running());
+    ASSERT_NE(spotlight, nullptr);
+    EXPECT_EQ(spotlight->getCentre(), Vec2(640.f, 355.f));
+    tap(spotlight->getCentre());
+    frames(1);
+    EXPECT_EQ(running(), run_) << "the card was taken through the spotlight";
+    EXPECT_EQ(tallies()->getRelayTime(), 4);
+}
+
 TEST_F(RunScenesTest, TheTipLine) {
     struct Case {
         int used;
