@@ -15,6 +15,7 @@
 #include "Channel.h"
 #include "DemoApplication.h"
 #include "ShareClient.h"
+#include "TextEntry.h"
 #include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
 #include "app/MainScene.h"
@@ -380,13 +381,20 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 drag(c);
                 break;
             case Kind::Type:
-                if (engine::ui::TextField* field = engine::ui::TextField::getFocusedTextField())
-                    field->insertText(c.argument);
-                else
+                if (!engine::ui::TextField::getFocusedTextField())
                     err << "runner: line " << c.line << ": no text field has the keyboard; 'type' ignored\n";
+                else if (window_)
+                    window_->pushText(c.argument);
+                else
+                    TextEntry::type(c.argument);
                 break;
             case Kind::Key: {
                 engine::KeyCode key = engine::keyCodeFromName(c.name);
+                if (key == engine::KeyCode::BACKSPACE) {
+                    if (window_) window_->pushBackspace();
+                    else TextEntry::backspace();
+                    break;
+                }
                 director->queueKeyPressed(key);
                 director->queueKeyReleased(key);
                 break;

@@ -222,7 +222,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (!needArgs(1, "a key name")) return false;
             if (!isKeyName(tokens[1].text))
                 return fail("unknown key '" + tokens[1].text +
-                            "' (expected back, menu, enter, space, up, down, left, right, a..z or 0..9)");
+                            "' (expected back, menu, enter, space, up, down, left, right, backspace, a..z or 0..9)");
             c.kind = Kind::Key;
             c.name = tokens[1].text;
         } else if (verb == "background") {

@@ -15,7 +15,10 @@
 //   type TEXT         TEXT typed at once into the text field that has the
 //                     keyboard (a tap that focuses a field needs a frame first)
 //   key NAME          a key pressed and released: back, menu, enter, space,
-//                     up, down, left, right, a..z or 0..9 (any case)
+//                     up, down, left, right, a..z or 0..9 (any case);
+//                     backspace erases a character of the focused text field
+//                     (In a window, `type` and `key backspace` are queued as
+//                     the window's own keyboard events: they act at the next frame.)
 //   background        the application's background hook
 //   foreground        the application's foreground hook
 //   clock +S          the wall clock moves on by S seconds

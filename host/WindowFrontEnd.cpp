@@ -1,6 +1,12 @@
 #include "WindowFrontEnd.h"
 
+#include <algorithm>
 #include <thread>
+
+#include <SDL2/SDL.h>
+
+#include "TextEntry.h"
+#include "engine/platform/Log.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -52,8 +58,17 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
             case Kind::TouchBegan: director->queueTouchBegan(kTouchId, e.point); break;
             case Kind::TouchMoved: director->queueTouchMoved(kTouchId, e.point); break;
             case Kind::TouchEnded: director->queueTouchEnded(kTouchId, e.point); break;
-            case Kind::KeyPressed: director->queueKeyPressed(e.key); break;
-            case Kind::KeyReleased: director->queueKeyReleased(e.key); break;
+            case Kind::KeyPressed:
+                // Backspace edits the focused field; the game has no use for the key itself.
+                if (e.key == engine::KeyCode::BACKSPACE) TextEntry::backspace();
+                else director->queueKeyPressed(e.key);
+                break;
+            case Kind::Text:
+                if (!TextEntry::type(e.text)) engine::log("window: no text field has the keyboard; typing ignored");
+                break;
+            case Kind::KeyReleased:
+                if (e.key != engine::KeyCode::BACKSPACE) director->queueKeyReleased(e.key);
+                break;
             case Kind::FocusLost: setBackground(app, true); break;
             case Kind::FocusGained: setBackground(app, false); break;
             case Kind::Resized: view->setFrameSize(e.size); break;
@@ -70,4 +85,31 @@ void WindowFrontEnd::afterFrame() {
     engine::Director* director = engine::Director::getInstance();
     if (d.show && director->isAnimating() && !director->isEnded()) video_->drawFrame(engine::visitRunningScene());
     std::this_thread::sleep_until(d.waitUntil);
+}
+
+void WindowFrontEnd::pushText(const std::string& utf8) {
+    // A text event holds at most 31 bytes: whole characters per event.
+    constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        size_t end = std::min(utf8.size(), at + kRoom);
+        while (end > at && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = 0;
+        utf8.copy(e.text.text, end - at, at);
+        if (SDL_PushEvent(&e) < 0) engine::log("window: cannot queue typed text: %s", SDL_GetError());
+        at = end;
+    }
+}
+
+void WindowFrontEnd::pushBackspace() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_BACKSPACE;
+        e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+        if (SDL_PushEvent(&e) < 0) engine::log("window: cannot queue a key: %s", SDL_GetError());
+    }
 }

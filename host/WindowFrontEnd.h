@@ -30,6 +30,11 @@ public:
     // After a frame: shows it when on time, then waits for the next frame's turn.
     void afterFrame();
 
+    // The script's typing in a window: queued as the window system's own text
+    // and key events, so it takes the keyboard's path at the next frame.
+    void pushText(const std::string& utf8);
+    void pushBackspace();
+
 private:
     WindowFrontEnd() = default;
     void setBackground(engine::Application& app, bool background);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -371,6 +372,17 @@ TEST_F(Runner, HelpPrintsUsageAndExitsZero) {
     EXPECT_NE(r.out.find("dump scene"), std::string::npos);
     EXPECT_NE(r.out.find("drag X1 Y1 X2 Y2 F"), std::string::npos);
     EXPECT_NE(r.out.find("type TEXT"), std::string::npos);
+}
+
+TEST_F(Runner, ARunnerThatOverrunsItsTimeOutIsKilledAndFailsWithItsLastOutput) {
+    const fs::path script = writeScript("dump scene\nframes 10000000\nframes 10000000\n");
+    const std::vector<std::string> args = {"--headless", "--demo", "--script", script.string(),
+                                           "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
+    const auto started = std::chrono::steady_clock::now();
+    RunResult r;
+    EXPECT_NONFATAL_FAILURE(r = runnerprocess::runRunner(args, root_, std::nullopt, 1), "DemoMenuScene");
+    EXPECT_EQ(r.status, -1) << "killed, not exited";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
 }  // namespace
