@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "app/MainScene.h"
 #include "app/RelayRoleItem.h"
 #include "app/RelayScene.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSupport.h"
 #include "engine/video/WindowInput.h"
