@@ -223,6 +223,23 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
+    // In a window the host's dialogs answer what the script's video, share
+    // and exit commands answer headless.
+    dialogs_.reset();
+    bridge_.setDialogListener(nullptr);
+    if (!options.headless) {
+        dialogs_ = std::make_unique<HostDialogs>([this](HostDialogs::Kind kind, bool first) {
+            switch (kind) {
+                case HostDialogs::Kind::Video: bridge_.answerVideo(first ? 0 : 1); break;
+                case HostDialogs::Kind::Share: bridge_.answerShare(first ? 200 : 0, 1); break;
+                case HostDialogs::Kind::Exit: bridge_.answerExit(first); break;
+            }
+        });
+        bridge_.setDialogListener([this](bool video) {
+            dialogs_->request(video ? HostDialogs::Kind::Video : HostDialogs::Kind::Exit);
+        });
+        ShareClient::getInstance()->setOpenListener([this] { dialogs_->request(HostDialogs::Kind::Share); });
+    }
     if (!options.demo) bridge_.install(options.videoMethod);
     if (options.demo)
         app_ = new DemoApplication();
@@ -238,7 +255,7 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     if (!options.headless) {
-        window_ = WindowFrontEnd::open(error);
+        window_ = WindowFrontEnd::open(error, dialogs_.get());
         if (!window_) {
             err << "runner: " << error << " (use --headless to run without a window)\n";
             shutDown();
@@ -409,12 +426,15 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 engine::Clock::advance(c.seconds);
                 break;
             case Kind::Video:
+                if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Video);
                 bridge_.answerVideo(c.code);
                 break;
             case Kind::Share:
+                if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Share);
                 bridge_.answerShare(c.code, c.platform);
                 break;
             case Kind::Exit:
+                if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Exit);
                 bridge_.answerExit(c.yes);
                 break;
             case Kind::ClockSet:
@@ -462,7 +482,9 @@ void Host::drag(const Script::Command& c) {
 }
 
 bool Host::shot(const std::string& file) {
-    const engine::RenderList list = engine::visitRunningScene();
+    engine::RenderList list = engine::visitRunningScene();
+    if (dialogs_)
+        if (engine::Node* dialog = dialogs_->overlay()) dialog->visit(list);
     if (!shotVideo_)
         shotVideo_ = std::make_unique<engine::OffscreenVideoSystem>(static_cast<int>(Script::kDesignWidth),
                                                                     static_cast<int>(Script::kDesignHeight));
@@ -475,6 +497,9 @@ bool Host::shot(const std::string& file) {
 
 int Host::shutDown() {
     window_.reset();
+    bridge_.setDialogListener(nullptr);
+    ShareClient::getInstance()->setOpenListener(nullptr);
+    dialogs_.reset();
     shotVideo_.reset();
     if (!app_) {
         painter_.reset();

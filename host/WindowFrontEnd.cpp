@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "HostDialogs.h"
 #include "TextEntry.h"
 #include "engine/platform/Log.h"
 
@@ -20,7 +21,7 @@ constexpr int kTouchId = 0;
 
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error, HostDialogs* dialogs) {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getOpenGLView();
     if (!view) {
@@ -36,6 +37,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
     view->setFrameSize(w->video_->windowSize());
     engine::Audio::getInstance()->setOutput(engine::openMixerOutput());
     w->pacer_ = FramePacer(FramePacer::Clock::now());
+    w->dialogs_ = dialogs;
     return w;
 }
 
@@ -54,10 +56,28 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
     if (!view) return true;
     using Kind = engine::WindowEvent::Kind;
     for (const engine::WindowEvent& e : video_->pollEvents(*view)) {
+        // A host dialog takes the input while it shows (a touch the game
+        // already holds still ends in the game).
+        if (dialogs_ && dialogs_->isShowing()) {
+            const bool input = e.kind == Kind::TouchBegan || e.kind == Kind::TouchMoved ||
+                               e.kind == Kind::TouchEnded || e.kind == Kind::KeyPressed ||
+                               e.kind == Kind::KeyReleased || e.kind == Kind::Text;
+            if (input && !(gameTouchHeld_ && (e.kind == Kind::TouchMoved || e.kind == Kind::TouchEnded))) {
+                if (e.kind == Kind::TouchEnded) dialogs_->touchEnded(e.point);
+                if (e.kind == Kind::KeyPressed && e.key == engine::KeyCode::BACK) dialogs_->back();
+                continue;
+            }
+        }
         switch (e.kind) {
-            case Kind::TouchBegan: director->queueTouchBegan(kTouchId, e.point); break;
+            case Kind::TouchBegan:
+                gameTouchHeld_ = true;
+                director->queueTouchBegan(kTouchId, e.point);
+                break;
             case Kind::TouchMoved: director->queueTouchMoved(kTouchId, e.point); break;
-            case Kind::TouchEnded: director->queueTouchEnded(kTouchId, e.point); break;
+            case Kind::TouchEnded:
+                gameTouchHeld_ = false;
+                director->queueTouchEnded(kTouchId, e.point);
+                break;
             case Kind::KeyPressed:
                 // Backspace edits the focused field; the game has no use for the key itself.
                 if (e.key == engine::KeyCode::BACKSPACE) TextEntry::backspace();
@@ -83,7 +103,12 @@ void WindowFrontEnd::afterFrame() {
     const FramePacer::Decision d = pacer_.afterFrame(FramePacer::Clock::now());
     // A stopped loop (the app in the background) made no new list; the window keeps its last picture.
     engine::Director* director = engine::Director::getInstance();
-    if (d.show && director->isAnimating() && !director->isEnded()) video_->drawFrame(engine::visitRunningScene());
+    if (d.show && director->isAnimating() && !director->isEnded()) {
+        engine::RenderList list = engine::visitRunningScene();
+        if (dialogs_)
+            if (engine::Node* dialog = dialogs_->overlay()) dialog->visit(list);
+        video_->drawFrame(list);
+    }
     std::this_thread::sleep_until(d.waitUntil);
 }
 
