@@ -29,6 +29,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "play/PlayScene.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/draw/MenuItem.h"
 #include "engine/ui/TextField.h"
 #include "engine/draw/ImageWriter.h"
 #include "engine/video/RenderTexturePainter.h"
@@ -90,6 +93,41 @@ std::string jsonLine(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Adds to each node of `tree` (the node's own dumpTree) where it lies on the
+// screen, "screenBox": [x, y, width, height] in design points (y up, the box
+// around its content rectangle), and "touchable": whether a touch there can
+// reach it (shown, and an enabled widget, menu item or touch listener of its own).
+void addScreenBoxes(const engine::Node* node, const engine::AffineTransform& parent, bool shown, nlohmann::json& tree) {
+    const engine::AffineTransform toWorld = parent.concat(node->getNodeToParentTransform());
+    const engine::Size size = node->getContentSize();
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool first = true;
+    for (const engine::Vec2& corner : {engine::Vec2(0.f, 0.f), engine::Vec2(size.width, 0.f),
+                                       engine::Vec2(0.f, size.height), engine::Vec2(size.width, size.height)}) {
+        const engine::Vec2 p = toWorld.apply(corner);
+        x0 = first ? p.x : std::min(x0, p.x);
+        y0 = first ? p.y : std::min(y0, p.y);
+        x1 = first ? p.x : std::max(x1, p.x);
+        y1 = first ? p.y : std::max(y1, p.y);
+        first = false;
+    }
+    tree["screenBox"] = {engine::Node::dumpNumber(x0), engine::Node::dumpNumber(y0),
+                         engine::Node::dumpNumber(x1 - x0), engine::Node::dumpNumber(y1 - y0)};
+    shown = shown && node->isVisible();
+    bool takes = false;
+    if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node))
+        takes = widget->isTouchEnabled() && widget->isEnabled();
+    else if (const auto* item = dynamic_cast<const engine::MenuItem*>(node))
+        takes = item->isEnabled();
+    for (const engine::EventListener* l : node->getEventDispatcher()->getListenersForTarget(node))
+        takes = takes || (l->isEnabled() && l->getType() != engine::EventListener::Type::KEYBOARD);
+    tree["touchable"] = shown && takes;
+    const auto& children = node->getChildren();
+    if (!tree.contains("children")) return;
+    nlohmann::json& kids = tree["children"];
+    for (size_t i = 0; i < children.size() && i < kids.size(); ++i) addScreenBoxes(children[i], toWorld, shown, kids[i]);
+}
+
 nlohmann::json callsToJson(const std::vector<RecordedCall>& calls) {
     nlohmann::json out = nlohmann::json::array();
     for (const RecordedCall& c : calls) out.push_back({{"call", c.name}, {"args", c.args}});
@@ -135,8 +173,12 @@ void Host::registerBuiltInDumps() {
     }, "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
     registerDump("tree", false, [](const std::string&) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        return nlohmann::json{{"tree", running ? running->dumpTree() : nlohmann::json(nullptr)}};
-    }, "the running scene's node tree");
+        if (!running) return nlohmann::json{{"tree", nullptr}};
+        nlohmann::json tree = running->dumpTree();
+        addScreenBoxes(running, engine::AffineTransform::identity(), true, tree);
+        return nlohmann::json{{"tree", tree}};
+    }, "the running scene's node tree; each node with its \"screenBox\" [x, y, w, h] in design points and "
+       "whether it is \"touchable\"");
     registerDump("store", true, [](const std::string& key) {
         std::string value;
         bool found = engine::UserDefault::getInstance()->lookup(key, value);

@@ -385,4 +385,28 @@ TEST_F(Runner, ARunnerThatOverrunsItsTimeOutIsKilledAndFailsWithItsLastOutput) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
 }
 
+TEST_F(Runner, DumpTreeGivesEachNodesScreenBoxAndWhetherItTakesTouches) {
+    RunResult r = runScript("frames 2\ndump tree\ntap 640 200\nframes 2\ndump tree\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = textLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    json menu = parse(lines[0])["tree"];
+    EXPECT_EQ(menu["screenBox"], json::parse("[0, 0, 1280, 720]"));
+    EXPECT_EQ(menu["touchable"], false);
+    const json* start = findTag(menu, 1);
+    ASSERT_NE(start, nullptr) << lines[0];
+    EXPECT_EQ((*start)["screenBox"], json::parse("[520, 320, 240, 80]")) << "the start button around (640, 360)";
+    EXPECT_EQ((*start)["touchable"], true);
+    // The form's name field: a tap inside its box focuses it.
+    json form = parse(lines[1])["tree"];
+    const json* field = findTag(form, 11);
+    ASSERT_NE(field, nullptr) << lines[1];
+    const json& box = (*field)["screenBox"];
+    EXPECT_LE(box[0].get<double>(), 640.0);
+    EXPECT_GE(box[0].get<double>() + box[2].get<double>(), 640.0);
+    EXPECT_LE(box[1].get<double>(), 620.0);
+    EXPECT_GE(box[1].get<double>() + box[3].get<double>(), 620.0);
+    EXPECT_EQ((*field)["touchable"], true);
+}
+
 }  // namespace
