@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/platform/Utf8.h"
@@ -84,6 +86,40 @@ std::optional<long long> framesForSeconds(const std::string& s) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A bad token as an error quotes it: in quotes, at most kQuotedChars
+// characters (then "..."), control bytes and bytes that are not UTF-8 as
+// \xNN, so that a message stays one short line that is safe on a terminal.
+constexpr size_t kQuotedChars = 80;
+
+std::string shown(std::string_view s) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    size_t chars = 0, i = 0;
+    for (; i < s.size() && chars < kQuotedChars; ++chars) {
+        const size_t len = engine::utf8CharLength(s, i);
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        // C0 controls, DEL and the C1 controls (U+0080..U+009F, 0xC2 0x80..0x9F).
+        const bool control = len == 1 ? (c < 0x20 || c == 0x7F)
+                                      : len == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+        if (len == 0 || control) {
+            for (size_t k = 0; k < std::max<size_t>(len, 1); ++k) {
+                const unsigned char b = static_cast<unsigned char>(s[i + k]);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+            i += std::max<size_t>(len, 1);
+            continue;
+        }
+        out.append(s.substr(i, len));
+        i += len;
+    }
+    if (i < s.size()) out += "...";
+    return out;
+}
+
+std::string quoted(std::string_view s) { return "'" + shown(s) + "'"; }
+
 }  // namespace
 
 const std::vector<std::string>& Script::commandNames() {
@@ -146,7 +182,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (tokens.size() - 1 == n) return true;
             fail("'" + verb + "' expects " + form + ", got " +
                  (tokens.size() == 1 ? std::string("nothing")
-                                     : "'" + line.substr(tokens[1].begin) + "'"));
+                                     : quoted(line.substr(tokens[1].begin))));
             return false;
         };
         // The design point in tokens[first] and tokens[first + 1].
@@ -154,10 +190,10 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             const std::string& xs = tokens[first].text;
             const std::string& ys = tokens[first + 1].text;
             if (!isPlainDecimal(xs, true) || !isPlainDecimal(ys, true))
-                return fail("'" + verb + "' expects two numbers X Y, got '" + xs + " " + ys + "'");
+                return fail("'" + verb + "' expects two numbers X Y, got " + quoted(xs + " " + ys));
             auto x = toDouble(xs), y = toDouble(ys);
             if (!x || !y || *x < 0 || *x > kDesignWidth || *y < 0 || *y > kDesignHeight)
-                return fail("point (" + xs + ", " + ys + ") is outside the design area 0..1280 x 0..720");
+                return fail("point (" + shown(xs) + ", " + shown(ys) + ") is outside the design area 0..1280 x 0..720");
             outX = static_cast<float>(*x);
             outY = static_cast<float>(*y);
             return true;
@@ -169,7 +205,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), v);
             if (!digits || ec != std::errc() || ptr != n.data() + n.size() || v < min || v > kMaxFrames)
                 return fail("'" + verb + "' expects " + what + " from " + std::to_string(min) +
-                            " to 10000000, got '" + n + "'");
+                            " to 10000000, got " + quoted(n));
             outCount = v;
             return true;
         };
@@ -184,8 +220,8 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (!needArgs(1, "a number of seconds")) return false;
             auto frames = framesForSeconds(tokens[1].text);
             if (!frames || *frames > kMaxFrames)
-                return fail("'seconds' expects a plain number from 0 to 166666 (up to 9 decimals), got '" +
-                            tokens[1].text + "'");
+                return fail("'seconds' expects a plain number from 0 to 166666 (up to 9 decimals), got " +
+                            quoted(tokens[1].text));
             c.kind = Kind::Frames;
             c.frames = *frames;
         } else if (verb == "tap" || verb == "down" || verb == "move" || verb == "up") {
@@ -221,8 +257,8 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
         } else if (verb == "key") {
             if (!needArgs(1, "a key name")) return false;
             if (!isKeyName(tokens[1].text))
-                return fail("unknown key '" + tokens[1].text +
-                            "' (expected back, menu, enter, space, up, down, left, right, backspace, a..z or 0..9)");
+                return fail("unknown key " + quoted(tokens[1].text) +
+                            " (expected back, menu, enter, space, up, down, left, right, backspace, a..z or 0..9)");
             c.kind = Kind::Key;
             c.name = tokens[1].text;
         } else if (verb == "background") {
@@ -245,16 +281,16 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (isPlainDecimal(num, false)) v = toDouble(num);
             if (arg[0] == '+') {
                 if (!v || *v > kMaxClockStep)
-                    return fail("'clock +S' expects a plain number of seconds up to 1000000000, got '" +
-                                arg + "'");
+                    return fail("'clock +S' expects a plain number of seconds up to 1000000000, got " +
+                                quoted(arg));
                 c.kind = Kind::ClockAdvance;
             } else if (arg[0] == '=') {
                 if (!v || *v > kMaxEpoch)
-                    return fail("'clock =EPOCH' expects seconds since 1970 from 0 to 100000000000, got '" +
-                                arg + "'");
+                    return fail("'clock =EPOCH' expects seconds since 1970 from 0 to 100000000000, got " +
+                                quoted(arg));
                 c.kind = Kind::ClockSet;
             } else {
-                return fail("'clock' expects +SECONDS or =EPOCH, got '" + arg + "'");
+                return fail("'clock' expects +SECONDS or =EPOCH, got " + quoted(arg));
             }
             c.seconds = *v;
         } else if (verb == "video" || verb == "share") {
@@ -262,7 +298,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                 const std::string& n = tokens[i].text;
                 auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), out);
                 if (ec != std::errc() || ptr != n.data() + n.size())
-                    return fail("'" + verb + "' expects a whole number, got '" + n + "'");
+                    return fail("'" + verb + "' expects a whole number, got " + quoted(n));
                 return true;
             };
             if (verb == "video") {
@@ -279,7 +315,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
         } else if (verb == "exit") {
             if (!needArgs(1, "yes or no")) return false;
             if (tokens[1].text != "yes" && tokens[1].text != "no")
-                return fail("'exit' expects yes or no, got '" + tokens[1].text + "'");
+                return fail("'exit' expects yes or no, got " + quoted(tokens[1].text));
             c.kind = Kind::Exit;
             c.yes = tokens[1].text == "yes";
         } else if (verb == "dump") {
@@ -288,7 +324,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             if (it == dumps.end()) {
                 std::string known;
                 for (const auto& [name, form] : dumps) known += (known.empty() ? "" : ", ") + name;
-                return fail("unknown dump '" + tokens[1].text + "' (known: " + known + ")");
+                return fail("unknown dump " + quoted(tokens[1].text) + " (known: " + known + ")");
             }
             c.kind = Kind::Dump;
             c.name = it->first;
@@ -299,14 +335,14 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
                 rest.erase(rest.find_last_not_of(" \t") + 1);
                 c.argument = rest;
             } else if (tokens.size() > 2) {
-                return fail("'dump " + c.name + "' takes no argument, got '" +
-                            line.substr(tokens[2].begin) + "'");
+                return fail("'dump " + c.name + "' takes no argument, got " +
+                            quoted(line.substr(tokens[2].begin)));
             }
         } else if (verb == "shot") {
             if (!needArgs(1, "a file name ending in .png")) return false;
             const std::string& file = tokens[1].text;
             if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
-                return fail("'shot' expects a file name ending in .png, got '" + file + "'");
+                return fail("'shot' expects a file name ending in .png, got " + quoted(file));
             c.kind = Kind::Shot;
             c.argument = file;
         } else if (verb == "quit") {
@@ -315,7 +351,7 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
         } else {
             std::string valid;
             for (const std::string& name : commandNames()) valid += (valid.empty() ? "" : ", ") + name;
-            return fail("unknown command '" + verb + "' (valid: " + valid + ")");
+            return fail("unknown command " + quoted(verb) + " (valid: " + valid + ")");
         }
         commands.push_back(std::move(c));
     }
