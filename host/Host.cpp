@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -49,11 +50,6 @@ constexpr int kSecondTouchId = 1;
 
 bool readScript(const std::string& path, std::string& text, std::string& error) {
     std::ostringstream buf;
-    if (path == "-") {
-        buf << std::cin.rdbuf();
-        text = buf.str();
-        return true;
-    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "cannot read script '" + path + "': it is a folder";
@@ -238,7 +234,13 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     std::string text = defaultScript();
     std::string scriptName = "default script";
-    if (!options.scriptPath.empty()) {
+    // A script on standard input runs line by line as it arrives (a tester's
+    // pipe); a file is checked whole before anything runs.
+    const bool streamed = options.scriptPath == "-";
+    if (streamed) {
+        text.clear();
+        scriptName = "<stdin>";
+    } else if (!options.scriptPath.empty()) {
         scriptName = options.scriptPath == "-" ? "<stdin>" : options.scriptPath;
         if (!readScript(options.scriptPath, text, error)) {
             err << "runner: " << error << "\n";
@@ -306,7 +308,24 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         // A window without a script is for playing: no default script.
         if (options.scriptPath.empty()) commands.clear();
     }
-    play(commands, out, err);
+    if (streamed) {
+        const Script::DumpCatalog catalog = dumpCatalog();
+        Script::Parser parser(catalog);
+        std::string line;
+        while (!quitSeen_ && !exitRequested_ && !engine::Director::getInstance()->isEnded() &&
+               std::getline(std::cin, line)) {
+            std::optional<Script::Command> c;
+            if (!parser.parseLine(line, c, error)) {
+                err << "runner: " << scriptName << ", " << error << "\n";
+                out.flush();
+                shutDown();
+                return 2;
+            }
+            if (c) play({*c}, out, err);
+        }
+    } else {
+        play(commands, out, err);
+    }
     out.flush();
     if (window_ && !quitSeen_) {
         engine::Director* director = engine::Director::getInstance();
