@@ -10,6 +10,7 @@
 
 #include "HostDialogs.h"
 #include "engine/core/Director.h"
+#include "engine/video/VideoSystem.h"
 
 namespace {
 
@@ -56,6 +57,23 @@ TEST_F(HostDialogsTest, OneAtATimeTheBackKeyAndTheScriptsAnswer) {
     dialogs_.dismiss(Kind::Exit);  // the script answered it
     EXPECT_FALSE(dialogs_.isShowing());
     EXPECT_EQ(answers_.size(), 1u);
+}
+
+// The panel as the window draws it above the frame: the buttons' colours
+// where the buttons are (design y up, the picture's rows down).
+TEST_F(HostDialogsTest, ThePanelDrawsItsButtonsWhereTheyTakeTouches) {
+    dialogs_.request(Kind::Exit);
+    engine::RenderList list;
+    dialogs_.overlay()->visit(list);
+    engine::OffscreenVideoSystem video(1280, 720);
+    video.drawFrame(list);
+    engine::Image frame = *video.lastFrame();
+    auto at = [&](const engine::Rect& r) {
+        const uint8_t* p = frame.pixel(static_cast<int>(r.origin.x) + 4, 720 - static_cast<int>(r.origin.y) - 5);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(HostDialogs::firstButton()), (std::vector<int>{60, 150, 80}));
+    EXPECT_EQ(at(HostDialogs::secondButton()), (std::vector<int>{150, 70, 60}));
 }
 
 }  // namespace
