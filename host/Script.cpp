@@ -258,9 +258,9 @@ bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vecto
             }
             c.seconds = *v;
         } else if (verb == "video" || verb == "share") {
-            auto integer = [&](size_t i, int& out) {
+            auto integer = [&](size_t i, int& value) {
                 const std::string& n = tokens[i].text;
-                auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), out);
+                auto [ptr, ec] = std::from_chars(n.data(), n.data() + n.size(), value);
                 if (ec != std::errc() || ptr != n.data() + n.size())
                     return fail("'" + verb + "' expects a whole number, got '" + n + "'");
                 return true;

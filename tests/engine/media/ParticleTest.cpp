@@ -82,7 +82,9 @@ TEST_F(ParticleTest, InfiniteSystemRunsUntilStoppedThenDiesOutWithinTheLongestLi
     for (int i = 0; i < 600; ++i) {
         p->update(kFrame);
         EXPECT_LE(p->getParticleCount(), 30);
-        if (i >= 60) EXPECT_GE(p->getParticleCount(), 29);
+        if (i >= 60) {
+            EXPECT_GE(p->getParticleCount(), 29);
+        }
     }
     EXPECT_TRUE(p->isActive());
     p->stopSystem();
