@@ -254,7 +254,7 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
 TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
     const float inf = INFINITY;
     RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1e39f}, {"duration", 1e38f}, {"particleLifespan", inf},
+        definition({{"maxParticles", inf}, {"duration", 1e38f}, {"particleLifespan", inf},
                     {"particleLifespanVariance", -inf}, {"speed", 1e38f}, {"gravityy", -inf},
                     {"startParticleSize", NAN}, {"angle", 3e38f}, {"emissionRate", inf}}),
         "hostile"));
