@@ -135,7 +135,9 @@ TEST_F(ParticleTest, InfiniteSystemRunsUntilStoppedThenDiesOutWithinTheLongestLi
     for (int i = 0; i < 600; ++i) {
         p->update(kFrame);
         EXPECT_LE(p->getParticleCount(), 30);
-        if (i >= 60) EXPECT_GE(p->getParticleCount(), 23);
+        if (i >= 60) {
+            EXPECT_GE(p->getParticleCount(), 23);
+        }
     }
     EXPECT_TRUE(p->isActive());
     p->stopSystem();
@@ -252,7 +254,7 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
 TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
     const float inf = INFINITY;
     RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1e39f}, {"duration", 1e38f}, {"particleLifespan", inf},
+        definition({{"maxParticles", inf}, {"duration", 1e38f}, {"particleLifespan", inf},
                     {"particleLifespanVariance", -inf}, {"speed", 1e38f}, {"gravityy", -inf},
                     {"startParticleSize", NAN}, {"angle", 3e38f}, {"emissionRate", inf}}),
         "hostile"));
