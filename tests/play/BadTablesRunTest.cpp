@@ -80,8 +80,9 @@ TEST_P(BadTablesRunTest, SixtySecondsOfRunCompleteWithFinitePositions) {
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;
     // The tables were read with their clamped cells named (NaN and infinity read as 0, no clamp).
     const std::string value = GetParam();
-    if (value != "nan" && value != "inf")
+    if (value != "nan" && value != "inf") {
         EXPECT_NE(r.err.find("data/global.csv: row 1 column runspeed: "), std::string::npos);
+    }
 
     const std::vector<std::string> lines = runnerprocess::textLines(r.out);
     ASSERT_FALSE(lines.empty());
@@ -105,8 +106,8 @@ TEST_P(BadTablesRunTest, SixtySecondsOfRunCompleteWithFinitePositions) {
 
 INSTANTIATE_TEST_SUITE_P(HostileNumbers, BadTablesRunTest,
                          ::testing::Values("2147483647", "-2147483647", "1e38", "nan", "inf"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             const std::string v = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             const std::string v = param.param;
                              if (v == "2147483647") return std::string("IntMax");
                              if (v == "-2147483647") return std::string("MinusIntMax");
                              if (v == "1e38") return std::string("TenToThe38");
