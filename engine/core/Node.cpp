@@ -488,22 +488,6 @@ size_t Node::getNumberOfRunningActions() const { return getActionManager()->getN
 
 void Node::visit(RenderList& list) { visit(list, AffineTransform::identity()); }
 
-void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
-    if (!visible_) return;
-    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
-    const bool culling = list.isCulling();
-    size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-        Node* child = children_[i];
-        if (child->visible_ && !(culling && isCulled(child, list, transform))) child->visit(list, transform);
-    }
-    draw(list, transform);
-    for (; i < children_.size(); ++i) {
-        Node* child = children_[i];
-        if (child->visible_ && !(culling && isCulled(child, list, transform))) child->visit(list, transform);
-    }
-}
-
 void Node::draw(RenderList&, const AffineTransform&) {}
 
 DrawExtent Node::getDrawExtent() const {
@@ -512,24 +496,40 @@ DrawExtent Node::getDrawExtent() const {
 }
 
 namespace {
-// Grows `into` by `box` mapped through `t` (the axis-aligned hull of its corners).
-void unite(DrawExtent& into, const Rect& box, const AffineTransform& t) {
-    const Vec2 corners[4] = {t.apply({box.getMinX(), box.getMinY()}), t.apply({box.getMaxX(), box.getMinY()}),
-                             t.apply({box.getMinX(), box.getMaxY()}), t.apply({box.getMaxX(), box.getMaxY()})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
+// The axis-aligned hull of `box` mapped through `t` (most transforms neither
+// turn nor shear: two multiplications an axis then).
+Rect mapBox(const Rect& box, const AffineTransform& t) {
+    float minX, maxX, minY, maxY;
+    if (t.b == 0.f && t.c == 0.f) {
+        const float x0 = t.a * box.getMinX() + t.tx, x1 = t.a * box.getMaxX() + t.tx;
+        const float y0 = t.d * box.getMinY() + t.ty, y1 = t.d * box.getMaxY() + t.ty;
+        minX = std::min(x0, x1);
+        maxX = std::max(x0, x1);
+        minY = std::min(y0, y1);
+        maxY = std::max(y0, y1);
+    } else {
+        const Vec2 corners[4] = {t.apply({box.getMinX(), box.getMinY()}), t.apply({box.getMaxX(), box.getMinY()}),
+                                 t.apply({box.getMinX(), box.getMaxY()}), t.apply({box.getMaxX(), box.getMaxY()})};
+        minX = maxX = corners[0].x;
+        minY = maxY = corners[0].y;
+        for (const Vec2& c : corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
     }
-    if (into.kind == DrawExtent::Box) {
-        minX = std::min(minX, into.box.getMinX());
-        maxX = std::max(maxX, into.box.getMaxX());
-        minY = std::min(minY, into.box.getMinY());
-        maxY = std::max(maxY, into.box.getMaxY());
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// Grows `into` (Nothing or Box) by `box`.
+void unite(DrawExtent& into, const Rect& box) {
+    if (into.kind != DrawExtent::Box) {
+        into = {DrawExtent::Box, box};
+        return;
     }
-    into.kind = DrawExtent::Box;
+    const float minX = std::min(box.getMinX(), into.box.getMinX()), maxX = std::max(box.getMaxX(), into.box.getMaxX());
+    const float minY = std::min(box.getMinY(), into.box.getMinY()), maxY = std::max(box.getMaxY(), into.box.getMaxY());
     into.box = Rect(minX, minY, maxX - minX, maxY - minY);
 }
 }  // namespace
@@ -551,24 +551,88 @@ const DrawExtent& Node::getSubtreeExtent() const {
             subtreeExtent_ = e;
             return subtreeExtent_;
         }
-        if (e.kind == DrawExtent::Box) unite(local, e.box, AffineTransform::identity());
+        if (e.kind == DrawExtent::Box) unite(local, e.box);
     }
     subtreeExtent_ = DrawExtent{DrawExtent::Nothing, {}};
-    if (local.kind == DrawExtent::Box) unite(subtreeExtent_, local.box, getNodeToParentTransform());
+    if (local.kind == DrawExtent::Box) subtreeExtent_ = {DrawExtent::Box, mapBox(local.box, getNodeToParentTransform())};
     return subtreeExtent_;
 }
 
-bool Node::isCulled(const Node* child, const RenderList& list, const AffineTransform& transform) {
+// The list's rectangle, with and without the slack, in the visited node's
+// space when its transform neither turns nor shears (the child's extent is
+// then compared as it is), else in world space.
+struct Node::ChildView {
+    bool culling = false;
+    bool local = false;
+    Rect outer, inner;
+    const AffineTransform* transform = nullptr;
+};
+
+namespace {
+// Two pixels of slack for the rasteriser's edges.
+constexpr float kCullSlack = 2.f;
+
+Rect grown(const Rect& r, float by) { return Rect(r.getMinX() - by, r.getMinY() - by, r.size.width + 2 * by, r.size.height + 2 * by); }
+
+// The world rectangle `r` in the space that `t` maps to world (t axis-aligned and invertible).
+Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
+    const float x0 = (r.getMinX() - t.tx) / t.a, x1 = (r.getMaxX() - t.tx) / t.a;
+    const float y0 = (r.getMinY() - t.ty) / t.d, y1 = (r.getMaxY() - t.ty) / t.d;
+    return Rect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
+}
+}  // namespace
+
+Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     const DrawExtent& e = child->getSubtreeExtent();
-    if (e.kind == DrawExtent::Anywhere) return false;
-    if (e.kind == DrawExtent::Nothing) return true;
-    DrawExtent world{DrawExtent::Nothing, {}};
-    unite(world, e.box, transform);
-    // Two pixels of slack for the rasteriser's edges.
-    constexpr float kSlack = 2.f;
-    const Rect& view = list.getCullRect();
-    return world.box.getMaxX() < view.getMinX() - kSlack || world.box.getMinX() > view.getMaxX() + kSlack ||
-           world.box.getMaxY() < view.getMinY() - kSlack || world.box.getMinY() > view.getMaxY() + kSlack;
+    if (e.kind == DrawExtent::Anywhere) return Placement::Across;
+    if (e.kind == DrawExtent::Nothing) return Placement::Outside;
+    const Rect b = view.local ? e.box : mapBox(e.box, *view.transform);
+    if (b.getMaxX() < view.outer.getMinX() || b.getMinX() > view.outer.getMaxX() || b.getMaxY() < view.outer.getMinY() ||
+        b.getMinY() > view.outer.getMaxY())
+        return Placement::Outside;
+    const bool inside = b.getMinX() >= view.inner.getMinX() && b.getMaxX() <= view.inner.getMaxX() &&
+                        b.getMinY() >= view.inner.getMinY() && b.getMaxY() <= view.inner.getMaxY();
+    return inside ? Placement::Inside : Placement::Across;
+}
+
+void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
+    if (!visible_) return;
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    ChildView view;
+    view.culling = list.isCulling() && !children_.empty();
+    if (view.culling) {
+        const Rect& screen = list.getCullRect();
+        view.local = transform.b == 0.f && transform.c == 0.f && transform.a != 0.f && transform.d != 0.f;
+        if (view.local) {
+            view.outer = unmapAxisAligned(grown(screen, kCullSlack), transform);
+            view.inner = unmapAxisAligned(screen, transform);
+        } else {
+            view.outer = grown(screen, kCullSlack);
+            view.inner = screen;
+            view.transform = &transform;
+        }
+    }
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i], list, transform, view);
+    draw(list, transform);
+    for (; i < children_.size(); ++i) visitChild(children_[i], list, transform, view);
+}
+
+void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {
+    if (!child->visible_) return;
+    if (!view.culling) {
+        child->visit(list, transform);
+        return;
+    }
+    switch (placementOf(child, view)) {
+        case Placement::Outside: return;
+        case Placement::Across: child->visit(list, transform); return;
+        case Placement::Inside:
+            list.pauseCulling();
+            child->visit(list, transform);
+            list.resumeCulling();
+            return;
+    }
 }
 
 // --- dumps --------------------------------------------------------------------------

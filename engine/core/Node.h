@@ -81,7 +81,10 @@ public:
         cullRect_ = rect;
         culling_ = true;
     }
-    bool isCulling() const { return culling_; }
+    bool isCulling() const { return culling_ && cullingPaused_ == 0; }
+    // A walk inside a subtree wholly within the rectangle checks nothing below it.
+    void pauseCulling() { ++cullingPaused_; }
+    void resumeCulling() { --cullingPaused_; }
     const Rect& getCullRect() const { return cullRect_; }
 
     void add(const Node* node, const AffineTransform& transform, uint8_t opacity) {
@@ -99,6 +102,7 @@ private:
     std::vector<RenderCommand> commands_;
     Rect cullRect_;
     bool culling_ = false;
+    int cullingPaused_ = 0;
 };
 
 // What a node's own draw() can paint, in the node's own space: nothing, only
@@ -345,9 +349,14 @@ private:
     void extentChanged();
     // Inserts into children_ after every child of lower or equal z.
     void insertChild(Node* child);
-    // Whether the child's whole subtree paints outside the list's rectangle,
+    // Where the child's whole subtree paints against the list's rectangle,
     // this node's world transform being `transform`.
-    static bool isCulled(const Node* child, const RenderList& list, const AffineTransform& transform);
+    enum class Placement { Outside, Inside, Across };
+    // The list's rectangle as this node's children are checked against it (see Node.cpp).
+    struct ChildView;
+    static Placement placementOf(const Node* child, const ChildView& view);
+    // Visits a child, leaving it out when it paints outside the list's rectangle.
+    static void visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view);
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
