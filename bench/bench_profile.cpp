@@ -33,7 +33,8 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
-#include "ui/rewards/CFantuanLayout.h"
+#include "data/HeartCycle.h"
+#include "SyncCountingVfs.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ constexpr double kStart = 1717408800.0;
 class ProfileWorld {
 public:
     ProfileWorld() {
+        // Before the store opens, so its connection counts its syncs.
+        syncvfs::install();
         root_ = fs::temp_directory_path() / ("bench_profile_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "save");
@@ -55,7 +58,7 @@ public:
         srand48(20240603);
         UserRandomName::reset();
         UserDataManager::sLastRankScore = 0;
-        CFantuanLayout::sCilcle_STime = -1;
+        HeartCycle::start = -1;
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath((root_ / "save").string() + "/");
         engine::FileUtils::getInstance()->setResourceRoot(BENCH_RESOURCES);
@@ -206,10 +209,17 @@ void describe(benchmark::State& state) {
 }
 
 // The whole record written as one committed store transaction.
+// syncs_per_save: the file syncs SQLite asks for per save (its xSync calls
+// through a counting VFS), the log's checkpoints included.
 void BM_ProfileSave(benchmark::State& state) {
     if (!ready(state)) return;
     UserDataManager& u = world().user();
+    const long before = syncvfs::syncCount().load();
     for (auto _ : state) u.save();
+    state.counters["syncs_per_save"] = benchmark::Counter(static_cast<double>(syncvfs::syncCount().load() - before),
+                                                          benchmark::Counter::kAvgIterations);
+    state.SetLabel("syncs_per_save: SQLite file syncs per save, checkpoints included");
+    if (engine::UserDefault::getInstance()->failedWrites() > 0) state.SkipWithError("a save failed");
     describe(state);
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/media/SkeletonData.h"
 #include "engine/media/TMXLayer.h"
@@ -102,6 +103,7 @@ struct FrameRenderer::Impl {
     std::map<std::string, Image> pictures;  // by full path; empty = cannot be read
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // nullptr = cannot be opened
     std::map<std::string, Image> texts;
+    std::vector<ParticleSystem::Quad> particleQuads;  // reused from frame to frame
     bool ttfReady = false;
 
     ~Impl() {
@@ -531,13 +533,56 @@ struct FrameRenderer::Impl {
         canvas.markMask(q.p, 4);
     }
 
+    // A skeleton region by region: each quad maps its picture's upright
+    // pixels (u right, v up from its bottom-left) onto its four corners.
     void drawSkeleton(Canvas& canvas, const RenderCommand& cmd, const SkeletonAnimation& sk) {
-        Size s = sk.getContentSize();
-        Rect box(0, 0, s.width, s.height);
-        if (s.width <= 0.f || s.height <= 0.f) box = Rect(-50.f, 0.f, 100.f, 120.f);  // about the feet
-        std::string name = sk.getSkeletonData() ? baseName(sk.getSkeletonData()->getJsonFile()) : "skeleton";
-        if (const auto* cur = sk.getCurrent(0)) name += " " + cur->animation;
-        drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
+        const Rgba node = nodeTint(sk, cmd.opacity);
+        for (const SkeletonQuad& q : sk.getQuads()) {
+            const Image* img = q.texture ? pictureAt(q.texture->file) : nullptr;
+            if (!img) continue;
+            const float w = q.source.size.width, h = q.source.size.height;
+            if (w <= 0.f || h <= 0.f) continue;
+            const Vec2 o = q.corners[0], ux = q.corners[1] - q.corners[0], vy = q.corners[3] - q.corners[0];
+            AffineTransform local;
+            local.a = ux.x / w, local.b = ux.y / w, local.c = vy.x / h, local.d = vy.y / h, local.tx = o.x, local.ty = o.y;
+            const AffineTransform t = cmd.transform.concat(local);
+            const auto ch = [](float v, uint8_t n) { return mul8(static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)), n); };
+            const Rgba tint{ch(q.color.r, node.r), ch(q.color.g, node.g), ch(q.color.b, node.b), ch(q.color.a, node.a)};
+            if (tint.a == 0) continue;
+            const float sx = q.source.origin.x, sy = q.source.origin.y;
+            if (!q.rotated) {
+                blitRect(canvas, t, Rect(0, 0, w, h), *img, sx, 1.f, 0.f, sy, 1.f, h, Rect(sx, sy, w, h), tint);
+                continue;
+            }
+            // Packed a quarter turn counter-clockwise: the picture's top runs down the region's left edge.
+            const Rect packed(sx, sy, h, w);
+            fillRect(canvas, t, Rect(0, 0, w, h), [&](float u, float v) -> Rgba {
+                const float x = sx + (h - v), y = sy + (w - u);
+                if (!(x >= packed.getMinX() && x < packed.getMaxX() && y >= packed.getMinY() && y < packed.getMaxY()))
+                    return {};
+                return tinted(texel(*img, x, y), tint);
+            });
+        }
+    }
+
+    // Each live particle as a square of its colour, textured by the definition's picture when it has one.
+    void drawParticles(Canvas& canvas, const RenderCommand& cmd, const ParticleSystem& ps) {
+        ps.collectQuads(cmd.transform, cmd.opacity, particleQuads);
+        const Image* img = pictureAt(ps.getDefinition().texturePath);
+        for (const ParticleSystem::Quad& q : particleQuads) {
+            const Rgba tint = toRgba(q.colour, 255);
+            if (tint.a == 0) continue;
+            if (!img) {
+                canvas.fillConvex(q.corners, 4, tint);
+                continue;
+            }
+            // The unit square onto the quad: u along the bottom edge, v up the left one.
+            const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
+            const AffineTransform unit{e1.x, e1.y, e2.x, e2.y, o.x, o.y};
+            const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+            fillPolygon(canvas, unit, q.corners, 4,
+                        [&](float u, float v) { return tinted(texel(*img, u * w, (1.f - v) * h), tint); });
+        }
     }
 
     // The tiles of a layer that reach the canvas; a tile set without its picture draws boxes.
@@ -617,6 +662,7 @@ struct FrameRenderer::Impl {
         }
         if (const auto* dn = dynamic_cast<const DrawNode*>(n)) return drawShapes(canvas, cmd, *dn);
         if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(n)) return drawSkeleton(canvas, cmd, *sk);
+        if (const auto* ps = dynamic_cast<const ParticleSystem*>(n)) return drawParticles(canvas, cmd, *ps);
         if (const auto* tl = dynamic_cast<const TMXLayer*>(n)) return drawTiles(canvas, cmd, *tl);
     }
 };

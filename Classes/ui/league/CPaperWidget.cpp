@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CTxtTipWidget.h"
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "kit/CTxtTipWidget.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/PaperConfigManager.h"
@@ -24,8 +24,8 @@
 #include "engine/ui/CheckBox.h"
 #include "ui/league/CPaperTip.h"
 #include "ui/league/CQuestionItem.h"
-#include "ui/menu/CurrencyCharge.h"
-#include "ui/rewards/ShootShare.h"
+#include "kit/CurrencyCharge.h"
+#include "kit/ShootShare.h"
 
 using namespace engine;
 

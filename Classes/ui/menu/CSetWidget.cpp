@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/PopupKit.h"
-#include "app/SDKDelegate.h"
-#include "app/ServiceSettings.h"
+#include "kit/PopupKit.h"
+#include "kit/SDKDelegate.h"
+#include "kit/ServiceSettings.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
@@ -17,8 +17,8 @@
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "ui/menu/CChangeName.h"
-#include "ui/rewards/ShootShare.h"
+#include "kit/CChangeName.h"
+#include "kit/ShootShare.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include "ui/rewards/CBuyFan.h"
 
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -10,7 +10,7 @@
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
-#include "ui/menu/CurrencyCharge.h"
+#include "kit/CurrencyCharge.h"
 
 using namespace engine;
 

@@ -1,0 +1,3 @@
+#include "kit/CNewListview.h"
+
+CNewListview* CNewListview::create() { return engine::initAutoreleased(new CNewListview()); }

@@ -1,3 +1,0 @@
-#include "ui/league/CNewListview.h"
-
-CNewListview* CNewListview::create() { return engine::initAutoreleased(new CNewListview()); }
