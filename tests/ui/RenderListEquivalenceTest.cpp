@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AnimationTitlesScene.h"
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "app/InitScene.h"
 #include "app/LogoScene.h"
 #include "app/MainScene.h"
