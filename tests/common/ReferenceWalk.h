@@ -7,11 +7,10 @@
 // The walk calls each node's own draw(), so it stays meaningful whatever a
 // node puts into the list. A class that draws besides its children (a clip,
 // a widget's renderers, a render texture's picture) is walked here as its
-// visit walks it.
+// visit walks it (its clip commands around its children).
 #pragma once
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,12 +18,14 @@
 #include "engine/core/Node.h"
 #include "engine/draw/ClippingNode.h"
 #include "engine/draw/RenderTexture.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
 
 namespace referencewalk {
 
 using engine::AffineTransform;
 using engine::DrawExtent;
+using engine::DrawKind;
 using engine::Node;
 using engine::Rect;
 using engine::RenderCommand;
@@ -75,10 +76,18 @@ inline void walkPlain(Node& node, RenderList& list, const AffineTransform& paren
 inline void walk(Node& node, RenderList& list, const AffineTransform& parent) {
     if (!node.isVisible()) return;
     if (dynamic_cast<engine::ClippingNode*>(&node)) {
-        const size_t at = list.size();
-        list.add(&node, parent.concat(localTransform(node)), node.getOpacity());
+        const AffineTransform t = parent.concat(localTransform(node));
+        list.add(DrawKind::CLIP_STENCIL, &node, t, node.getOpacity());
         walkPlain(node, list, parent);
-        list.endClip(at);
+        list.add(DrawKind::CLIP_END, &node, t, node.getOpacity());
+        return;
+    }
+    if (auto* layout = dynamic_cast<engine::ui::Layout*>(&node); layout && layout->isClippingEnabled()) {
+        const AffineTransform t = parent.concat(localTransform(node));
+        list.add(DrawKind::CLIP_BOX, &node, t, node.getOpacity());
+        for (Node* renderer : layout->getRenderers()) walk(*renderer, list, t);
+        walkPlain(node, list, parent);
+        list.add(DrawKind::CLIP_END, &node, t, node.getOpacity());
         return;
     }
     if (auto* picture = dynamic_cast<engine::RenderTexture*>(&node)) {
@@ -119,10 +128,7 @@ inline bool paintsOutside(const RenderCommand& cmd, const Rect& view) {
            minY > view.getMaxY() + kSlack;
 }
 
-inline bool sameCommand(const RenderCommand& a, const RenderCommand& b) {
-    return a.node == b.node && a.opacity == b.opacity &&
-           std::memcmp(&a.transform, &b.transform, sizeof(AffineTransform)) == 0;
-}
+inline bool sameCommand(const RenderCommand& a, const RenderCommand& b) { return a == b; }
 
 struct Comparison {
     bool equivalent = true;
@@ -131,12 +137,13 @@ struct Comparison {
 };
 
 // The walk's list must be the reference in the same order with the same
-// transforms and clip groups, less commands that paint outside `view`.
+// commands (clips included), less commands that paint outside `view`. A clip
+// command's node (a clipping node or layout) may paint anywhere, so clips are
+// never left out.
 inline Comparison compareToReference(const RenderList& walked, const RenderList& reference, const Rect& view) {
     Comparison out;
     const auto& got = walked.commands();
     const auto& want = reference.commands();
-    std::vector<size_t> refIndex(got.size());
     size_t r = 0;
     for (size_t k = 0; k < got.size(); ++k) {
         while (r < want.size() && !sameCommand(got[k], want[r])) {
@@ -157,7 +164,7 @@ inline Comparison compareToReference(const RenderList& walked, const RenderList&
                       ") is not in the reference, or out of order";
             return out;
         }
-        refIndex[k] = r++;
+        ++r;
     }
     for (; r < want.size(); ++r) {
         if (!paintsOutside(want[r], view)) {
@@ -167,17 +174,6 @@ inline Comparison compareToReference(const RenderList& walked, const RenderList&
             return out;
         }
         ++out.dropped;
-    }
-    // Clip groups: a walked command lies in a clip's group exactly when its reference does.
-    for (size_t j = 0; j < got.size(); ++j) {
-        if (got[j].clipEnd == 0 && want[refIndex[j]].clipEnd == 0) continue;
-        for (size_t k = j + 1; k < got.size(); ++k) {
-            if ((k < got[j].clipEnd) != (refIndex[k] < want[refIndex[j]].clipEnd)) {
-                out.equivalent = false;
-                out.why = "clip group of command " + std::to_string(j) + " differs at command " + std::to_string(k);
-                return out;
-            }
-        }
     }
     return out;
 }

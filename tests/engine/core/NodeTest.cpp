@@ -194,7 +194,7 @@ TEST_F(CoreNodeTest, VisitDrawsBackToFrontAndSkipsHiddenSubtrees) {
 class BoxPainter : public Node {
 public:
     static BoxPainter* create() { return createAutoreleased<BoxPainter>(); }
-    void draw(RenderList& list, const AffineTransform& t) override { list.add(this, t, getOpacity()); }
+    void draw(RenderList& list, const AffineTransform& t) override { list.add(DrawKind::FILL, this, t, getOpacity()); }
     DrawExtent getDrawExtent() const override {
         return {DrawExtent::Box, Rect(0, 0, getContentSize().width, getContentSize().height)};
     }
