@@ -7,7 +7,8 @@
 // them (the runner's script), popups through the game's own show call, which
 // the child's extra dump `show` makes (`show ID [PARAM]`, or `show rename`,
 // `show waitfan`, `show buyfan` for the dialogs the settings and the stamina
-// counter open).
+// counter open; `show mail` posts a quiz paper's mail as the settlement does,
+// `show paper` opens the newest mail's paper).
 //
 // After a deliberate change of the drawing or the sample art, renew the
 // references and the gallery in docs/screens/ with one command:
@@ -31,6 +32,9 @@
 #include "GameDumps.h"
 #include "Host.h"
 #include "app/CUiManage.h"
+#include "data/DataManager.h"
+#include "data/UserDataManager.h"
+#include "data/UserRecords.h"
 #include "common/RunnerProcess.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -51,6 +55,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kW = 1280, kH = 720;
+constexpr int kPaperMail = 11;  // the mail kind of quiz paper A
 // The references are kept at half size (640 x 360: small in the repository, and
 // a label or a button still shows), the gallery's at a quarter (320 x 180).
 constexpr int kReference = 2, kGallery = 4;
@@ -121,8 +126,8 @@ const std::vector<Screen>& screens() {
         {"vip", true, popup("115")},
         {"sign_in", true, popup("105")},
         {"tasks", true, popup("103")},
-        {"mailbox", true, popup("104")},
-        {"quiz_paper", true, popup("111 1")},
+        {"mailbox", true, kMain + "dump show mail\n" + popup("104").substr(kMain.size())},
+        {"quiz_paper", true, kMain + "dump show mail\n" + popup("paper").substr(kMain.size())},
         {"group", true, popup("112")},
         {"daily_rank", true, popup("113")},
         {"daily_award", true, popup("114")},
@@ -148,6 +153,18 @@ nlohmann::json show(const std::string& what) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return {{"show", what}, {"error", "no running scene"}};
     engine::Node* added = nullptr;
+    UserDataManager* profile = DataManager::getInstance()->getUserDataManager();
+    if (what == "mail") {
+        // A quiz paper taken in a run, as the settlement posts it.
+        profile->pushOneMail(_mailMsg(kPaperMail, "", ""), false);
+        return {{"show", what}};
+    }
+    if (what == "paper") {
+        if (profile->getMails().empty()) return {{"show", what}, {"error", "no mail"}};
+        int id = profile->getMails().rbegin()->first;
+        CUiManage::getInstance()->show(UI_POPUP_PAPER, UI_OPERATOR_SHOW, &id);
+        return {{"show", what}};
+    }
     if (what == "rename") added = CChangeName::create();
     else if (what == "waitfan") added = CWaitFanWidget::create();
     else if (what == "buyfan") added = CBuyFan::create();

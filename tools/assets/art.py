@@ -192,13 +192,14 @@ KINDS = [
     ("bar", r"(shengming_0|jindutiao_0|blood_|incentive_bar|incentive_slot|energy_ring|loading_progress|xian_01)"),
     ("frame", r"(kuang|jinengkuang|frame_prop|lumiankuang|skillback|skill_back|energy_back|incentive_mark)"),
     ("panel", r"(^ditu_|^di_0|dailybk|groupbk|beijin|wenzidi|_back$|back$|_tile$|touyin|roleinfo|^defen|"
-              r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan)"),
+              r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan|ui_relay_button)"),
 ]
 
 PALETTE = {
     # The game's labels are mostly brown: panels are light, cards a darker tan, both outlined.
     "panel": ((248, 234, 196, 245), (110, 66, 24)),
     "card": ((214, 168, 100, 255), (96, 56, 16)),
+    "inner": ((238, 216, 166, 255), (120, 76, 30)),
     "frame": ((255, 251, 238, 255), (150, 80, 20)),
     "button": ((248, 158, 40, 255), (96, 48, 8)),
     "tab": ((64, 156, 232, 255), (20, 50, 100)),
@@ -207,6 +208,8 @@ PALETTE = {
     "title": ((200, 54, 54, 255), (250, 220, 120)),
     "text": ((20, 24, 40, 200), (250, 220, 120)),
 }
+# Buttons the game writes its own title on: no caption of their own.
+TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu")
 PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai", "lijihuifu", "zzuanshi")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
@@ -374,14 +377,19 @@ def frame_image(name, w, h):
         _box(draw, w, h, shade(PALETTE["frame"][0], k), PALETTE["frame"][1], width=max(2, min(w, h) // 16))
         caption(draw, (4, 4, w - 4, h - 4), text)
     elif kind == "panel":
-        fill, line = PALETTE["card"] if re.search(r"(^di_0|signin/di_|ditu_0[5-9]|groupbk|dailybk)", name) \
-            else PALETTE["panel"]
+        fill, line = PALETTE["panel"]
+        if re.search(r"(signin/di_|ui_relay_button)", name):
+            fill, line = PALETTE["card"]  # white day names and role figures stand on these
+        elif re.search(r"(^di_0|ditu_0[5-9]|groupbk|dailybk)", name):
+            fill, line = PALETTE["inner"]
         _box(draw, w, h, shade(fill, k), line, width=max(2, min(w, h) // 20))
         band = min(h - 8, max(20, h // 6))
         caption(draw, (6, 4, w - 6, 4 + band), text)
     else:
         style = "button"
-        if stem in ("shi_01", "shi_02", "on") or stem.startswith("shi_"):
+        if any(stem.startswith(t) for t in TITLED):
+            text = ""
+        elif stem in ("shi_01", "shi_02", "on") or stem.startswith("shi_"):
             style = "yes"
         elif stem.startswith("fou_") or stem == "off":
             style = "no"
@@ -389,7 +397,7 @@ def frame_image(name, w, h):
             style = "tab"
         elif stem.endswith("title"):
             style = "title"
-        elif any(t in stem for t in TEXTS) or not text:
+        elif any(t in stem for t in TEXTS) or (not text and not any(stem.startswith(t) for t in TITLED)):
             style = "text"
         fill, line = PALETTE[style]
         if stem == "off":
