@@ -36,6 +36,7 @@
 #include "data/UserDataManager.h"
 #include "data/UserRecords.h"
 #include "common/RunnerProcess.h"
+#include "e2e/E2eSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Base64.h"
@@ -60,21 +61,6 @@ constexpr int kPaperMail = 11;  // the mail kind of quiz paper A
 // a label or a button still shows), the gallery's at a quarter (320 x 180).
 constexpr int kReference = 2, kGallery = 4;
 
-// A version-28 record of a player past the guide with 10 stamina, 100
-// diamonds and 4321 coins, signed in today, in a full league of 30 rows.
-std::string returningPlayer() {
-    std::string rows;
-    for (int i = 0; i < 30; ++i) {
-        const int id = i == 29 ? 1000 : 1001 + i;
-        if (!rows.empty()) rows += "+";
-        rows += std::to_string(id) + "*1001*" + std::to_string(i == 29 ? 0 : 9000 - i * 100) + "*1*1001*" +
-                std::to_string(i + 1) + "*n" + std::to_string(i) + "*0";
-    }
-    return "28#100+4321+0+0+1001+1433088000+0+0+0+0+0+1433116800#0+10+10+0+me+5+30+0+0+0+0+17#"
-           "0+0+0+0+0+-1+0+1433088000+0+0+0+0+0#1001*1*1001##1001001*0##1001*1##" +
-           rows + "##";
-}
-
 // A new player: logos, loading, the intro (skipped by four touches), the tutorial run.
 const std::string kIntro =
     "frames 210\nseconds 3\ntap 640 360\nframes 1\ntap 640 360\nframes 1\ntap 640 360\nframes 1\n"
@@ -96,7 +82,7 @@ std::string popup(const std::string& what) { return kMain + "dump show " + what 
 
 struct Screen {
     const char* name;
-    bool returning;  // the stored player above, else a new player
+    bool returning;  // a player past the guide (e2e::returningPlayerRecord), else a new player
     std::string script;
     std::vector<std::string> options = {};
 };
@@ -216,7 +202,7 @@ Shot play(const Screen& screen, const fs::path& dir) {
             fs::create_directories(data);
             engine::FileUtils::getInstance()->setWritablePath(data.string());
             engine::UserDefault::getInstance()->setStringForKey("defaultuser",
-                                                                engine::Base64::encode(returningPlayer()));
+                                                                engine::Base64::encode(e2e::returningPlayerRecord()));
             engine::UserDefault::destroyInstance();
         }
         // The engine's log lines (they go to the error stream by default) collected with the host's.
