@@ -191,7 +191,7 @@ KINDS = [
     ("prop", r"^prop_\d+$"),
     ("bar", r"(shengming_0|jindutiao_0|blood_|incentive_bar|incentive_slot|energy_ring|loading_progress|xian_01)"),
     ("frame", r"(kuang|jinengkuang|frame_prop|lumiankuang|skillback|skill_back|energy_back|incentive_mark)"),
-    ("panel", r"(^ditu_|^di_0|dailybk|groupbk|beijin|wenzidi|_back$|back$|_tile$|touyin|roleinfo|^defen|"
+    ("panel", r"(^ditu_|^di_0|dailybk|groupbk|beijin|wenzidi|_back$|back$|_tile$|touyin|roleinfo|^defenbeijin|"
               r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan|ui_relay_button)"),
 ]
 
@@ -234,7 +234,7 @@ def caption_of(stem):
 
 
 def pressed(stem):
-    return bool(re.search(r"(_02|_002|02|_down|_2)$", stem))
+    return bool(re.search(r"(_02|_002|[a-z]02|_down|^back_2)$", stem))
 
 
 def kind_of(name):
@@ -264,7 +264,8 @@ def frame_image(name, w, h):
     draw = ImageDraw.Draw(img)
     stem = stem_of(name)
     kind = kind_of(name)
-    k = 0.72 if pressed(stem) else 1.0
+    # A coin's or a diamond's second picture is a bigger one, not a pressed state.
+    k = 0.72 if pressed(stem) and (kind not in ("coin", "diamond") or stem.startswith("signin")) else 1.0
     text = caption_of(stem)
     ink = (40, 30, 20)
     if kind == "close":

@@ -7,8 +7,12 @@ logo/0.jpg, logo/egame1.png     the splash logos (1280 x 720)
 image/back/init.jpg             the loading background (1280 x 720)
 loading_slot.png, loading_bar.png the loading bar's slot and its nine-slice bar
 spine/effect/Halo.*, JumpSecond.* the loading halo and the second-jump effect (JSON, atlas, picture)
-sound/soundlist.txt, sound/*.wav  the effect preload list (CRLF) and short silent effects
-the eight sprite-frame sheets the loading scene preloads, with their pictures
+sound/soundlist.txt, sound/*.wav  the effect preload list (CRLF) and short silent effects, and the
+                                  effects the tables name (monsters', obstacles', skills')
+the eight sprite-frame sheets the loading scene preloads, with their pictures (drawn by art.py)
+the digit sheets of the settlement, the records, the sign-in rank, the head bar's countdown, the
+league rows and the role levels (the game font's "0" to "9", art.py)
+image/skill/<id>.png              the league rows' skill pictures
 
 The JPEGs come from a small baseline encoder below: every 8 x 8 block is one flat colour, so only
 DC coefficients are coded, which keeps the encoder short while the files stay ordinary JPEGs.

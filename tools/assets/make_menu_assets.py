@@ -8,14 +8,17 @@ startui.plist, startui.png          the menu sheet: every frame the start screen
                                     dialog, the shop, the pay-pack offer and the VIP popup name (sizes chosen so the fixed positions make sense:
                                     the quick-start button 280 x 110 at (960, 70) and so on)
 start/earthA.png                    one arc of the start screen's earth
-shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (glyphs 33 x 45 and 24 x 35 from "0")
+shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (the game font's "0" to "9" in 33 x 45 and
+                                    24 x 35 cells)
 pack/pack_0N.png                    the pay-pack pictures
+sets/daditu_01.png                  the settings dialog's record page
 effect/scgm.*                       the looping glow on the shop's buy buttons
 effect/vip.*                        the VIP button's sweep and twinkle ("saoguang", "shanyao", looping)
 effect/Quickstart.*                 the looping glow on the classic and quick-start buttons
 spine/effect/SweepLeft.*            the looping swipe hint of the role-pager spotlight
 
-The PNG, sheet and atlas writers are the loading scene's (make_boot_assets.py).
+The PNG, sheet and atlas writers are the loading scene's (make_boot_assets.py); the pictures are
+drawn by art.py.
 """
 import json
 import os
