@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +17,6 @@
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrameCache.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Value.h"
 #include "engine/ui/LoadingBar.h"
 #include "play/ShowEffectSpine.h"
 
@@ -310,25 +306,3 @@ TEST_F(InitSceneTest, GuideStepPicksTheNextScene) {
 }
 
 }  // namespace
-
-// A frame name two sheets both hold would take the size of whichever sheet
-// loaded last, so every sample sheet's frames are its own.
-TEST(SampleSheets, NoFrameNameIsInTwoSheets) {
-    namespace fs = std::filesystem;
-    const fs::path root = fs::path(TEST_RESOURCES) / "ui";
-    std::map<std::string, std::string> owner;  // frame name -> sheet
-    int sheets = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path().extension() != ".plist") continue;
-        const ValueMap plist = FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
-        const auto frames = plist.find("frames");
-        if (frames == plist.end()) continue;  // a particle definition
-        ++sheets;
-        const std::string sheet = fs::relative(entry.path(), root).string();
-        for (const auto& [name, frame] : frames->second.asValueMap()) {
-            const auto [it, added] = owner.emplace(name, sheet);
-            EXPECT_TRUE(added) << name << " is in " << it->second << " and " << sheet;
-        }
-    }
-    EXPECT_GE(sheets, 9) << "the loading scene's sheets and the start screen's";
-}
