@@ -210,7 +210,7 @@ PALETTE = {
 }
 # Buttons the game writes its own title on: no caption of their own.
 TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu")
-PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai", "lijihuifu", "zzuanshi")
+PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai_")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
 TEXTS = ("wenzi", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili", "paimingshangsheng",
