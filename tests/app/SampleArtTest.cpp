@@ -1,6 +1,7 @@
 // The sample sheets as the game uses them: no frame name in two sheets (it
-// would take the size of whichever loaded last), and every digit label's
-// character sheet holds ten distinct glyphs at the cell size the label uses.
+// would take the size of whichever loaded last), every picture the tables
+// name is there, and every digit label's character sheet holds ten distinct
+// glyphs at the cell size the label uses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,22 +23,56 @@ const fs::path& resources() {
     return root;
 }
 
-TEST(SampleSheets, NoFrameNameIsInTwoSheets) {
-    std::map<std::string, std::string> owner;  // frame name -> sheet
-    int sheets = 0;
+// Every sample sheet: its path under ui/ and its frames' names.
+std::vector<std::pair<std::string, std::vector<std::string>>> sampleSheets() {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
     for (const auto& entry : fs::recursive_directory_iterator(resources())) {
         if (entry.path().extension() != ".plist") continue;
         const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
         const auto frames = plist.find("frames");
         if (frames == plist.end()) continue;  // a particle definition
-        ++sheets;
-        const std::string sheet = fs::relative(entry.path(), resources()).string();
-        for (const auto& [name, frame] : frames->second.asValueMap()) {
+        std::vector<std::string> names;
+        for (const auto& [name, frame] : frames->second.asValueMap()) names.push_back(name);
+        out.emplace_back(fs::relative(entry.path(), resources()).string(), names);
+    }
+    return out;
+}
+
+TEST(SampleSheets, NoFrameNameIsInTwoSheets) {
+    std::map<std::string, std::string> owner;  // frame name -> sheet
+    const auto sheets = sampleSheets();
+    for (const auto& [sheet, names] : sheets)
+        for (const std::string& name : names) {
             const auto [it, added] = owner.emplace(name, sheet);
             EXPECT_TRUE(added) << name << " is in " << it->second << " and " << sheet;
         }
+    EXPECT_GE(sheets.size(), 9u) << "the loading scene's sheets and the start screen's";
+}
+
+// A picture a table names ("a.png", or one of "a.png#b.png", "a.png#1*2") is
+// a frame of some sheet or a file.
+TEST(SampleSheets, EveryPictureTheTablesNameIsThere) {
+    std::set<std::string> frames;
+    for (const auto& [sheet, names] : sampleSheets()) frames.insert(names.begin(), names.end());
+    int named = 0;
+    for (const auto& entry : fs::directory_iterator(resources() / "data")) {
+        if (entry.path().extension() != ".csv") continue;
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(entry.path().string());
+        std::string piece;
+        for (char c : text + "\n") {
+            if (c != ',' && c != '#' && c != '*' && c != '\n' && c != '\r') {
+                piece += c;
+                continue;
+            }
+            if (piece.size() > 4 && piece.compare(piece.size() - 4, 4, ".png") == 0) {
+                ++named;
+                EXPECT_TRUE(frames.count(piece) || fs::exists(resources() / piece))
+                    << entry.path().filename().string() << " names " << piece;
+            }
+            piece.clear();
+        }
     }
-    EXPECT_GE(sheets, 9) << "the loading scene's sheets and the start screen's";
+    EXPECT_GT(named, 40) << "the prop, skill, task, group and award tables name their pictures";
 }
 
 // Opaque pixels of one cell, as a set of (x, y), and whether (x, y) of the cell is opaque.

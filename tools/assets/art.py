@@ -119,6 +119,9 @@ GUIDE_TEXTS = {
     "ui_guide_text_roll": "点击滑行",
 }
 
+# The lucky draw's prize pictures (data/award.csv "ICO").
+EGG_PRIZES = {"egg_coin": "金币", "egg_diamond": "钻石", "egg_prop": "道具", "egg_tili": "体力", "egg_big": "大奖"}
+
 # The task icons' captions (data/task.csv "Ico").
 TASK_ICONS = {"task_run": "奔跑", "task_coin": "金币", "task_jump": "跳跃", "task_score": "得分", "task_role": "角色",
               "task_skill": "技能", "task_prop": "道具", "task_egg": "彩蛋", "task_bonus": "奖励",
@@ -173,7 +176,7 @@ KINDS = [
     ("coin", r"^(jinbi_0\d|ui_run_coin_0\d|ui_relay_coin|signin_coin_0\d|shop_coin_icon|jinbi_00\d|"
              r"yiduijingbi_01|qian_roleskill|shuzidi_01)$"),
     ("diamond", r"^(zuanshi_0\d|ui_relay_diamond|signin_diamond_0\d|zuanshi_00\d)$"),
-    ("egg", r"^(caidan_0\d|ui_egg_01)$"),
+    ("egg", r"^(caidan_0\d|ui_egg_01|egg_[a-z]+)$"),
     ("hammer", r"^cuizi_01$"),
     ("star", r"^star_[fb]$"),
     ("lock", r"^(imgLock|roleup_lock)$"),
@@ -296,6 +299,7 @@ def frame_image(name, w, h):
         for i, (fx, fy) in enumerate(((0.35, 0.4), (0.62, 0.55), (0.45, 0.72))):
             r = max(2, w // 12)
             draw.ellipse((w * fx - r, h * fy - r, w * fx + r, h * fy + r), fill=(200, 80 + 40 * i, 60))
+        caption(draw, (m, h // 4, w - m, h * 3 // 4), EGG_PRIZES.get(stem, ""), largest=int(h * 0.3))
     elif kind == "hammer":
         draw.rectangle((w * 0.45, h * 0.3, w * 0.55, h - 4), fill=(150, 100, 50), outline=(60, 40, 20))
         draw.rounded_rectangle((w * 0.15, 4, w * 0.85, h * 0.35), radius=4, fill=(200, 200, 210),

@@ -226,6 +226,8 @@ SKILL_SCREEN_FRAMES = (
     # The lucky egg board (its prize panel's frames are in mainui).
     + [("rand/zacaidan_01.png", 520, 300), ("rand/caidan_01.png", 110, 140), ("rand/caidan_02.png", 110, 140),
        ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100)]
+    # The lucky draw's prize pictures (data/award.csv).
+    + [(f"egg_{prize}.png", 80, 100) for prize in ("coin", "diamond", "prop", "tili", "big")]
     # The sign-in calendar, its reward pictures and the daily league popups.
     + [("signin/sig_lingqujiangli_01.png", 240, 80), ("signin/sig_lingqujiangli_02.png", 240, 80),
        ("signin/di_03.png", 130, 140), ("signin/di_04.png", 130, 140), ("signin_coin_01.png", 64, 64),
@@ -283,8 +285,8 @@ SHEETS = {
                  ("start/daojishishuzi_maohao.png", 8, 24)]
               + [(f"start/roleImg_{role}.png", 90, 90) for role in (1001, 1002, 1003, 1004)]
               + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)] + SHARED_FRAMES
-              # The got-items panel's pictures of skill points and skills.
-              + [("roleskill/qian_roleskill.png", 56, 56)]
+              # The got-items panel's pictures of skill points, stamina and skills.
+              + [("roleskill/qian_roleskill.png", 56, 56), ("tili_01.png", 56, 56)]
               + [(f"image/skill/{skill}.png", 60, 60) for skill in range(1001, 1005)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)] + ROLE_SCREEN_FRAMES,
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
