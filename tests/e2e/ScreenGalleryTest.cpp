@@ -11,7 +11,7 @@
 // `show paper` opens the newest mail's paper).
 //
 // After a deliberate change of the drawing or the sample art, renew the
-// references and the gallery in docs/screens/ with one command:
+// references, the gallery in docs/screens/ and docs/run.png with one command:
 //   scripts/refresh-screens
 #include <sys/wait.h>
 #include <unistd.h>
@@ -91,7 +91,7 @@ void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> all = {
-        {"logo", false, "frames 30\n"},
+        {"logo", false, "frames 90\n"},
         {"loading", false, "seconds 4.5\n"},
         {"intro", false, "frames 210\nseconds 3\n"},
         {"tutorial_run", false, kIntro + "frames 300\n"},
@@ -295,6 +295,10 @@ TEST_P(ScreenGallery, MatchesItsReferenceAndFindsEveryFile) {
         const std::vector<uint8_t> small = shrunk(img, kGallery);
         ASSERT_TRUE(engine::ImageWriter::writePng(galleryOf(screen.name).string(), kW / kGallery, kH / kGallery,
                                                   small.data()));
+        // The README's first picture: the run at full size.
+        if (std::string(screen.name) == "run")
+            ASSERT_TRUE(engine::ImageWriter::writePng((galleryOf("run").parent_path().parent_path() / "run.png").string(),
+                                                      kW, kH, img.rgba.data()));
         GTEST_SKIP() << "reference and gallery picture written for " << screen.name;
     }
     engine::Image ref;
