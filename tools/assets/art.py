@@ -10,7 +10,11 @@ import re
 import struct
 import zlib
 
-from PIL import Image, ImageDraw, ImageFont
+try:
+    from PIL import Image, ImageDraw, ImageFont
+except ImportError:
+    raise SystemExit("the asset generators need Pillow: install python3-pil (scripts/setup does) and run them "
+                     "with /usr/bin/python3")
 
 FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"  # the build copies it to fonts/gamefont.ttf
 DATA = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources", "ui",
