@@ -254,10 +254,14 @@ std::vector<uint8_t> shrunk(const engine::Image& img, int factor) {
     return out;
 }
 
-fs::path referenceOf(const std::string& name) { return fs::path(TEST_SOURCE_DIR) / "e2e" / "screens" / (name + ".png"); }
-fs::path galleryOf(const std::string& name) {
-    return fs::path(TEST_SOURCE_DIR).parent_path() / "docs" / "screens" / (name + ".png");
+fs::path referenceOf(const std::string& name) {
+    return fs::path(TEST_SOURCE_DIR) / "e2e" / "screens" / (name + ".png");
 }
+const fs::path& docs() {
+    static const fs::path dir = fs::path(TEST_SOURCE_DIR).parent_path() / "docs";
+    return dir;
+}
+fs::path galleryOf(const std::string& name) { return docs() / "screens" / (name + ".png"); }
 
 class ScreenGallery : public ::testing::TestWithParam<Screen> {
 protected:
@@ -297,8 +301,7 @@ TEST_P(ScreenGallery, MatchesItsReferenceAndFindsEveryFile) {
                                                   small.data()));
         // The README's first picture: the run at full size.
         if (std::string(screen.name) == "run")
-            ASSERT_TRUE(engine::ImageWriter::writePng((galleryOf("run").parent_path().parent_path() / "run.png").string(),
-                                                      kW, kH, img.rgba.data()));
+            ASSERT_TRUE(engine::ImageWriter::writePng((docs() / "run.png").string(), kW, kH, img.rgba.data()));
         GTEST_SKIP() << "reference and gallery picture written for " << screen.name;
     }
     engine::Image ref;

@@ -152,7 +152,7 @@ CAPTIONS = {
     "youxishezhi": "游戏设置", "wodejilu": "我的记录", "banbengxinxi": "版本信息", "genggaimingzi": "更改名字",
     "tuichu": "退出", "zuigaojilu": "最高纪录", "feng-01": "分", "mubiaorenwu": "目标任务",
     # role and skill screens, lucky draw, sign-in, league
-    "roleup_title": "角色", "lv": "Lv", "nextlevel_wenzi": "下级", "uplevelBt": "升级",
+    "roleup_title": "角色", "lv": "Lv", "uplevelBt": "升级",
     "zuanshianniu": "钻石升级", "manjianniu": "已满级", "shiyong": "使用", "manji": "满级",
     "gongji": "攻击", "fangyu": "防御", "chongci": "冲刺", "citie": "磁铁", "shoujinengliang-01": "能量",
     "shengminghuifu": "回复", "skill_title": "技能", "zacaidan": "砸彩蛋", "sig_lingqujiangli": "领取奖励",
@@ -220,8 +220,8 @@ TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu")
 PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai_")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
-TEXTS = ("wenzi", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili", "paimingshangsheng",
-         "lishizuigao", "happyTip", "tishi", "speedup", "huode", "_txt", "tequan", "shoucimianfei", "zhekou")
+TEXTS = ("wenzi", "nextlevel", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili",
+         "paimingshangsheng", "lishizuigao", "happyTip", "tishi", "speedup", "huode", "_txt", "tequan", "shoucimianfei", "zhekou")
 
 
 def stem_of(name):
@@ -351,7 +351,8 @@ def frame_image(name, w, h):
         elif kind == "skill":
             fill, label = SKILL_COLOURS.get(ident, (200, 200, 200)), SKILL_NAMES.get(ident, ident)
         else:
-            fill, label = (120 + (int(ident) * 37) % 120, 200, 120 + (int(ident) * 71) % 120), PROP_NAMES.get(ident, ident)
+            fill = (120 + (int(ident) * 37) % 120, 200, 120 + (int(ident) * 71) % 120)
+            label = PROP_NAMES.get(ident, ident)
         if w > 2 * h:  # a name plate
             _box(draw, w, h, shade((60, 70, 110, 255), k), (240, 230, 200))
             caption(draw, (4, 0, w - 4, h), label)

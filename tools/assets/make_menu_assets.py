@@ -5,8 +5,10 @@ Run from anywhere; it rewrites every file it owns and leaves all others alone.
 
 startui.plist, startui.png          the menu sheet: every frame the start screen, the role pager, the
                                     prop rows, the stamina counter and its popups, the shortage
-                                    dialog, the shop, the pay-pack offer and the VIP popup name (sizes chosen so the fixed positions make sense:
-                                    the quick-start button 280 x 110 at (960, 70) and so on)
+                                    dialog, the shop, the pay-pack offer, the VIP popup, the task list
+                                    and the league groups name that no other sheet holds (sizes chosen
+                                    so the fixed positions make sense: the quick-start button 280 x 110
+                                    at (960, 70) and so on)
 start/earthA.png                    one arc of the start screen's earth
 shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (the game font's "0" to "9" in 33 x 45 and
                                     24 x 35 cells)
