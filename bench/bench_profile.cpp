@@ -33,7 +33,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
-#include "ui/rewards/CFantuanLayout.h"
+#include "data/HeartCycle.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ public:
         srand48(20240603);
         UserRandomName::reset();
         UserDataManager::sLastRankScore = 0;
-        CFantuanLayout::sCilcle_STime = -1;
+        HeartCycle::start = -1;
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath((root_ / "save").string() + "/");
         engine::FileUtils::getInstance()->setResourceRoot(BENCH_RESOURCES);

@@ -8,8 +8,8 @@
 #include "Channel.h"
 #include "ShareClient.h"
 #include "app/GameApplication.h"
-#include "app/SDKDelegate.h"
-#include "app/SDKDelegateUmengMobClick.h"
+#include "kit/SDKDelegate.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "engine/core/Application.h"
 
 engine::Application* createApplication() {

@@ -7,7 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/core/Scheduler.h"
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 
 using namespace engine;
 

@@ -29,7 +29,7 @@
 #include "engine/platform/UserDefault.h"
 #include "play/PlayScene.h"
 #include "engine/ui/TextField.h"
-#include "engine/platform/ImageWriter.h"
+#include "engine/draw/ImageWriter.h"
 #include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"
 

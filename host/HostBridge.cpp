@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "ShareClient.h"
-#include "app/MyJNI.h"
+#include "kit/MyJNI.h"
 
 HostBridge::HostBridge() { thread_ = std::thread([this] { serve(); }); }
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 #include "engine/media/Audio.h"
-#include "engine/media/AudioOutput.h"
+#include "engine/audio/MixerOutput.h"
 
 namespace {
 

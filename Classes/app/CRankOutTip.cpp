@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/CGroupUpTip.h"
-#include "app/SDKDelegateUmengMobClick.h"
-#include "app/TipLayer.h"
+#include "kit/CGroupUpTip.h"
+#include "kit/SDKDelegateUmengMobClick.h"
+#include "kit/TipLayer.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"

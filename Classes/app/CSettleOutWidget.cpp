@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/CGroupUpTip.h"
+#include "kit/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "app/MainScene.h"
-#include "app/SDKDelegateUmengMobClick.h"
-#include "app/TipLayer.h"
+#include "kit/SDKDelegateUmengMobClick.h"
+#include "kit/TipLayer.h"
 #include "data/DataManager.h"
 #include "data/PackPayConfigManager.h"
 #include "data/RunOnceDataManager.h"

@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 #include "app/LogoScene.h"
-#include "app/SDKDelegate.h"
-#include "app/SDKDelegateUmengMobClick.h"
+#include "app/ShellHooks.h"
+#include "kit/SDKDelegate.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "engine/media/Audio.h"
@@ -12,7 +13,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/core/Scene.h"
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 #include "engine/platform/UserDefault.h"
 #include "data/RunOnceDataManager.h"
 #include "play/PlayScene.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr float kDesignWidth = 1280.f;
 constexpr float kDesignHeight = 720.f;
 }  // namespace
+
+GameApplication::GameApplication() { installShellHooks(); }
 
 GameApplication::~GameApplication() { Audio::getInstance()->end(); }
 

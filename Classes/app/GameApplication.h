@@ -9,7 +9,8 @@
 
 class GameApplication : private engine::Application {
 public:
-    GameApplication() = default;
+    // Installs the shell's hooks (ShellHooks.h).
+    GameApplication();
     // Shuts the audio player down.
     ~GameApplication() override;
 

@@ -1,7 +1,7 @@
 #include "app/LogoScene.h"
 
 #include "app/InitScene.h"
-#include "app/SDKDelegate.h"
+#include "kit/SDKDelegate.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/draw/LayerGradient.h"

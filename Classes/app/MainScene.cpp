@@ -1,6 +1,6 @@
 #include "app/MainScene.h"
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"

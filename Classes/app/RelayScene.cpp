@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "app/RelayRoleItem.h"
 #include "app/ResultScene.h"
-#include "app/SDKDelegate.h"
-#include "app/SDKDelegateYoumi.h"
+#include "kit/SDKDelegate.h"
+#include "kit/SDKDelegateYoumi.h"
 #include "data/DataManager.h"
 #include "data/RunOnceDataManager.h"
 #include "data/UserDataManager.h"

@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widget.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Node.h"

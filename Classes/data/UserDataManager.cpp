@@ -7,9 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/GroupConfigManager.h"
+#include "data/HeartCycle.h"
 #include "data/PaperConfigManager.h"
 #include "data/PropConfigManager.h"
 #include "data/RoleConfigManager.h"
@@ -24,7 +25,6 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
-#include "ui/rewards/CFantuanLayout.h"
 
 using namespace engine;
 
@@ -132,7 +132,7 @@ UserDataManager::~UserDataManager() {
 bool UserDataManager::saveAtExit() {
     if (!m_loaded || m_userKey.empty()) return true;
     // Copied only once the stamina counter has set it, so an unshown counter keeps the stored start.
-    if (CFantuanLayout::sCilcle_STime != -1) m_heartStart = CFantuanLayout::sCilcle_STime;
+    if (HeartCycle::start != -1) m_heartStart = HeartCycle::start;
     return UserDefault::getInstance()->setStringForKey(m_userKey, Base64::encode(toRecordText()));
 }
 

@@ -23,11 +23,9 @@
 #include "play/IncentiveBar.h"
 #include "play/LifeBar.h"
 #include "play/MapLayer.h"
-#include "app/PauseScene.h"
 #include "play/Player.h"
 #include "play/Prop.h"
-#include "app/RelayScene.h"
-#include "app/ResultScene.h"
+#include "play/RunFlow.h"
 #include "play/StatusLayer.h"
 
 using namespace engine;
@@ -173,22 +171,20 @@ void PlayScene::showScore(int score, float x, float y) {
 }
 
 void PlayScene::doPause() {
-    if (PauseScene* pause = PauseScene::create(Util::getScreenSprite())) Director::getInstance()->pushScene(pause);
+    if (RunFlow* flow = RunFlow::get()) flow->pauseRun();
 }
 
 void PlayScene::doPlayerDie() {
     const RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager();
     if (tallies && tallies->getRelayTime() > 3) {
-        Director::getInstance()->replaceScene(ResultScene::create());
+        if (RunFlow* flow = RunFlow::get()) flow->showResult();
         return;
     }
     const int incentive = m_world ? m_world->getIncentiveDistance() : -1;
     const int relay = m_world ? m_world->getRelayDistance() : 0;
     // Pushed from the next frame's action step, over a screenshot taken then.
     runAction(CallFunc::create([incentive, relay] {
-        RelayScene* offer =
-            RelayScene::create(Util::getScreenSprite(), static_cast<float>(incentive), static_cast<float>(relay));
-        if (offer) Director::getInstance()->pushScene(offer);
+        if (RunFlow* flow = RunFlow::get()) flow->offerRelay(static_cast<float>(incentive), static_cast<float>(relay));
     }));
 }
 

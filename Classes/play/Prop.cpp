@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GuideScene.h"
-#include "app/ResultScene.h"
 #include "data/DataManager.h"
 #include "data/GlobalConfigManager.h"
 #include "data/PropConfigManager.h"
@@ -24,6 +22,7 @@
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
+#include "play/RunFlow.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
 
@@ -225,14 +224,14 @@ void Prop::guideProcess(Player* runner) {
             if (runner) runner->resetRun();
             return;
         case 6:
-            if (ResultScene* result = ResultScene::create()) Director::getInstance()->replaceScene(result);
+            if (RunFlow* flow = RunFlow::get()) flow->showResult();
             return;
         default:
             break;
     }
     for (const Spotlight& spot : kSpotlights) {
         if (spot.step != step) continue;
-        GuideScene::HitAction hit;
+        std::function<void()> hit;
         if (spot.hand) {
             // The controls wait for the spotlight's touch, which performs the move.
             if (controls) {
@@ -241,7 +240,7 @@ void Prop::guideProcess(Player* runner) {
             }
             hit = [run = RefPtr<PlayScene>(scene), step, number] { guideHit(run.get(), step, number); };
         }
-        GuideScene::showGuide(spot.centre, spot.radius, picture, std::move(hit), spot.hand, nullptr);
+        if (RunFlow* flow = RunFlow::get()) flow->showGuide(spot.centre, spot.radius, picture, std::move(hit), spot.hand);
         return;
     }
 }

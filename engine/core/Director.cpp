@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 
 namespace engine {
 

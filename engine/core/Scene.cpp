@@ -1,6 +1,6 @@
 #include "engine/core/Scene.h"
 
-#include "engine/draw/FullScreen.h"
+#include "engine/core/FullScreen.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/draw/Layer.h"
 
-#include "engine/draw/FullScreen.h"
+#include "engine/core/FullScreen.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/ImageWriter.h"
+#include "engine/draw/ImageWriter.h"
 #include "engine/platform/Log.h"
 #include "engine/core/Scene.h"
 

@@ -24,8 +24,4 @@ public:
     virtual void setMusicVolume(float volume) = 0;
 };
 
-// The SDL_mixer device, or nullptr (with one log line) when there is no
-// audio device; then the game is silent, which is no error.
-std::unique_ptr<AudioOutput> openMixerOutput();
-
 }  // namespace engine

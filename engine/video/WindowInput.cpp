@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 
 namespace engine {
 

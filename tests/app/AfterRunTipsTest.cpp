@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/PopupRequests.h"
-#include "app/CGroupUpTip.h"
+#include "kit/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "app/ShellTestSupport.h"
-#include "app/TipLayer.h"
+#include "kit/TipLayer.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"

@@ -13,9 +13,10 @@
 
 #include <unistd.h>
 
+#include "app/ShellHooks.h"
 #include "AnalyticsClient.h"
 #include "Channel.h"
-#include "app/SDKDelegate.h"
+#include "kit/SDKDelegate.h"
 #include "common/TestProgram.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
@@ -38,6 +39,7 @@ inline const std::string& writableDir() {
 class AppEnv : public ::testing::Test {
 protected:
     void SetUp() override {
+        installShellHooks();
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         AnalyticsClient::getInstance()->reset();

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "app/CCoinLayout.h"
-#include "app/CUiManage.h"
+#include "kit/CCoinLayout.h"
+#include "bus/CUiManage.h"
 #include "app/ShellTestSupport.h"
 #include "engine/draw/Label.h"
 #include "engine/ui/Button.h"

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "common/PopupRequests.h"
-#include "app/CHeadTabLayout.h"
-#include "app/CUiManage.h"
-#include "app/SDKDelegate.h"
+#include "kit/CHeadTabLayout.h"
+#include "bus/CUiManage.h"
+#include "kit/SDKDelegate.h"
 #include "app/ShellTestSupport.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"

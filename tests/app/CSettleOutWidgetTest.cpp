@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "common/PopupRequests.h"
-#include "app/CGroupUpTip.h"
+#include "kit/CGroupUpTip.h"
 #include "app/CRankOutTip.h"
 #include "app/CSettleOutWidget.h"
 #include "ui/menu/CStartWidget.h"
 #include "ui/rewards/CSignInWidget.h"
-#include "app/CUiManage.h"
-#include "app/GuideScene.h"
+#include "bus/CUiManage.h"
+#include "kit/GuideScene.h"
 #include "app/MainScene.h"
 #include "app/ResultScene.h"
 #include "app/ShellTestSupport.h"

@@ -14,14 +14,14 @@
 #include "app/GameApplication.h"
 #include "app/InitScene.h"
 #include "app/LogoScene.h"
-#include "app/SDKDelegate.h"
+#include "kit/SDKDelegate.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Application.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/core/Scheduler.h"
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 
 namespace {
 

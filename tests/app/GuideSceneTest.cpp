@@ -2,7 +2,7 @@
 // screenshot; a hole with a strict edge; the hit action once, before the pop.
 #include <gtest/gtest.h>
 
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "app/ShellTestSupport.h"
 #include "engine/draw/ClippingNode.h"
 #include "engine/draw/Layer.h"

@@ -6,7 +6,7 @@
 #include "AppTestSupport.h"
 #include "app/InitScene.h"
 #include "app/LogoScene.h"
-#include "app/SDKDelegate.h"
+#include "kit/SDKDelegate.h"
 #include "engine/draw/LayerGradient.h"
 #include "engine/draw/Sprite.h"
 

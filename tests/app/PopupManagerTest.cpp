@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "AppTipsSupport.h"
 #include "app/CSettleOutWidget.h"
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "app/MainScene.h"
 #include "app/ResultScene.h"
 #include "app/UiPopupTable.h"

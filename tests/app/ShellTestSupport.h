@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
-#include "app/CGroupUpTip.h"
-#include "app/MyJNI.h"
-#include "app/SDKDelegateUmengMobClick.h"
+#include "kit/CGroupUpTip.h"
+#include "kit/MyJNI.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "common/GameWorld.h"
 #include "data/DataManager.h"
 #include "data/RunOnceDataManager.h"

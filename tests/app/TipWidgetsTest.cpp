@@ -5,9 +5,9 @@
 
 #include "AppTestSupport.h"
 #include "AppTipsSupport.h"
-#include "app/CGotTipWidget.h"
-#include "app/CStarLayout.h"
-#include "app/CTxtTipWidget.h"
+#include "kit/CGotTipWidget.h"
+#include "kit/CStarLayout.h"
+#include "kit/CTxtTipWidget.h"
 #include "common/GameWorld.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "app/MainScene.h"
 #include "app/RelayScene.h"
 #include "app/ResultScene.h"
-#include "app/SDKDelegateYoumi.h"
+#include "kit/SDKDelegateYoumi.h"
 #include "app/ShellTestSupport.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "play/PlayScene.h"

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "HostBridge.h"
-#include "app/MyJNI.h"
-#include "app/SDKDelegate.h"
-#include "app/SDKDelegateYoumi.h"
+#include "kit/MyJNI.h"
+#include "kit/SDKDelegate.h"
+#include "kit/SDKDelegateYoumi.h"
 #include "common/RunnerProcess.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "app/ShellHooks.h"
 #include "common/GameWorld.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
@@ -52,6 +53,7 @@ using RunnerStage = gameworld::WorldStage;
 class RunnerEnv : public ::testing::Test {
 protected:
     void SetUp() override {
+        installShellHooks();
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"}, writableDir());

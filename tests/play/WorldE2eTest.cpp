@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/ShellHooks.h"
 #include "common/GameWorld.h"
 #include "common/RunnerProcess.h"
 #include "common/TestProgram.h"
@@ -33,6 +34,7 @@ using nlohmann::json;
 class WorldEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        installShellHooks();
         root_ = runnerprocess::makeTempDir("world_e2e");
         ASSERT_FALSE(root_.empty());
     }

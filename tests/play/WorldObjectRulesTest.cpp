@@ -14,7 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/media/Audio.h"
 #include "engine/media/SkeletonAnimation.h"
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "play/Coin.h"
 #include "play/ControlLayer.h"
 #include "play/Monster.h"

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "app/ShellHooks.h"
 #include "common/GameWorld.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
@@ -54,6 +55,7 @@ using WorldStage = gameworld::WorldStage;
 class WorldEnv : public ::testing::Test {
 protected:
     void SetUp() override {
+        installShellHooks();
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui"}, writableDir());

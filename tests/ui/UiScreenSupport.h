@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/CUiManage.h"
-#include "app/GuideScene.h"
+#include "app/ShellHooks.h"
+#include "bus/CUiManage.h"
+#include "kit/GuideScene.h"
 #include "engine/core/Action.h"
 #include "common/GameWorld.h"
 #include "common/PopupRequests.h"
@@ -77,6 +78,7 @@ private:
 class ScreenEnv : public ::testing::Test {
 protected:
     void SetUp() override {
+        installShellHooks();
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui"}, writableDir());

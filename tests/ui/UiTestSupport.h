@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ShellHooks.h"
 #include "app/AppTestSupport.h"
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "common/GameWorld.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -17,13 +18,14 @@
 #include <nlohmann/json.hpp>
 #include "engine/media/Audio.h"
 #include "engine/ui/Widget.h"
-#include "profile/ProfileTestSupport.h"
+#include "data/ProfileTestSupport.h"
 
 namespace uitest {
 
 class UiTest : public apptest::AppEnv {
 protected:
     void SetUp() override {
+        installShellHooks();
         AppEnv::SetUp();
         static bool loaded = false;
         if (!loaded) {

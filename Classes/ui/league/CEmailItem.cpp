@@ -1,7 +1,7 @@
 #include "ui/league/CEmailItem.h"
 
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"

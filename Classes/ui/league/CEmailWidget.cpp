@@ -1,6 +1,6 @@
 #include "ui/league/CEmailWidget.h"
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"

@@ -2,7 +2,7 @@
 // A quiz mail's row stays until its paper is answered right, which the paper
 // tells with widget message 5; other mails are deleted by a touch.
 #pragma once
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "engine/draw/LayerColor.h"
 #include "engine/ui/Widget.h"
 

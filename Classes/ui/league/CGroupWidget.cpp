@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/GroupAwardConfigManager.h"
 #include "data/GroupConfigManager.h"

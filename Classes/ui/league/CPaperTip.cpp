@@ -1,6 +1,6 @@
 #include "ui/league/CPaperTip.h"
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/PropConfigManager.h"
 #include "data/UserDataManager.h"

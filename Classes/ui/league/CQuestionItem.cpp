@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/Util.h"
 #include "engine/draw/Label.h"
 #include "ui/league/CPaperWidget.h"

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "app/CTxtTipWidget.h"
-#include "app/CUiManage.h"
+#include "kit/CTxtTipWidget.h"
+#include "bus/CUiManage.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/GroupConfigManager.h"

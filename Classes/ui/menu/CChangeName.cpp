@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/CTxtTipWidget.h"
-#include "app/CUiManage.h"
+#include "kit/CTxtTipWidget.h"
+#include "bus/CUiManage.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"

@@ -1,6 +1,6 @@
 #include "ui/menu/CNumGoldNode.h"
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/Util.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Sprite.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CUiManage.h"
-#include "app/GuideScene.h"
+#include "bus/CUiManage.h"
+#include "kit/GuideScene.h"
 #include "data/DataManager.h"
 #include "data/RoleConfigManager.h"
 #include "data/RoleUpManager.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/PopupKit.h"
-#include "app/SDKDelegate.h"
-#include "app/ServiceSettings.h"
+#include "kit/PopupKit.h"
+#include "kit/SDKDelegate.h"
+#include "kit/ServiceSettings.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"

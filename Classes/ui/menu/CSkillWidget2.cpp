@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/CStarLayout.h"
+#include "kit/CStarLayout.h"
 #include "data/DataManager.h"
 #include "data/SkillConfigManager.h"
 #include "data/SkillUpConfigManager.h"

@@ -9,7 +9,7 @@
 #pragma once
 #include <map>
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/CTxtTipWidget.h"
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "kit/CTxtTipWidget.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/PropConfigManager.h"

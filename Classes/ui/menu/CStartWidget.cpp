@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/CCoinLayout.h"
-#include "app/CHeadTabLayout.h"
-#include "app/GuideScene.h"
-#include "app/PopupKit.h"
+#include "kit/CCoinLayout.h"
+#include "kit/CHeadTabLayout.h"
+#include "kit/GuideScene.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/PropConfigManager.h"
 #include "data/UserDataManager.h"

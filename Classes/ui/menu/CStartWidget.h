@@ -9,7 +9,7 @@
 //
 // A plain layer: no touch listener of its own, no opening animation.
 #pragma once
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 

@@ -1,7 +1,7 @@
 #include "ui/menu/CTipShopDialog.h"
 
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/Util.h"
 #include "engine/draw/Label.h"
 #include "engine/ui/Button.h"

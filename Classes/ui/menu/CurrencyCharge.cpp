@@ -1,6 +1,6 @@
 #include "ui/menu/CurrencyCharge.h"
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 

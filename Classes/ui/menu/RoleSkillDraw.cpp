@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CCoinLayout.h"
-#include "app/CUiManage.h"
+#include "kit/CCoinLayout.h"
+#include "bus/CUiManage.h"
 #include "data/UserRecords.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"

@@ -12,7 +12,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Layout.h"
-#include "ui/rewards/AwardGrant.h"
+#include "kit/AwardGrant.h"
 #include "ui/rewards/RewardPanel.h"
 
 using namespace engine;

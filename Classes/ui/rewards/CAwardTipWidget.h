@@ -9,7 +9,7 @@
 
 #include "engine/draw/LayerColor.h"
 #include "engine/ui/Widget.h"
-#include "ui/rewards/AwardItemInfo.h"
+#include "kit/AwardItemInfo.h"
 
 struct _award;
 

@@ -1,7 +1,7 @@
 #include "ui/rewards/CBuyFan.h"
 
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"

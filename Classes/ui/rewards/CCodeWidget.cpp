@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/CTxtTipWidget.h"
-#include "app/PopupKit.h"
-#include "app/SDKDelegateUmengMobClick.h"
-#include "app/ServiceSettings.h"
+#include "kit/CTxtTipWidget.h"
+#include "kit/PopupKit.h"
+#include "kit/SDKDelegateUmengMobClick.h"
+#include "kit/ServiceSettings.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -22,7 +22,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextField.h"
-#include "ui/rewards/AwardGrant.h"
+#include "kit/AwardGrant.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/CGroupUpTip.h"
-#include "app/CUiManage.h"
-#include "app/SDKDelegateUmengMobClick.h"
+#include "kit/CGroupUpTip.h"
+#include "bus/CUiManage.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "data/DataManager.h"
 #include "data/GroupAwardConfigManager.h"
 #include "data/GroupConfigManager.h"

@@ -1,6 +1,6 @@
 #include "ui/rewards/CFanDialog.h"
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"

@@ -1,6 +1,6 @@
 #include "ui/rewards/CFantuanLayout.h"
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
@@ -16,7 +16,6 @@
 
 using namespace engine;
 
-int CFantuanLayout::sCilcle_STime = -1;
 int CFantuanLayout::sCur_STime = 0;
 
 namespace {

@@ -4,6 +4,7 @@
 // first tick after any absence (the counter exists only inside the start
 // screen, so nothing regenerates during a run).
 #pragma once
+#include "data/HeartCycle.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -17,10 +18,8 @@ public:
     // Regeneration stops at this count; purchases may go beyond it.
     static constexpr int kCap = 10;
 
-    // Start (seconds since the epoch) of the current 600 s refill cycle; -1
-    // until the first counter of the process takes it from the profile. The
-    // profile stores it back when it is torn down.
-    static int sCilcle_STime;
+    // Start of the current refill cycle (HeartCycle.h), under the counter's name.
+    static inline int& sCilcle_STime = HeartCycle::start;
     // The time of the last tick that ran below the cap (the wait popup's
     // countdown reads it).
     static int sCur_STime;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/SignInConfigManager.h"
 #include "data/UserDataManager.h"

@@ -1,6 +1,6 @@
 #include "ui/rewards/CTaskWidget.h"
 
-#include "app/CUiManage.h"
+#include "bus/CUiManage.h"
 #include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"

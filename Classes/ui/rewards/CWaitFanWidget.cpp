@@ -1,6 +1,6 @@
 #include "ui/rewards/CWaitFanWidget.h"
 
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/Util.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"

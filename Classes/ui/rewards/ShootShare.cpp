@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/SDKDelegateUmengMobClick.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/RenderTexture.h"

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "app/CCoinLayout.h"
-#include "app/CGotTipWidget.h"
-#include "app/CTxtTipWidget.h"
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "kit/CCoinLayout.h"
+#include "kit/CGotTipWidget.h"
+#include "kit/CTxtTipWidget.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/PackPayConfigManager.h"
 #include "data/ShopConfigManager.h"

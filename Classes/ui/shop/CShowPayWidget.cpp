@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "ui/menu/CurrencyCharge.h"
-#include "ui/rewards/AwardGrant.h"
+#include "kit/AwardGrant.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CGotTipWidget.h"
-#include "app/CTxtTipWidget.h"
-#include "app/CUiManage.h"
-#include "app/PopupKit.h"
+#include "kit/CGotTipWidget.h"
+#include "kit/CTxtTipWidget.h"
+#include "bus/CUiManage.h"
+#include "kit/PopupKit.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/SkillConfigManager.h"
@@ -21,7 +21,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "ui/rewards/AwardGrant.h"
+#include "kit/AwardGrant.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 
 namespace coretest {
 

@@ -5,7 +5,7 @@
 #include "common/DecodedImage.h"
 #include "engine/draw/DrawSupport.h"
 #include "engine/platform/ImageInfo.h"
-#include "engine/platform/ImageWriter.h"
+#include "engine/draw/ImageWriter.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/draw/Sprite.h"
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/media/Audio.h"
+#include "engine/audio/MixerOutput.h"
 #include "engine/media/AudioOutput.h"
 #include "engine/media/MediaSupport.h"
 #include "engine/platform/FileUtils.h"

@@ -15,7 +15,7 @@
 #include "engine/draw/LayerColor.h"
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
-#include "engine/platform/ImageWriter.h"
+#include "engine/draw/ImageWriter.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"

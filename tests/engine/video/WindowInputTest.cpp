@@ -4,7 +4,7 @@
 // map to the game's key codes.
 #include <SDL2/SDL.h>
 
-#include "engine/draw/View.h"
+#include "engine/core/View.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSupport.h"
 #include "engine/video/WindowInput.h"

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/CTxtTipWidget.h"
+#include "kit/CTxtTipWidget.h"
 #include "data/AHashConfigManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CTxtTipWidget.h"
+#include "kit/CTxtTipWidget.h"
 #include "app/UiPopupTable.h"
 #include "data/AHashConfigManager.h"
 #include "data/TaskConfigManager.h"

@@ -1,4 +1,4 @@
-#include "app/CTxtTipWidget.h"
+#include "kit/CTxtTipWidget.h"
 #include "data/AHashConfigManager.h"
 #include "engine/core/Ref.h"
 #include "engine/platform/Base64.h"

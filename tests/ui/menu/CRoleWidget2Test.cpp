@@ -1,4 +1,4 @@
-#include "app/GuideScene.h"
+#include "kit/GuideScene.h"
 #include "data/RoleUpManager.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/Label.h"

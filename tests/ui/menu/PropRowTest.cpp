@@ -1,7 +1,7 @@
 // The pre-run prop rows: owned counts, buying a prop, and the lucky-draw row
 // charged by the day's draw price list.
 #include "ui/UiScreenSupport.h"
-#include "app/CTxtTipWidget.h"
+#include "kit/CTxtTipWidget.h"
 #include "data/AHashConfigManager.h"
 #include "data/PropConfigManager.h"
 #include "engine/draw/Sprite.h"

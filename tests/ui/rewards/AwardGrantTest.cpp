@@ -1,9 +1,9 @@
-#include "app/CGotTipWidget.h"
+#include "kit/CGotTipWidget.h"
 #include "data/PropConfigManager.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/UserDefault.h"
 #include "ui/UiTestSupport.h"
-#include "ui/rewards/AwardGrant.h"
+#include "kit/AwardGrant.h"
 
 namespace {
 

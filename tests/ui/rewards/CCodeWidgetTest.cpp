@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "app/CGotTipWidget.h"
-#include "app/CTxtTipWidget.h"
-#include "app/ServiceSettings.h"
+#include "kit/CGotTipWidget.h"
+#include "kit/CTxtTipWidget.h"
+#include "kit/ServiceSettings.h"
 #include "common/LoopbackHttpServer.h"
 #include "engine/media/HttpClient.h"
 #include "engine/ui/Layout.h"

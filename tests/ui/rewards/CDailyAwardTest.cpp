@@ -1,4 +1,4 @@
-#include "app/CGroupUpTip.h"
+#include "kit/CGroupUpTip.h"
 #include "engine/ui/Button.h"
 #include "ui/UiTestSupport.h"
 #include "ui/league/CNewListview.h"

@@ -1,7 +1,7 @@
 // The stamina counter: regeneration under the injected clock, its countdown
 // text, where the cycle start comes from, and its plus button.
 #include "ui/UiScreenSupport.h"
-#include "app/PopupKit.h"
+#include "kit/PopupKit.h"
 #include "data/Util.h"
 #include "engine/draw/Sprite.h"
 #include "ui/rewards/CBuyFan.h"

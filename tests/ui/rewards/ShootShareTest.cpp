@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SDKDelegateUmengMobClick.h"
+#include "kit/SDKDelegateUmengMobClick.h"
 #include "common/DecodedImage.h"
 #include "engine/platform/FileUtils.h"
 #include "ui/UiTestSupport.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "ui/UiScreenSupport.h"
-#include "app/CGotTipWidget.h"
-#include "app/CTxtTipWidget.h"
+#include "kit/CGotTipWidget.h"
+#include "kit/CTxtTipWidget.h"
 #include "data/PackPayConfigManager.h"
 #include "data/ShopConfigManager.h"
 #include "engine/draw/Sprite.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ui/UiScreenSupport.h"
-#include "app/CGotTipWidget.h"
+#include "kit/CGotTipWidget.h"
 #include "engine/draw/Layer.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/Button.h"
