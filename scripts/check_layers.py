@@ -29,8 +29,11 @@ FLOORS = [
     ("game_data", ["Classes/data"], ["game_bus", "engine_draw", "engine_media"]),
     ("game_play", ["Classes/play"], ["game_data"]),
     ("game_kit", ["Classes/kit"], ["game_play", "engine_ui"]),
-    ("game_screens", ["Classes/ui/rewards", "Classes/ui/league", "Classes/ui/shop", "Classes/ui/menu"], ["game_kit"]),
-    ("game_shell", ["Classes/app"], ["game_screens"]),
+    ("game_rewards", ["Classes/ui/rewards"], ["game_kit"]),
+    ("game_league", ["Classes/ui/league"], ["game_rewards"]),
+    ("game_shop", ["Classes/ui/shop"], ["game_kit"]),
+    ("game_menu", ["Classes/ui/menu"], ["game_league"]),
+    ("game_shell", ["Classes/app"], ["game_menu", "game_shop"]),
     ("host", ["host"], ["game_shell", "engine_video", "engine_audio"]),
 ]
 TOPS = ["engine", "Classes", "host"]
@@ -126,11 +129,25 @@ def main():
         if v not in index:
             visit(v)
     for group in circles:
-        faults.append("folders include each other: " + ", ".join(g + "/" for g in group))
-        for a in group:
-            for b, where in sorted(folder_uses.get(a, {}).items()):
-                if b in group:
-                    faults.append(f"    {a}/ -> {b}/ first at {where}")
+        # One shortest way round, from the group's first folder back to it.
+        start = group[0]
+        came_from = {start: None}
+        queue = [start]
+        while queue and start not in [w for w in folder_uses.get(queue[0], {}) if w in group]:
+            v = queue.pop(0)
+            for w in sorted(folder_uses.get(v, {})):
+                if w in group and w not in came_from:
+                    came_from[w] = v
+                    queue.append(w)
+        path = [start]
+        v = queue[0] if queue else start
+        while v != start:
+            path.append(v)
+            v = came_from[v]
+        path = [start] + list(reversed(path[1:])) + [start]
+        faults.append("folders include each other: " + " -> ".join(g + "/" for g in path))
+        for a, b in zip(path, path[1:]):
+            faults.append(f"    {a}/ -> {b}/ first at {folder_uses[a][b]}")
 
     if faults:
         print("\n".join("layers: " + x for x in faults))

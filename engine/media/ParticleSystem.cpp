@@ -1,6 +1,9 @@
 #include "engine/media/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <numbers>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileUtils.h"
@@ -10,64 +13,198 @@ namespace engine {
 
 namespace {
 
-float numberOf(const ValueMap& m, const char* key, float dflt) {
-    auto it = m.find(key);
-    if (it == m.end()) return dflt;
-    const float v = it->second.asFloat();
-    return std::isfinite(v) ? v : dflt;
+// Sane ranges: beyond them a value is a typo or an attack, and would overflow
+// the arithmetic of the simulation or the rasteriser.
+constexpr float kMaxSeconds = 1e5f;  // durations
+constexpr float kMaxLife = 1e3f;      // a particle living longer is a broken file
+constexpr float kMaxDistance = 1e5f;  // positions, speeds, accelerations, sizes
+constexpr float kMaxDegrees = 1e6f;
+// The blend factor GL_ONE as a destination: additive light.
+constexpr int kBlendOne = 1;
+
+// Reads numbers, clamping what lies outside its range and noting each key.
+struct Reader {
+    const ValueMap& map;
+    std::vector<std::string> clamped;
+
+    float number(const char* key, float dflt, float lo, float hi) {
+        auto it = map.find(key);
+        if (it == map.end()) return dflt;
+        const float v = it->second.asFloat();
+        if (std::isnan(v)) {
+            clamped.emplace_back(key);
+            return dflt;
+        }
+        if (v < lo || v > hi) {
+            clamped.emplace_back(key);
+            return std::clamp(v, lo, hi);
+        }
+        return v;
+    }
+    float distance(const char* key, float dflt = 0.f) { return number(key, dflt, -kMaxDistance, kMaxDistance); }
+    float unit(const char* key, float dflt) { return number(key, dflt, 0.f, 1.f); }
+    Color4F colour(const char* prefix, float dflt) {
+        const std::string p(prefix);
+        return {unit((p + "Red").c_str(), dflt), unit((p + "Green").c_str(), dflt),
+                unit((p + "Blue").c_str(), dflt), unit((p + "Alpha").c_str(), dflt)};
+    }
+};
+
+std::map<std::string, std::shared_ptr<const ParticleDefinition>>& cache() {
+    static std::map<std::string, std::shared_ptr<const ParticleDefinition>> c;
+    return c;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
+
+Color4F clampColour(const Color4F& c) {
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
+            std::clamp(c.a, 0.f, 1.f)};
+}
+
+// A stable seed from a name (FNV-1a), never 0 (xorshift's fixed point).
+uint64_t seedOf(const std::string& name) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char ch : name) h = (h ^ ch) * 1099511628211ull;
+    return h ? h : 1;
 }
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-    FileUtils* fu = FileUtils::getInstance();
-    if (!fu->isFileExist(plistFile)) {
-        log("particles: %s: file not found", plistFile.c_str());
+float ParticleDefinition::longestLife() const { return std::fmax(0.f, life + std::fabs(lifeVar)); }
+
+std::shared_ptr<const ParticleDefinition> ParticleSystem::parseDefinition(const ValueMap& map,
+                                                                          const std::string& label,
+                                                                          const std::string& dir) {
+    Reader in{map, {}};
+    const float maxParticles = in.number("maxParticles", 0.f, 0.f, static_cast<float>(kMaxParticles));
+    if (!(maxParticles >= 1.f)) {
+        log("particles: %s: not a particle definition (no positive maxParticles)", label.c_str());
         return nullptr;
     }
-    return createWithDictionary(fu->getValueMapFromFile(plistFile), plistFile);
+    auto def = std::make_shared<ParticleDefinition>();
+    def->maxParticles = static_cast<int>(maxParticles);
+    def->duration = in.number("duration", DURATION_INFINITY, -1.f, kMaxSeconds);
+    if (def->duration < 0.f) def->duration = DURATION_INFINITY;
+    def->life = in.number("particleLifespan", 0.f, 0.f, kMaxLife);
+    def->lifeVar = in.number("particleLifespanVariance", 0.f, -kMaxLife, kMaxLife);
+    def->emitterType = in.number("emitterType", 0.f, 0.f, 1.f) >= 0.5f ? 1 : 0;
+    def->sourceVar = {in.distance("sourcePositionVariancex"), in.distance("sourcePositionVariancey")};
+    def->angle = in.number("angle", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->angleVar = in.number("angleVariance", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->speed = in.distance("speed");
+    def->speedVar = in.distance("speedVariance");
+    def->gravity = {in.distance("gravityx"), in.distance("gravityy")};
+    def->radialAccel = in.distance("radialAcceleration");
+    def->radialAccelVar = in.distance("radialAccelVariance");
+    def->tangentialAccel = in.distance("tangentialAcceleration");
+    def->tangentialAccelVar = in.distance("tangentialAccelVariance");
+    def->startRadius = in.distance("maxRadius");
+    def->startRadiusVar = in.distance("maxRadiusVariance");
+    def->endRadius = in.distance("minRadius");
+    def->endRadiusVar = in.distance("minRadiusVariance");
+    def->rotatePerSecond = in.number("rotatePerSecond", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->rotatePerSecondVar = in.number("rotatePerSecondVariance", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->startColor = in.colour("startColor", 1.f);
+    def->startColorVar = in.colour("startColorVariance", 0.f);
+    def->endColor = in.colour("finishColor", 1.f);
+    def->endColorVar = in.colour("finishColorVariance", 0.f);
+    def->startSize = in.number("startParticleSize", 0.f, 0.f, kMaxDistance);
+    def->startSizeVar = in.distance("startParticleSizeVariance");
+    def->endSize = in.number("finishParticleSize", -1.f, -1.f, kMaxDistance);
+    def->endSizeVar = in.distance("finishParticleSizeVariance");
+    def->startSpin = in.number("rotationStart", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->startSpinVar = in.number("rotationStartVariance", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->endSpin = in.number("rotationEnd", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->endSpinVar = in.number("rotationEndVariance", 0.f, -kMaxDegrees, kMaxDegrees);
+    def->additive = static_cast<int>(in.number("blendFuncDestination", 771.f, 0.f, 1e5f)) == kBlendOne;
+    // Without an explicit rate, a full system renews itself over one life; a
+    // life of 0 lives by its variance, so the longest life stands in.
+    const float rate = in.number("emissionRate", 0.f, 0.f, 1e7f);
+    const float life = def->life > 0.f ? def->life : def->longestLife();
+    def->emissionRate = rate > 0.f ? rate : (life > 0.f ? static_cast<float>(def->maxParticles) / life : 0.f);
+    if (!in.clamped.empty()) {
+        std::string keys;
+        for (const auto& k : in.clamped) keys += (keys.empty() ? "" : ", ") + k;
+        log("particles: %s: out-of-range values clamped: %s", label.c_str(), keys.c_str());
+    }
+    auto tex = map.find("textureFileName");
+    if (tex != map.end() && !tex->second.asString().empty()) {
+        FileUtils* files = FileUtils::getInstance();
+        const std::string name = tex->second.asString();
+        std::string path = files->fullPathForFilename(dir + name);
+        if (path.empty()) path = files->fullPathForFilename(name);
+        if (path.empty())
+            log("particles: %s: texture %s not found; drawn as coloured quads", label.c_str(), name.c_str());
+        def->texturePath = path;
+    }
+    return def;
+}
+
+std::shared_ptr<const ParticleDefinition> ParticleSystem::definitionFor(const std::string& plistFile) {
+    auto& c = cache();
+    auto it = c.find(plistFile);
+    if (it != c.end()) return it->second;
+    FileUtils* files = FileUtils::getInstance();
+    std::shared_ptr<const ParticleDefinition> def;
+    if (!files->isFileExist(plistFile))
+        log("particles: %s: file not found", plistFile.c_str());
+    else
+        def = parseDefinition(files->getValueMapFromFile(plistFile), plistFile, folderOf(plistFile));
+    c.emplace(plistFile, def);  // a failure too: looked up and logged once
+    return def;
+}
+
+void ParticleSystem::purgeCache() { cache().clear(); }
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    auto def = definitionFor(plistFile);
+    if (!def) return nullptr;
+    return initAutoreleasedBy(new ParticleSystem(),
+                              [&](ParticleSystem& ps) { return ps.initWithDefinition(std::move(def), plistFile); });
 }
 
 ParticleSystem* ParticleSystem::createWithDictionary(const ValueMap& definition, const std::string& label) {
-    auto* ps = new ParticleSystem();
-    if (!ps->initWithDictionary(definition, label)) {
-        delete ps;
-        return nullptr;
-    }
-    ps->autorelease();
-    return ps;
+    auto def = parseDefinition(definition, label, folderOf(label));
+    if (!def) return nullptr;
+    return initAutoreleasedBy(new ParticleSystem(),
+                              [&](ParticleSystem& ps) { return ps.initWithDefinition(std::move(def), label); });
 }
 
-bool ParticleSystem::initWithDictionary(const ValueMap& def, const std::string& label) {
+bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition> def, const std::string& label) {
     if (!Node::init()) return false;
+    def_ = std::move(def);
     file_ = label;
-    const float maxParticles = numberOf(def, "maxParticles", 0.f);
-    if (!(maxParticles >= 1.f)) {
-        log("particles: %s: not a particle definition (no positive maxParticles)", label.c_str());
-        return false;
-    }
-    totalParticles_ = static_cast<int>(std::fmin(maxParticles, static_cast<float>(kMaxParticles)));
-    duration_ = numberOf(def, "duration", DURATION_INFINITY);
-    if (duration_ < 0.f) duration_ = DURATION_INFINITY;
-    life_ = std::fmax(0.f, numberOf(def, "particleLifespan", 0.f));
-    lifeVar_ = numberOf(def, "particleLifespanVariance", 0.f);
-    const float rate = numberOf(def, "emissionRate", 0.f);
-    if (rate > 0.f)
-        emissionRate_ = rate;
-    else
-        emissionRate_ = life_ > 0.f ? static_cast<float>(totalParticles_) / life_ : 0.f;
+    totalParticles_ = def_->maxParticles;
+    duration_ = def_->duration;
+    emissionRate_ = def_->emissionRate;
+    seed_ = seedOf(label);
+    random_ = seed_;
+    particles_.reserve(static_cast<size_t>(totalParticles_));
     scheduleUpdate();
     return true;
 }
 
-float ParticleSystem::getParticleLife() const { return std::fmax(0.f, life_ + std::fabs(lifeVar_)); }
+float ParticleSystem::random11() {
+    // xorshift64*: cheap, and the same sequence on every machine.
+    random_ ^= random_ >> 12;
+    random_ ^= random_ << 25;
+    random_ ^= random_ >> 27;
+    const uint64_t r = random_ * 2685821657736338717ull;
+    return static_cast<float>(static_cast<double>(r >> 11) * (2.0 / 9007199254740992.0) - 1.0);
+}
 
 void ParticleSystem::resetSystem() {
     active_ = true;
-    now_ = 0.0;
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
-    deaths_.clear();
+    random_ = seed_;
+    particles_.clear();
 }
 
 void ParticleSystem::stopSystem() {
@@ -75,15 +212,64 @@ void ParticleSystem::stopSystem() {
     emitCounter_ = 0.0;
 }
 
+Vec2 ParticleSystem::reference() const {
+    switch (positionType_) {
+        case PositionType::FREE: return getNodeToWorldTransform().apply(Vec2(0.f, 0.f));
+        case PositionType::RELATIVE: return getPosition();
+        case PositionType::GROUPED: break;
+    }
+    return Vec2(0.f, 0.f);
+}
+
+void ParticleSystem::emit(const Vec2& at) {
+    const ParticleDefinition& d = *def_;
+    Particle p;
+    p.timeToLive = std::fmax(0.f, d.life + d.lifeVar * random11());
+    p.start = at;
+    p.pos = {d.sourceVar.x * random11(), d.sourceVar.y * random11()};
+    const float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
+    auto vary = [this](const Color4F& c, const Color4F& v) {
+        return clampColour({c.r + v.r * random11(), c.g + v.g * random11(), c.b + v.b * random11(),
+                            c.a + v.a * random11()});
+    };
+    p.colour = vary(d.startColor, d.startColorVar);
+    const Color4F end = vary(d.endColor, d.endColorVar);
+    p.deltaColour = {(end.r - p.colour.r) / life, (end.g - p.colour.g) / life, (end.b - p.colour.b) / life,
+                     (end.a - p.colour.a) / life};
+    p.size = std::fmax(0.f, d.startSize + d.startSizeVar * random11());
+    if (d.endSize < 0.f) {
+        p.deltaSize = 0.f;
+    } else {
+        const float endSize = std::fmax(0.f, d.endSize + d.endSizeVar * random11());
+        p.deltaSize = (endSize - p.size) / life;
+    }
+    p.rotation = d.startSpin + d.startSpinVar * random11();
+    p.deltaRotation = (d.endSpin + d.endSpinVar * random11() - p.rotation) / life;
+    const float angle = radians(d.angle + d.angleVar * random11());
+    if (d.emitterType == 0) {
+        const float speed = d.speed + d.speedVar * random11();
+        p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+        p.radialAccel = d.radialAccel + d.radialAccelVar * random11();
+        p.tangentialAccel = d.tangentialAccel + d.tangentialAccelVar * random11();
+    } else {
+        const float startRadius = d.startRadius + d.startRadiusVar * random11();
+        const float endRadius = d.endRadius + d.endRadiusVar * random11();
+        p.radius = startRadius;
+        p.deltaRadius = (endRadius - startRadius) / life;
+        p.angle = angle;
+        p.degreesPerSecond = radians(d.rotatePerSecond + d.rotatePerSecondVar * random11());
+    }
+    particles_.push_back(p);
+}
+
 void ParticleSystem::update(float dt) {
-    if (!(dt > 0.f)) return;
-    const double life = getParticleLife();
+    if (!(dt > 0.f) || !std::isfinite(dt)) return;
     if (active_) {
         if (getParticleCount() < totalParticles_) {
             emitCounter_ += emissionRate_ * static_cast<double>(dt);
-            // Born at the start of the step, so they age by this step's dt.
+            const Vec2 at = reference();
             while (getParticleCount() < totalParticles_ && emitCounter_ >= 1.0) {
-                deaths_.push_back(now_ + life);
+                emit(at);
                 emitCounter_ -= 1.0;
             }
             if (getParticleCount() >= totalParticles_) emitCounter_ = 0.0;
@@ -91,12 +277,67 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;
         if (duration_ >= 0.f && elapsed_ >= duration_ - 1e-6) stopSystem();
     }
-    now_ += dt;
-    while (!deaths_.empty() && deaths_.front() <= now_ + 1e-9) deaths_.pop_front();
+    const bool gravityMode = def_->emitterType == 0;
+    const Vec2 gravity = def_->gravity;
+    // Born at the start of the step, so new particles age by this step's dt too.
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 1e-6f) {
+            // Order is not drawn on, so the last one fills the gap.
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        if (gravityMode) {
+            const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
+            const Vec2 radial = len > 0.f ? Vec2(p.pos.x / len, p.pos.y / len) : Vec2(0.f, 0.f);
+            const Vec2 tangential(-radial.y, radial.x);
+            p.velocity.x += (radial.x * p.radialAccel + tangential.x * p.tangentialAccel + gravity.x) * dt;
+            p.velocity.y += (radial.y * p.radialAccel + tangential.y * p.tangentialAccel + gravity.y) * dt;
+            p.pos.x += p.velocity.x * dt;
+            p.pos.y += p.velocity.y * dt;
+        } else {
+            p.angle += p.degreesPerSecond * dt;
+            p.radius = std::fmax(0.f, p.radius + p.deltaRadius * dt);
+            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+        }
+        p.colour = clampColour({p.colour.r + p.deltaColour.r * dt, p.colour.g + p.deltaColour.g * dt,
+                                p.colour.b + p.deltaColour.b * dt, p.colour.a + p.deltaColour.a * dt});
+        p.size = std::fmax(0.f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t opacity, std::vector<Quad>& out) const {
+    out.clear();
+    // Where the emitter is now in the position type's space: a particle kept
+    // there is drawn at its own place, whatever the emitter did since.
+    Vec2 now(0.f, 0.f);
+    if (positionType_ == PositionType::FREE) now = nodeToWorld.apply(Vec2(0.f, 0.f));
+    else if (positionType_ == PositionType::RELATIVE) now = getPosition();
+    const float fade = opacity / 255.f;
+    for (const Particle& p : particles_) {
+        if (p.size <= 0.f || p.colour.a <= 0.f) continue;
+        const Vec2 local(p.start.x + p.pos.x - now.x, p.start.y + p.pos.y - now.y);
+        const float half = p.size / 2.f;
+        // Spin is clockwise in degrees, as a node's rotation.
+        const float r = radians(-p.rotation), c = std::cos(r) * half, s = std::sin(r) * half;
+        const Vec2 offsets[4] = {{-c + s, -s - c}, {c + s, s - c}, {c - s, s + c}, {-c - s, -s + c}};
+        Quad q;
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 corner(local.x + offsets[k].x, local.y + offsets[k].y);
+            q.corners[k] = positionType_ == PositionType::FREE ? Vec2(corner.x + now.x, corner.y + now.y)
+                                                                : nodeToWorld.apply(corner);
+        }
+        q.colour = {p.colour.r, p.colour.g, p.colour.b, p.colour.a * fade};
+        out.push_back(q);
+    }
 }
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
-    if (!deaths_.empty()) list.add(this, transform, getOpacity());
+    if (!particles_.empty()) list.add(this, transform, getOpacity());
 }
 
 void ParticleSystem::dumpState(nlohmann::json& out) const {

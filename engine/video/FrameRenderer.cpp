@@ -21,6 +21,7 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/media/SkeletonData.h"
 #include "engine/media/TMXLayer.h"
@@ -102,6 +103,7 @@ struct FrameRenderer::Impl {
     std::map<std::string, Image> pictures;  // by full path; empty = cannot be read
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // nullptr = cannot be opened
     std::map<std::string, Image> texts;
+    std::vector<ParticleSystem::Quad> particleQuads;  // reused from frame to frame
     bool ttfReady = false;
 
     ~Impl() {
@@ -540,6 +542,26 @@ struct FrameRenderer::Impl {
         drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
     }
 
+    // Each live particle as a square of its colour, textured by the definition's picture when it has one.
+    void drawParticles(Canvas& canvas, const RenderCommand& cmd, const ParticleSystem& ps) {
+        ps.collectQuads(cmd.transform, cmd.opacity, particleQuads);
+        const Image* img = pictureAt(ps.getDefinition().texturePath);
+        for (const ParticleSystem::Quad& q : particleQuads) {
+            const Rgba tint = toRgba(q.colour, 255);
+            if (tint.a == 0) continue;
+            if (!img) {
+                canvas.fillConvex(q.corners, 4, tint);
+                continue;
+            }
+            // The unit square onto the quad: u along the bottom edge, v up the left one.
+            const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
+            const AffineTransform unit{e1.x, e1.y, e2.x, e2.y, o.x, o.y};
+            const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
+            fillPolygon(canvas, unit, q.corners, 4,
+                        [&](float u, float v) { return tinted(texel(*img, u * w, (1.f - v) * h), tint); });
+        }
+    }
+
     // The tiles of a layer that reach the canvas; a tile set without its picture draws boxes.
     void drawTiles(Canvas& canvas, const RenderCommand& cmd, const TMXLayer& layer) {
         const TMXMapInfo* info = layer.getMapInfo();
@@ -617,6 +639,7 @@ struct FrameRenderer::Impl {
         }
         if (const auto* dn = dynamic_cast<const DrawNode*>(n)) return drawShapes(canvas, cmd, *dn);
         if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(n)) return drawSkeleton(canvas, cmd, *sk);
+        if (const auto* ps = dynamic_cast<const ParticleSystem*>(n)) return drawParticles(canvas, cmd, *ps);
         if (const auto* tl = dynamic_cast<const TMXLayer*>(n)) return drawTiles(canvas, cmd, *tl);
     }
 };

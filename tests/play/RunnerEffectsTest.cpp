@@ -1,5 +1,7 @@
 // The particle and floating-score effects: what they show, and that each goes
 // in the frame after it has ended (an endless one only after stop()).
+#include <cmath>
+
 #include "engine/draw/LabelAtlas.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/draw/Sprite.h"
@@ -58,9 +60,10 @@ TEST_F(RunnerEffectsTest, FiniteParticleGoesTheFrameAfterItsLastParticleDies) {
         const int removedAt = framesUntilRemoved(effect, overAt);
         ASSERT_GT(overAt, 0) << file;
         EXPECT_EQ(removedAt, overAt + 1) << file;
-        // It lasted its emission time plus the longest particle life.
+        // It lasted its emission time plus a particle's life, the longest at most.
         const float lasted = overAt * kDt;
-        EXPECT_GE(lasted, system->getDuration() + system->getParticleLife() - 2 * kDt) << file;
+        EXPECT_GE(lasted, system->getDuration() + system->getLife() - std::fabs(system->getLifeVar()) - 2 * kDt)
+            << file;
         EXPECT_LE(lasted, system->getDuration() + system->getParticleLife() + 2 * kDt) << file;
     }
 }

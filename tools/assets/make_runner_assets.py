@@ -147,24 +147,54 @@ OBJECT_FIGURES = [
 
 # --- particles -----------------------------------------------------------------------------------------
 
-# name -> (maxParticles, duration (-1: until stopped), lifespan, lifespan variance)
+# name -> (maxParticles, duration (-1: until stopped), lifespan, lifespan variance, emitter keys): each
+# effect moves and fades its own way, drawn from the white disc particle.png tinted by its colours.
 PARTICLES = {
-    "bigsnow": (200, -1, 3.0, 0.5),   # the snow storm: until the storm stops
-    "dash": (80, -1, 0.6, 0.1),       # the dash's speed lines: until the dash ends
-    "takecoin": (12, 0.1, 0.4, 0.1),  # a coin taken: a short spark
-    "bigice": (60, -1, 0.5, 0.1),     # a big ice shot's trail: until the shot goes
-    "dashboom": (40, 0.2, 0.5, 0.1),  # the dash's start and end burst
-    "feather": (20, -1, 0.8, 0.2),    # a flying monster's trail: while it lives
-    "dark": (20, -1, 0.8, 0.2),       # a bat's trail: while it lives
+    # The snow storm: flakes falling across the screen until the storm stops.
+    "bigsnow": (200, -1, 3.0, 0.5, {"angle": 250, "angleVariance": 15, "speed": 160, "speedVariance": 40,
+                                    "sourcePositionVariancex": 700, "startParticleSize": 10,
+                                    "startParticleSizeVariance": 4, "finishParticleSize": 6,
+                                    "startColor": (1, 1, 1, 0.9), "finishColor": (0.85, 0.9, 1, 0.3)}),
+    # The dash's speed lines: streaks blown back while the dash lasts.
+    "dash": (80, -1, 0.6, 0.1, {"angle": 180, "angleVariance": 4, "speed": 900, "speedVariance": 200,
+                                "sourcePositionVariancey": 120, "startParticleSize": 14, "finishParticleSize": 4,
+                                "startColor": (0.6, 0.9, 1, 0.9), "finishColor": (0.3, 0.6, 1, 0)}),
+    # A coin taken: a short golden spark bursting outwards.
+    "takecoin": (12, 0.1, 0.4, 0.1, {"angle": 90, "angleVariance": 180, "speed": 160, "speedVariance": 40,
+                                     "startParticleSize": 14, "finishParticleSize": 2,
+                                     "startColor": (1, 0.9, 0.3, 1), "finishColor": (1, 0.7, 0.1, 0)}),
+    # A big ice shot's trail: pale crystals left behind while the shot flies.
+    "bigice": (60, -1, 0.5, 0.1, {"angle": 180, "angleVariance": 20, "speed": 60, "speedVariance": 20,
+                                  "startParticleSize": 16, "finishParticleSize": 4,
+                                  "startColor": (0.7, 0.9, 1, 1), "finishColor": (0.4, 0.7, 1, 0)}),
+    # The dash's start and end burst: a ring thrown out in every direction.
+    "dashboom": (40, 0.2, 0.5, 0.1, {"angle": 0, "angleVariance": 180, "speed": 320, "speedVariance": 60,
+                                     "startParticleSize": 24, "finishParticleSize": 6,
+                                     "startColor": (1, 1, 0.8, 1), "finishColor": (1, 0.5, 0.2, 0)}),
+    # A flying monster's trail: feathers drifting down while it lives.
+    "feather": (20, -1, 0.8, 0.2, {"angle": 270, "angleVariance": 40, "speed": 40, "gravityy": -60,
+                                   "startParticleSize": 12, "finishParticleSize": 8, "rotationEnd": 180,
+                                   "startColor": (1, 1, 1, 1), "finishColor": (0.9, 0.9, 0.9, 0)}),
+    # A bat's trail: dark smoke rising while it lives.
+    "dark": (20, -1, 0.8, 0.2, {"angle": 90, "angleVariance": 30, "speed": 30, "startParticleSize": 16,
+                                "finishParticleSize": 28, "startColor": (0.25, 0.1, 0.35, 0.8),
+                                "finishColor": (0.1, 0.05, 0.15, 0)}),
 }
 
 
-def particle_plist(max_particles, duration, life, life_var):
+def particle_plist(max_particles, duration, life, life_var, keys):
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
              '<plist version="1.0">', '<dict>']
-    for key, value in (("maxParticles", max_particles), ("duration", duration), ("particleLifespan", life),
-                       ("particleLifespanVariance", life_var), ("emitterType", 0)):
+    numbers = [("maxParticles", max_particles), ("duration", duration), ("particleLifespan", life),
+               ("particleLifespanVariance", life_var), ("emitterType", 0)]
+    for key, value in keys.items():
+        if isinstance(value, tuple):
+            prefix = "startColor" if key == "startColor" else "finishColor"
+            numbers += [(prefix + channel, v) for channel, v in zip(("Red", "Green", "Blue", "Alpha"), value)]
+        else:
+            numbers.append((key, value))
+    for key, value in numbers:
         lines += [f'    <key>{key}</key>', f'    <real>{value}</real>']
     lines += ['    <key>textureFileName</key>', '    <string>particle.png</string>', '</dict>', '</plist>', '']
     return "\n".join(lines)

@@ -24,8 +24,8 @@
 #include "engine/ui/CheckBox.h"
 #include "ui/league/CPaperTip.h"
 #include "ui/league/CQuestionItem.h"
-#include "ui/menu/CurrencyCharge.h"
-#include "ui/rewards/ShootShare.h"
+#include "kit/CurrencyCharge.h"
+#include "kit/ShootShare.h"
 
 using namespace engine;
 

@@ -17,8 +17,8 @@
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
-#include "ui/menu/CChangeName.h"
-#include "ui/rewards/ShootShare.h"
+#include "kit/CChangeName.h"
+#include "kit/ShootShare.h"
 
 using namespace engine;
 

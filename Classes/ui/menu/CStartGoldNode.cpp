@@ -17,7 +17,7 @@
 #include "engine/platform/Log.h"
 #include "engine/ui/Button.h"
 #include "ui/menu/CNumGoldNode.h"
-#include "ui/menu/CurrencyCharge.h"
+#include "kit/CurrencyCharge.h"
 
 using namespace engine;
 

@@ -10,7 +10,7 @@
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
-#include "ui/menu/CurrencyCharge.h"
+#include "kit/CurrencyCharge.h"
 
 using namespace engine;
 

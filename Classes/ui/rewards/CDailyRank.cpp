@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
-#include "ui/league/CNewListview.h"
-#include "ui/league/CRankLayout.h"
+#include "kit/CNewListview.h"
+#include "kit/LeagueRow.h"
 
 using namespace engine;
 using engine::ui::Button;
@@ -81,7 +81,7 @@ bool CDailyRank::init() {
     });
     inner->addChild(m_list);
     for (const _rankInfo& row : user()->getRankInfo())
-        m_list->pushBackCustomItem(CRankLayout::createRankItemWithInfo(row, Size(590, 90)));
+        m_list->pushBackCustomItem(createLeagueRow(row, Size(590, 90)));
 
     Sprite* title = Sprite::createWithSpriteFrameName("signin/meirijingsaichengjifabiao_01.png");
     title->setPosition(Vec2(640, 675));

@@ -13,7 +13,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Layout.h"
-#include "ui/menu/CChangeName.h"
+#include "kit/CChangeName.h"
 #include "ui/rewards/CSignInWidget.h"
 #include "ui/rewards/RewardPanel.h"
 

@@ -13,7 +13,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "ui/menu/CurrencyCharge.h"
+#include "kit/CurrencyCharge.h"
 #include "kit/AwardGrant.h"
 
 using namespace engine;

@@ -214,8 +214,8 @@ TEST_F(MediaNodesTest, ParticlesAdvanceWithTheFramesOfARunningScene) {
         frame();
         ++frames;
     }
-    // Active for 0.5 s, then the last particle lives 1.25 s.
-    EXPECT_GE(frames, 30 + 74);
+    // Active for 0.5 s, then the last particle lives 1 +- 0.25 s.
+    EXPECT_GE(frames, 30 + 44);
     EXPECT_LE(frames, 30 + 76);
 }
 

@@ -2,8 +2,17 @@
 // finite or a stopped infinite system is over.
 #include <gtest/gtest.h>
 
-#include "engine/media/ParticleSystem.h"
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/draw/LayerColor.h"
 #include "engine/media/MediaSupport.h"
+#include "engine/media/ParticleSystem.h"
+#include "engine/video/VideoSystem.h"
 
 using namespace engine;
 
@@ -11,8 +20,31 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
+// A definition from key/number pairs.
+ValueMap definition(std::initializer_list<std::pair<const char*, float>> numbers) {
+    ValueMap def;
+    for (const auto& [key, value] : numbers) def[key] = Value(value);
+    return def;
+}
+
 class ParticleTest : public media_test::MediaAssetsTest {
 protected:
+    void SetUp() override {
+        MediaAssetsTest::SetUp();
+        ParticleSystem::purgeCache();
+    }
+    static void step(ParticleSystem& p, int frames) {
+        for (int i = 0; i < frames; ++i) p.update(kFrame);
+    }
+    // The one live particle's centre in world space.
+    static Vec2 centre(const ParticleSystem& p) {
+        std::vector<ParticleSystem::Quad> quads;
+        p.collectQuads(p.getNodeToWorldTransform(), 255, quads);
+        if (quads.size() != 1) return Vec2(NAN, NAN);
+        return Vec2((quads[0].corners[0].x + quads[0].corners[2].x) / 2.f,
+                    (quads[0].corners[0].y + quads[0].corners[2].y) / 2.f);
+    }
+
     static bool over(const ParticleSystem& p) { return !p.isActive() && p.getParticleCount() == 0; }
 
     // Frames stepped until the system is over, or -1 after `limit`.
@@ -58,10 +90,11 @@ TEST_F(ParticleTest, CreationFailsCleanly) {
     }
 }
 
-TEST_F(ParticleTest, FiniteSystemIsOverAfterDurationPlusTheLongestLife) {
+TEST_F(ParticleTest, FiniteSystemIsOverWithinDurationPlusTheLongestLife) {
     RefPtr<ParticleSystem> p(ParticleSystem::create("particle/finite.plist"));
     ASSERT_TRUE(p);
-    // Emits 20 per second for 0.5 s: about 10 particles, never over 20.
+    // Emits 20 per second for 0.5 s: 10 particles, never over 20; each lives
+    // 1 +- 0.25 s, so none has died yet.
     int frames = 0;
     for (; frames < 30; ++frames) {
         p->update(kFrame);
@@ -69,20 +102,40 @@ TEST_F(ParticleTest, FiniteSystemIsOverAfterDurationPlusTheLongestLife) {
     }
     EXPECT_FALSE(p->isActive());
     EXPECT_EQ(p->getParticleCount(), 10);
-    // The last particle was born in frame 30 and lives 1.25 s (75 frames).
+    // The last particle was born in frame 30: over between its shortest and
+    // its longest life after that (0.75 s and 1.25 s).
     const int more = framesUntilOver(*p);
-    EXPECT_EQ(frames + more, 29 + 75);
+    EXPECT_GE(frames + more, 30 + 44);
+    EXPECT_LE(frames + more, 29 + 75);
+}
+
+TEST_F(ParticleTest, LifeOfZeroLivesByItsVariance) {
+    ValueMap def;
+    def["maxParticles"] = Value(20.f);
+    def["duration"] = Value(0.2f);
+    def["particleLifespan"] = Value(0.f);
+    def["particleLifespanVariance"] = Value(0.6f);
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(def, "zero-life"));
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->getEmissionRate(), 20.f / 0.6f);
+    // Still alive when the emitter stops after 0.2 s, over no later than 0.6 s after that.
+    step(*p, 12);
+    EXPECT_FALSE(p->isActive());
+    EXPECT_GT(p->getParticleCount(), 0);
+    const int frames = framesUntilOver(*p);
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, 36);
 }
 
 TEST_F(ParticleTest, InfiniteSystemRunsUntilStoppedThenDiesOutWithinTheLongestLife) {
     RefPtr<ParticleSystem> p(ParticleSystem::create("particle/forever.plist"));
     ASSERT_TRUE(p);
-    // 30 / 0.5 s = 60 per second, each living 0.6 s: the cap of 30 holds,
-    // and once warm the system stays at the cap (less the one that just died).
+    // 30 / 0.5 s = 60 per second, each living 0.5 +- 0.1 s: the cap of 30
+    // holds, and once warm no fewer than a shortest life's worth are alive.
     for (int i = 0; i < 600; ++i) {
         p->update(kFrame);
         EXPECT_LE(p->getParticleCount(), 30);
-        if (i >= 60) EXPECT_GE(p->getParticleCount(), 29);
+        if (i >= 60) EXPECT_GE(p->getParticleCount(), 23);
     }
     EXPECT_TRUE(p->isActive());
     p->stopSystem();
@@ -107,7 +160,165 @@ TEST_F(ParticleTest, ResetStartsAgain) {
     p->update(kFrame);
     p->update(kFrame);
     EXPECT_EQ(p->getParticleCount(), 1);  // 20/s x 0.05 s
-    EXPECT_EQ(framesUntilOver(*p), 101);
+    EXPECT_GT(framesUntilOver(*p), 0);
+}
+
+TEST_F(ParticleTest, ResetReplaysTheSameParticles) {
+    RefPtr<ParticleSystem> p(ParticleSystem::create("particle/finite.plist"));
+    ASSERT_TRUE(p);
+    auto lives = [&] {
+        for (int i = 0; i < 20; ++i) p->update(kFrame);
+        std::vector<float> out;
+        for (const auto& particle : p->getParticles()) out.push_back(particle.timeToLive);
+        return out;
+    };
+    const std::vector<float> first = lives();
+    p->resetSystem();
+    EXPECT_EQ(lives(), first);
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_NE(first[0], first[1]);  // the variance is used
+}
+
+TEST_F(ParticleTest, GravityModeMovesByDirectionSpeedAndGravity) {
+    // One particle, emitted in the first frame, up at 100/s under a gravity of -60.
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
+        definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"angle", 90},
+                    {"speed", 100}, {"gravityy", -60}, {"startParticleSize", 4}}),
+        "gravity"));
+    ASSERT_TRUE(p);
+    p->setPositionType(ParticleSystem::PositionType::GROUPED);
+    step(*p, 60);
+    // Velocity first, then position, each frame: y = n v dt + g dt^2 n (n + 1) / 2.
+    const Vec2 c = centre(*p);
+    EXPECT_NEAR(c.x, 0.f, 1e-3f);
+    EXPECT_NEAR(c.y, 100.f - 60.f * 1830.f / 3600.f, 1e-2f);
+}
+
+TEST_F(ParticleTest, RadialModeTurnsWhileTheRadiusShrinks) {
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
+        definition({{"maxParticles", 1}, {"particleLifespan", 2}, {"emissionRate", 60}, {"emitterType", 1},
+                    {"maxRadius", 100}, {"minRadius", 0}, {"rotatePerSecond", 90}, {"startParticleSize", 4}}),
+        "radial"));
+    ASSERT_TRUE(p);
+    p->setPositionType(ParticleSystem::PositionType::GROUPED);
+    step(*p, 60);
+    // After 1 s: radius 100 - 50 and a quarter turn from angle 0.
+    const Vec2 c = centre(*p);
+    EXPECT_NEAR(c.x, 0.f, 0.05f);
+    EXPECT_NEAR(c.y, -50.f, 0.05f);
+}
+
+TEST_F(ParticleTest, ColourAndSizeGoFromStartToFinishOverTheLife) {
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
+        definition({{"maxParticles", 1}, {"particleLifespan", 1}, {"emissionRate", 60}, {"startColorRed", 1},
+                    {"startColorGreen", 0}, {"startColorBlue", 0}, {"startColorAlpha", 1}, {"finishColorRed", 0},
+                    {"finishColorGreen", 0}, {"finishColorBlue", 1}, {"finishColorAlpha", 0},
+                    {"startParticleSize", 10}, {"finishParticleSize", 30}}),
+        "looks"));
+    ASSERT_TRUE(p);
+    step(*p, 30);
+    ASSERT_EQ(p->getParticleCount(), 1);
+    const auto& particle = p->getParticles()[0];
+    EXPECT_NEAR(particle.colour.r, 0.5f, 1e-3f);
+    EXPECT_NEAR(particle.colour.b, 0.5f, 1e-3f);
+    EXPECT_NEAR(particle.colour.a, 0.5f, 1e-3f);
+    EXPECT_NEAR(particle.size, 20.f, 1e-3f);
+    std::vector<ParticleSystem::Quad> quads;
+    p->collectQuads(AffineTransform::identity(), 128, quads);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_NEAR(quads[0].corners[1].x - quads[0].corners[0].x, 20.f, 1e-3f);
+    EXPECT_NEAR(quads[0].colour.a, 0.5f * 128.f / 255.f, 1e-3f);  // the node's opacity too
+}
+
+TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
+    for (auto type : {ParticleSystem::PositionType::FREE, ParticleSystem::PositionType::RELATIVE,
+                      ParticleSystem::PositionType::GROUPED}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
+            definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60},
+                        {"startParticleSize", 4}}),
+            "still"));
+        ASSERT_TRUE(p);
+        p->setPositionType(type);
+        p->setPosition(100.f, 50.f);
+        step(*p, 1);
+        p->setPosition(300.f, 50.f);
+        step(*p, 1);
+        const float expectedX = type == ParticleSystem::PositionType::GROUPED ? 300.f : 100.f;
+        EXPECT_NEAR(centre(*p).x, expectedX, 1e-3f);
+    }
+}
+
+TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
+    const float inf = INFINITY;
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
+        definition({{"maxParticles", 1e39f}, {"duration", 1e38f}, {"particleLifespan", inf},
+                    {"particleLifespanVariance", -inf}, {"speed", 1e38f}, {"gravityy", -inf},
+                    {"startParticleSize", NAN}, {"angle", 3e38f}, {"emissionRate", inf}}),
+        "hostile"));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(logs.count("out-of-range values clamped"), 1u) << logs.joined();
+    EXPECT_EQ(p->getTotalParticles(), ParticleSystem::kMaxParticles);
+    EXPECT_TRUE(std::isfinite(p->getParticleLife()));
+    EXPECT_LE(p->getParticleLife(), 2000.f);
+    step(*p, 120);
+    std::vector<ParticleSystem::Quad> quads;
+    p->collectQuads(AffineTransform::identity(), 255, quads);
+    for (const auto& particle : p->getParticles()) {
+        ASSERT_TRUE(std::isfinite(particle.pos.x) && std::isfinite(particle.pos.y));
+        ASSERT_TRUE(std::isfinite(particle.timeToLive));
+    }
+}
+
+TEST_F(ParticleTest, AFileIsReadOnceAndAMissingOneLoggedOnce) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "particle-cache-test";
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "once.plist").string();
+    {
+        std::ifstream in(media_test::assetsDir() + "/particle/finite.plist");
+        std::ofstream out(file);
+        out << in.rdbuf();
+    }
+    RefPtr<ParticleSystem> first(ParticleSystem::create(file));
+    ASSERT_TRUE(first);
+    std::filesystem::remove(file);
+    RefPtr<ParticleSystem> second(ParticleSystem::create(file));
+    ASSERT_TRUE(second);  // from the cache: the file is not read again
+    EXPECT_EQ(second->getTotalParticles(), 20);
+
+    logs.lines.clear();
+    EXPECT_EQ(ParticleSystem::create("particle/missing.plist"), nullptr);
+    EXPECT_EQ(ParticleSystem::create("particle/missing.plist"), nullptr);
+    EXPECT_EQ(logs.count("particles:"), 1u) << logs.joined();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(ParticleTest, ParticlesAreDrawnAsQuadsOfTheirColour) {
+    Director* director = Director::getInstance();
+    director->reset();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255), 200, 200));
+    ParticleSystem* p = ParticleSystem::createWithDictionary(
+        definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"startParticleSize", 40},
+                    {"startColorRed", 1}, {"startColorGreen", 0}, {"startColorBlue", 0}, {"startColorAlpha", 1},
+                    {"finishColorRed", 1}, {"finishColorGreen", 0}, {"finishColorBlue", 0}, {"finishColorAlpha", 1}}),
+        "red");
+    ASSERT_TRUE(p);
+    p->setPosition(100.f, 100.f);
+    scene->addChild(p);
+    director->mainLoop(kFrame);
+    director->mainLoop(kFrame);
+    OffscreenVideoSystem video(200, 200);
+    video.drawFrame(director->getRenderList());
+    auto at = [&](int x, int y) {
+        const uint8_t* px = video.lastFrame()->pixel(x, 199 - y);
+        return Color3B(px[0], px[1], px[2]);
+    };
+    EXPECT_EQ(at(100, 100), Color3B(255, 0, 0));
+    EXPECT_EQ(at(115, 85), Color3B(255, 0, 0));
+    EXPECT_EQ(at(125, 100), Color3B(0, 0, 0));
+    director->reset();
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ListView.h"
 #include "ui/UiScreenSupport.h"
-#include "ui/league/CNewListview.h"
+#include "kit/CNewListview.h"
 #include "ui/league/CRankLayout.h"
 #include "ui/rewards/CDailyTaskFinishTip.h"
 #include "ui/rewards/CTaskItem2.h"

@@ -2,7 +2,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "ui/UiTestSupport.h"
-#include "ui/menu/CChangeName.h"
+#include "kit/CChangeName.h"
 #include "ui/menu/CSetWidget.h"
 
 namespace {

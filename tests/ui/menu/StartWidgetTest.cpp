@@ -11,7 +11,7 @@
 #include "engine/ui/RichText.h"
 #include "play/PlayScene.h"
 #include "data/TaskConfigManager.h"
-#include "ui/league/CNewListview.h"
+#include "kit/CNewListview.h"
 #include "ui/league/CRankLayout.h"
 #include "ui/menu/CRoleSelcetLayout.h"
 #include "ui/menu/CStartGoldNode.h"

@@ -1,7 +1,7 @@
 #include "kit/CGroupUpTip.h"
 #include "engine/ui/Button.h"
 #include "ui/UiTestSupport.h"
-#include "ui/league/CNewListview.h"
+#include "kit/CNewListview.h"
 #include "ui/rewards/CDailyAward.h"
 #include "common/PopupRequests.h"
 #include "ui/rewards/CDailyRank.h"

@@ -1,7 +1,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/ui/Button.h"
 #include "ui/UiTestSupport.h"
-#include "ui/menu/CChangeName.h"
+#include "kit/CChangeName.h"
 #include "ui/rewards/CSignAwardTip.h"
 #include "ui/rewards/CSignInWidget.h"
 

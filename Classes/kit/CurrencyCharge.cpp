@@ -1,4 +1,4 @@
-#include "ui/menu/CurrencyCharge.h"
+#include "kit/CurrencyCharge.h"
 
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"

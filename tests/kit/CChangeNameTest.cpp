@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextField.h"
 #include "ui/UiTestSupport.h"
-#include "ui/menu/CChangeName.h"
+#include "kit/CChangeName.h"
 #include "ui/menu/CTipShopDialog.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "common/DecodedImage.h"
 #include "engine/platform/FileUtils.h"
 #include "ui/UiTestSupport.h"
-#include "ui/rewards/ShootShare.h"
+#include "kit/ShootShare.h"
 
 namespace {
 

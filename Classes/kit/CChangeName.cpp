@@ -1,4 +1,4 @@
-#include "ui/menu/CChangeName.h"
+#include "kit/CChangeName.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AppTestSupport.h"
-#include "AppTipsSupport.h"
+#include "app/AppTestSupport.h"
+#include "app/AppTipsSupport.h"
 #include "ShareClient.h"
 #include "kit/CGotTipWidget.h"
 #include "kit/CTxtTipWidget.h"

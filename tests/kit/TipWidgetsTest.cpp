@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "AppTestSupport.h"
-#include "AppTipsSupport.h"
+#include "app/AppTestSupport.h"
+#include "app/AppTipsSupport.h"
 #include "kit/CGotTipWidget.h"
 #include "kit/CStarLayout.h"
 #include "kit/CTxtTipWidget.h"

@@ -1,4 +1,4 @@
-#include "ui/rewards/ShootShare.h"
+#include "kit/ShootShare.h"
 
 #include <cstdio>
 

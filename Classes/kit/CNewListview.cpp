@@ -1,3 +1,3 @@
-#include "ui/league/CNewListview.h"
+#include "kit/CNewListview.h"
 
 CNewListview* CNewListview::create() { return engine::initAutoreleased(new CNewListview()); }
