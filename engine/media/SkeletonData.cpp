@@ -1,5 +1,7 @@
 #include "engine/media/SkeletonData.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -9,22 +11,150 @@
 
 namespace engine {
 
+// What a file held that was skipped or mended: counted, and the first one
+// kept for the single log line of the load.
+struct SkeletonData::Problems {
+    std::string first;
+    size_t count = 0;
+    void add(std::string what) {
+        if (count++ == 0) first = std::move(what);
+    }
+};
+
 namespace {
 
 using json = nlohmann::json;
+using Problems = SkeletonData::Problems;
+
+constexpr size_t kMaxPages = 64;
+constexpr size_t kMaxRegions = 1u << 16;
+constexpr int kMaxAtlasPixels = 1 << 16;
 
 std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>>& cache() {
     static std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>> c;
     return c;
 }
 
-float numberOr(const json& j, const char* key, float dflt) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : dflt;
+// Reads fields of one JSON object, mending what is out of bounds.
+struct Reader {
+    Problems& problems;
+
+    float num(const json& j, const char* key, float dflt, float lo, float hi) {
+        auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return dflt;
+        if (!it->is_number()) {
+            problems.add(std::string("\"") + key + "\" is not a number");
+            return dflt;
+        }
+        const double v = it->get<double>();
+        if (!std::isfinite(v)) {
+            problems.add(std::string("\"") + key + "\" is not finite");
+            return dflt;
+        }
+        if (v < lo || v > hi) {
+            problems.add(std::string("\"") + key + "\" out of range");
+            return static_cast<float>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+        }
+        return static_cast<float>(v);
+    }
+    float coord(const json& j, const char* key, float dflt = 0.f) {
+        return num(j, key, dflt, -SkeletonData::kMaxCoordinate, SkeletonData::kMaxCoordinate);
+    }
+    float scale(const json& j, const char* key) {
+        return num(j, key, 1.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
+    }
+    static std::string str(const json& j, const char* key, const std::string& dflt = {}) {
+        auto it = j.find(key);
+        return it != j.end() && it->is_string() ? it->get<std::string>() : dflt;
+    }
+    static bool boolean(const json& j, const char* key, bool dflt) {
+        auto it = j.find(key);
+        return it != j.end() && it->is_boolean() ? it->get<bool>() : dflt;
+    }
+    // "rrggbbaa" (or "rrggbb") hex; white when absent or malformed.
+    Color4F color(const json& j, const char* key) {
+        auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return {};
+        const std::string s = it->is_string() ? it->get<std::string>() : std::string();
+        if (s.size() != 8 && s.size() != 6) {
+            problems.add(std::string("bad colour in \"") + key + "\"");
+            return {};
+        }
+        float ch[4] = {1.f, 1.f, 1.f, 1.f};
+        for (size_t i = 0; i < s.size() / 2; ++i) {
+            int v = 0;
+            for (size_t k = 0; k < 2; ++k) {
+                const char c = s[i * 2 + k];
+                const int d = c >= '0' && c <= '9' ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
+                if (d < 0) {
+                    problems.add(std::string("bad colour in \"") + key + "\"");
+                    return {};
+                }
+                v = v * 16 + d;
+            }
+            ch[i] = static_cast<float>(v) / 255.f;
+        }
+        return {ch[0], ch[1], ch[2], ch[3]};
+    }
+    // A key's time; false (key dropped) when it is not a finite time in range.
+    bool time(const json& key, float& out) {
+        auto it = key.find("time");
+        if (it == key.end()) {
+            out = 0.f;
+            return true;
+        }
+        const double v = it->is_number() ? it->get<double>() : NAN;
+        if (!(v >= 0.0 && v <= SkeletonData::kMaxKeyTime)) {
+            problems.add("a key time out of range was dropped");
+            return false;
+        }
+        out = static_cast<float>(v);
+        return true;
+    }
+    SkeletonData::Curve curve(const json& key) {
+        SkeletonData::Curve c;
+        auto it = key.find("curve");
+        if (it == key.end()) return c;
+        if (it->is_string() && it->get<std::string>() == "stepped") {
+            c.kind = SkeletonData::Curve::Kind::STEPPED;
+        } else if (it->is_array() && it->size() == 4) {
+            float v[4];
+            for (size_t i = 0; i < 4; ++i) {
+                const json& e = (*it)[i];
+                const double d = e.is_number() ? e.get<double>() : NAN;
+                if (!std::isfinite(d)) {
+                    problems.add("bad curve");
+                    return c;
+                }
+                v[i] = static_cast<float>(std::clamp(d, -static_cast<double>(SkeletonData::kMaxScale),
+                                                     static_cast<double>(SkeletonData::kMaxScale)));
+            }
+            c.kind = SkeletonData::Curve::Kind::BEZIER;
+            // The time handles must stay within the key span for time to be monotonic.
+            c.cx1 = std::clamp(v[0], 0.f, 1.f), c.cy1 = v[1], c.cx2 = std::clamp(v[2], 0.f, 1.f), c.cy2 = v[3];
+        } else if (it->is_number()) {
+            c.kind = SkeletonData::Curve::Kind::BEZIER;
+            c.cx1 = std::clamp(num(key, "curve", 0.f, 0.f, 1.f), 0.f, 1.f);
+            c.cy1 = num(key, "c2", 0.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
+            c.cx2 = std::clamp(num(key, "c3", 1.f, 0.f, 1.f), 0.f, 1.f);
+            c.cy2 = num(key, "c4", 1.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
+        } else if (!it->is_null() && !(it->is_string() && it->get<std::string>() == "linear")) {
+            problems.add("bad curve");
+        }
+        return c;
+    }
+};
+
+template <class K>
+void sortByTime(std::vector<K>& keys) {
+    std::stable_sort(keys.begin(), keys.end(), [](const K& a, const K& b) { return a.time < b.time; });
 }
 
-// The largest "time" of any key object inside one animation. Iterative, so
-// hostile nesting cannot exhaust the stack.
+// The largest in-range "time" of any key object inside one animation.
+// Iterative, so hostile nesting cannot exhaust the stack.
 float maxKeyTime(const json& animation) {
     float best = 0.f;
     std::vector<std::pair<const json*, int>> stack{{&animation, 0}};
@@ -35,8 +165,8 @@ float maxKeyTime(const json& animation) {
         if (node->is_object()) {
             auto t = node->find("time");
             if (t != node->end() && t->is_number()) {
-                const float v = t->get<float>();
-                if (v > best) best = v;
+                const double v = t->get<double>();
+                if (v >= 0.0 && v <= SkeletonData::kMaxKeyTime && v > best) best = static_cast<float>(v);
             }
             for (const auto& item : node->items())
                 if (item.value().is_structured()) stack.emplace_back(&item.value(), depth + 1);
@@ -48,22 +178,150 @@ float maxKeyTime(const json& animation) {
     return best;
 }
 
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// "a, b" into up to two integers in [0, kMaxAtlasPixels]; false when malformed.
+bool intPair(std::string_view v, int& a, int& b) {
+    int out[2] = {0, 0};
+    int n = 0;
+    size_t i = 0;
+    while (n < 2) {
+        while (i < v.size() && (v[i] == ' ' || v[i] == ',')) ++i;
+        if (i >= v.size() || v[i] < '0' || v[i] > '9') break;
+        long x = 0;
+        while (i < v.size() && v[i] >= '0' && v[i] <= '9' && x <= kMaxAtlasPixels) x = x * 10 + (v[i++] - '0');
+        if (x > kMaxAtlasPixels) return false;
+        out[n++] = static_cast<int>(x);
+    }
+    if (n == 0) return false;
+    a = out[0];
+    b = n > 1 ? out[1] : out[0];
+    return true;
+}
+
 }  // namespace
 
-SkeletonData* SkeletonData::createFromJSON(std::string_view text, const std::string& label) {
+float SkeletonData::Curve::apply(float percent) const {
+    percent = std::clamp(percent, 0.f, 1.f);
+    if (kind == Kind::LINEAR) return percent;
+    if (kind == Kind::STEPPED) return 0.f;
+    // Find the Bezier parameter whose time is `percent` (time is monotonic
+    // in it, its handles lying in [0, 1]), then read the value there.
+    auto bez = [](float p1, float p2, float s) {
+        const float u = 1.f - s;
+        return 3.f * u * u * s * p1 + 3.f * u * s * s * p2 + s * s * s;
+    };
+    float lo = 0.f, hi = 1.f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (lo + hi) / 2.f;
+        (bez(cx1, cx2, mid) < percent ? lo : hi) = mid;
+    }
+    return bez(cy1, cy2, (lo + hi) / 2.f);
+}
+
+SkeletonData* SkeletonData::createFromJSON(std::string_view text, const std::string& label, std::string_view atlas,
+                                           const std::string& atlasDir) {
     auto* data = new SkeletonData();
     data->jsonFile_ = label;
     std::string error;
-    if (!data->parse(text, error)) {
+    Problems problems;
+    if (!atlas.empty() || !atlasDir.empty()) data->parseAtlas(atlas, atlasDir, problems);
+    if (!data->parse(text, error, problems)) {
         log("skeleton: %s: %s", label.c_str(), error.c_str());
         data->release();
         return nullptr;
+    }
+    if (problems.count) {
+        const std::string more =
+            problems.count > 1 ? " (and " + std::to_string(problems.count - 1) + " more)" : std::string();
+        log("skeleton: %s: %s%s", label.c_str(), problems.first.c_str(), more.c_str());
     }
     data->autorelease();
     return data;
 }
 
-bool SkeletonData::parse(std::string_view text, std::string& error) {
+void SkeletonData::parseAtlas(std::string_view text, const std::string& dir, Problems& problems) {
+    if (text.size() > kMaxFileBytes) {
+        problems.add("atlas too large");
+        return;
+    }
+    bool expectPage = true;  // at the start and after a blank line
+    AtlasRegion* region = nullptr;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty()) {
+            expectPage = true;
+            region = nullptr;
+            continue;
+        }
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) {
+            if (expectPage) {
+                if (pages_.size() >= kMaxPages) {
+                    problems.add("too many atlas pages");
+                    break;
+                }
+                AtlasPage page;
+                const std::string name(line);
+                page.file = dir.empty() ? name : FileUtils::getInstance()->fullPathForFilename(dir + name);
+                if (page.file.empty()) problems.add("atlas page picture \"" + name + "\" not found");
+                pages_.push_back(std::move(page));
+                expectPage = false;
+                region = nullptr;
+            } else {
+                if (regions_.size() >= kMaxRegions) {
+                    problems.add("too many atlas regions");
+                    break;
+                }
+                regions_.push_back(AtlasRegion{});
+                region = &regions_.back();
+                region->name = std::string(line);
+                region->page = static_cast<int>(pages_.size()) - 1;
+            }
+            continue;
+        }
+        if (pages_.empty()) {
+            problems.add("atlas property before any page");
+            continue;
+        }
+        const std::string_view key = trim(line.substr(0, colon)), value = trim(line.substr(colon + 1));
+        int a = 0, b = 0;
+        if (!region) {
+            if (key == "size") {
+                if (!intPair(value, a, b)) problems.add("bad atlas page size");
+                pages_.back().width = a, pages_.back().height = b;
+            }
+            continue;  // format, filter, repeat: the rasteriser has one way
+        }
+        if (key == "rotate") {
+            region->rotate = value == "true" || value == "90";
+        } else if (key == "xy" || key == "size" || key == "orig" || key == "offset") {
+            if (!intPair(value, a, b)) {
+                problems.add("bad atlas \"" + std::string(key) + "\" of " + region->name);
+                continue;
+            }
+            if (key == "xy") region->x = a, region->y = b;
+            else if (key == "size") region->width = a, region->height = b;
+            else if (key == "orig") region->origWidth = a, region->origHeight = b;
+            else region->offsetX = a, region->offsetY = b;
+        }
+    }
+    for (AtlasRegion& r : regions_) {
+        if (r.origWidth <= 0) r.origWidth = r.width;
+        if (r.origHeight <= 0) r.origHeight = r.height;
+    }
+    if (pages_.empty()) problems.add("the atlas has no pages");
+}
+
+bool SkeletonData::parse(std::string_view text, std::string& error, Problems& problems) {
     if (text.size() > kMaxFileBytes) {
         error = "file too large";
         return false;
@@ -77,17 +335,259 @@ bool SkeletonData::parse(std::string_view text, std::string& error) {
         error = "the skeleton is not a JSON object";
         return false;
     }
+    Reader rd{problems};
     if (auto sk = root.find("skeleton"); sk != root.end() && sk->is_object())
-        size_ = Size(numberOr(*sk, "width", 0.f), numberOr(*sk, "height", 0.f));
+        size_ = Size(rd.num(*sk, "width", 0.f, 0.f, kMaxCoordinate), rd.num(*sk, "height", 0.f, 0.f, kMaxCoordinate));
+
+    if (auto bones = root.find("bones"); bones != root.end() && bones->is_array()) {
+        for (const json& b : *bones) {
+            if (!b.is_object() || !b.contains("name") || !b["name"].is_string()) {
+                problems.add("a bone without a name was skipped");
+                continue;
+            }
+            if (bones_.size() >= kMaxBones) {
+                problems.add("too many bones");
+                break;
+            }
+            Bone bone;
+            bone.name = b["name"].get<std::string>();
+            if (const std::string parent = Reader::str(b, "parent"); !parent.empty()) {
+                bone.parent = findBone(parent);  // parents come first
+                if (bone.parent < 0) problems.add("bone " + bone.name + ": unknown parent " + parent);
+            }
+            bone.length = rd.coord(b, "length");
+            bone.x = rd.coord(b, "x");
+            bone.y = rd.coord(b, "y");
+            bone.rotation = rd.num(b, "rotation", 0.f, -kMaxCoordinate, kMaxCoordinate);
+            bone.scaleX = rd.scale(b, "scaleX");
+            bone.scaleY = rd.scale(b, "scaleY");
+            bone.inheritScale = Reader::boolean(b, "inheritScale", true);
+            bone.inheritRotation = Reader::boolean(b, "inheritRotation", true);
+            bones_.push_back(std::move(bone));
+        }
+    }
+    if (auto slots = root.find("slots"); slots != root.end() && slots->is_array()) {
+        for (const json& s : *slots) {
+            if (!s.is_object()) continue;
+            const int bone = findBone(Reader::str(s, "bone"));
+            if (bone < 0 || !s.contains("name") || !s["name"].is_string()) {
+                problems.add("a slot without a name or a known bone was skipped");
+                continue;
+            }
+            if (slots_.size() >= kMaxSlots) {
+                problems.add("too many slots");
+                break;
+            }
+            Slot slot;
+            slot.name = s["name"].get<std::string>();
+            slot.bone = bone;
+            slot.color = rd.color(s, "color");
+            slot.attachment = Reader::str(s, "attachment");
+            slot.additive = Reader::boolean(s, "additive", false) || Reader::str(s, "blend") == "additive";
+            slots_.push_back(std::move(slot));
+        }
+    }
+    if (auto skins = root.find("skins"); skins != root.end() && skins->is_object()) {
+        for (const auto& [skinName, skinJson] : skins->items()) {
+            if (!skinJson.is_object()) continue;
+            Skin skin;
+            skin.name = skinName;
+            for (const auto& [slotName, atts] : skinJson.items()) {
+                const int slot = findSlot(slotName);
+                if (slot < 0 || !atts.is_object()) {
+                    problems.add("skin " + skinName + ": unknown slot " + slotName);
+                    continue;
+                }
+                for (const auto& [attName, a] : atts.items()) {
+                    if (!a.is_object()) continue;
+                    const std::string type = Reader::str(a, "type", "region");
+                    if (type != "region") {
+                        problems.add(type + " attachment " + attName + " is not drawn");
+                        continue;
+                    }
+                    RegionAttachment att;
+                    att.name = attName;
+                    att.path = Reader::str(a, "path", Reader::str(a, "name", attName));
+                    att.x = rd.coord(a, "x");
+                    att.y = rd.coord(a, "y");
+                    att.rotation = rd.num(a, "rotation", 0.f, -kMaxCoordinate, kMaxCoordinate);
+                    att.scaleX = rd.scale(a, "scaleX");
+                    att.scaleY = rd.scale(a, "scaleY");
+                    att.width = rd.num(a, "width", 32.f, 0.f, kMaxCoordinate);
+                    att.height = rd.num(a, "height", 32.f, 0.f, kMaxCoordinate);
+                    att.color = rd.color(a, "color");
+                    for (size_t i = 0; i < regions_.size(); ++i)
+                        if (regions_[i].name == att.path) {
+                            att.region = static_cast<int>(i);
+                            break;
+                        }
+                    if (att.region < 0 && !pages_.empty()) problems.add("no atlas region " + att.path);
+                    skin.entries.push_back({slot, std::move(att)});
+                }
+            }
+            skins_.push_back(std::move(skin));
+        }
+    }
+
+    // Event defaults, overridden per key.
+    std::map<std::string, Event> eventDefaults;
+    if (auto events = root.find("events"); events != root.end() && events->is_object())
+        for (const auto& [name, e] : events->items()) {
+            if (!e.is_object()) continue;
+            Event ev;
+            ev.name = name;
+            ev.intValue = static_cast<int>(rd.num(e, "int", 0.f, -1e9f, 1e9f));
+            ev.floatValue = rd.num(e, "float", 0.f, -kMaxCoordinate, kMaxCoordinate);
+            ev.stringValue = Reader::str(e, "string");
+            eventDefaults[name] = std::move(ev);
+        }
+
     auto anims = root.find("animations");
-    if (anims == root.end()) return true;  // a skeleton may have no animations
-    if (!anims->is_object()) {
+    if (anims != root.end() && !anims->is_object()) {
         error = "\"animations\" is not an object";
         return false;
     }
-    for (const auto& item : anims->items()) {
-        if (!item.value().is_object()) continue;
-        animations_.push_back({item.key(), maxKeyTime(item.value())});
+    if (anims != root.end()) {
+        for (const auto& item : anims->items()) {
+            const json& aj = item.value();
+            if (!aj.is_object()) continue;
+            Animation anim;
+            anim.name = item.key();
+            anim.duration = maxKeyTime(aj);
+            auto keysOf = [&](const json& list, auto&& read) {
+                if (!list.is_array()) return;
+                for (const json& k : list) {
+                    float t = 0.f;
+                    if (k.is_object() && rd.time(k, t)) read(k, t);
+                }
+            };
+            if (auto bones = aj.find("bones"); bones != aj.end() && bones->is_object())
+                for (const auto& [boneName, timelines] : bones->items()) {
+                    const int bone = findBone(boneName);
+                    if (bone < 0 || !timelines.is_object()) {
+                        problems.add("animation " + anim.name + ": unknown bone " + boneName);
+                        continue;
+                    }
+                    for (const auto& [kind, keys] : timelines.items()) {
+                        BoneTimeline tl;
+                        tl.bone = bone;
+                        if (kind == "rotate") tl.kind = BoneTimeline::Kind::ROTATE;
+                        else if (kind == "translate") tl.kind = BoneTimeline::Kind::TRANSLATE;
+                        else if (kind == "scale") tl.kind = BoneTimeline::Kind::SCALE;
+                        else {
+                            problems.add("bone timeline " + kind + " is not applied");
+                            continue;
+                        }
+                        keysOf(keys, [&](const json& k, float t) {
+                            Key key;
+                            key.time = t;
+                            key.curve = rd.curve(k);
+                            if (tl.kind == BoneTimeline::Kind::ROTATE) {
+                                key.v[0] = rd.num(k, "angle", 0.f, -kMaxCoordinate, kMaxCoordinate);
+                            } else if (tl.kind == BoneTimeline::Kind::TRANSLATE) {
+                                key.v[0] = rd.coord(k, "x"), key.v[1] = rd.coord(k, "y");
+                            } else {
+                                key.v[0] = rd.scale(k, "x"), key.v[1] = rd.scale(k, "y");
+                            }
+                            tl.keys.push_back(key);
+                        });
+                        sortByTime(tl.keys);
+                        if (!tl.keys.empty()) anim.bones.push_back(std::move(tl));
+                    }
+                }
+            if (auto slots = aj.find("slots"); slots != aj.end() && slots->is_object())
+                for (const auto& [slotName, timelines] : slots->items()) {
+                    const int slot = findSlot(slotName);
+                    if (slot < 0 || !timelines.is_object()) {
+                        problems.add("animation " + anim.name + ": unknown slot " + slotName);
+                        continue;
+                    }
+                    for (const auto& [kind, keys] : timelines.items()) {
+                        if (kind == "color") {
+                            ColorTimeline tl;
+                            tl.slot = slot;
+                            keysOf(keys, [&](const json& k, float t) {
+                                Key key;
+                                key.time = t;
+                                key.curve = rd.curve(k);
+                                const Color4F c = rd.color(k, "color");
+                                key.v = {c.r, c.g, c.b, c.a};
+                                tl.keys.push_back(key);
+                            });
+                            sortByTime(tl.keys);
+                            if (!tl.keys.empty()) anim.colors.push_back(std::move(tl));
+                        } else if (kind == "attachment") {
+                            AttachmentTimeline tl;
+                            tl.slot = slot;
+                            keysOf(keys, [&](const json& k, float t) { tl.keys.push_back({t, Reader::str(k, "name")}); });
+                            sortByTime(tl.keys);
+                            if (!tl.keys.empty()) anim.attachments.push_back(std::move(tl));
+                        } else {
+                            problems.add("slot timeline " + kind + " is not applied");
+                        }
+                    }
+                }
+            auto drawOrder = aj.find("drawOrder");
+            if (drawOrder == aj.end()) drawOrder = aj.find("draworder");
+            if (drawOrder != aj.end())
+                keysOf(*drawOrder, [&](const json& k, float t) {
+                    DrawOrderKey key;
+                    key.time = t;
+                    auto offsets = k.find("offsets");
+                    if (offsets != k.end() && offsets->is_array() && !offsets->empty()) {
+                        // Slots named by an offset move; the rest keep their order in the gaps.
+                        const int n = static_cast<int>(slots_.size());
+                        std::vector<int> order(n, -1), unchanged;
+                        int original = 0;
+                        bool ok = true;
+                        for (const json& o : *offsets) {
+                            const int slot = o.is_object() ? findSlot(Reader::str(o, "slot")) : -1;
+                            const float off = o.is_object() ? rd.num(o, "offset", 0.f, -1e6f, 1e6f) : 0.f;
+                            if (slot < original || slot < 0) {
+                                ok = false;  // unknown, or not in slot order
+                                break;
+                            }
+                            while (original != slot) unchanged.push_back(original++);
+                            const long at = static_cast<long>(original) + static_cast<long>(off);
+                            if (at < 0 || at >= n || order[at] != -1) {
+                                ok = false;
+                                break;
+                            }
+                            order[at] = original++;
+                        }
+                        if (ok) {
+                            while (original < n) unchanged.push_back(original++);
+                            for (int i = n - 1; i >= 0 && !unchanged.empty(); --i)
+                                if (order[i] == -1) {
+                                    order[i] = unchanged.back();
+                                    unchanged.pop_back();
+                                }
+                            key.order = std::move(order);
+                        } else {
+                            problems.add("animation " + anim.name + ": bad draw order key");
+                        }
+                    }
+                    anim.drawOrder.push_back(std::move(key));
+                });
+            sortByTime(anim.drawOrder);
+            if (auto events = aj.find("events"); events != aj.end())
+                keysOf(*events, [&](const json& k, float t) {
+                    EventKey key;
+                    key.time = t;
+                    const std::string name = Reader::str(k, "name");
+                    auto d = eventDefaults.find(name);
+                    if (d != eventDefaults.end()) key.event = d->second;
+                    key.event.name = name;
+                    key.event.intValue = static_cast<int>(rd.num(k, "int", static_cast<float>(key.event.intValue), -1e9f, 1e9f));
+                    key.event.floatValue = rd.num(k, "float", key.event.floatValue, -kMaxCoordinate, kMaxCoordinate);
+                    key.event.stringValue = Reader::str(k, "string", key.event.stringValue);
+                    anim.events.push_back(std::move(key));
+                });
+            sortByTime(anim.events);
+            for (const char* skipped : {"ffd", "deform", "ik"})
+                if (aj.contains(skipped)) problems.add(std::string(skipped) + " timelines are not applied");
+            animations_.push_back(std::move(anim));
+        }
     }
     return true;
 }
@@ -107,7 +607,11 @@ SkeletonData* SkeletonData::load(const std::string& jsonFile, const std::string&
         return nullptr;
     }
     const std::string text = fu->getStringFromFile(jsonFile);
-    SkeletonData* data = createFromJSON(text, jsonFile);
+    const std::string atlas = fu->getStringFromFile(atlasFile);
+    const size_t slash = atlasFile.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string() : atlasFile.substr(0, slash + 1);
+    // An atlas in the resource root has no folder part: its pages are looked up from "./".
+    SkeletonData* data = createFromJSON(text, jsonFile, atlas, dir.empty() ? std::string("./") : dir);
     if (!data) return nullptr;
     data->atlasFile_ = atlasFile;
     c.emplace(key, RefPtr<SkeletonData>(data));
@@ -120,6 +624,37 @@ const SkeletonData::Animation* SkeletonData::findAnimation(const std::string& na
     for (const Animation& a : animations_)
         if (a.name == name) return &a;
     return nullptr;
+}
+
+int SkeletonData::findBone(std::string_view name) const {
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+int SkeletonData::findSlot(std::string_view name) const {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SkeletonData::Skin* SkeletonData::findSkin(std::string_view name) const {
+    for (const Skin& s : skins_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SkeletonData::RegionAttachment* SkeletonData::findAttachment(const Skin* skin, int slot,
+                                                                   std::string_view name) const {
+    if (name.empty()) return nullptr;
+    auto in = [&](const Skin* s) -> const RegionAttachment* {
+        if (!s) return nullptr;
+        for (const SkinEntry& e : s->entries)
+            if (e.slot == slot && e.attachment.name == name) return &e.attachment;
+        return nullptr;
+    };
+    if (const RegionAttachment* a = in(skin)) return a;
+    return in(findSkin("default"));
 }
 
 }  // namespace engine

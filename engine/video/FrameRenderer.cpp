@@ -533,13 +533,36 @@ struct FrameRenderer::Impl {
         canvas.markMask(q.p, 4);
     }
 
+    // A skeleton region by region: each quad maps its picture's upright
+    // pixels (u right, v up from its bottom-left) onto its four corners.
     void drawSkeleton(Canvas& canvas, const RenderCommand& cmd, const SkeletonAnimation& sk) {
-        Size s = sk.getContentSize();
-        Rect box(0, 0, s.width, s.height);
-        if (s.width <= 0.f || s.height <= 0.f) box = Rect(-50.f, 0.f, 100.f, 120.f);  // about the feet
-        std::string name = sk.getSkeletonData() ? baseName(sk.getSkeletonData()->getJsonFile()) : "skeleton";
-        if (const auto* cur = sk.getCurrent(0)) name += " " + cur->animation;
-        drawPlaceholder(canvas, cmd.transform, box, name, cmd.opacity);
+        const Rgba node = nodeTint(sk, cmd.opacity);
+        for (const SkeletonQuad& q : sk.getQuads()) {
+            const Image* img = q.texture ? pictureAt(q.texture->file) : nullptr;
+            if (!img) continue;
+            const float w = q.source.size.width, h = q.source.size.height;
+            if (w <= 0.f || h <= 0.f) continue;
+            const Vec2 o = q.corners[0], ux = q.corners[1] - q.corners[0], vy = q.corners[3] - q.corners[0];
+            AffineTransform local;
+            local.a = ux.x / w, local.b = ux.y / w, local.c = vy.x / h, local.d = vy.y / h, local.tx = o.x, local.ty = o.y;
+            const AffineTransform t = cmd.transform.concat(local);
+            const auto ch = [](float v, uint8_t n) { return mul8(static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)), n); };
+            const Rgba tint{ch(q.color.r, node.r), ch(q.color.g, node.g), ch(q.color.b, node.b), ch(q.color.a, node.a)};
+            if (tint.a == 0) continue;
+            const float sx = q.source.origin.x, sy = q.source.origin.y;
+            if (!q.rotated) {
+                blitRect(canvas, t, Rect(0, 0, w, h), *img, sx, 1.f, 0.f, sy, 1.f, h, Rect(sx, sy, w, h), tint);
+                continue;
+            }
+            // Packed a quarter turn counter-clockwise: the picture's top runs down the region's left edge.
+            const Rect packed(sx, sy, h, w);
+            fillRect(canvas, t, Rect(0, 0, w, h), [&](float u, float v) -> Rgba {
+                const float x = sx + (h - v), y = sy + (w - u);
+                if (!(x >= packed.getMinX() && x < packed.getMaxX() && y >= packed.getMinY() && y < packed.getMaxY()))
+                    return {};
+                return tinted(texel(*img, x, y), tint);
+            });
+        }
     }
 
     // Each live particle as a square of its colour, textured by the definition's picture when it has one.

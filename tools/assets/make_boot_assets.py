@@ -6,7 +6,6 @@ Run from anywhere; it rewrites every file it owns and leaves all others alone.
 logo/0.jpg, logo/egame1.png     the splash logos (1280 x 720)
 image/back/init.jpg             the loading background (1280 x 720)
 loading_slot.png, loading_bar.png the loading bar's slot and its nine-slice bar
-spine/effect/Halo.*, JumpSecond.* the loading halo and the second-jump effect (JSON, atlas, picture)
 sound/soundlist.txt, sound/*.wav  the effect preload list (CRLF) and short silent effects, and the
                                   effects the tables name (monsters', obstacles', skills')
 the eight sprite-frame sheets the loading scene preloads, with their pictures (drawn by art.py)
@@ -17,7 +16,6 @@ image/skill/<id>.png              the league rows' skill pictures
 The JPEGs come from a small baseline encoder below: every 8 x 8 block is one flat colour, so only
 DC coefficients are coded, which keeps the encoder short while the files stay ordinary JPEGs.
 """
-import json
 import math
 import os
 import struct
@@ -303,23 +301,7 @@ SHEETS = {
 }
 
 
-# --- skeletons ---------------------------------------------------------------------------------------
-
-def skeleton(name, size, animation):
-    return json.dumps({
-        "skeleton": {"hash": name.lower(), "spine": "2.1.27", "width": size, "height": size},
-        "bones": [{"name": "root"}, {"name": "effect", "parent": "root"}],
-        "slots": [{"name": "effect", "bone": "effect", "attachment": name}],
-        "skins": {"default": {"effect": {name: {"width": size, "height": size}}}},
-        "animations": {"animation": animation},
-    }, indent=2) + "\n"
-
-
-def atlas(picture, region, size):
-    return (f"\n{picture}\nsize: {size},{size}\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-            f"{region}\n  rotate: false\n  xy: 0, 0\n  size: {size}, {size}\n  orig: {size}, {size}\n"
-            f"  offset: 0, 0\n  index: -1\n")
-
+# --- pictures ----------------------------------------------------------------------------------------
 
 def disc(size, colour):
     r = size / 2
@@ -352,37 +334,6 @@ def main():
     write("loading_slot.png", png(1280, 12, lambda x, y: (30, 30, 30, 200)))
     write("loading_bar.png", png(16, 8, lambda x, y: (250, 200 - 10 * y, 40, 255)))
 
-    # The halo turns once every 2 s (looped); the second-jump burst lasts 0.5 s.
-    halo = {
-        "bones": {"effect": {"rotate": [{"time": 0, "angle": 0}, {"time": 1.0, "angle": -180},
-                                        {"time": 2.0, "angle": -360}],
-                             "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1.0, "x": 1.08, "y": 1.08},
-                                       {"time": 2.0, "x": 1, "y": 1}]}},
-        "slots": {"effect": {"color": [{"time": 0, "color": "ffffffcc"}, {"time": 1.0, "color": "ffffffff"},
-                                       {"time": 2.0, "color": "ffffffcc"}]}},
-    }
-    jump = {
-        "bones": {"effect": {"scale": [{"time": 0, "x": 0.4, "y": 0.4}, {"time": 0.25, "x": 1.2, "y": 1.2},
-                                       {"time": 0.5, "x": 1.5, "y": 1.5}]}},
-        "slots": {"effect": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.5, "color": "ffffff00"}]}},
-    }
-    for name, size, anim, colour in (("Halo", 256, halo, (255, 230, 140)), ("JumpSecond", 128, jump, (200, 240, 255))):
-        write(f"spine/effect/{name}.json", skeleton(name, size, anim))
-        write(f"spine/effect/{name}.atlas", atlas(f"{name}.png", name, size))
-        write(f"spine/effect/{name}.png", disc(size, colour))
-
-    # The intro's four shots (2 s each) and the spotlight's pointing hand (looped).
-    for n in range(1, 5):
-        shot = {"bones": {"effect": {"scale": [{"time": 0, "x": 0.8, "y": 0.8}, {"time": 2.0, "x": 1, "y": 1}]}}}
-        write(f"spine/StartAnimation/Shot{n}.json", skeleton(f"Shot{n}", 256, shot))
-        write(f"spine/StartAnimation/Shot{n}.atlas", atlas(f"Shot{n}.png", f"Shot{n}", 256))
-        write(f"spine/StartAnimation/Shot{n}.png", disc(256, (60 * n, 200, 255 - 40 * n)))
-    hand = {"bones": {"effect": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": -12},
-                                               {"time": 1.0, "x": 0, "y": 0}]}}}
-    write("spine/effect/Hand.json", skeleton("Hand", 96, hand))
-    write("spine/effect/Hand.atlas", atlas("Hand.png", "Hand", 96))
-    write("spine/effect/Hand.png", disc(96, (255, 220, 180)))
-
     # Pictures the settlement, its tips and the head bar read as files: the
     # back, the turning lights and the bitmap digits (ten glyphs "0" to "9").
     write("gameBK.png", png(1280, 720, lambda x, y: (60 + y // 8, 120, 200 - y // 8, 255)))
@@ -413,12 +364,7 @@ def main():
     # The role and skill screens' background, digit strips and button glow.
     write("roleskill_bk.jpg", jpeg(1280, 720, lambda bx, by: (200, 170 + by // 2, 120)))
     write("roleskill/lvshuzi.png", art.glyph_strip(20, 33, (255, 220, 60)))
-    glow = {"slots": {"effect": {"color": [{"time": 0, "color": "ffffff66"}, {"time": 0.5, "color": "ffffffcc"},
-                                           {"time": 1.0, "color": "ffffff66"}]}}}
     write("signin/sig_guang_01.png", disc(256, (255, 250, 200)))
-    write("effect/yjmj.json", skeleton("yjmj", 128, glow))
-    write("effect/yjmj.atlas", atlas("yjmj.png", "yjmj", 128))
-    write("effect/yjmj.png", disc(128, (255, 240, 160)))
 
     for sheet, sizes in SHEETS.items():
         # The run's sheet grows with the run's frames: make_runner_assets.py

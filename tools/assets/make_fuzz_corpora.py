@@ -41,6 +41,10 @@ def copy_files():
             for path in sorted(source.rglob("*")):
                 if path.suffix.lower() in suffixes and path.is_file() and "build" not in path.parts:
                     seed(target, path.read_bytes())
+                    # A skeleton with its atlas: the JSON, a NUL byte, the atlas.
+                    atlas = path.with_suffix(".atlas")
+                    if target == "fuzz_skeleton_json" and atlas.is_file():
+                        seed(target, path.read_bytes() + b"\0" + atlas.read_bytes())
 
 
 def make_records(runner):

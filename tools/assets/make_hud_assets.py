@@ -1,12 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the placeholder assets of the run's heads-up display, its ice shots and its parallax
-background under Resources/ui/.
+"""Writes the placeholder assets of the run's heads-up display and its parallax background under
+Resources/ui/ (the energy ring's and the ice shots' skeletal effects are make_skeletons.py's).
 
 Run from anywhere; it rewrites every file it owns and leaves all others alone.
 
 image/number/01.png, 08.png          the score digits (31 x 48) and the distance-mark digits (21 x 32)
-spine/effect/EnergyFull.*            the full-charge effect of the energy ring ("active", looping)
-spine/effect/Cold.*, ColdBig.*       the small and the big ice shot ("animation", looping)
 bg/<stratum>_<theme>.png             the background strata that data/level.csv names: far 1400 x 720,
                                      centre 1600 x 360, near 2048 x 200
 bg/center_cave.tmx, near_snow.tmx    the two strata that level.csv gives as tiled maps (64 px tiles,
@@ -23,12 +21,6 @@ import make_boot_assets as boot  # noqa: E402
 import make_runner_assets as runner  # noqa: E402
 
 write = boot.write
-
-EFFECTS = [
-    ("EnergyFull", 160, {"active": runner.pulse(0.6)}, (255, 220, 90)),
-    ("Cold", 48, {"animation": runner.pulse(0.3)}, (190, 230, 255)),
-    ("ColdBig", 96, {"animation": runner.pulse(0.4)}, (140, 200, 255)),
-]
 
 # theme -> sky colour, hill colour, ground-detail colour
 THEMES = {
@@ -101,11 +93,6 @@ def stratum_tmx(columns, rows):
 def main():
     write("image/number/01.png", runner.digit_sheet(31, 48, (255, 255, 255)))
     write("image/number/08.png", runner.digit_sheet(21, 32, (255, 240, 200)))
-
-    for name, size, animations, colour in EFFECTS:
-        write(f"spine/effect/{name}.json", runner.effect_skeleton(name, size, animations))
-        write(f"spine/effect/{name}.atlas", boot.atlas(f"{name}.png", name, size))
-        write(f"spine/effect/{name}.png", boot.disc(size, colour))
 
     write("bg/bg_tiles.png", tile_sheet())
     for theme in THEMES:

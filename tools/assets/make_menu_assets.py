@@ -14,15 +14,10 @@ shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (the game font's "0"
                                     24 x 35 cells)
 pack/pack_0N.png                    the pay-pack pictures
 sets/daditu_01.png                  the settings dialog's record page
-effect/scgm.*                       the looping glow on the shop's buy buttons
-effect/vip.*                        the VIP button's sweep and twinkle ("saoguang", "shanyao", looping)
-effect/Quickstart.*                 the looping glow on the classic and quick-start buttons
-spine/effect/SweepLeft.*            the looping swipe hint of the role-pager spotlight
 
-The PNG, sheet and atlas writers are the loading scene's (make_boot_assets.py); the pictures are
-drawn by art.py.
+The PNG and sheet writers are the loading scene's (make_boot_assets.py), the pictures are drawn by
+art.py; the menus' skeletal glows are make_skeletons.py's.
 """
-import json
 import os
 import sys
 
@@ -120,35 +115,10 @@ def sheet(name, sizes):
     write(picture, art.sheet_png(frames, width, height))
 
 
-def glow(path, name, size):
-    """A looping skeletal glow: one disc that swells and fades back in 1 s."""
-    anim = {"bones": {"effect": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.5, "x": 1.1, "y": 1.1},
-                                           {"time": 1.0, "x": 1, "y": 1}]}}}
-    write(f"{path}/{name}.json", boot.skeleton(name, size, anim))
-    write(f"{path}/{name}.atlas", boot.atlas(f"{name}.png", name, size))
-    write(f"{path}/{name}.png", boot.disc(size, (255, 240, 160)))
-
-
-def vip_glow():
-    """The VIP button's glows: a sweep ("saoguang") and a twinkle ("shanyao"), both looping."""
-    sweep = {"bones": {"effect": {"translate": [{"time": 0, "x": -40, "y": 0}, {"time": 1.0, "x": 40, "y": 0}]}}}
-    twinkle = {"bones": {"effect": {"scale": [{"time": 0, "x": 0.8, "y": 0.8}, {"time": 0.4, "x": 1.2, "y": 1.2},
-                                              {"time": 0.8, "x": 0.8, "y": 0.8}]}}}
-    skeleton = json.loads(boot.skeleton("vip", 64, {}))
-    skeleton["animations"] = {"saoguang": sweep, "shanyao": twinkle}
-    write("effect/vip.json", json.dumps(skeleton, indent=2) + "\n")
-    write("effect/vip.atlas", boot.atlas("vip.png", "vip", 64))
-    write("effect/vip.png", boot.disc(64, (255, 250, 200)))
-
-
 def main():
     sheet("startui", START_FRAMES)
     # One arc of the earth: its top-right corner sits on the surface line.
     write("start/earthA.png", boot.png(1340, 400, lambda x, y: (70, 150 - y // 4, 60, 255)))
-    glow("effect", "Quickstart", 128)
-    glow("spine/effect", "SweepLeft", 96)
-    glow("effect", "scgm", 96)
-    vip_glow()
     # The shop's digit strips: ten glyphs from "0".
     write("shop/dashuzi_01.png", art.glyph_strip(33, 45, (255, 230, 90)))
     write("shop/qian_shuzi_01.png", art.glyph_strip(24, 35, (255, 255, 255)))

@@ -3,10 +3,6 @@
 
 Run from anywhere; it rewrites every file it owns and leaves all others alone.
 
-spine/role/<id>.json, .atlas, .png   the role figures named by data/role.csv's File column, with the
-                                     runner's animations and their durations
-spine/effect/<name>.*                the runner's own effects (jump burst, ice and shield overlays,
-                                     magnet, kill burst)
 particle/*.plist, particle.png       the run's particle definitions
 run/ui_run.plist, ui_run.png         the run's sprite sheet: the frames the loading scene's version had,
                                      plus every frame the runner, the controls and the HUD name
@@ -15,10 +11,9 @@ image/number/*.png                   the bitmap digit sheets and plus signs of t
 and the runner tests' fixture segments under tests/play/fixtures/map/ (runner_*.tmx): 64 x 64 tiles,
 40 x 12 segments, ground rows 9-11 (top edge at y 192) unless a fixture says otherwise.
 
-The PNG, sheet and atlas writers are the loading scene's (make_boot_assets.py).
+The PNG and sheet writers are the loading scene's (make_boot_assets.py); the skeletal figures are
+make_skeletons.py's.
 """
-import csv
-import json
 import os
 import sys
 
@@ -29,121 +24,6 @@ import make_boot_assets as boot  # noqa: E402
 
 ROOT = boot.ROOT
 write = boot.write
-
-# --- role figures ------------------------------------------------------------------------------------
-
-# Animation name -> seconds. The looping ones cycle; "siwang" plays once and holds its last frame.
-ROLE_ANIMATIONS = {
-    "run1": 0.5,
-    "jumpup1": 0.3,
-    "jumpsecond1": 0.4,
-    "jumpdown1": 0.3,
-    "Glide": 0.6,
-    "huachan1": 0.5,
-    "siwang": 1.0,
-    "chongci": 0.4,
-}
-ROLE_SIZE = (120, 160)  # the figure's bounds; the runner's box is 60 x 100
-ROLE_COLOURS = [(240, 240, 250), (230, 150, 60), (150, 200, 255), (70, 60, 60)]
-
-
-def role_skeleton(name, width, height):
-    animations = {}
-    for anim, seconds in ROLE_ANIMATIONS.items():
-        half = round(seconds / 2, 3)
-        animations[anim] = {
-            "bones": {"body": {
-                "translate": [{"time": 0, "x": 0, "y": 0}, {"time": half, "x": 0, "y": 6},
-                              {"time": seconds, "x": 0, "y": 0}],
-                "rotate": [{"time": 0, "angle": 0}, {"time": seconds, "angle": -90 if anim == "siwang" else 0}],
-            }},
-        }
-    return json.dumps({
-        "skeleton": {"hash": name, "spine": "2.1.27", "width": width, "height": height},
-        "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": height / 2}],
-        "slots": [{"name": "body", "bone": "body", "attachment": "body"}],
-        "skins": {"default": {"body": {"body": {"width": width, "height": height}}}},
-        "animations": animations,
-    }, indent=2) + "\n"
-
-
-def box_picture(width, height, colour):
-    def pixel(x, y):
-        edge = x < 3 or y < 3 or x >= width - 3 or y >= height - 3
-        return (40, 40, 40, 255) if edge else (*colour, 255)
-    return boot.png(width, height, pixel)
-
-
-def atlas_rect(picture, region, width, height):
-    return (f"\n{picture}\nsize: {width},{height}\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-            f"{region}\n  rotate: false\n  xy: 0, 0\n  size: {width}, {height}\n  orig: {width}, {height}\n"
-            f"  offset: 0, 0\n  index: -1\n")
-
-
-def role_files():
-    """(id, json path) of every role row, read from data/role.csv (title, header, types, rows)."""
-    with open(os.path.join(ROOT, "data", "role.csv"), encoding="utf-8") as f:
-        rows = list(csv.reader(f))
-    header = rows[1]
-    id_col, file_col = header.index("ID"), header.index("File")
-    return [(row[id_col], row[file_col]) for row in rows[3:] if len(row) > file_col and row[file_col]]
-
-
-# --- effects -------------------------------------------------------------------------------------------
-
-def burst(seconds):
-    """A one-shot burst: grows and fades over `seconds`."""
-    return {
-        "bones": {"effect": {"scale": [{"time": 0, "x": 0.4, "y": 0.4}, {"time": seconds, "x": 1.4, "y": 1.4}]}},
-        "slots": {"effect": {"color": [{"time": 0, "color": "ffffffff"}, {"time": seconds, "color": "ffffff00"}]}},
-    }
-
-
-def pulse(seconds):
-    """A loop: breathes once per `seconds`."""
-    half = round(seconds / 2, 3)
-    return {"bones": {"effect": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": half, "x": 1.1, "y": 1.1},
-                                           {"time": seconds, "x": 1, "y": 1}]}}}
-
-
-def effect_skeleton(name, size, animations):
-    return json.dumps({
-        "skeleton": {"hash": name.lower(), "spine": "2.1.27", "width": size, "height": size},
-        "bones": [{"name": "root"}, {"name": "effect", "parent": "root"}],
-        "slots": [{"name": "effect", "bone": "effect", "attachment": name}],
-        "skins": {"default": {"effect": {name: {"width": size, "height": size}}}},
-        "animations": animations,
-    }, indent=2) + "\n"
-
-
-# Overlays play "active" once, then "show" looping; hiding plays "hide" (ice) or "blast" (shields).
-EFFECTS = [
-    ("Jump", 128, {"animation": burst(0.4)}, (255, 250, 220)),
-    ("Ice", 160, {"active": burst(0.3), "show": pulse(0.8), "hide": burst(0.3)}, (170, 220, 255)),
-    ("IceBig", 220, {"active": burst(0.4), "show": pulse(1.0), "hide": burst(0.4)}, (120, 190, 255)),
-    ("LightShield", 180, {"active": burst(0.3), "show": pulse(0.6), "blast": burst(0.4)}, (255, 240, 120)),
-    ("WaterShield", 180, {"active": burst(0.3), "show": pulse(0.8), "blast": burst(0.4)}, (90, 170, 255)),
-    ("Attract", 200, {"animation": pulse(0.5)}, (255, 200, 80)),
-    ("UnitDie", 128, {"animation": burst(0.5)}, (255, 255, 255)),
-    ("Hurt", 128, {"animation": burst(0.4)}, (255, 90, 90)),
-    ("qiliu", 256, {"animation": pulse(1.0)}, (220, 240, 255)),
-    # world objects' effects: a monster's wake warning, a prop taken, life restored
-    ("warn", 96, {"animation": burst(0.5)}, (255, 80, 40)),
-    ("TakeProp", 128, {"animation": burst(0.4)}, (255, 255, 160)),
-    ("AddLife", 160, {"animation": burst(0.6)}, (120, 255, 120)),
-]
-
-# The figures of the obstacle and monster rows (data/obstacle.csv, data/monster.csv "file"): asleep
-# "hide" (looping), "active" once on waking or attacking, then "show" (looping); the friendly cloud 4003
-# also has "step", played when it is stepped on. Size, colour and animations by file.
-OBJECT_FIGURES = [
-    ("spine/obstacle/4001.json", 70, (150, 100, 50), {}),
-    ("spine/obstacle/4002.json", 80, (220, 60, 60), {}),
-    ("spine/obstacle/4003.json", 120, (240, 240, 255), {"step": burst(0.3)}),
-    ("spine/monster/3001.json", 80, (90, 90, 200), {}),
-    ("spine/monster/3002.json", 90, (120, 80, 40), {}),
-    ("spine/monster/3004.json", 60, (60, 40, 80), {}),
-]
 
 # --- particles -----------------------------------------------------------------------------------------
 
@@ -300,26 +180,6 @@ def write_fixtures():
 
 def main():
     write_fixtures()
-    width, height = ROLE_SIZE
-    for index, (role_id, path) in enumerate(role_files()):
-        base = path[:-5] if path.endswith(".json") else path
-        picture = os.path.basename(base) + ".png"
-        write(path, role_skeleton(f"role{role_id}", width, height))
-        write(base + ".atlas", atlas_rect(picture, "body", width, height))
-        write(base + ".png", box_picture(width, height, ROLE_COLOURS[index % len(ROLE_COLOURS)]))
-
-    for name, size, animations, colour in EFFECTS:
-        write(f"spine/effect/{name}.json", effect_skeleton(name, size, animations))
-        write(f"spine/effect/{name}.atlas", boot.atlas(f"{name}.png", name, size))
-        write(f"spine/effect/{name}.png", boot.disc(size, colour))
-
-    for path, size, colour, extra in OBJECT_FIGURES:
-        name = os.path.basename(path)[:-5]
-        animations = {"hide": pulse(1.0), "active": burst(0.3), "show": pulse(0.8), **extra}
-        write(path, effect_skeleton(name, size, animations))
-        write(path[:-5] + ".atlas", boot.atlas(f"{name}.png", name, size))
-        write(path[:-5] + ".png", boot.disc(size, colour))
-
     for name, definition in PARTICLES.items():
         write(f"particle/{name}.plist", particle_plist(*definition))
     write("particle/particle.png", boot.disc(32, (255, 255, 255)))
