@@ -34,6 +34,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "data/HeartCycle.h"
+#include "SyncCountingVfs.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ constexpr double kStart = 1717408800.0;
 class ProfileWorld {
 public:
     ProfileWorld() {
+        // Before the store opens, so its connection counts its syncs.
+        syncvfs::install();
         root_ = fs::temp_directory_path() / ("bench_profile_" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "save");
@@ -206,10 +209,17 @@ void describe(benchmark::State& state) {
 }
 
 // The whole record written as one committed store transaction.
+// syncs_per_save: the file syncs SQLite asks for per save (its xSync calls
+// through a counting VFS), the log's checkpoints included.
 void BM_ProfileSave(benchmark::State& state) {
     if (!ready(state)) return;
     UserDataManager& u = world().user();
+    const long before = syncvfs::syncCount().load();
     for (auto _ : state) u.save();
+    state.counters["syncs_per_save"] = benchmark::Counter(static_cast<double>(syncvfs::syncCount().load() - before),
+                                                          benchmark::Counter::kAvgIterations);
+    state.SetLabel("syncs_per_save: SQLite file syncs per save, checkpoints included");
+    if (engine::UserDefault::getInstance()->failedWrites() > 0) state.SkipWithError("a save failed");
     describe(state);
 }
 BENCHMARK(BM_ProfileSave)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "Host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
 #include "app/MainScene.h"
+#include "data/UserDataManager.h"
 #include "engine/core/Application.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
@@ -66,7 +68,8 @@ bool readScript(const std::string& path, std::string& text, std::string& error) 
 }
 
 // The data folder exists (made if need be) and takes a file: written,
-// synced and removed again. Otherwise `why` says what is wrong.
+// synced and removed again. Otherwise `why` says what is wrong. The probe is
+// never followed through a symbolic link (nor is a link there removed).
 bool usableDataFolder(const std::string& dir, std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -76,7 +79,11 @@ bool usableDataFolder(const std::string& dir, std::string& why) {
         return false;
     }
     const std::filesystem::path probe = std::filesystem::path(dir) / ".runner-write-check";
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == ELOOP) {
+        why = "'" + probe.string() + "' is a symbolic link; remove it";
+        return false;
+    }
     bool ok = fd >= 0 && ::write(fd, "ok", 2) == 2 && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     std::filesystem::remove(probe, ec);
@@ -252,8 +259,10 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         engine::Director* director = engine::Director::getInstance();
         while (!exitRequested_ && !director->isEnded()) advanceFrames(1);
     }
-    // A save that failed has logged its own line; the status says so too.
-    return shutDown() != 0 ? 1 : 0;
+    // A save that failed, or a profile the store could not give back, has
+    // logged its own line; the status says so too.
+    const int status = shutDown();
+    return status == 2 ? 2 : status != 0 ? 1 : 0;
 }
 
 bool Host::setUp(const HostOptions& options, std::ostream& err) {
@@ -278,9 +287,9 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
     // A store opened before (by an earlier run in this process) would still
     // point at the old folder.
     engine::UserDefault::destroyInstance();
-    // A store that cannot be opened is refused now, before the game runs and
-    // plays without saving.
-    if (!engine::UserDefault::getInstance()->checkAvailable(why)) {
+    // A store the game could not read its profile from, or not save to, is
+    // refused now, before the game runs and plays without saving.
+    if (!engine::UserDefault::getInstance()->checkUsable(UserDataManager::kRecordKey, why)) {
         engine::UserDefault::destroyInstance();
         err << "runner: --data-dir: " << why << "\n";
         return false;

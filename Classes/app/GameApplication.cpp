@@ -95,11 +95,17 @@ void GameApplication::applicationWillEnterForeground() {
 
 int GameApplication::applicationWillTerminate() {
     bool saved = true;
+    bool unreadable = false;
     if (DataManager* registry = DataManager::existingInstance())
-        if (UserDataManager* profile = registry->getUserDataManager()) saved = profile->saveAtExit();
+        if (UserDataManager* profile = registry->getUserDataManager()) {
+            saved = profile->saveAtExit();
+            unreadable = profile->loadFailed();
+        }
     DataManager::destroyInstance();
     const bool writesFailed = UserDefault::getInstance()->failedWrites() > 0;
     UserDefault::destroyInstance();
+    // A profile that could not be read is an unusable data folder: nothing ran.
+    if (unreadable) return 2;
     return saved && !writesFailed ? 0 : 1;
 }
 

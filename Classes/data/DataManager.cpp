@@ -112,7 +112,7 @@ int DataManager::loadResTick(float& progress) {
             return 0;
         case 2:
             // The save record comes last: a new player's profile reads the task, role and group tables.
-            if (m_userDataManager) m_userDataManager->loadUserData("defaultuser");
+            if (m_userDataManager) m_userDataManager->loadUserData(UserDataManager::kRecordKey);
             progress = 100.0f;
             m_loadState = 3;
             return 0;

@@ -169,40 +169,74 @@ void UserDataManager::clearProfile() {
 // ---------------------------------------------------------------------------
 // the save record
 
-void UserDataManager::loadUserData(const std::string& key) {
+bool UserDataManager::loadUserData(const std::string& key) {
     m_userKey = key;
     m_loaded = true;
-    const std::string stored = UserDefault::getInstance()->getStringForKey(key);
-    if (stored.empty()) {
+    m_loadFailed = false;
+    std::string stored;
+    const UserDefault::Read read = UserDefault::getInstance()->read(key, stored);
+    // A read that failed says nothing about the record: it is not a new player.
+    if (read == UserDefault::Read::Failed) return refuseLoad("cannot be read from the store");
+    if (read == UserDefault::Read::Missing || stored.empty()) {
         resetToDefaults();
-        return;
+        return true;
     }
     std::string text;
-    if (!Base64::decode(stored, text)) {
-        keepBadRecord(stored, "is not Base64");
-        resetToDefaults();
-        return;
-    }
+    if (!Base64::decode(stored, text)) return replaceBadRecord(stored, "is not Base64");
     std::vector<std::string> notes;
-    if (!readRecord(text, &notes)) {
-        keepBadRecord(stored, "is not a version-28 record");
-        resetToDefaults();
-        return;
-    }
+    if (!readRecord(text, &notes)) return replaceBadRecord(stored, "is not a version-28 record");
     if (!notes.empty()) {
         std::string all;
         for (const std::string& n : notes) all += (all.empty() ? "" : "; ") + n;
-        UserDefault::getInstance()->setStringForKey(m_userKey + kBadRecordSuffix, stored);
-        log("profile: record \"%s\" repaired (%s); the stored value is kept under \"%s%s\"", m_userKey.c_str(),
-            all.c_str(), m_userKey.c_str(), kBadRecordSuffix);
+        const std::string copy = keepBadCopy(stored);
+        if (copy.empty()) return refuseLoad("needs repair (" + all + ") and cannot be kept aside");
+        log("profile: record \"%s\" repaired (%s); the stored value is kept under \"%s\"", m_userKey.c_str(),
+            all.c_str(), copy.c_str());
     }
+    return true;
 }
 
-void UserDataManager::keepBadRecord(const std::string& stored, const char* why) {
-    const std::string badKey = m_userKey + kBadRecordSuffix;
-    UserDefault::getInstance()->setStringForKey(badKey, stored);
+bool UserDataManager::replaceBadRecord(const std::string& stored, const char* why) {
+    const std::string copy = keepBadCopy(stored);
+    if (copy.empty()) return refuseLoad(std::string(why) + " and cannot be kept aside");
     log("profile: record \"%s\" %s; kept it under \"%s\" and started a new profile", m_userKey.c_str(), why,
-        badKey.c_str());
+        copy.c_str());
+    resetToDefaults();
+    return true;
+}
+
+std::string UserDataManager::keepBadCopy(const std::string& stored) {
+    UserDefault* store = UserDefault::getInstance();
+    const std::string prefix = m_userKey + kBadRecordSuffix;
+    // Named by the time; a second one within the same second gets "-2", "-3"...
+    const std::string stamp = std::to_string(static_cast<long long>(engine::Clock::now()));
+    std::string key = prefix + stamp;
+    std::string existing;
+    for (int n = 2; store->read(key, existing) != UserDefault::Read::Missing; ++n) {
+        if (n > 1000) return "";
+        key = prefix + stamp + "-" + std::to_string(n);
+    }
+    if (!store->setStringForKey(key, stored)) return "";
+    // Oldest first by their time and sequence, whatever their text order.
+    std::vector<std::string> kept = store->keysWithPrefix(prefix);
+    auto age = [&](const std::string& k) {
+        const std::string rest = k.substr(prefix.size());
+        const size_t dash = rest.find('-');
+        return std::make_pair(Util::stol(rest.substr(0, dash)),
+                              dash == std::string::npos ? 1L : Util::stol(rest.substr(dash + 1)));
+    };
+    std::sort(kept.begin(), kept.end(), [&](const std::string& a, const std::string& b) { return age(a) < age(b); });
+    for (size_t i = 0; i + kBadRecordsKept < kept.size(); ++i) store->deleteValueForKey(kept[i]);
+    return key;
+}
+
+bool UserDataManager::refuseLoad(const std::string& why) {
+    log("profile: record \"%s\" %s; the game does not start and saves nothing", m_userKey.c_str(), why.c_str());
+    clearProfile();
+    m_userKey.clear();
+    m_loaded = false;
+    m_loadFailed = true;
+    return false;
 }
 
 void UserDataManager::resetToDefaults() {

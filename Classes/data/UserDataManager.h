@@ -18,8 +18,12 @@ class UserDataManager {
 public:
     // The record format written and the only one read.
     static constexpr int kRecordVersion = 28;
-    // Where a record that could not be used is kept (the newest one only).
-    static constexpr const char* kBadRecordSuffix = ".bad";
+    // The store key of the player's record.
+    static constexpr const char* kRecordKey = "defaultuser";
+    // A record that could not be used as it stood is kept under its key plus
+    // this and the time ("defaultuser.bad.1433116800"), the newest few of them.
+    static constexpr const char* kBadRecordSuffix = ".bad.";
+    static constexpr int kBadRecordsKept = 5;
 
     // `registry` supplies the tables (the registry passes itself); null means
     // DataManager::getInstance(), asked when a table is first needed.
@@ -30,8 +34,12 @@ public:
     UserDataManager& operator=(const UserDataManager&) = delete;
 
     // ---- the save record ----
-    // Loads the record under `key` (or builds and saves a new profile).
-    void loadUserData(const std::string& key);
+    // Loads the record under `key` (or builds and saves a new profile). False,
+    // with one log line, when the store could not be read or could not keep a
+    // bad record aside: then the profile stays empty and unloaded, never
+    // saves, and the record is left as it is (loadFailed() tells).
+    bool loadUserData(const std::string& key);
+    bool loadFailed() const { return m_loadFailed; }
     // Fills the profile from a decoded record text. False when the text is
     // not a version-28 record (the profile is then left as it was).
     bool initFromString(const std::string& text);
@@ -196,7 +204,13 @@ private:
     void setScalarDefaults();
     void resetToDefaults();  // the new-player profile, saved
     bool readRecord(const std::string& text, std::vector<std::string>* notes);
-    void keepBadRecord(const std::string& stored, const char* why);
+    // The bad record kept aside, then a new player; false when it could not be kept.
+    bool replaceBadRecord(const std::string& stored, const char* why);
+    // Stores a copy of `stored` under a fresh bad-record key, dropping the
+    // oldest beyond kBadRecordsKept; the key, or "" when the copy failed.
+    std::string keepBadCopy(const std::string& stored);
+    // The load's failure: the profile emptied and never saved.
+    bool refuseLoad(const std::string& why);
     // Brings a decoded record back to a consistent profile; notes what it changed.
     void repairProfile(std::vector<std::string>& notes);
     // The table of 30 for the current group, the player last.
@@ -209,6 +223,7 @@ private:
     const DataManager* m_registry = nullptr;
     std::string m_userKey;
     bool m_loaded = false;
+    bool m_loadFailed = false;
 
     // section 1
     int m_diamond = 0;

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "kit/SDKDelegateUmengMobClick.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -16,10 +20,20 @@ namespace {
 constexpr float kScreenW = 1280.f;
 constexpr float kScreenH = 720.f;
 
-// Copies from to to in 1024-byte blocks; false when either could not be opened.
+bool isSymlink(const std::string& path) {
+    struct stat st;
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return ::lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Copies from to to in 1024-byte blocks; false when either could not be
+// opened. The target is never opened through a symbolic link.
 bool copyFile(const std::string& from, const std::string& to) {
     FILE* in = std::fopen(from.c_str(), "rb");
-    FILE* out = in ? std::fopen(to.c_str(), "wb") : nullptr;
+    const int fd = in ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644) : -1;
+    FILE* out = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !out) ::close(fd);
     bool ok = in && out;
     if (ok) {
         char block[1024];
@@ -76,6 +90,14 @@ void ScreenShootCallBack(RenderTexture*, const std::string& savedPath) {
         if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
     }
     const std::string copy = folder + "_shareShoot_.jpg";
+    // A link planted in the device folder would have the copy written over its target.
+    for (const std::string& path : {DeviceRoot(), folder, copy}) {
+        if (isSymlink(path)) {
+            log("share: %s is a symbolic link; the shot is not copied there", path.c_str());
+            SDKDelegateUmengMobClick::openShareMenu("");
+            return;
+        }
+    }
     if (copyFile(savedPath, copy)) {
         SDKDelegateUmengMobClick::openShareMenu(copy);
     } else {

@@ -36,8 +36,8 @@ public:
     virtual void applicationDidEnterBackground() {}
     virtual void applicationWillEnterForeground() {}
     // The application's last word: saves and tears down what it owns, in its
-    // own order. Returns the exit status it asks for: non-zero when something
-    // could not be saved.
+    // own order. Returns the exit status it asks for: 1 when something could
+    // not be saved, 2 when the saved data could not be read (nothing ran).
     virtual int applicationWillTerminate() { return 0; }
 
     static void setGLContextAttrs(const ContextAttributes& attributes);

@@ -209,7 +209,9 @@ private:
             response->setResponseCode(r.code);
             response->setResponseData(std::move(r.body));
             response->setErrorBuffer(std::move(r.error));
-            if (!r.ok) log("http: GET %s failed: %s", request->getUrl().c_str(), response->getErrorBuffer().c_str());
+            if (!r.ok)
+                log("http: GET %s failed: %s", urlForLog(request->getUrl()).c_str(),
+                    response->getErrorBuffer().c_str());
             if (const auto& cb = request->getCallback()) cb(client, response);
             held.reset();
         };
@@ -225,6 +227,22 @@ private:
     std::vector<std::unique_ptr<Job>> active_;  // worker thread only
     std::vector<HttpRequest*> abandoned_;
 };
+
+std::string HttpClient::urlForLog(const std::string& url) {
+    if (url.empty()) return "(no URL)";
+    CURLU* parsed = curl_url();
+    std::string out = "(not a URL)";
+    char* host = nullptr;
+    char* path = nullptr;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PATH, &path, 0) == CURLUE_OK)
+        out = std::string(host) + path;
+    curl_free(host);
+    curl_free(path);
+    curl_url_cleanup(parsed);
+    return out;
+}
 
 std::string HttpClient::escapeQueryValue(const std::string& text) {
     CURL* handle = curl_easy_init();

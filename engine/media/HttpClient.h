@@ -32,6 +32,11 @@ public:
     // digits and "-._~" pass unchanged). Empty when curl cannot encode it.
     static std::string escapeQueryValue(const std::string& text);
 
+    // `url` as a log line may show it: the host and the path, without the
+    // scheme's user and password, the port, the query or the fragment (a gift
+    // code, a key). "(no URL)" or "(not a URL)" when there is none to show.
+    static std::string urlForLog(const std::string& url);
+
     // Requests sent whose callbacks have not run yet.
     int getPendingCount() const { return pending_; }
 

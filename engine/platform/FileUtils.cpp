@@ -7,6 +7,9 @@
 #include <iterator>
 #include <sstream>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <pugixml.hpp>
 #include <unistd.h>
 
@@ -198,18 +201,27 @@ bool FileUtils::createDirectory(const std::string& dir) const {
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {
     if (fullPath.empty()) return false;
     const std::string temp = fullPath + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) {
+    // A leftover temporary (or a link planted at its name) is removed, never
+    // written through: the new one is made afresh and links are not followed.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
         log("cannot write %s", fullPath.c_str());
         return false;
     }
-    bool ok = text.empty() || std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
+    bool ok = true;
+    for (size_t done = 0; ok && done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    // The rename replaces whatever is at fullPath, a link included, and never its target.
     if (ok) ok = std::rename(temp.c_str(), fullPath.c_str()) == 0;
     if (!ok) {
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         log("cannot write %s", fullPath.c_str());
     }
     return ok;

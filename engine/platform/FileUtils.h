@@ -48,6 +48,7 @@ public:
     bool createDirectory(const std::string& dir) const;
     // Writes the whole file through a temporary and a rename, so readers see
     // the old file or the new one, never half of one. Any bytes may be in `text`.
+    // A symbolic link at either name is replaced, never written through.
     bool writeStringToFile(const std::string& text, const std::string& fullPath) const;
     bool removeFile(const std::string& fullPath) const;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AnalyticsClient.h"
+#include "common/StoreFaults.h"
 #include "AppFactory.h"
 #include "AppTestSupport.h"
 #include "Channel.h"
@@ -20,6 +21,7 @@
 #include "engine/core/Application.h"
 #include "engine/media/Audio.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
 
@@ -220,6 +222,33 @@ TEST_F(GameApplicationTest, AnEndSaveThatFailsIsOneLogLineAndANonZeroStatus) {
     EXPECT_NE(status, 0);
     EXPECT_EQ(logsContaining("store:"), 1);
     EXPECT_EQ(DataManager::existingInstance(), nullptr);
+}
+
+TEST_F(GameApplicationTest, AProfileTheStoreCannotGiveBackEndsTheGameWithStatusTwoAndSavesNothing) {
+    // A returning player's record, left as an earlier start leaves it.
+    UserDataManager* before = loadedProfile();
+    ASSERT_NE(before, nullptr);
+    before->setCoin(4321, true);
+    DataManager::destroyInstance();
+    std::string raw;
+    ASSERT_TRUE(UserDefault::getInstance()->lookup("defaultuser", raw));
+    const std::string path = UserDefault::getInstance()->getFilePath();
+    UserDefault::destroyInstance();
+    {
+        // Another program shuts every reader out while the game loads.
+        storefaults::HeldLock lock(path, storefaults::Lock::ExclusiveMode);
+        launch();
+        for (int i = 0; i < 1200 && !Director::getInstance()->isEnded(); ++i) frames(1);
+        EXPECT_TRUE(Director::getInstance()->isEnded()) << "the game ends in its loading";
+        UserDataManager* profile = DataManager::getInstance()->getUserDataManager();
+        ASSERT_NE(profile, nullptr);
+        EXPECT_TRUE(profile->loadFailed());
+        EXPECT_EQ(app_->applicationWillTerminate(), 2);
+    }
+    std::string after;
+    ASSERT_TRUE(UserDefault::getInstance()->lookup("defaultuser", after));
+    EXPECT_TRUE(after == raw) << "the record is unchanged";
+    EXPECT_EQ(logsContaining("profile: record \"defaultuser\" cannot be read"), 1);
 }
 
 }  // namespace

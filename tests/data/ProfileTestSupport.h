@@ -3,6 +3,7 @@
 // a fixed time zone and virtual clock, a seeded random source, and a
 // recorder of the start-screen refresh messages.
 #pragma once
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -262,6 +263,14 @@ protected:
     }
     static void store(const std::string& text, const std::string& key = "defaultuser") {
         engine::UserDefault::getInstance()->setStringForKey(key, engine::Base64::encode(text));
+    }
+    // The bad-record copies kept aside, oldest first: key and stored value.
+    static std::vector<std::pair<std::string, std::string>> badCopies() {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const std::string& key : engine::UserDefault::getInstance()->keysWithPrefix("defaultuser.bad."))
+            out.emplace_back(key, stored(key));
+        std::sort(out.begin(), out.end());
+        return out;
     }
     int profileLogLines() const {
         int n = 0;

@@ -190,8 +190,12 @@ class BadRecordTest : public ProfileTest, public ::testing::WithParamInterface<B
 TEST_P(BadRecordTest, IsKeptAsideWithOneLogLineAndANewPlayerSaved) {
     engine::UserDefault::getInstance()->setStringForKey("defaultuser", GetParam().stored);
     UserDataManager& p = load();
-    EXPECT_EQ(stored("defaultuser.bad"), GetParam().stored);
+    const auto copies = badCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].first, "defaultuser.bad." + std::to_string(kNoon));
+    EXPECT_EQ(copies[0].second, GetParam().stored);
     EXPECT_EQ(profileLogLines(), 1);
+    EXPECT_NE(logs.back().find("\"" + copies[0].first + "\""), std::string::npos) << logs.back();
     // A new player, saved at once.
     EXPECT_EQ(p.getCoin(), 10000);
     EXPECT_EQ(p.getGroup(), 10);
@@ -213,13 +217,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecordCase{"binary", engine::Base64::encode(std::string("\0\xff\x01#28", 6))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, OnlyTheNewestBadRecordIsKept) {
-    engine::UserDefault::getInstance()->setStringForKey("defaultuser", engine::Base64::encode("26#old"));
-    load();
-    dm.reset();
-    engine::UserDefault::getInstance()->setStringForKey("defaultuser", engine::Base64::encode("27#newer"));
-    load();
-    EXPECT_EQ(storedText("defaultuser.bad"), "27#newer");
+TEST_F(ProfileTest, EveryBadRecordGetsItsOwnCopyAndTheNewestFewAreKept) {
+    // Two in a row within the same second, then more a minute apart.
+    std::vector<std::string> texts;
+    for (int i = 0; i < UserDataManager::kBadRecordsKept + 2; ++i) {
+        if (i >= 2) engine::Clock::advance(60);
+        texts.push_back("27#record" + std::to_string(i));
+        store(texts.back());
+        load();
+        dm.reset();
+        if (i == 1) {
+            const auto two = badCopies();
+            ASSERT_EQ(two.size(), 2u);
+            EXPECT_EQ(two[0].first, "defaultuser.bad." + std::to_string(kNoon));
+            EXPECT_EQ(two[1].first, "defaultuser.bad." + std::to_string(kNoon) + "-2");
+            EXPECT_EQ(engine::Base64::decodeToString(two[0].second), texts[0]);
+            EXPECT_EQ(engine::Base64::decodeToString(two[1].second), texts[1]);
+        }
+    }
+    // The oldest two are dropped; each log line named its own copy.
+    const auto kept = badCopies();
+    ASSERT_EQ(kept.size(), static_cast<size_t>(UserDataManager::kBadRecordsKept));
+    for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(engine::Base64::decodeToString(kept[i].second), texts[i + 2]);
+    EXPECT_EQ(profileLogLines(), UserDataManager::kBadRecordsKept + 2);
+    EXPECT_NE(logs.back().find("\"" + kept.back().first + "\""), std::string::npos) << logs.back();
 }
 
 struct RepairCase {
@@ -237,7 +258,9 @@ TEST_P(RepairTest, ShortOrOutOfRangeRecordIsReadAsFarAsItGoesAndMadeConsistent) 
     expectConsistent(p);
     // Repairs are reported once and the stored value is kept.
     EXPECT_EQ(profileLogLines(), 1);
-    EXPECT_EQ(storedText("defaultuser.bad"), GetParam().text);
+    const auto copies = badCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(engine::Base64::decodeToString(copies[0].second), GetParam().text);
     if (GetParam().check) GetParam().check(p);
 }
 
@@ -333,7 +356,7 @@ TEST_F(ProfileTest, ConsistentRecordLoadsWithoutRepairOrLog) {
     UserDataManager& p = load();
     EXPECT_EQ(p.toRecordText(), text);
     EXPECT_EQ(profileLogLines(), 0);
-    EXPECT_EQ(stored("defaultuser.bad"), "");
+    EXPECT_TRUE(badCopies().empty());
 }
 
 TEST_F(ProfileTest, ExitSaveStoresTheRefillStartOnlyOnceItWasSet) {
@@ -410,7 +433,7 @@ TEST_F(ProfileTest, KillAtAnyMomentOfASaveLeavesTheLastSavedRecordOrTheNext) {
             EXPECT_EQ(fieldsOf(text).size(), 13u);
             UserDataManager& p = load();
             EXPECT_EQ(profileLogLines(), 0) << text.substr(0, 80);
-            EXPECT_EQ(stored("defaultuser.bad"), "");
+            EXPECT_TRUE(badCopies().empty());
             EXPECT_GE(p.getCoin(), reported);
             EXPECT_LE(p.getCoin(), reported + 1);
             // Coins and props from one and the same save, never a mix.

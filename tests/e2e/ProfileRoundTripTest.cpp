@@ -23,15 +23,13 @@ TEST_F(ProfileAcrossStarts, LaterStartsReadTheFirstStartsRecordBackUnchanged) {
     // day stamp and stamina start, so equality shows the record was read.
     for (long long later : {kDefaultClock + 90061, kDefaultClock + 8 * 86400 + 5}) {
         SCOPED_TRACE("clock " + std::to_string(later));
-        RunResult again = run("seconds 6\ndump profile\ndump store defaultuser\ndump store defaultuser.bad\n",
-                              {"--clock", std::to_string(later)});
+        RunResult again = run("seconds 6\ndump profile\ndump store defaultuser\n", {"--clock", std::to_string(later)});
         ASSERT_EQ(again.status, 0) << again.err;
-        ASSERT_EQ(again.lines.size(), 3u) << again.out;
+        ASSERT_EQ(again.lines.size(), 2u) << again.out;
         EXPECT_EQ(again.lines[0]["profile"], made) << again.lines[0].dump();
         // The previous start's final save wrote the same record again.
         EXPECT_EQ(again.lines[1]["value"], first.lines[1]["value"]);
-        EXPECT_TRUE(again.lines[2]["value"].is_null()) << "nothing was set aside";
-        EXPECT_EQ(again.err.find("profile:"), std::string::npos) << again.err;
+        EXPECT_EQ(again.err.find("profile:"), std::string::npos) << again.err << " (nothing is set aside)";
     }
 }
 
@@ -67,14 +65,16 @@ TEST_F(ProfileAcrossStarts, AnUnusableOrInconsistentRecordIsKeptAsideAndReported
     for (const BadRecord& c : cases) {
         SCOPED_TRACE(c.name);
         storeBeforeStart(c.name, "defaultuser", c.raw);
-        RunResult r = run("seconds 6\ndump store defaultuser.bad\ndump profile\n", {}, c.name);
+        RunResult r = run("seconds 6\ndump profile\n", {}, c.name);
         ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_EQ(r.lines.size(), 2u) << r.out;
-        EXPECT_EQ(r.lines[0]["value"], c.raw) << "the stored value is kept under defaultuser.bad";
+        ASSERT_EQ(r.lines.size(), 1u) << r.out;
         EXPECT_NE(r.err.find("profile: record \"defaultuser\" " + std::string(c.logText)), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("defaultuser.bad"), std::string::npos) << r.err;
+        // The line names the key of the copy.
+        const size_t at = r.err.find("\"defaultuser.bad.");
+        ASSERT_NE(at, std::string::npos) << r.err;
+        const std::string copyKey = r.err.substr(at + 1, r.err.find('"', at + 1) - at - 1);
 
-        const json& p = r.lines[1]["profile"];
+        const json& p = r.lines[0]["profile"];
         ASSERT_TRUE(p.is_object()) << r.out;
         ASSERT_EQ(p["rankInfos"].size(), 30u);
         EXPECT_EQ(p["rankInfos"][p["rankNum"].get<int>() - 1]["id"], p["group"].get<int>() * 100);
@@ -87,12 +87,14 @@ TEST_F(ProfileAcrossStarts, AnUnusableOrInconsistentRecordIsKeptAsideAndReported
             EXPECT_EQ(p["guideStep"], 0);
         }
 
-        // The next start finds a good record and sets nothing more aside.
-        RunResult next = run("seconds 6\ndump store defaultuser\ndump profile\n", {}, c.name);
+        // The next start finds a good record, sets nothing more aside, and the copy holds the stored value.
+        RunResult next = run("seconds 6\ndump store defaultuser\ndump profile\ndump store " + copyKey + "\n", {},
+                             c.name);
         ASSERT_EQ(next.status, 0) << next.err;
-        ASSERT_EQ(next.lines.size(), 2u) << next.out;
+        ASSERT_EQ(next.lines.size(), 3u) << next.out;
         EXPECT_EQ(split(decodedRecord(next.lines[0]), '#').size(), 13u);
         EXPECT_EQ(next.lines[1]["profile"], p);
+        EXPECT_EQ(next.lines[2]["value"], c.raw) << "the stored value is kept under " << copyKey;
         EXPECT_EQ(next.err.find("profile:"), std::string::npos) << next.err;
     }
 }

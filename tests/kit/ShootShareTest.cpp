@@ -75,4 +75,38 @@ TEST_F(ShootShareTest, AFileThatCannotBeCopiedSharesTheWebPicture) {
     EXPECT_EQ(pictures_[0].find("_shareShoot_"), std::string::npos) << pictures_[0];
 }
 
+TEST_F(ShootShareTest, ALinkPlantedAtTheCopyOrItsFolderIsRefusedWithOneLine) {
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath() + "/";
+    const std::string shot = writable + "shot.jpg";
+    std::ofstream(shot, std::ios::binary) << "new picture";
+    const fs::path outside = fs::path(writable) / "outside";
+    fs::create_directories(outside);
+    const fs::path precious = outside / "precious.txt";
+    struct Plant {
+        const char* what;
+        fs::path link;
+        fs::path target;
+    };
+    const std::vector<Plant> plants = {
+        {"the copy", DeviceRoot() + "qmvxdata/_shareShoot_.jpg", precious},
+        {"its folder", DeviceRoot() + "qmvxdata", outside},
+    };
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.what);
+        fs::remove_all(DeviceRoot());
+        fs::create_directories(fs::path(p.link).parent_path());
+        std::ofstream(precious, std::ios::binary) << "keep me";
+        fs::create_symlink(p.target, p.link);
+        pictures_.clear();
+        logs_.clear();
+        ScreenShootCallBack(nullptr, shot);
+        EXPECT_EQ(bytesOf(precious.string()), "keep me");
+        EXPECT_FALSE(fs::exists(outside / "_shareShoot_.jpg"));
+        ASSERT_EQ(pictures_.size(), 1u);
+        EXPECT_EQ(pictures_[0].find("_shareShoot_"), std::string::npos) << "the web picture instead: " << pictures_[0];
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find("is a symbolic link"), std::string::npos) << logs_[0];
+    }
+}
+
 }  // namespace

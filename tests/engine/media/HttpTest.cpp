@@ -179,6 +179,26 @@ TEST_F(HttpTest, FailuresAreReportedAsFailures) {
     }
 }
 
+TEST_F(HttpTest, AFailedRequestLogsItsHostAndPathOnly) {
+    // Credentials, a gift code and a fragment that must never reach the log.
+    const std::string url = "http://player:s3cret@127.0.0.1:" + std::to_string(closedPort()) +
+                            "/exchange/redeem?code=GIFT-1234&key=k9#frag";
+    Reply reply;
+    HttpClient::getInstance()->send(get(url, reply));
+    ASSERT_TRUE(runFramesUntil([&] { return reply.called; }));
+    EXPECT_FALSE(reply.succeeded);
+    std::vector<std::string> lines;
+    for (const std::string& l : logs.lines)
+        if (l.find("http:") != std::string::npos) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("http: GET 127.0.0.1/exchange/redeem failed: "), std::string::npos) << lines[0];
+    for (const char* secret : {"player", "s3cret", "GIFT", "1234", "code=", "k9", "frag", "?"})
+        EXPECT_EQ(lines[0].find(secret), std::string::npos) << secret << " in " << lines[0];
+    EXPECT_EQ(HttpClient::urlForLog(""), "(no URL)");
+    EXPECT_EQ(HttpClient::urlForLog("::not a url::"), "(not a URL)");
+    EXPECT_EQ(HttpClient::urlForLog("https://example.com"), "example.com/");
+}
+
 class Owner : public Ref {
 public:
     explicit Owner(bool* destroyed) : destroyed_(destroyed) {}

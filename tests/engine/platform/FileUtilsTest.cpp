@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/PlatformSupport.h"
 
@@ -90,6 +92,25 @@ TEST_F(PlatformFileUtilsTest, WritableFolderAndDirectories) {
 
     EXPECT_FALSE(f->writeStringToFile("x", temp_ + "/missing_folder/x.txt"));
     EXPECT_FALSE(f->createDirectory(""));
+}
+
+TEST_F(PlatformFileUtilsTest, AWriteReplacesALinkAtEitherNameAndNeverWritesThroughIt) {
+    auto* f = engine::FileUtils::getInstance();
+    const std::string target = temp_ + "/precious.txt";
+    const std::string file = temp_ + "/shot.jpg";
+    const std::string temporary = file + ".tmp" + std::to_string(::getpid());
+    for (const std::string& link : {file, temporary}) {
+        SCOPED_TRACE(link);
+        std::filesystem::remove(file);
+        std::filesystem::remove(temporary);
+        { std::ofstream(target) << "keep me"; }
+        std::filesystem::create_symlink(target, link);
+        ASSERT_TRUE(f->writeStringToFile("new", file));
+        EXPECT_EQ(f->getStringFromFile(target), "keep me");
+        EXPECT_FALSE(std::filesystem::is_symlink(file));
+        EXPECT_EQ(f->getStringFromFile(file), "new");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temporary)));
+    }
 }
 
 TEST_F(PlatformFileUtilsTest, PlistTypes) {

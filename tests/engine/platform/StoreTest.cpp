@@ -3,8 +3,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +18,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/platform/PlatformSupport.h"
 #include "common/KillTrials.h"
+#include "common/StoreFaults.h"
 
 using engine::UserDefault;
 
@@ -29,6 +35,8 @@ protected:
         PlatformEnv::TearDown();
     }
     static UserDefault* store() { return UserDefault::getInstance(); }
+    static std::string path() { return engine::FileUtils::getInstance()->getWritablePath() + UserDefault::kFileName; }
+    static std::string fileBytes(const std::string& p) { return engine::FileUtils::getInstance()->getStringFromFile(p); }
 };
 
 TEST_F(PlatformStoreTest, StringsByKeyWithDefaults) {
@@ -86,6 +94,118 @@ TEST_F(PlatformStoreTest, UnusableFileIsLoggedAndLeftAlone) {
     EXPECT_FALSE(store()->isAvailable());
     EXPECT_EQ(logsContaining("store:"), 1);
     EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(path), junk);
+}
+
+TEST_F(PlatformStoreTest, KeysWithAPrefixAreListedInTextOrderMatchedAsTheyStand) {
+    for (const char* key : {"defaultuser", "defaultuser.bad.2", "defaultuser.bad.10", "defaultuserxbad.1", "a%_b.1"})
+        store()->setStringForKey(key, "v");
+    EXPECT_EQ(store()->keysWithPrefix("defaultuser.bad."),
+              (std::vector<std::string>{"defaultuser.bad.10", "defaultuser.bad.2"}));
+    EXPECT_EQ(store()->keysWithPrefix("a%_"), (std::vector<std::string>{"a%_b.1"}));
+    EXPECT_TRUE(store()->keysWithPrefix("none").empty());
+}
+
+TEST_F(PlatformStoreTest, WritesGoToALogBesideTheFileThatIsCheckpointedAtClose) {
+    store()->setStringForKey("k", "v1");
+    EXPECT_TRUE(std::filesystem::exists(path() + "-wal"));
+    EXPECT_TRUE(std::filesystem::exists(path() + "-shm"));
+    UserDefault::destroyInstance();
+    // Closed: everything is in the file itself, which stays a log store.
+    EXPECT_FALSE(std::filesystem::exists(path() + "-wal"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key='k'", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "v1");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    // The file header's read and write versions (bytes 18 and 19) are 2 for a log store.
+    const std::string bytes = fileBytes(path());
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(bytes[18], 2);
+    EXPECT_EQ(bytes[19], 2);
+}
+
+TEST_F(PlatformStoreTest, AReadThatFailsIsAFailureNotAMissingKey) {
+    store()->setStringForKey("defaultuser", "record");
+    UserDefault::destroyInstance();
+    {
+        storefaults::HeldLock lock(path(), storefaults::Lock::ExclusiveMode);
+        std::string value = "untouched";
+        EXPECT_EQ(store()->read("defaultuser", value), UserDefault::Read::Failed);
+        EXPECT_EQ(value, "untouched");
+        EXPECT_FALSE(store()->lookup("defaultuser", value));
+        EXPECT_EQ(store()->getStringForKey("defaultuser", "dflt"), "dflt");
+        EXPECT_GE(logsContaining("database is locked"), 1);
+        UserDefault::destroyInstance();
+    }
+    std::string value;
+    EXPECT_EQ(store()->read("defaultuser", value), UserDefault::Read::Found);
+    EXPECT_EQ(value, "record");
+    EXPECT_EQ(store()->read("absent", value), UserDefault::Read::Missing);
+
+    // A damaged data page fails the read the same way.
+    UserDefault::destroyInstance();
+    storefaults::addFillerRows(path());
+    storefaults::damageDataPage(path());
+    logs_.clear();
+    EXPECT_EQ(store()->read("defaultuser", value), UserDefault::Read::Failed);
+    EXPECT_EQ(logsContaining("store: cannot read \"defaultuser\""), 1);
+}
+
+struct StartCase {
+    const char* name;
+    std::function<void(const std::string& path)> fault;  // on the closed store holding "defaultuser"
+    const char* reason;                                   // in the check's line; null: usable
+};
+
+TEST_F(PlatformStoreTest, StartCheckReadsTheRecordAndRollsBackAWrite) {
+    const std::vector<StartCase> cases = {
+        {"sound store", [](const std::string&) {}, nullptr},
+        {"no store yet", [](const std::string& p) { std::filesystem::remove(p); }, nullptr},
+        {"damaged data page",
+         [](const std::string& p) {
+             storefaults::addFillerRows(p);
+             storefaults::damageDataPage(p);
+         },
+         "cannot be read: database disk image is malformed"},
+        {"read-only file", [](const std::string& p) { ::chmod(p.c_str(), 0444); }, "UserDefault.sqlite is read-only"},
+        {"not a database", [](const std::string& p) { std::ofstream(p, std::ios::binary) << std::string(5000, 'x'); },
+         "is not usable"},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        std::filesystem::remove(path());
+        store()->setStringForKey("defaultuser", "record");
+        UserDefault::destroyInstance();
+        c.fault(path());
+        const bool existed = std::filesystem::exists(path());
+        const std::string before = existed ? fileBytes(path()) : "";
+        std::string why;
+        const bool usable = store()->checkUsable("defaultuser", why);
+        EXPECT_EQ(usable, c.reason == nullptr) << why;
+        if (c.reason) EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        UserDefault::destroyInstance();
+        // The check changed nothing: the same bytes, or no record where there was none.
+        if (existed && c.reason) EXPECT_EQ(fileBytes(path()), before);
+        if (!c.reason) EXPECT_EQ(store()->getStringForKey("defaultuser", "none"), existed ? "record" : "none");
+        UserDefault::destroyInstance();
+        ::chmod(path().c_str(), 0644);
+    }
+    EXPECT_EQ(logsContaining("store:"), 0) << "the check reports through its line, not the log";
+}
+
+TEST_F(PlatformStoreTest, StartCheckFailsAfterTheBusyTimeOutWhileAnotherProgramWrites) {
+    store()->setStringForKey("defaultuser", "record");
+    UserDefault::destroyInstance();
+    storefaults::HeldLock lock(path(), storefaults::Lock::Writer);
+    std::string why;
+    EXPECT_FALSE(store()->checkUsable("defaultuser", why));
+    EXPECT_NE(why.find("cannot be written: database is locked"), std::string::npos) << why;
+    // A reader of the log store still sees the record meanwhile.
+    EXPECT_EQ(store()->getStringForKey("defaultuser"), "record");
 }
 
 TEST_F(PlatformStoreTest, MissingFolderIsCreated) {
