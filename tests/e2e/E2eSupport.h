@@ -118,6 +118,73 @@ protected:
         return runnerprocess::runJson(args, root_);
     }
 
+    // The script's lines on a data folder of its own (each probe starts anew).
+    RunResult fresh(const std::string& script) { return run(script, {}, "p" + std::to_string(++probes_)); }
+
+    // Frames after `script` until a spotlight or the main scene is running
+    // (-1 when neither comes), and which one.
+    int framesToNextStop(const std::string& script, std::string& scene) {
+        constexpr int kLooks = 2400;
+        std::string probe = script;
+        for (int i = 0; i < kLooks; ++i) probe += "frames 1\ndump scene\n";
+        RunResult r = fresh(probe);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const size_t first = r.lines.size() >= kLooks ? r.lines.size() - kLooks : 0;
+        for (size_t i = first; i < r.lines.size(); ++i) {
+            scene = r.lines[i].value("scene", "");
+            if (scene == "GuideScene" || scene == "MainScene") return static_cast<int>(i - first) + 1;
+        }
+        return -1;
+    }
+
+    // The hole of the spotlight showing after `script`: where its hand points,
+    // or for a spotlight without a hand the place its hint picture names.
+    bool holeOf(const std::string& script, int& x, int& y) {
+        RunResult r = fresh(script + "dump tree\n");
+        return !r.lines.empty() && spotlightHole(r.lines.back()["tree"], x, y);
+    }
+
+    // Where the spotlight in `tree` (a `dump tree` value) wants its touch.
+    static bool spotlightHole(const json& tree, int& x, int& y) {
+        std::vector<const json*> nodes = {&tree};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const json& n = *nodes[i];
+            if (n.value("class", "") == "ShowEffectSpine" && n.contains("children"))
+                for (const json& c : n["children"])
+                    if (c.value("file", "") == "spine/effect/Hand.json") {
+                        x = static_cast<int>(n["position"][0].get<double>());
+                        y = static_cast<int>(n["position"][1].get<double>());
+                        return true;
+                    }
+            if (n.contains("children"))
+                for (const json& c : n["children"]) nodes.push_back(&c);
+        }
+        // The tutorial's spotlights without a hand (steps 7 to 10).
+        const std::vector<std::pair<std::string, std::pair<int, int>>> plain = {
+            {"ui_guide_07.png", {1220, 550}}, {"ui_guide_08.png", {1000, 180}},
+            {"ui_guide_09.png", {640, 70}},   {"ui_guide_10.png", {1160, 500}}};
+        for (const json* n : nodes)
+            for (const auto& [frame, at] : plain)
+                if (n->value("frame", "") == frame) {
+                    x = at.first;
+                    y = at.second;
+                    return true;
+                }
+        return false;
+    }
+
+    // The hint picture of the spotlight in `tree`, or "".
+    static std::string spotlightHint(const json& tree) {
+        std::vector<const json*> nodes = {&tree};
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const std::string frame = nodes[i]->value("frame", "");
+            if (frame.rfind("ui_guide_", 0) == 0 && frame != "ui_guide_hand.png") return frame;
+            if (nodes[i]->contains("children"))
+                for (const json& c : (*nodes[i])["children"]) nodes.push_back(&c);
+        }
+        return "";
+    }
+
     // The decoded text of a `dump store` line's value; fails the test when
     // the value is missing or not Base64.
     static std::string decodedRecord(const json& storeLine) {
@@ -132,6 +199,7 @@ protected:
 
     fs::path root_;
     int runs_ = 0;
+    int probes_ = 0;
 };
 
 }  // namespace e2e

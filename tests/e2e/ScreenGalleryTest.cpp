@@ -65,17 +65,6 @@ constexpr int kReference = 2, kGallery = 4;
 const std::string kIntro =
     "frames 210\nseconds 3\ntap 640 360\nframes 1\ntap 640 360\nframes 1\ntap 640 360\nframes 1\n"
     "tap 640 360\nframes 1\n";
-// The tutorial from its first spotlight (the jump) to the relay's spotlight and on
-// through its spotlights to the settlement's.
-const std::string kToFirstSpotlight = kIntro + "frames 516\n";
-const std::string kToRelay = kToFirstSpotlight + "tap 1160 120\nframes 1\nframes 206\n";
-const std::string kToSettlement =
-    kToRelay +
-    "tap 220 355\nframes 1\nframes 2\nvideo 0\nframes 20\ntap 120 120\nframes 1\nframes 181\n"
-    "tap 220 355\nframes 1\nframes 2\nvideo 0\nframes 40\ntap 90 440\nframes 1\nframes 258\n"
-    "tap 220 355\nframes 1\nframes 2\nvideo 0\nframes 47\ntap 1160 120\nframes 1\nframes 159\n"
-    "tap 1220 550\nframes 1\nframes 60\ntap 1000 180\nframes 1\nframes 1380\n"
-    "tap 220 355\nframes 1\nframes 2\nvideo 0\nframes 236\n";
 // A returning player on the start screen, and a popup over it.
 const std::string kMain = "seconds 6\n";
 std::string popup(const std::string& what) { return kMain + "dump show " + what + "\nseconds 1\n"; }
@@ -85,6 +74,9 @@ struct Screen {
     bool returning;  // a player past the guide (e2e::returningPlayerRecord), else a new player
     std::string script;
     std::vector<std::string> options = {};
+    // For a tutorial screen: the hint picture of the spotlight to stop at; the
+    // script is then the tutorial played up to it (and `script` after that).
+    const char* spotlight = nullptr;
 };
 
 void PrintTo(const Screen& screen, std::ostream* os) { *os << screen.name; }
@@ -95,9 +87,9 @@ const std::vector<Screen>& screens() {
         {"loading", false, "seconds 4.5\n"},
         {"intro", false, "frames 210\nseconds 3\n"},
         {"tutorial_run", false, kIntro + "frames 300\n"},
-        {"tutorial_spotlight", false, kToFirstSpotlight},
-        {"relay", false, kToRelay},
-        {"settlement", false, kToSettlement},
+        {"tutorial_spotlight", false, "", {}, "ui_guide_01.png"},
+        {"relay", false, "", {}, "ui_guide_27.png"},
+        {"settlement", false, "", {}, "ui_guide_20.png"},
         {"run", true, "seconds 12\n", {"--start-run"}},
         {"pause", true, "seconds 10\nbackground\nframes 2\nforeground\nseconds 1\n", {"--start-run"}},
         {"start", true, kMain},
@@ -263,19 +255,40 @@ const fs::path& docs() {
 }
 fs::path galleryOf(const std::string& name) { return docs() / "screens" / (name + ".png"); }
 
-class ScreenGallery : public ::testing::TestWithParam<Screen> {
+class ScreenGallery : public e2e::RunnerE2eTest, public ::testing::WithParamInterface<Screen> {
 protected:
-    void SetUp() override {
-        root_ = runnerprocess::makeTempDir("screen_gallery");
-        ASSERT_FALSE(root_.empty());
+    // The new player's script through the tutorial, touching each spotlight in
+    // its hole, up to the first spotlight showing `hint` ("" when none does).
+    std::string tutorialUpTo(const std::string& hint) {
+        std::string script = kIntro, scene;
+        for (int spot = 0; spot < 30; ++spot) {
+            const int frames = framesToNextStop(script, scene);
+            if (frames <= 0 || scene != "GuideScene") return "";
+            script += "frames " + std::to_string(frames) + "\n";
+            const e2e::RunResult r = fresh(script + "dump tree\n");
+            if (r.lines.empty()) return "";
+            const e2e::json& tree = r.lines.back()["tree"];
+            if (spotlightHint(tree) == hint) return script;
+            int x = 0, y = 0;
+            if (!spotlightHole(tree, x, y)) return "";
+            script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\n";
+            // The relay's first card may be a video offer: the host answers watched.
+            if (x == 220 && y == 355) script += "frames 2\nvideo 0\n";
+        }
+        return "";
     }
-    void TearDown() override { runnerprocess::removeTree(root_); }
-    fs::path root_;
 };
 
 TEST_P(ScreenGallery, MatchesItsReferenceAndFindsEveryFile) {
-    const Screen& screen = GetParam();
-    const Shot shot = play(screen, root_);
+    Screen screen = GetParam();
+    if (screen.spotlight) {
+        const std::string walk = tutorialUpTo(screen.spotlight);
+        ASSERT_FALSE(walk.empty()) << "the tutorial never shows " << screen.spotlight;
+        screen.script = walk + screen.script;
+    }
+    const fs::path dir = root_ / "shot";
+    fs::create_directories(dir);
+    const Shot shot = play(screen, dir);
     ASSERT_EQ(shot.status, 0) << shot.log;
     EXPECT_EQ(shot.out.find("\"error\""), std::string::npos) << "a show dump failed:\n" << shot.out;
     const std::vector<std::string> missing = missingFiles(shot.log);
