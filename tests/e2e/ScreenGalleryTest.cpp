@@ -313,8 +313,9 @@ TEST_P(ScreenGallery, MatchesItsReferenceAndFindsEveryFile) {
         ASSERT_TRUE(engine::ImageWriter::writePng(galleryOf(screen.name).string(), kW / kGallery, kH / kGallery,
                                                   small.data()));
         // The README's first picture: the run at full size.
-        if (std::string(screen.name) == "run")
+        if (std::string(screen.name) == "run") {
             ASSERT_TRUE(engine::ImageWriter::writePng((docs() / "run.png").string(), kW, kH, img.rgba.data()));
+        }
         GTEST_SKIP() << "reference and gallery picture written for " << screen.name;
     }
     engine::Image ref;
@@ -341,6 +342,6 @@ TEST_P(ScreenGallery, MatchesItsReferenceAndFindsEveryFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenGallery, ::testing::ValuesIn(screens()),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Screen>& param) { return std::string(param.param.name); });
 
 }  // namespace
