@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include "Channel.h"
 #include "DemoApplication.h"
 #include "ShareClient.h"
+#include "TextEntry.h"
 #include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
 #include "app/MainScene.h"
@@ -30,6 +32,9 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "play/PlayScene.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/draw/MenuItem.h"
 #include "engine/ui/TextField.h"
 #include "engine/draw/ImageWriter.h"
 #include "engine/video/RenderTexturePainter.h"
@@ -47,11 +52,6 @@ constexpr int kSecondTouchId = 1;
 
 bool readScript(const std::string& path, std::string& text, std::string& error) {
     std::ostringstream buf;
-    if (path == "-") {
-        buf << std::cin.rdbuf();
-        text = buf.str();
-        return true;
-    }
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         error = "cannot read script '" + path + "': it is a folder";
@@ -94,6 +94,41 @@ bool usableDataFolder(const std::string& dir, std::string& why) {
 std::string jsonLine(const nlohmann::json& j) {
     // Invalid UTF-8 (a stored value may hold anything) is replaced, never thrown on.
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Adds to each node of `tree` (the node's own dumpTree) where it lies on the
+// screen, "screenBox": [x, y, width, height] in design points (y up, the box
+// around its content rectangle), and "touchable": whether a touch there can
+// reach it (shown, and an enabled widget, menu item or touch listener of its own).
+void addScreenBoxes(const engine::Node* node, const engine::AffineTransform& parent, bool shown, nlohmann::json& tree) {
+    const engine::AffineTransform toWorld = parent.concat(node->getNodeToParentTransform());
+    const engine::Size size = node->getContentSize();
+    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+    bool first = true;
+    for (const engine::Vec2& corner : {engine::Vec2(0.f, 0.f), engine::Vec2(size.width, 0.f),
+                                       engine::Vec2(0.f, size.height), engine::Vec2(size.width, size.height)}) {
+        const engine::Vec2 p = toWorld.apply(corner);
+        x0 = first ? p.x : std::min(x0, p.x);
+        y0 = first ? p.y : std::min(y0, p.y);
+        x1 = first ? p.x : std::max(x1, p.x);
+        y1 = first ? p.y : std::max(y1, p.y);
+        first = false;
+    }
+    tree["screenBox"] = {engine::Node::dumpNumber(x0), engine::Node::dumpNumber(y0),
+                         engine::Node::dumpNumber(x1 - x0), engine::Node::dumpNumber(y1 - y0)};
+    shown = shown && node->isVisible();
+    bool takes = false;
+    if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node))
+        takes = widget->isTouchEnabled() && widget->isEnabled();
+    else if (const auto* item = dynamic_cast<const engine::MenuItem*>(node))
+        takes = item->isEnabled();
+    for (const engine::EventListener* l : node->getEventDispatcher()->getListenersForTarget(node))
+        takes = takes || (l->isEnabled() && l->getType() != engine::EventListener::Type::KEYBOARD);
+    tree["touchable"] = shown && takes;
+    const auto& children = node->getChildren();
+    if (!tree.contains("children")) return;
+    nlohmann::json& kids = tree["children"];
+    for (size_t i = 0; i < children.size() && i < kids.size(); ++i) addScreenBoxes(children[i], toWorld, shown, kids[i]);
 }
 
 nlohmann::json callsToJson(const std::vector<RecordedCall>& calls) {
@@ -141,8 +176,12 @@ void Host::registerBuiltInDumps() {
     }, "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
     registerDump("tree", false, [](const std::string&) {
         engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        return nlohmann::json{{"tree", running ? running->dumpTree() : nlohmann::json(nullptr)}};
-    }, "the running scene's node tree");
+        if (!running) return nlohmann::json{{"tree", nullptr}};
+        nlohmann::json tree = running->dumpTree();
+        addScreenBoxes(running, engine::AffineTransform::identity(), true, tree);
+        return nlohmann::json{{"tree", tree}};
+    }, "the running scene's node tree; each node with its \"screenBox\" [x, y, w, h] in design points and "
+       "whether it is \"touchable\"");
     registerDump("store", true, [](const std::string& key) {
         std::string value;
         bool found = engine::UserDefault::getInstance()->lookup(key, value);
@@ -202,7 +241,13 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     std::string text = defaultScript();
     std::string scriptName = "default script";
-    if (!options.scriptPath.empty()) {
+    // A script on standard input runs line by line as it arrives (a tester's
+    // pipe); a file is checked whole before anything runs.
+    const bool streamed = options.scriptPath == "-";
+    if (streamed) {
+        text.clear();
+        scriptName = "<stdin>";
+    } else if (!options.scriptPath.empty()) {
         scriptName = options.scriptPath == "-" ? "<stdin>" : options.scriptPath;
         if (!readScript(options.scriptPath, text, error)) {
             err << "runner: " << error << "\n";
@@ -229,6 +274,23 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!setUp(options, err)) return 2;
     startRunPending_ = options.startRun && !options.demo;
     loadingDone_ = false;
+    // In a window the host's dialogs answer what the script's video, share
+    // and exit commands answer headless.
+    dialogs_.reset();
+    bridge_.setDialogListener(nullptr);
+    if (!options.headless) {
+        dialogs_ = std::make_unique<HostDialogs>([this](HostDialogs::Kind kind, bool first) {
+            switch (kind) {
+                case HostDialogs::Kind::Video: bridge_.answerVideo(first ? 0 : 1); break;
+                case HostDialogs::Kind::Share: bridge_.answerShare(first ? 200 : 0, 1); break;
+                case HostDialogs::Kind::Exit: bridge_.answerExit(first); break;
+            }
+        });
+        bridge_.setDialogListener([this](bool video) {
+            dialogs_->request(video ? HostDialogs::Kind::Video : HostDialogs::Kind::Exit);
+        });
+        ShareClient::getInstance()->setOpenListener([this] { dialogs_->request(HostDialogs::Kind::Share); });
+    }
     if (!options.demo) bridge_.install(options.videoMethod);
     if (options.demo)
         app_ = new DemoApplication();
@@ -244,7 +306,7 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 1;
     }
     if (!options.headless) {
-        window_ = WindowFrontEnd::open(error);
+        window_ = WindowFrontEnd::open(error, dialogs_.get());
         if (!window_) {
             err << "runner: " << error << " (use --headless to run without a window)\n";
             shutDown();
@@ -253,7 +315,24 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         // A window without a script is for playing: no default script.
         if (options.scriptPath.empty()) commands.clear();
     }
-    play(commands, out, err);
+    if (streamed) {
+        const Script::DumpCatalog catalog = dumpCatalog();
+        Script::Parser parser(catalog);
+        std::string line;
+        while (!quitSeen_ && !exitRequested_ && !engine::Director::getInstance()->isEnded() &&
+               std::getline(std::cin, line)) {
+            std::optional<Script::Command> c;
+            if (!parser.parseLine(line, c, error)) {
+                err << "runner: " << scriptName << ", " << error << "\n";
+                out.flush();
+                shutDown();
+                return 2;
+            }
+            if (c) play({*c}, out, err);
+        }
+    } else {
+        play(commands, out, err);
+    }
     out.flush();
     if (window_ && !quitSeen_) {
         engine::Director* director = engine::Director::getInstance();
@@ -389,13 +468,20 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 drag(c);
                 break;
             case Kind::Type:
-                if (engine::ui::TextField* field = engine::ui::TextField::getFocusedTextField())
-                    field->insertText(c.argument);
-                else
+                if (!engine::ui::TextField::getFocusedTextField())
                     err << "runner: line " << c.line << ": no text field has the keyboard; 'type' ignored\n";
+                else if (window_)
+                    window_->pushText(c.argument);
+                else
+                    TextEntry::type(c.argument);
                 break;
             case Kind::Key: {
                 engine::KeyCode key = engine::keyCodeFromName(c.name);
+                if (key == engine::KeyCode::BACKSPACE) {
+                    if (window_) window_->pushBackspace();
+                    else TextEntry::backspace();
+                    break;
+                }
                 director->queueKeyPressed(key);
                 director->queueKeyReleased(key);
                 break;
@@ -410,12 +496,15 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 engine::Clock::advance(c.seconds);
                 break;
             case Kind::Video:
+                if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Video);
                 bridge_.answerVideo(c.code);
                 break;
             case Kind::Share:
+                if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Share);
                 bridge_.answerShare(c.code, c.platform);
                 break;
             case Kind::Exit:
+                if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Exit);
                 bridge_.answerExit(c.yes);
                 break;
             case Kind::ClockSet:
@@ -463,7 +552,9 @@ void Host::drag(const Script::Command& c) {
 }
 
 bool Host::shot(const std::string& file) {
-    const engine::RenderList list = engine::visitRunningScene();
+    engine::RenderList list = engine::visitRunningScene();
+    if (dialogs_)
+        if (engine::Node* dialog = dialogs_->overlay()) dialog->visit(list);
     if (!shotVideo_)
         shotVideo_ = std::make_unique<engine::OffscreenVideoSystem>(static_cast<int>(Script::kDesignWidth),
                                                                     static_cast<int>(Script::kDesignHeight));
@@ -476,6 +567,9 @@ bool Host::shot(const std::string& file) {
 
 int Host::shutDown() {
     window_.reset();
+    bridge_.setDialogListener(nullptr);
+    ShareClient::getInstance()->setOpenListener(nullptr);
+    dialogs_.reset();
     shotVideo_.reset();
     if (!app_) {
         painter_.reset();

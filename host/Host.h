@@ -42,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HostBridge.h"
+#include "HostDialogs.h"
 #include "HostOptions.h"
 #include "Script.h"
 #include "WindowFrontEnd.h"
@@ -110,6 +111,7 @@ private:
     bool startRunPending_ = false;
     bool loadingDone_ = false;
     std::unique_ptr<WindowFrontEnd> window_;       // without --headless
+    std::unique_ptr<HostDialogs> dialogs_;         // the host's dialogs, in a window only
     std::unique_ptr<engine::OffscreenVideoSystem> shotVideo_;  // made at the first `shot`
     std::unique_ptr<engine::RenderTexturePainter> painter_;    // the game's own screenshots
     bool quitSeen_ = false;

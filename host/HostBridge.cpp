@@ -49,7 +49,11 @@ void HostBridge::install(bool withVideoMethod) {
     exitRequests_ = 0;
     MyJNI::HostMethods methods;
     methods.wantExitGame = [this] { onWantExitGame(); };
-    if (withVideoMethod) methods.showYoumiAds = [this] { ++videoRequests_; };
+    if (withVideoMethod)
+        methods.showYoumiAds = [this] {
+            ++videoRequests_;
+            if (dialogListener_) dialogListener_(true);
+        };
     MyJNI::setHostMethods(std::move(methods));
     runOnHostThread([] { MyJNI::onSetUseYoumiAds(true); });
 }
@@ -59,6 +63,7 @@ void HostBridge::uninstall() { MyJNI::setHostMethods({}); }
 void HostBridge::onWantExitGame() {
     ++exitRequests_;
     confirmationShowing_ = true;
+    if (!answerAhead_ && dialogListener_) dialogListener_(false);
     if (answerAhead_) {
         const bool yes = *answerAhead_;
         answerAhead_.reset();

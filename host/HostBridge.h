@@ -38,6 +38,10 @@ public:
     void answerShare(int status, int platform);
     void answerExit(bool yes);
 
+    // Told when the game asks for a rewarded video or the exit confirmation
+    // shows (the window shows the host's dialog then). Set before install.
+    void setDialogListener(std::function<void(bool video)> listener) { dialogListener_ = std::move(listener); }
+
     // {"exitConfirmation": showing, "videoRequests": count, "exitRequests": count}
     nlohmann::json dump() const;
 
@@ -57,6 +61,7 @@ private:
     std::optional<bool> answerAhead_;
     int videoRequests_ = 0;
     int exitRequests_ = 0;
+    std::function<void(bool video)> dialogListener_;
     // Last: it starts serving once everything above exists.
     std::thread thread_;
 };

@@ -15,7 +15,10 @@
 //   type TEXT         TEXT typed at once into the text field that has the
 //                     keyboard (a tap that focuses a field needs a frame first)
 //   key NAME          a key pressed and released: back, menu, enter, space,
-//                     up, down, left, right, a..z or 0..9 (any case)
+//                     up, down, left, right, a..z or 0..9 (any case);
+//                     backspace erases a character of the focused text field
+//                     (In a window, `type` and `key backspace` are queued as
+//                     the window's own keyboard events: they act at the next frame.)
 //   background        the application's background hook
 //   foreground        the application's foreground hook
 //   clock +S          the wall clock moves on by S seconds
@@ -40,6 +43,7 @@
 // must not be empty and must be valid UTF-8.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,22 @@ public:
     // false and sets `error` to "line N: <what is wrong>"; `out` is then empty.
     static bool parse(const std::string& text, const DumpCatalog& dumps,
                       std::vector<Command>& out, std::string& error);
+
+    // Line by line, for a script that arrives as it is written (a pipe): the
+    // checks that span lines (a held touch, the background) carry over.
+    class Parser {
+    public:
+        explicit Parser(const DumpCatalog& dumps) : dumps_(dumps) {}
+        // One line without its newline: true with `out` set to its command
+        // (or empty for a blank or comment line); false with `error` as parse gives it.
+        bool parseLine(std::string line, std::optional<Command>& out, std::string& error);
+
+    private:
+        const DumpCatalog& dumps_;
+        int lineNo_ = 0;
+        int heldSince_ = 0;
+        int backgroundSince_ = 0;
+    };
 
     // Every command word, in the order the help lists them.
     static const std::vector<std::string>& commandNames();

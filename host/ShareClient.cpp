@@ -46,6 +46,7 @@ void ShareClient::openShare(const std::string& text, const std::string& picture,
                             ResultCallback callback) {
     calls_.push_back({"openShare", {text, picture}});
     callback_ = std::move(callback);
+    if (openListener_) openListener_();
 }
 
 bool ShareClient::respond(int platformCode, int status, const std::string& message) {
@@ -65,4 +66,5 @@ std::vector<RecordedCall> ShareClient::drainCalls() {
 void ShareClient::reset() {
     calls_.clear();
     callback_ = nullptr;
+    openListener_ = nullptr;
 }

@@ -33,6 +33,8 @@ public:
                             const std::string& title, const std::string& link);
     // Records ("openShare", {text, picture}) and keeps the callback for `respond`.
     void openShare(const std::string& text, const std::string& picture, ResultCallback callback);
+    // Told at each openShare (the window shows the host's share dialog then).
+    void setOpenListener(std::function<void()> listener) { openListener_ = std::move(listener); }
 
     // Delivers a result to the callback of the last `openShare`; false when
     // no share was opened. The callback is kept, like the real client's.
@@ -49,4 +51,5 @@ private:
 
     std::vector<RecordedCall> calls_;
     ResultCallback callback_;
+    std::function<void()> openListener_;
 };

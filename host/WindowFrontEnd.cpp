@@ -1,6 +1,13 @@
 #include "WindowFrontEnd.h"
 
+#include <algorithm>
 #include <thread>
+
+#include <SDL2/SDL.h>
+
+#include "HostDialogs.h"
+#include "TextEntry.h"
+#include "engine/platform/Log.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -14,7 +21,7 @@ constexpr int kTouchId = 0;
 
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error, HostDialogs* dialogs) {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getOpenGLView();
     if (!view) {
@@ -30,6 +37,7 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error) {
     view->setFrameSize(w->video_->windowSize());
     engine::Audio::getInstance()->setOutput(engine::openMixerOutput());
     w->pacer_ = FramePacer(FramePacer::Clock::now());
+    w->dialogs_ = dialogs;
     return w;
 }
 
@@ -48,12 +56,39 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
     if (!view) return true;
     using Kind = engine::WindowEvent::Kind;
     for (const engine::WindowEvent& e : video_->pollEvents(*view)) {
+        // A host dialog takes the input while it shows (a touch the game
+        // already holds still ends in the game).
+        if (dialogs_ && dialogs_->isShowing()) {
+            const bool input = e.kind == Kind::TouchBegan || e.kind == Kind::TouchMoved ||
+                               e.kind == Kind::TouchEnded || e.kind == Kind::KeyPressed ||
+                               e.kind == Kind::KeyReleased || e.kind == Kind::Text;
+            if (input && !(gameTouchHeld_ && (e.kind == Kind::TouchMoved || e.kind == Kind::TouchEnded))) {
+                if (e.kind == Kind::TouchEnded) dialogs_->touchEnded(e.point);
+                if (e.kind == Kind::KeyPressed && e.key == engine::KeyCode::BACK) dialogs_->back();
+                continue;
+            }
+        }
         switch (e.kind) {
-            case Kind::TouchBegan: director->queueTouchBegan(kTouchId, e.point); break;
+            case Kind::TouchBegan:
+                gameTouchHeld_ = true;
+                director->queueTouchBegan(kTouchId, e.point);
+                break;
             case Kind::TouchMoved: director->queueTouchMoved(kTouchId, e.point); break;
-            case Kind::TouchEnded: director->queueTouchEnded(kTouchId, e.point); break;
-            case Kind::KeyPressed: director->queueKeyPressed(e.key); break;
-            case Kind::KeyReleased: director->queueKeyReleased(e.key); break;
+            case Kind::TouchEnded:
+                gameTouchHeld_ = false;
+                director->queueTouchEnded(kTouchId, e.point);
+                break;
+            case Kind::KeyPressed:
+                // Backspace edits the focused field; the game has no use for the key itself.
+                if (e.key == engine::KeyCode::BACKSPACE) TextEntry::backspace();
+                else director->queueKeyPressed(e.key);
+                break;
+            case Kind::Text:
+                if (!TextEntry::type(e.text)) engine::log("window: no text field has the keyboard; typing ignored");
+                break;
+            case Kind::KeyReleased:
+                if (e.key != engine::KeyCode::BACKSPACE) director->queueKeyReleased(e.key);
+                break;
             case Kind::FocusLost: setBackground(app, true); break;
             case Kind::FocusGained: setBackground(app, false); break;
             case Kind::Resized: view->setFrameSize(e.size); break;
@@ -68,6 +103,38 @@ void WindowFrontEnd::afterFrame() {
     const FramePacer::Decision d = pacer_.afterFrame(FramePacer::Clock::now());
     // A stopped loop (the app in the background) made no new list; the window keeps its last picture.
     engine::Director* director = engine::Director::getInstance();
-    if (d.show && director->isAnimating() && !director->isEnded()) video_->drawFrame(engine::visitRunningScene());
+    if (d.show && director->isAnimating() && !director->isEnded()) {
+        engine::RenderList list = engine::visitRunningScene();
+        if (dialogs_)
+            if (engine::Node* dialog = dialogs_->overlay()) dialog->visit(list);
+        video_->drawFrame(list);
+    }
     std::this_thread::sleep_until(d.waitUntil);
+}
+
+void WindowFrontEnd::pushText(const std::string& utf8) {
+    // A text event holds at most 31 bytes: whole characters per event.
+    constexpr size_t kRoom = sizeof(SDL_TextInputEvent::text) - 1;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        size_t end = std::min(utf8.size(), at + kRoom);
+        while (end > at && end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = 0;
+        utf8.copy(e.text.text, end - at, at);
+        if (SDL_PushEvent(&e) < 0) engine::log("window: cannot queue typed text: %s", SDL_GetError());
+        at = end;
+    }
+}
+
+void WindowFrontEnd::pushBackspace() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_BACKSPACE;
+        e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+        if (SDL_PushEvent(&e) < 0) engine::log("window: cannot queue a key: %s", SDL_GetError());
+    }
 }

@@ -17,11 +17,14 @@ namespace engine {
 class Application;
 }
 
+class HostDialogs;
+
 class WindowFrontEnd {
 public:
     // Opens the window for the director's view (its name and frame size);
     // nullptr, with `error`, when there is no display.
-    static std::unique_ptr<WindowFrontEnd> open(std::string& error);
+    // `dialogs` (may be null) are drawn above the frame and take the input while one shows.
+    static std::unique_ptr<WindowFrontEnd> open(std::string& error, HostDialogs* dialogs = nullptr);
     ~WindowFrontEnd();
 
     // Before a frame: takes the window's events. False when the window was
@@ -30,6 +33,11 @@ public:
     // After a frame: shows it when on time, then waits for the next frame's turn.
     void afterFrame();
 
+    // The script's typing in a window: queued as the window system's own text
+    // and key events, so it takes the keyboard's path at the next frame.
+    void pushText(const std::string& utf8);
+    void pushBackspace();
+
 private:
     WindowFrontEnd() = default;
     void setBackground(engine::Application& app, bool background);
@@ -37,4 +45,6 @@ private:
     std::unique_ptr<engine::WindowVideoSystem> video_;
     FramePacer pacer_{FramePacer::Clock::now()};
     bool background_ = false;
+    HostDialogs* dialogs_ = nullptr;  // borrowed from the host
+    bool gameTouchHeld_ = false;      // a touch that began in the game ends there
 };

@@ -83,10 +83,12 @@ void GameApplication::applicationWillEnterForeground() {
     if (running && running == PlayScene::CurScene) {
         director->performFunctionInGameThread([] {
             // A push made since (a relay offer, a spotlight, an earlier
-            // pause) is on top of the stack before it shows: then nothing.
+            // pause) is on top of the stack before it shows, and one queued
+            // for this frame's action step is pending: then nothing.
             PlayScene* run = PlayScene::CurScene;
-            const auto& stack = Director::getInstance()->getSceneStack();
-            if (run && !stack.empty() && stack.back() == run) run->doPause();
+            Director* director = Director::getInstance();
+            const auto& stack = director->getSceneStack();
+            if (run && !stack.empty() && stack.back() == run && !director->isPushPending()) run->doPause();
         });
     }
     Audio::getInstance()->resumeMusic();

@@ -132,9 +132,12 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
     } else {
         // The tutorial run: no countdown; a spotlight on the first card, whose
         // hit takes it (that offer's pop removes the spotlight, the
-        // spotlight's own pop then this scene).
-        runAction(CallFunc::create([this] {
-            GuideScene::showGuide(Vec2(220.f, 355.f), 150.f, "ui_guide_27.png", [this] { selectRole(0); }, true,
+        // spotlight's own pop then this scene). With fewer than five offers
+        // the first card is not at 220: the hole follows it, or nothing could
+        // be taken.
+        const float x = m_firstCardX;
+        runAction(CallFunc::create([this, x] {
+            GuideScene::showGuide(Vec2(x, 355.f), 150.f, "ui_guide_27.png", [this] { selectRole(0); }, true,
                                   nullptr);
         }));
     }
@@ -148,6 +151,7 @@ void RelayScene::initRelayList() {
     const std::vector<_relay_role>& offers = run->getRelayList();
     const int n = static_cast<int>(offers.size());
     int x = (1280 - 210 * n) / 2 + 105;
+    m_firstCardX = static_cast<float>(x);
     for (int i = 0; i < n; ++i) {
         RelayRoleItem* card = RelayRoleItem::create(offers[static_cast<size_t>(i)]);
         if (!card) continue;

@@ -66,6 +66,7 @@ private:
     engine::Label* m_tip = nullptr;           // a child of the dark layer
     float m_incentiveDistance = 0.f;
     float m_relayDistance = 0.f;
+    float m_firstCardX = 220.f;  // the first offer's card; 220 when there are five
     bool m_left = false;
     uint64_t m_videoTicket = 0;  // the request this scene waits for; 0 none
 };

@@ -23,7 +23,7 @@ void GuideScene::showGuide(const Vec2& centre, float radius, const std::string& 
         log("GuideScene: no running scene to show the spotlight over");
         return;
     }
-    running->runAction(CallFunc::create([=] {
+    Director::getInstance()->pushSceneLater(running, [=] {
         GuideScene* guide = GuideScene::create(centre, radius, hintFrame, hit, showHand, decoration);
         if (!guide) return;
         if (Sprite* shot = Util::getScreenSprite()) {
@@ -31,7 +31,7 @@ void GuideScene::showGuide(const Vec2& centre, float radius, const std::string& 
             guide->addChild(shot, 0);
         }
         Director::getInstance()->pushScene(guide);
-    }));
+    });
 }
 
 GuideScene* GuideScene::create(const Vec2& centre, float radius, const std::string& hintFrame, HitAction hit,

@@ -183,9 +183,9 @@ void PlayScene::doPlayerDie() {
     const int incentive = m_world ? m_world->getIncentiveDistance() : -1;
     const int relay = m_world ? m_world->getRelayDistance() : 0;
     // Pushed from the next frame's action step, over a screenshot taken then.
-    runAction(CallFunc::create([incentive, relay] {
+    Director::getInstance()->pushSceneLater(this, [incentive, relay] {
         if (RunFlow* flow = RunFlow::get()) flow->offerRelay(static_cast<float>(incentive), static_cast<float>(relay));
-    }));
+    });
 }
 
 void PlayScene::relayPlayer(int role, int skill) {

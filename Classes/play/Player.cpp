@@ -494,11 +494,12 @@ void Player::hurt(int damage) {
         if (getLifeStage() != stage && m_state == PlayerStateRun && m_animation) m_animation->playRun(getLifeStage());
         m_invincibleTime = m_user ? m_globalInfo->hurtinvincible : m_globalInfo->enemyhurtinvincible;
         if (m_animation) m_animation->showHurt(m_invincibleTime);
+        updateStatus(false);
     } else {
+        // The death refreshes the bar itself, at the fast rate.
         m_life = 0;
         die();
     }
-    updateStatus(false);
 }
 
 void Player::die() {

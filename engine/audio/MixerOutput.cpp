@@ -1,11 +1,15 @@
 // The SDL_mixer audio output (MixerOutput.h).
 #include "engine/audio/MixerOutput.h"
 
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <string>
 #include <set>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <unistd.h>
 
 #include "engine/platform/Log.h"
 
@@ -84,12 +88,55 @@ private:
 
 }  // namespace
 
+// The sound libraries (ALSA's above all) print their own lines on standard
+// error while a device is looked for. They are caught for that moment: kept
+// when a device opens, folded into the one "no audio device" line when none
+// does (lines of the engine's own log are kept either way).
+class StderrCatch {
+public:
+    StderrCatch() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || ::dup2(::fileno(file_), STDERR_FILENO) < 0) restore();
+    }
+    ~StderrCatch() { restore(); }
+    // Puts standard error back and writes what was caught, or with `fold`
+    // only the engine's own lines.
+    void release(bool fold) {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        restore();
+        std::rewind(file_);
+        char buf[1024];
+        while (std::fgets(buf, sizeof buf, file_))
+            if (!fold || std::strncmp(buf, "[engine]", 8) == 0) std::fputs(buf, stderr);
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+
+private:
+    void restore() {
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
 std::unique_ptr<AudioOutput> openMixerOutput() {
+    StderrCatch libraries;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no audio device (%s); the game plays silently", SDL_GetError());
+        const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        libraries.release(true);
+        log("audio: no audio device (%s); the game plays silently", why.c_str());
         return nullptr;
     }
+    libraries.release(false);
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
     return std::make_unique<MixerOutput>();

@@ -1,7 +1,9 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <memory>
 
+#include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
 #include "engine/platform/Clock.h"
 #include "engine/core/EventDispatcher.h"
@@ -92,6 +94,51 @@ void Director::popScene() {
     leftStack_.push_back(stack_.back());
     stack_.pop_back();
     stackChanged_ = true;
+}
+
+namespace {
+
+// One pushSceneLater's place in the count: given back when it runs or when its
+// action is dropped unrun.
+class PendingPush {
+public:
+    explicit PendingPush(int& count) : count_(count) { ++count_; }
+    ~PendingPush() { done(); }
+    PendingPush(const PendingPush&) = delete;
+    PendingPush& operator=(const PendingPush&) = delete;
+    void done() {
+        if (!done_) --count_;
+        done_ = true;
+    }
+
+private:
+    int& count_;
+    bool done_ = false;
+};
+
+void runPendingPush(Scene* carrier, std::shared_ptr<PendingPush> pending, std::function<void()> push) {
+    carrier->runAction(CallFunc::create([carrier, pending, push] {
+        const std::vector<Scene*>& stack = Director::getInstance()->getSceneStack();
+        if (std::find(stack.begin(), stack.end(), carrier) == stack.end()) {
+            pending->done();
+            return;
+        }
+        // Covered in this very frame (it is still running until step 5):
+        // wait until it is on top again.
+        if (stack.back() != carrier) {
+            runPendingPush(carrier, pending, push);
+            return;
+        }
+        pending->done();
+        push();
+    }));
+}
+
+}  // namespace
+
+void Director::pushSceneLater(Scene* carrier, std::function<void()> push) {
+    if (!carrier || !push) return;
+    runPendingPush(carrier, std::make_shared<PendingPush>(pendingPushes_), std::move(push));
 }
 
 void Director::popToRootScene() {

@@ -86,6 +86,14 @@ public:
     Scene* getRunningScene() const { return running_; }
     // Bottom first.
     const std::vector<Scene*>& getSceneStack() const { return stack_; }
+    // A push decided now and made at the carrier's next action step: `push`
+    // runs then and pushes (or decides not to). It waits while the carrier is
+    // covered, and again when something was pushed over the carrier earlier
+    // in the same frame (so it lands above that scene's own cover only after
+    // it has gone); it is dropped with a carrier that leaves the stack.
+    void pushSceneLater(Scene* carrier, std::function<void()> push);
+    // A pushSceneLater has not run yet.
+    bool isPushPending() const { return pendingPushes_ > 0; }
 
     // --- frames -----------------------------------------------------------
     // One frame with dt = the animation interval.
@@ -175,6 +183,7 @@ private:
     Scene* running_ = nullptr;        // retained
     Scene* earlyReplace_ = nullptr;   // retained
     bool stackChanged_ = false;
+    int pendingPushes_ = 0;
 
     Scheduler* scheduler_;
     ActionManager* actionManager_;

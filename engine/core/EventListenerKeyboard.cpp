@@ -10,7 +10,7 @@ struct NamedKey {
     const char* name;
     KeyCode code;
 };
-constexpr std::array<NamedKey, 9> kSpecialKeys{{
+constexpr std::array<NamedKey, 10> kSpecialKeys{{
     {"back", KeyCode::BACK},
     {"menu", KeyCode::MENU},
     {"enter", KeyCode::ENTER},
@@ -20,6 +20,7 @@ constexpr std::array<NamedKey, 9> kSpecialKeys{{
     {"left", KeyCode::LEFT},
     {"right", KeyCode::RIGHT},
     {"escape", KeyCode::BACK},
+    {"backspace", KeyCode::BACKSPACE},
 }};
 }  // namespace
 

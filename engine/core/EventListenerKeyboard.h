@@ -21,9 +21,10 @@ enum class KeyCode {
     UP, DOWN, LEFT, RIGHT,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     DIGIT_0, DIGIT_1, DIGIT_2, DIGIT_3, DIGIT_4, DIGIT_5, DIGIT_6, DIGIT_7, DIGIT_8, DIGIT_9,
+    BACKSPACE,  // erases the character before the cursor of the focused text field
 };
 
-// "back", "menu", "enter", "space", "up" ... , "a".."z" (any case), "0".."9";
+// "back", "menu", "enter", "space", "up" ... , "backspace", "a".."z" (any case), "0".."9";
 // NONE for an unknown name.
 KeyCode keyCodeFromName(std::string_view name);
 // The lower-case name keyCodeFromName accepts ("" for NONE).

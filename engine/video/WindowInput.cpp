@@ -19,6 +19,7 @@ KeyCode WindowInput::keyFor(SDL_Keycode key) {
         case SDLK_DOWN: return KeyCode::DOWN;
         case SDLK_LEFT: return KeyCode::LEFT;
         case SDLK_RIGHT: return KeyCode::RIGHT;
+        case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
         default: return KeyCode::NONE;
     }
 }
@@ -57,6 +58,10 @@ WindowEvent WindowInput::translate(const SDL_Event& e, const View& view) {
             out.key = keyFor(e.key.keysym.sym);
             if (out.key != KeyCode::NONE)
                 out.kind = e.type == SDL_KEYDOWN ? WindowEvent::Kind::KeyPressed : WindowEvent::Kind::KeyReleased;
+            break;
+        case SDL_TEXTINPUT:
+            out.text = e.text.text;
+            if (!out.text.empty()) out.kind = WindowEvent::Kind::Text;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {

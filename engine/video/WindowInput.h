@@ -1,5 +1,6 @@
 // Turns a window's events into the game's input: the mouse as one touch
 // (down, move while held, up), keys as key codes (Escape is the back key),
+// the window's text input (UTF-8, as typed or composed by an input method),
 // focus loss and gain, and the window's close.
 //
 // Window points are mapped to design units through the view (show-all: the
@@ -9,6 +10,8 @@
 #pragma once
 #include <SDL2/SDL_events.h>
 
+#include <string>
+
 #include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Types.h"
 
@@ -17,11 +20,12 @@ namespace engine {
 class View;
 
 struct WindowEvent {
-    enum class Kind { None, TouchBegan, TouchMoved, TouchEnded, KeyPressed, KeyReleased, FocusLost, FocusGained, Resized, Close };
+    enum class Kind { None, TouchBegan, TouchMoved, TouchEnded, KeyPressed, KeyReleased, Text, FocusLost, FocusGained, Resized, Close };
     Kind kind = Kind::None;
     Vec2 point;                 // touches: design units
     KeyCode key = KeyCode::NONE;
     Size size;                  // Resized: the new window size in pixels
+    std::string text;           // Text: what the keyboard (or its input method) typed, UTF-8
 };
 
 class WindowInput {

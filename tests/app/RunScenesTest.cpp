@@ -176,6 +176,86 @@ TEST_F(RunScenesTest, APushInTheSameFrameAsTheResumeKeepsThePauseFromStacking) {
     EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 2u);
 }
 
+// The relay offer (queued by the runner's death) and a spotlight (queued by
+// showGuide) are pushed at the next frame's action step. Coming back one frame
+// before, in, or one frame after that frame never leaves the pause under the
+// cover, and once the cover has gone the stack holds no dead run.
+TEST_F(RunScenesTest, AResumeAroundAQueuedCoverNeverPausesUnderIt) {
+    enum Cover { RELAY, SPOTLIGHT };
+    for (Cover cover : {RELAY, SPOTLIGHT})
+        for (int offset : {-1, 0, 1}) {
+            SCOPED_TRACE(std::string(cover == RELAY ? "relay" : "spotlight") + " offset " + std::to_string(offset));
+            Director::getInstance()->reset();
+            tallies()->resetCount();
+            run_ = PlayScene::create();
+            ASSERT_NE(run_, nullptr);
+            Director::getInstance()->runWithScene(run_);
+            frames(2);
+            GameApplication app;
+            auto queueCover = [&] {
+                if (cover == RELAY) run_->doPlayerDie();
+                else GuideScene::showGuide(Vec2(640.f, 360.f), 100.f, "", nullptr, false, nullptr);
+            };
+            auto comeBack = [&] {
+                app.applicationDidEnterBackground();
+                app.applicationWillEnterForeground();
+            };
+            auto pauseUnderACover = [] {
+                const auto& stack = Director::getInstance()->getSceneStack();
+                for (size_t i = 0; i + 1 < stack.size(); ++i)
+                    if (dynamic_cast<PauseScene*>(stack[i])) return true;
+                return false;
+            };
+            // offset -1: the resume's pause is pushed first, in the frame whose
+            // step queues the cover (here a task posted after the resume's).
+            // 0: the cover was queued in the frame before, the resume's task
+            // runs in the frame that pushes it. 1: the resume comes once the
+            // cover shows.
+            if (offset == -1) {
+                comeBack();
+                Director::getInstance()->performFunctionInGameThread(queueCover);
+                frames(1);
+            } else {
+                queueCover();
+                if (offset == 0) comeBack();
+                frames(1);  // the cover is pushed
+                if (offset == 1) comeBack();
+            }
+            for (int i = 0; i < 3; ++i) {
+                frames(1);
+                EXPECT_FALSE(pauseUnderACover()) << "frame " << i;
+            }
+            // Leave whatever shows the way a player would, until the cover has come and gone.
+            bool covered = false;
+            for (int step = 0; step < 400 && !(covered && running() != nullptr &&
+                                              !dynamic_cast<RelayScene*>(running()) &&
+                                              !dynamic_cast<GuideScene*>(running()));
+                 ++step) {
+                if (auto* pause = dynamic_cast<PauseScene*>(running())) {
+                    if (pause->getResumeButton()->isVisible()) pause->onResumeCallback(nullptr);
+                } else if (auto* relay = dynamic_cast<RelayScene*>(running())) {
+                    covered = true;
+                    relay->onEndCallback(nullptr);
+                } else if (auto* guide = dynamic_cast<GuideScene*>(running())) {
+                    covered = true;
+                    tap(guide->getCentre());
+                }
+                frames(1);
+                EXPECT_FALSE(pauseUnderACover());
+            }
+            ASSERT_TRUE(covered);
+            frames(1);
+            const auto& stack = Director::getInstance()->getSceneStack();
+            ASSERT_EQ(stack.size(), 1u);
+            if (cover == RELAY) {
+                EXPECT_NE(dynamic_cast<ResultScene*>(stack[0]), nullptr);
+                EXPECT_EQ(PlayScene::CurScene, nullptr) << "the ended run is gone";
+            } else {
+                EXPECT_EQ(stack[0], run_) << "the run shows again";
+            }
+        }
+}
+
 TEST_F(RunScenesTest, ThePostedPauseDoesNothingWhenTheRunHasGone) {
     GameApplication app;
     app.applicationDidEnterBackground();
@@ -381,6 +461,21 @@ TEST_F(RunScenesTest, TheTutorialRunsNoCountdownAndItsSpotlightTakesTheFirstCard
     EXPECT_EQ(running(), run_) << "both the spotlight and the relay scene have gone";
     EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 1u);
     EXPECT_EQ(tallies()->getRelayTime(), 1);
+}
+
+TEST_F(RunScenesTest, ATutorialRelayWithOneOfferPutsTheSpotlightOnThatCard) {
+    profile()->initDefaultUserData();
+    profile()->setGuideStep(1, false);
+    RelayScene* relay = openRelay(3);  // one card, 60 diamonds, at x 640
+    ASSERT_EQ(cards(relay).size(), 1u);
+    frames(3);
+    auto* spotlight = dynamic_cast<GuideScene*>(running());
+    ASSERT_NE(spotlight, nullptr);
+    EXPECT_EQ(spotlight->getCentre(), Vec2(640.f, 355.f));
+    tap(spotlight->getCentre());
+    frames(1);
+    EXPECT_EQ(running(), run_) << "the card was taken through the spotlight";
+    EXPECT_EQ(tallies()->getRelayTime(), 4);
 }
 
 TEST_F(RunScenesTest, TheTipLine) {

@@ -8,6 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -82,11 +87,25 @@ inline std::vector<std::string> headlessArgs(const fs::path& script, const fs::p
     return {"--headless", "--script", script.string(), "--data-dir", dataDir.string(), "--resources", TEST_RESOURCES};
 }
 
-// Runs the runner with `args` and waits for it. Its output and error stream go
-// to files "stdout" and "stderr" in `captureDir`; its standard input is
-// `input` (through the file "stdin" there) or /dev/null.
+// How long a runner may take before it counts as hung.
+constexpr int kRunnerTimeoutSeconds = 120;
+
+// The last `n` lines of a capture, for a failure message.
+inline std::string lastLines(const std::string& text, size_t n) {
+    std::vector<std::string> lines = textLines(text);
+    std::string out;
+    for (size_t i = lines.size() > n ? lines.size() - n : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    return out;
+}
+
+// Runs the runner with `args` and waits for it, at most `timeoutSeconds`: a
+// runner still running then is killed and the test fails with the last lines
+// of its output. Its output and error stream go to files "stdout" and
+// "stderr" in `captureDir`; its standard input is `input` (through the file
+// "stdin" there) or /dev/null.
 inline RunResult runRunner(const std::vector<std::string>& args, const fs::path& captureDir,
-                           const std::optional<std::string>& input = std::nullopt) {
+                           const std::optional<std::string>& input = std::nullopt,
+                           int timeoutSeconds = kRunnerTimeoutSeconds) {
     const fs::path in = captureDir / "stdin", out = captureDir / "stdout", err = captureDir / "stderr";
     if (input) writeText(in, *input);
     std::vector<std::string> argv = {RUNNER_PATH};
@@ -106,10 +125,26 @@ inline RunResult runRunner(const std::vector<std::string>& args, const fs::path&
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return r;
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    bool hung = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            hung = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!hung && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
     r.out = readAll(out);
     r.err = readAll(err);
+    if (hung)
+        ADD_FAILURE() << "the runner ran over " << timeoutSeconds << " s and was killed; its last output:\n"
+                      << lastLines(r.out, 10) << "its last errors:\n"
+                      << lastLines(r.err, 10);
     return r;
 }
 

@@ -1,8 +1,9 @@
 // A new player's first start on the built runner: logos, loading, the four
 // intro shots (skipped by touches), the tutorial run with guide step 1 saved
 // before its first frame, then every spotlight touched in its hole (the
-// run's moves, the relays' first card, the settlement's restart) through the
+// run's moves, the relay's first card, the settlement's restart) through the
 // settlement to the main scene, with the settled run in the profile.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,13 +124,12 @@ TEST_F(NewPlayer, FirstStartThroughTheIntroAndTheTutorialToTheMainScene) {
         ASSERT_TRUE(holeOf(script, x, y)) << "spotlight " << spot;
         holes.emplace_back(x, y);
         script += "tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 1\n";
-        // The relay's first card may be a video offer: the host answers watched.
-        if (x == 220 && y == 355) script += "frames 2\nvideo 0\n";
     }
     ASSERT_EQ(scene, "MainScene");
     ASSERT_GE(holes.size(), 2u);
     EXPECT_EQ(holes.front(), std::make_pair(1160, 120)) << "the jump comes first";
     EXPECT_EQ(holes.back(), std::make_pair(773, 110)) << "the settlement's restart comes last";
+    EXPECT_EQ(std::count(holes.begin(), holes.end(), std::make_pair(220, 355)), 1) << "one death, one relay";
 
     RunResult end = fresh(script + "dump scene\ndump profile\ndump store defaultuser\n");
     ASSERT_EQ(end.status, 0) << end.err;

@@ -1,6 +1,7 @@
 // The game in a real window (run under Xvfb by scripts/test): it opens,
 // plays through the logo and loading scenes in real time, takes a shot and
-// quits cleanly. Skipped where there is no display.
+// quits cleanly; typing reaches the focused field through the window's own
+// keyboard events. Skipped where there is no display.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,46 @@ TEST(WindowSmoke, OpensPlaysPastLoadingAndTakesAShot) {
     ASSERT_TRUE(engine::Image::load(shot.string(), img)) << r.err;
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
+    runnerprocess::removeTree(root);
+}
+
+// The demo's name field (tag 11, at most 6 characters) in a window: a tap
+// focuses it, then text and a backspace arrive as the window system's text
+// and key events (Chinese included), and the field ends as a headless run
+// of the same script leaves it.
+TEST(WindowSmoke, TypingReachesTheFocusedFieldAsTheScriptsTypeDoes) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (scripts/test runs this under Xvfb)";
+    const fs::path root = runnerprocess::makeTempDir("window_typing");
+    ASSERT_FALSE(root.empty());
+    runnerprocess::writeText(root / "script.txt",
+                             "frames 2\ntap 640 200\nframes 2\ntap 640 620\nframes 2\ntype 你好ab\nframes 2\n"
+                             "key backspace\nframes 2\ntype 世\nframes 2\ndump tree\nquit\n");
+    auto fieldText = [&](bool headless) -> std::string {
+        std::vector<std::string> args = {"--demo", "--script", (root / "script.txt").string(), "--data-dir",
+                                         (root / (headless ? "h" : "w")).string(), "--resources", TEST_RESOURCES};
+        if (headless) args.insert(args.begin(), "--headless");
+        runnerprocess::RunResult r = runnerprocess::runRunner(args, root);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const auto lines = runnerprocess::textLines(r.out);
+        if (lines.size() != 1u) {
+            ADD_FAILURE() << r.out << r.err;
+            return "";
+        }
+        std::vector<const nlohmann::json*> nodes = {};
+        const nlohmann::json tree = runnerprocess::parseLine(lines[0])["tree"];
+        nodes.push_back(&tree);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const nlohmann::json& n = *nodes[i];
+            if (n.value("tag", 0) == 11) return n.value("text", "");
+            if (n.contains("children"))
+                for (const nlohmann::json& c : n["children"]) nodes.push_back(&c);
+        }
+        ADD_FAILURE() << "no name field in " << lines[0];
+        return "";
+    };
+    EXPECT_EQ(fieldText(false), "你好a世");
+    EXPECT_EQ(fieldText(true), "你好a世");
     runnerprocess::removeTree(root);
 }
 

@@ -1,11 +1,19 @@
 // End-to-end runs of the built `runner` against its built-in demo (--demo).
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -152,6 +160,68 @@ TEST_F(Runner, ScriptFromStandardInput) {
                       "frames 1\ndump scene\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\"scene\":\"DemoMenuScene\",\"stack\":[\"DemoMenuScene\"]}\n");
+}
+
+// A tester's pipe: each line runs as it arrives and each dump comes out at
+// once, so the next line can be written after reading it; the output is the
+// same as the same script's from a file.
+TEST_F(Runner, AScriptFromAPipeRunsEachLineAsItArrives) {
+    const char* script[] = {"frames 1\ndump scene\n", "tap 640 360\nframes 2\ndump scene\n", "quit\n"};
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(fromChild), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    std::vector<std::string> argv = {RUNNER_PATH, "--headless", "--demo", "--script", "-",
+                                     "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(toChild[0]);
+    close(fromChild[1]);
+    // One line of output, waiting at most 20 s for it.
+    std::string pending;
+    auto readLine = [&]() -> std::string {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pending.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd fd{fromChild[0], POLLIN, 0};
+            if (poll(&fd, 1, 100) <= 0) continue;
+            char buf[4096];
+            const ssize_t n = read(fromChild[0], buf, sizeof buf);
+            if (n <= 0) break;
+            pending.append(buf, static_cast<size_t>(n));
+        }
+        const size_t nl = pending.find('\n');
+        if (nl == std::string::npos) return "";
+        std::string line = pending.substr(0, nl + 1);
+        pending.erase(0, nl + 1);
+        return line;
+    };
+    std::string piped;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(write(toChild[1], script[i], strlen(script[i])), static_cast<ssize_t>(strlen(script[i])));
+        const std::string line = readLine();
+        EXPECT_FALSE(line.empty()) << "no dump before the next line was written (part " << i << ")";
+        piped += line;
+    }
+    ASSERT_EQ(write(toChild[1], script[2], strlen(script[2])), static_cast<ssize_t>(strlen(script[2])));
+    close(toChild[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fromChild[0]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    RunResult file = runScript(std::string(script[0]) + script[1] + script[2]);
+    ASSERT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(piped, file.out);
+    EXPECT_NE(piped.find("DemoDetailScene"), std::string::npos) << piped;
 }
 
 TEST_F(Runner, DefaultScriptBootsAndPrintsTheScene) {
@@ -371,6 +441,41 @@ TEST_F(Runner, HelpPrintsUsageAndExitsZero) {
     EXPECT_NE(r.out.find("dump scene"), std::string::npos);
     EXPECT_NE(r.out.find("drag X1 Y1 X2 Y2 F"), std::string::npos);
     EXPECT_NE(r.out.find("type TEXT"), std::string::npos);
+}
+
+TEST_F(Runner, ARunnerThatOverrunsItsTimeOutIsKilledAndFailsWithItsLastOutput) {
+    const fs::path script = writeScript("dump scene\nframes 10000000\nframes 10000000\n");
+    const std::vector<std::string> args = {"--headless", "--demo", "--script", script.string(),
+                                           "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
+    const auto started = std::chrono::steady_clock::now();
+    RunResult r;
+    EXPECT_NONFATAL_FAILURE(r = runnerprocess::runRunner(args, root_, std::nullopt, 1), "DemoMenuScene");
+    EXPECT_EQ(r.status, -1) << "killed, not exited";
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+}
+
+TEST_F(Runner, DumpTreeGivesEachNodesScreenBoxAndWhetherItTakesTouches) {
+    RunResult r = runScript("frames 2\ndump tree\ntap 640 200\nframes 2\ndump tree\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = textLines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    json menu = parse(lines[0])["tree"];
+    EXPECT_EQ(menu["screenBox"], json::parse("[0, 0, 1280, 720]"));
+    EXPECT_EQ(menu["touchable"], false);
+    const json* start = findTag(menu, 1);
+    ASSERT_NE(start, nullptr) << lines[0];
+    EXPECT_EQ((*start)["screenBox"], json::parse("[520, 320, 240, 80]")) << "the start button around (640, 360)";
+    EXPECT_EQ((*start)["touchable"], true);
+    // The form's name field: a tap inside its box focuses it.
+    json form = parse(lines[1])["tree"];
+    const json* field = findTag(form, 11);
+    ASSERT_NE(field, nullptr) << lines[1];
+    const json& box = (*field)["screenBox"];
+    EXPECT_LE(box[0].get<double>(), 640.0);
+    EXPECT_GE(box[0].get<double>() + box[2].get<double>(), 640.0);
+    EXPECT_LE(box[1].get<double>(), 620.0);
+    EXPECT_GE(box[1].get<double>() + box[3].get<double>(), 620.0);
+    EXPECT_EQ((*field)["touchable"], true);
 }
 
 }  // namespace

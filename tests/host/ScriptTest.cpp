@@ -299,6 +299,34 @@ TEST(Script, UnknownCommandNamesTheValidOnes) {
         EXPECT_NE(error.find(" " + name), std::string::npos) << name << " missing from: " << error;
 }
 
+// A bad token is quoted short and safe for a terminal: at most 80
+// characters, then "...", with control bytes (a terminal's escapes
+// included) and bytes that are not UTF-8 as \xNN; Chinese stays as it is.
+TEST(Script, ABadTokenIsQuotedShortWithItsUnsafeBytesEscaped) {
+    struct Case {
+        std::string line;
+        std::string quoted;  // as the error must hold it
+    };
+    const std::string huge(10 * 1000 * 1000, 'z');
+    const Case cases[] = {
+        {"fly" + huge, "unknown command '" + std::string(80, 'z').insert(0, "fly").substr(0, 80) + "...'"},
+        {"frames " + huge, "got '" + std::string(80, 'z') + "...'"},
+        {"exit \x1b[2J\x1b]0;owned\x07", "got '\\x1B[2J\\x1B]0;owned\\x07'"},
+        {"key \xff\xfe" "A", "unknown key '\\xFF\\xFEA'"},
+        {"key \xc2\x9b" "31m", "unknown key '\\xC2\\x9B31m'"},
+        {"exit 好的", "got '好的'"},
+        {"tap " + huge.substr(0, 100) + " 1", "got '" + std::string(80, 'z') + "...'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Script::Command> out;
+        std::string error;
+        ASSERT_FALSE(Script::parse(c.line, kDumps, out, error)) << c.line.substr(0, 40);
+        EXPECT_NE(error.find(c.quoted), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u) << "one short line";
+        for (char ch : error) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << "a raw control byte";
+    }
+}
+
 TEST(Script, ALeadingByteOrderMarkIsSkipped) {
     auto cmds = parseOk("\xEF\xBB\xBF" "frames 2\ndump scene\n");
     ASSERT_EQ(cmds.size(), 2u);

@@ -122,6 +122,26 @@ TEST_F(WorldPlaySceneTest, HudRefreshesAndFloatingScoresUseTheCameraAndTheKillBo
     EXPECT_TRUE(scene->getStatusLayer()->getLifeBar()->isFast());
 }
 
+TEST_F(WorldPlaySceneTest, AHitDrainsTheBarSlowlyAndAFatalHitEmptiesItAtTheDeathRate) {
+    PlayScene* scene = PlayScene::create();
+    ASSERT_NE(scene, nullptr);
+    Director::getInstance()->runWithScene(scene);
+    hostFrames(60);
+    Player* runner = scene->getMapLayer()->getPlayer();
+    LifeBar* bar = scene->getStatusLayer()->getLifeBar();
+    ASSERT_EQ(runner->getLife(), 100);
+    runner->hurt(20);
+    EXPECT_FALSE(bar->isFast()) << "a hit that leaves life moves the bar slowly";
+    hostFrames(150);  // 2.5 s at 10 points/s: the bar is down at 80, the hurt invincibility over
+    ASSERT_NEAR(bar->getShownLife(), 80.f, 0.2f);
+    runner->hurt(100);
+    ASSERT_EQ(runner->getState(), PlayerStateDead);
+    EXPECT_TRUE(bar->isFast()) << "the death empties the bar fast";
+    EXPECT_EQ(bar->getTargetLife(), 0.f);
+    hostFrames(48);  // 0.8 s at 100 points/s: 80 drained
+    EXPECT_NEAR(bar->getShownLife(), 0.f, 1.7f);
+}
+
 TEST_F(WorldPlaySceneTest, DeathOffersTheRelayNextFrameUpToThreeRelaysUsedThenEndsTheRun) {
     for (int used : {0, 3, 4}) {
         SCOPED_TRACE(used);

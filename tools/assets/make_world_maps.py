@@ -249,21 +249,31 @@ def segments():
     s["guide_bonus_1"] = Segment("guide_bonus_1").coin_line(200, 16, 120)
 
     # --- the tutorial run (level 1101): tutorial props drive the steps in order ----------------------
+    # After each guided move (steps 1, 2, 3, 5) the controls are off until a step-4 prop, so a player
+    # who touches only the spotlights meets no hazard but the one the move clears and, once, the pit
+    # behind the step-4 prop that hands the controls back: that death opens the tutorial's relay,
+    # whose first card (of five) the relay's spotlight covers. A runner touches a prop 20 px before
+    # the prop's x; a jump from the ground carries it 270 px, landing 200 px past a 2-tile pit that it
+    # leaves 80 px before. A relayed runner drops about 450 px past the pit's left edge and lands
+    # some 230 px further on, so the props after the pit stand beyond 700 px from it.
     s["guide_start"] = Segment("guide_start").coin_line(1000, 5)
     # Step props stand 720 px tall so the runner meets them at any height.
-    g1 = Segment("guide_1").pit(20, 23).pit(33, 36)
-    g1.prop(300, 1010, 0, 80, 720).prop(900, 1011, 0, 80, 720).prop(1900, 1012, 0, 80, 720)
-    g1.coin_line(600, 4).obstacle(2500, 4004, 60, 50)
+    g1 = Segment("guide_1").pit(16, 17)
+    g1.prop(300, 1010, 0, 80, 720).prop(964, 1011, 0, 80, 720).prop(1900, 1012, 0, 80, 720)
+    g1.coin_line(1300, 4)
     s["guide_1"] = g1
     g2 = Segment("guide_2").pit(16, 19)
-    g2.prop(300, 1013, 0, 80, 720).prop(700, 1014, 0, 80, 720).prop(1500, 1021, 0, 80, 720)
-    g2.prop(1800, 1015, 0, 80, 720).coin_line(2100, 5)
+    g2.prop(300, 1013, 0, 80, 720).prop(700, 1014, 0, 80, 720).prop(1900, 1021, 0, 80, 720)
+    g2.prop(2200, 1015, 0, 80, 720).coin_line(1400, 5)
     s["guide_2"] = g2
-    ge1 = Segment("guide_end1")
+    # The pointers (steps 7 to 10) and the end (step 6) lie in the last chain segment: the switch to the
+    # bonus stage replaces the world 1.5 s after the camera enters guide_end1.
+    g3 = Segment("guide_3")
     for i, code in enumerate([1017, 1018, 1019, 1020]):
-        ge1.prop(300 + 400 * i, code, 0, 80, 720)
-    ge1.prop(2200, 1016, 0, 80, 720)
-    s["guide_end1"] = ge1
+        g3.prop(300 + 400 * i, code, 0, 80, 720)
+    g3.prop(2100, 1016, 0, 80, 720)
+    s["guide_3"] = g3
+    s["guide_end1"] = Segment("guide_end1").coin_line(400, 6)
     s["guide_end2"] = Segment("guide_end2").coin_line(500, 6)
 
     # --- test-only segments (not in any level) --------------------------------------------------

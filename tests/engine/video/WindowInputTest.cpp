@@ -4,6 +4,8 @@
 // map to the game's key codes.
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "engine/core/View.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSupport.h"
@@ -113,7 +115,8 @@ TEST(WindowInput, KeysMapToTheGamesKeyCodes) {
                              KeyCase{SDLK_s, engine::KeyCode::S}, KeyCase{SDLK_j, engine::KeyCode::J},
                              KeyCase{SDLK_i, engine::KeyCode::I}, KeyCase{SDLK_o, engine::KeyCode::O},
                              KeyCase{SDLK_u, engine::KeyCode::U}, KeyCase{SDLK_5, engine::KeyCode::DIGIT_5},
-                             KeyCase{SDLK_RETURN, engine::KeyCode::ENTER}}) {
+                             KeyCase{SDLK_RETURN, engine::KeyCode::ENTER},
+                             KeyCase{SDLK_BACKSPACE, engine::KeyCode::BACKSPACE}}) {
         WindowEvent e = input.translate(key(SDL_KEYDOWN, k.sym), *view);
         EXPECT_EQ(e.kind, WindowEvent::Kind::KeyPressed) << k.sym;
         EXPECT_EQ(e.key, k.code) << k.sym;
@@ -123,6 +126,19 @@ TEST(WindowInput, KeysMapToTheGamesKeyCodes) {
     repeat.key.repeat = 1;
     EXPECT_EQ(input.translate(repeat, *view).kind, WindowEvent::Kind::None) << "auto-repeat is not a new press";
     EXPECT_EQ(input.translate(key(SDL_KEYDOWN, SDLK_F5), *view).kind, WindowEvent::Kind::None);
+}
+
+TEST(WindowInput, TextInputCarriesItsUtf8) {
+    engine::RefPtr<View> view = letterboxed(Size(1280, 720));
+    WindowInput input;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "名字a");
+    WindowEvent w = input.translate(e, *view);
+    EXPECT_EQ(w.kind, WindowEvent::Kind::Text);
+    EXPECT_EQ(w.text, "名字a");
+    e.text.text[0] = '\0';
+    EXPECT_EQ(input.translate(e, *view).kind, WindowEvent::Kind::None) << "nothing typed";
 }
 
 TEST(WindowInput, FocusAndCloseAreTheirOwnEvents) {
