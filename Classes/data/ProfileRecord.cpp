@@ -161,7 +161,7 @@ bool decode(const std::string& text, ProfileState& state, std::vector<std::strin
     pairsInto(8, state.skills);
     forItems(9, 4, [&](const std::vector<std::string>& p) {
         const int id = Util::stoi(p[0]);
-        state.mails.emplace(id, _mailMsg(Util::stoi(p[1]), p[2], p[3], id));
+        state.mails.restore(_mailMsg(Util::stoi(p[1]), p[2], p[3], id));
     });
     forItems(10, 8, [&](const std::vector<std::string>& p) {
         _rankInfo r;
@@ -208,7 +208,7 @@ std::string encode(const ProfileState& state) {
         joinPairs(text, *m);
     }
     section();
-    for (const auto& [id, m] : state.mails)
+    for (const auto& [id, m] : state.mails.all())
         item() += std::to_string(id) + '*' + std::to_string(m.kind) + '*' + m.title + '*' + m.content;
     section();
     for (const _rankInfo& r : state.rankInfos)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Mailbox.h"
 #include "data/UserRecords.h"
 
 struct ProfileState {
@@ -53,7 +54,7 @@ struct ProfileState {
     std::map<int, int> props;
     _taskUserInfo taskInfo;  // tasks (6), counters (7)
     std::map<int, int> skills;
-    std::map<int, _mailMsg> mails;
+    Mailbox mails;
     std::vector<_rankInfo> rankInfos;
     std::map<int, int> packPayInfo;
     std::set<int> exchangeBatches;

@@ -380,7 +380,7 @@ std::string UserDataManager::toJson() const {
     j["counters"] = pairs(m_state.taskInfo.counters);
     j["skills"] = pairs(m_state.skills);
     nlohmann::ordered_json mails = nlohmann::ordered_json::array();
-    for (const auto& [id, m] : m_state.mails)
+    for (const auto& [id, m] : m_state.mails.all())
         mails.push_back({{"id", m.id}, {"kind", m.kind}, {"title", m.title}, {"content", m.content}});
     j["mails"] = mails;
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
@@ -1245,15 +1245,14 @@ int UserDataManager::pushOneMail(const _mailMsg& mail, bool save) {
         // which the quiz popup closes as unknown.
         if (!ids.empty()) m.kind = ids[static_cast<size_t>(rnd()) % ids.size()] * 100 + m.kind;
     }
-    m.id = m_state.mails.empty() ? 1 : m_state.mails.rbegin()->first + 1;
-    m_state.mails.emplace(m.id, m);
+    m_state.mails.push(std::move(m));
     if (m_state.mails.size() == 1) sendRefresh(MSGDATA_MAIL_BADGE, nullptr);
     saveIf(save);
     return 0;
 }
 
 int UserDataManager::removeOneMail(int id, bool save) {
-    m_state.mails.erase(id);
+    m_state.mails.remove(id);
     if (m_state.mails.empty()) sendRefresh(MSGDATA_MAIL_BADGE, nullptr);
     saveIf(save);
     return 0;

@@ -197,7 +197,7 @@ public:
     // ---- mailbox ----
     int pushOneMail(const _mailMsg& mail, bool save);
     int removeOneMail(int id, bool save);
-    const std::map<int, _mailMsg>& getMails() const { return m_state.mails; }
+    const std::map<int, _mailMsg>& getMails() const { return m_state.mails.all(); }
 
 private:
     const DataManager* registry() const;
