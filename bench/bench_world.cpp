@@ -45,6 +45,9 @@
 using namespace engine;
 
 // Every heap allocation of the process, so a frame's allocations can be counted.
+// GCC inlines the replaced delete below into library code and takes its free()
+// for a mismatch with new, which here is malloc() too.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 std::atomic<long long> g_allocations{0};
 
 void* operator new(std::size_t size) {

@@ -11,6 +11,7 @@ class DemoButton : public engine::Node {
 public:
     static DemoButton* create(const std::string& title, const engine::Size& size,
                               std::function<void()> onClick);
+    using engine::Node::init;  // not hidden by the overload below
     bool init(const std::string& title, const engine::Size& size, std::function<void()> onClick);
 
     const std::string& getTitle() const { return title_; }

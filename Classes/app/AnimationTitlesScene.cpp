@@ -65,7 +65,7 @@ void AnimationTitlesScene::update(float dt) {
     if (!m_current || !m_current->getCurrent(0)) nextScene();
 }
 
-bool AnimationTitlesScene::onTouchBegan(Touch* touch, Event* event) {
+bool AnimationTitlesScene::onTouchBegan(Touch*, Event*) {
     nextScene();
     return true;
 }

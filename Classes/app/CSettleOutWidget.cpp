@@ -286,13 +286,13 @@ void CSettleOutWidget::leaveToMain() {
     Director::getInstance()->replaceScene(MainScene::create());
 }
 
-void CSettleOutWidget::touchRestart(Ref* sender, Widget::TouchEventType type) {
+void CSettleOutWidget::touchRestart(Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playSound("sound/key");
     leaveToMain();
 }
 
-void CSettleOutWidget::touchShare(Ref* sender, Widget::TouchEventType type) {
+void CSettleOutWidget::touchShare(Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playSound("sound/key");
     SDKDelegateUmengMobClick::openShareMenu("");

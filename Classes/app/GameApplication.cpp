@@ -86,9 +86,9 @@ void GameApplication::applicationWillEnterForeground() {
             // pause) is on top of the stack before it shows, and one queued
             // for this frame's action step is pending: then nothing.
             PlayScene* run = PlayScene::CurScene;
-            Director* director = Director::getInstance();
-            const auto& stack = director->getSceneStack();
-            if (run && !stack.empty() && stack.back() == run && !director->isPushPending()) run->doPause();
+            Director* current = Director::getInstance();
+            const auto& stack = current->getSceneStack();
+            if (run && !stack.empty() && stack.back() == run && !current->isPushPending()) run->doPause();
         });
     }
     Audio::getInstance()->resumeMusic();

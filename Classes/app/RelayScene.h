@@ -30,6 +30,7 @@ public:
 
     static RelayScene* create(engine::Sprite* screenshot, float incentiveDistance, float relayDistance);
     ~RelayScene() override;
+    using engine::Scene::init;  // not hidden by the overload below
     virtual bool init(engine::Sprite* screenshot, float incentiveDistance, float relayDistance);
     void update(float dt) override;
 

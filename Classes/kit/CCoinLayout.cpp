@@ -65,7 +65,7 @@ ui::Layout* CCoinLayout::buildCounter(int tag, const char* icon) {
     return counter;
 }
 
-void CCoinLayout::updateView(float dt) { refrush(3); }
+void CCoinLayout::updateView(float) { refrush(3); }
 
 void CCoinLayout::refrush(int flags) {
     if (flags & 2) updateTicketNode2(getChildByTag(TAG_COIN));

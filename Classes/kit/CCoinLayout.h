@@ -22,6 +22,7 @@ public:
     // withCounters false: a bar without counters.
     static CCoinLayout* create(bool withCounters);
     ~CCoinLayout() override;
+    using engine::Layer::init;  // not hidden by the overload below
     virtual bool init(bool withCounters);
 
     void updateView(float dt);

@@ -79,7 +79,7 @@ bool CGroupUpTip::init() {
     return true;
 }
 
-void CGroupUpTip::touchBt(Ref* sender, Widget::TouchEventType type) {
+void CGroupUpTip::touchBt(Ref*, Widget::TouchEventType type) {
     if (type == Widget::TouchEventType::ENDED) doClose();
 }
 

@@ -210,7 +210,7 @@ void CHeadTabLayout::touchTabBt(Ref* sender, Widget::TouchEventType type) {
     }
 }
 
-void CHeadTabLayout::touchDiscount(Ref* sender, Widget::TouchEventType type) {
+void CHeadTabLayout::touchDiscount(Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playSound("sound/key");
     findNextDiscount_2(false);
@@ -220,7 +220,7 @@ void CHeadTabLayout::touchDiscount(Ref* sender, Widget::TouchEventType type) {
     }
 }
 
-void CHeadTabLayout::touchShowAds(Ref* sender, Widget::TouchEventType type) {
+void CHeadTabLayout::touchShowAds(Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
     Util::playSound("sound/key");
     // The bar may be gone when the video ends: the callback needs nothing of it.

@@ -81,7 +81,7 @@ bool GuideScene::init(const Vec2& centre, float radius, const std::string& hintF
     return true;
 }
 
-bool GuideScene::onTouchBegan(Touch* touch, Event* event) {
+bool GuideScene::onTouchBegan(Touch* touch, Event*) {
     const Vec2 at = convertTouchToNodeSpace(touch);
     const float dx = at.x - m_centre.x;
     const float dy = at.y - m_centre.y;
@@ -95,4 +95,4 @@ bool GuideScene::onTouchBegan(Touch* touch, Event* event) {
     return true;
 }
 
-void GuideScene::onTouchEnded(Touch* touch, Event* event) {}
+void GuideScene::onTouchEnded(Touch*, Event*) {}

@@ -29,6 +29,7 @@ public:
     static GuideScene* create(const engine::Vec2& centre, float radius, const std::string& hintFrame, HitAction hit,
                               bool showHand, Decoration decoration);
 
+    using engine::Scene::init;  // not hidden by the overload below
     virtual bool init(const engine::Vec2& centre, float radius, const std::string& hintFrame, HitAction hit,
                       bool showHand, Decoration decoration);
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);

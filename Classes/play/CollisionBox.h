@@ -35,7 +35,7 @@ public:
     virtual void setDie(bool die) { die_ = die; }
 
     // Per-frame motion driven by the world step; nothing in the base.
-    virtual void move(float dt) {}
+    virtual void move(float) {}
 
     // Whether a circle touches the rectangle with lower-left (rx, ry) and
     // size rw x rh; a squared distance equal to r² counts as a hit.

@@ -40,6 +40,7 @@ public:
     // The world of a level with the profile's runner; null when init fails.
     static MapLayer* create(int levelCode);
     ~MapLayer() override;
+    using engine::Layer::init;  // not hidden by the overload below
     virtual bool init(int levelCode);
 
     // One step of filling the process-wide map cache (the loading scene's map

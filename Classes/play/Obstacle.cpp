@@ -25,7 +25,7 @@ Obstacle::~Obstacle() {
     if (m_figure) m_figure->release();
 }
 
-bool Obstacle::init(int code, const Vec2& position, const Size& size) {
+bool Obstacle::init(int code, const Vec2& position, const Size&) {
     if (!CollisionBox::init()) return false;
     const ObstacleConfigManager* table = DataManager::getInstance()->getObstacleConfigManager();
     m_info = table ? table->getObstacleInfo(code) : nullptr;

@@ -60,26 +60,77 @@ struct AffineTransform {
     float determinant() const { return a * d - b * c; }
     // The inverse; false (and identity) when the transform is singular.
     bool invert(AffineTransform& out) const;
+    bool operator==(const AffineTransform& o) const = default;
 };
 
-// One entry of the headless render list: what a frame would draw, in order.
+class Texture2D;
+
+// What a draw command asks the backend to draw. Each kind is drawn by one
+// function of the backend; the node that emitted the command carries the
+// kind's details (its frame, text, shapes...) unless the command holds them.
+enum class DrawKind : uint8_t {
+    SPRITE,      // a Sprite's frame (trimmed, turned, flipped), tinted
+    NINE_SLICE,  // a Scale9Sprite
+    PROGRESS,    // a ProgressTimer (bar or radial)
+    TEXT,        // a Label, with its shadow and outline
+    CHAR_MAP,    // a LabelAtlas
+    FILL,        // `colour` over the node's box (a colour layer)
+    GRADIENT,    // a LayerGradient
+    SHAPES,      // a DrawNode's filled shapes
+    TILES,       // a TMXLayer's tiles
+    CLIP_STENCIL,  // begins a clip to a ClippingNode's stencil (inverted or not)
+    CLIP_BOX,      // begins a clip to the node's box (0, 0, content size)
+    CLIP_END,      // ends the innermost clip
+    SKELETON,    // a SkeletonAnimation, drawn part by part
+    PARTICLES,   // a ParticleSystem's live particles
+    QUAD,        // one textured or coloured quad, all in `quad`
+};
+
+// A textured or coloured quadrilateral in world space: what skeleton parts,
+// particles and other free-form pictures are drawn as.
+struct DrawQuad {
+    // The picture (nullptr: a plain coloured quad) and the part of it shown,
+    // in texture pixels from its top-left; the part's size is its upright
+    // size. `rotated`: stored turned a quarter clockwise in the texture, so
+    // it occupies size.height x size.width there.
+    const Texture2D* texture = nullptr;
+    Rect source;
+    bool rotated = false;
+    // World corners of the part's lower-left, lower-right, upper-right and
+    // upper-left (a parallelogram: the image of a rectangle by an affine map).
+    Vec2 corners[4];
+    Color4B colour;         // tint and alpha (multiplied with each texel)
+    bool additive = false;  // added to what is there instead of blended over
+    bool operator==(const DrawQuad& o) const = default;
+};
+
+// One entry of the render list: what a frame draws, in order.
 struct RenderCommand {
-    const class Node* node = nullptr;
+    DrawKind kind = DrawKind::FILL;
+    const class Node* node = nullptr;  // who emitted it
     AffineTransform transform;  // node space -> world (design) space
     uint8_t opacity = 255;      // the node's own opacity (no cascading)
-    // For a clipping node: the index one past the last command it clips.
-    size_t clipEnd = 0;
+    Color4B colour;             // FILL: the colour (opacity included)
+    DrawQuad quad;              // QUAD only
+    // Two lists that compare equal draw the same frame.
+    bool operator==(const RenderCommand& o) const = default;
 };
 
-// The ordered draw list a visit produces (back to front).
+// The ordered draw list a visit produces (back to front). Clips nest: each
+// CLIP_STENCIL or CLIP_BOX is closed by one CLIP_END.
 class RenderList {
 public:
-    void add(const Node* node, const AffineTransform& transform, uint8_t opacity) {
-        commands_.push_back({node, transform, opacity, 0});
+    void add(DrawKind kind, const Node* node, const AffineTransform& transform, uint8_t opacity) {
+        RenderCommand& c = commands_.emplace_back();
+        c.kind = kind, c.node = node, c.transform = transform, c.opacity = opacity;
     }
-    // Closes a clipping node's group: the commands added since `index` are the ones it clips.
-    void endClip(size_t index) {
-        if (index < commands_.size()) commands_[index].clipEnd = commands_.size();
+    void addFill(const Node* node, const AffineTransform& transform, const Color4B& colour) {
+        add(DrawKind::FILL, node, transform, colour.a);
+        commands_.back().colour = colour;
+    }
+    void addQuad(const Node* node, const DrawQuad& quad) {
+        add(DrawKind::QUAD, node, AffineTransform::identity(), quad.colour.a);
+        commands_.back().quad = quad;
     }
     const std::vector<RenderCommand>& commands() const { return commands_; }
     size_t size() const { return commands_.size(); }

@@ -78,11 +78,11 @@ void ClippingNode::cleanup() {
 
 void ClippingNode::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
-    // The clip itself first, so a renderer would set up the stencil before the children.
-    const size_t at = list.size();
-    list.add(this, parentTransform.concat(getNodeToParentTransform()), getOpacity());
+    // The clip first, so the backend sets up the stencil before the children.
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    list.add(DrawKind::CLIP_STENCIL, this, transform, getOpacity());
     Node::visit(list, parentTransform);
-    list.endClip(at);
+    list.add(DrawKind::CLIP_END, this, transform, getOpacity());
 }
 
 void ClippingNode::dumpState(nlohmann::json& out) const {

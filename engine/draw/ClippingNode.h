@@ -9,9 +9,8 @@
 // on its content rectangle. The alpha threshold is recorded (1 = every
 // drawn pixel of the stencil counts).
 //
-// Drawing: the clipping node adds itself to the render list before its
-// children and marks where its group ends (RenderCommand::clipEnd), so a
-// backend clips exactly those; isPointVisible answers what the stencil shows.
+// Drawing: the clipping node begins a stencil clip before its children and
+// ends it after them, so a backend clips exactly those; isPointVisible answers what the stencil shows.
 #pragma once
 #include "engine/core/Node.h"
 

@@ -120,7 +120,7 @@ bool DrawNode::containsPoint(const Vec2& local) const {
 }
 
 void DrawNode::draw(RenderList& list, const AffineTransform& transform) {
-    if (!primitives_.empty()) list.add(this, transform, getOpacity());
+    if (!primitives_.empty()) list.add(DrawKind::SHAPES, this, transform, getOpacity());
 }
 
 void DrawNode::dumpState(nlohmann::json& out) const {

@@ -1,4 +1,5 @@
-// Text measurement with FreeType, for TTF labels.
+// Text measurement and drawing with FreeType, for TTF labels: a text is
+// drawn from the same faces and layout it is measured with.
 //
 // A text is measured as UTF-8, split into lines at '\n': its width is the
 // widest line's sum of unhinted advances (plus kerning where the font has
@@ -11,7 +12,11 @@
 // file is missing or unreadable, one line is logged per font name and the
 // fallback metric is used: each code point at or above U+2E80 (CJK and
 // wider scripts) advances by the pixel size, every other one by half of it,
-// and the line height is ceil(1.25 x pixel size).
+// and the line height is ceil(1.25 x pixel size); such text is not drawn.
+//
+// Drawing: each line is laid out pen position by pen position as measured,
+// its baseline the face's ascender below the line's top; glyphs are rendered
+// unhinted and anti-aliased, and ink reaching outside the measured box is cut.
 #pragma once
 #include <map>
 #include <memory>
@@ -19,10 +24,21 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Types.h"
 
 namespace engine {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+
+// A drawn text: 8-bit coverage, top row first, exactly the measured size.
+struct TextBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
 
 class FontMetrics {
 public:
@@ -30,6 +46,10 @@ public:
 
     Size measure(const std::string& fontFile, float pixelSize, const std::string& utf8Text);
     float lineHeight(const std::string& fontFile, float pixelSize);
+    // The text drawn at its measured size, each line aligned within the
+    // widest; empty for an empty text or a font that does not load.
+    TextBitmap render(const std::string& fontFile, float pixelSize, const std::string& utf8Text,
+                      TextHAlignment align = TextHAlignment::LEFT);
     // True when the font loads (so measurement is real, not the fallback).
     bool isFontAvailable(const std::string& fontFile);
 
@@ -42,6 +62,9 @@ private:
     FontMetrics() = default;
     struct Face;
     Face* face(const std::string& fontFile);  // with mutex_ held; nullptr when missing
+    struct Layout;
+    // With mutex_ held and the face sized: each line's glyphs at their pen positions.
+    static void layOut(Face& face, long size26_6, const std::u32string& text, Layout& out);
 
     std::mutex mutex_;
     void* library_ = nullptr;  // FT_Library, kept opaque here

@@ -81,7 +81,7 @@ void Label::enableOutline(const Color4B& color, int size) {
 }
 
 void Label::draw(RenderList& list, const AffineTransform& transform) {
-    if (!text_.empty()) list.add(this, transform, getOpacity());
+    if (!text_.empty()) list.add(DrawKind::TEXT, this, transform, getOpacity());
 }
 
 void Label::dumpState(nlohmann::json& out) const {

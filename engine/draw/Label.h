@@ -10,12 +10,12 @@
 #pragma once
 #include <string>
 
+#include "engine/draw/FontMetrics.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/core/Node.h"
 
 namespace engine {
 
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {

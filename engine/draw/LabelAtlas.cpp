@@ -61,7 +61,7 @@ Rect LabelAtlas::getCellRect(char32_t c) const {
 }
 
 void LabelAtlas::draw(RenderList& list, const AffineTransform& transform) {
-    if (texture_ && !text_.empty()) list.add(this, transform, getOpacity());
+    if (texture_ && !text_.empty()) list.add(DrawKind::CHAR_MAP, this, transform, getOpacity());
 }
 
 void LabelAtlas::dumpState(nlohmann::json& out) const {

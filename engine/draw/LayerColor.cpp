@@ -48,7 +48,10 @@ Color4B LayerColor::getColor4B() const {
     return Color4B(c.r, c.g, c.b, getOpacity());
 }
 
-void LayerColor::draw(RenderList& list, const AffineTransform& transform) { list.add(this, transform, getOpacity()); }
+void LayerColor::draw(RenderList& list, const AffineTransform& transform) {
+    const Color3B& c = getColor();
+    list.addFill(this, transform, Color4B(c.r, c.g, c.b, getOpacity()));
+}
 
 void LayerColor::dumpState(nlohmann::json& out) const {
     Layer::dumpState(out);

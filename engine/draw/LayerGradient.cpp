@@ -32,6 +32,10 @@ bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, cons
 
 void LayerGradient::setStartColor(const Color3B& color) { setColor(color); }
 
+void LayerGradient::draw(RenderList& list, const AffineTransform& transform) {
+    list.add(DrawKind::GRADIENT, this, transform, getOpacity());
+}
+
 void LayerGradient::dumpState(nlohmann::json& out) const {
     LayerColor::dumpState(out);
     out["endColor"] = {int(end_.r), int(end_.g), int(end_.b)};

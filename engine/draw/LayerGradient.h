@@ -29,6 +29,7 @@ public:
     void setVector(const Vec2& direction) { direction_ = direction; }
     const Vec2& getVector() const { return direction_; }
 
+    void draw(RenderList& list, const AffineTransform& transform) override;
     // Adds "endColor" and "endOpacity".
     void dumpState(nlohmann::json& out) const override;
 

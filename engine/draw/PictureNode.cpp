@@ -11,10 +11,6 @@
 
 namespace engine {
 
-void PictureNode::draw(RenderList& list, const AffineTransform& transform) {
-    if (frame_) list.add(this, transform, getOpacity());
-}
-
 void PictureNode::dumpState(nlohmann::json& out) const {
     Node::dumpState(out);
     if (!frameName_.empty()) {

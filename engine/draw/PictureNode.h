@@ -2,7 +2,7 @@
 // shown, what the game named to get it, and the look-ups both kinds of node
 // make to find a picture.
 //
-// Headless drawing: a picture node with a frame adds itself to the render list.
+// Drawing: a picture node with a frame emits one command of its own kind.
 #pragma once
 #include <string>
 
@@ -25,7 +25,6 @@ public:
     // True for a frame-name picture whose frame was not found.
     bool isMissingFrame() const { return missing_; }
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
     // Adds "frame" (and "missing": true for a frame not found) or "file".
     void dumpState(nlohmann::json& out) const override;
 

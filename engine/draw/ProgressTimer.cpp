@@ -57,7 +57,7 @@ Rect ProgressTimer::getBarRect() const {
 float ProgressTimer::getSweepDegrees() const { return (reverse_ ? -3.6f : 3.6f) * percentage_; }
 
 void ProgressTimer::draw(RenderList& list, const AffineTransform& transform) {
-    if (sprite_ && percentage_ > 0.f) list.add(this, transform, getOpacity());
+    if (sprite_ && percentage_ > 0.f) list.add(DrawKind::PROGRESS, this, transform, getOpacity());
 }
 
 void ProgressTimer::dumpState(nlohmann::json& out) const {

@@ -161,6 +161,10 @@ std::array<Rect, 9> Scale9Sprite::getSliceRects() const {
     return out;
 }
 
+void Scale9Sprite::draw(RenderList& list, const AffineTransform& transform) {
+    if (frame_) list.add(DrawKind::NINE_SLICE, this, transform, getOpacity());
+}
+
 void Scale9Sprite::dumpState(nlohmann::json& out) const {
     PictureNode::dumpState(out);
     out["capInsets"] = {dumpNumber(capInsets_.origin.x), dumpNumber(capInsets_.origin.y),

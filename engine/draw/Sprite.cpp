@@ -132,6 +132,10 @@ void Sprite::setTextureRect(const Rect& rect) {
     show(SpriteFrame::create(texture, rect, false, Vec2(), rect.size));
 }
 
+void Sprite::draw(RenderList& list, const AffineTransform& transform) {
+    if (frame_) list.add(DrawKind::SPRITE, this, transform, getOpacity());
+}
+
 void Sprite::dumpState(nlohmann::json& out) const {
     PictureNode::dumpState(out);
     if (flippedX_) out["flippedX"] = true;

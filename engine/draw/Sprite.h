@@ -15,7 +15,7 @@
 //   such a sprite keeps working. setSpriteFrame(name) of a missing frame
 //   logs and leaves the sprite unchanged.
 //
-// Headless drawing: the sprite adds itself to the render list.
+// Drawing: a sprite with a frame emits one sprite command.
 #pragma once
 #include <string>
 
@@ -64,6 +64,7 @@ public:
     bool isFlippedY() const { return flippedY_; }
 
     // Adds "flippedX" / "flippedY" to the picture's entries.
+    void draw(RenderList& list, const AffineTransform& transform) override;
     void dumpState(nlohmann::json& out) const override;
 
 private:

@@ -201,18 +201,18 @@ private:
         auto task = [held, token, r = std::move(r)]() mutable {
             // Game thread.
             if (token.expired() || !g_instance) return;
-            HttpRequest* request = held.get();
+            HttpRequest* sent = held.get();
             HttpClient* client = g_instance;
             client->pending_ -= 1;
-            HttpResponse* response = HttpResponse::create(request);
+            HttpResponse* response = HttpResponse::create(sent);
             response->setSucceed(r.ok);
             response->setResponseCode(r.code);
             response->setResponseData(std::move(r.body));
             response->setErrorBuffer(std::move(r.error));
             if (!r.ok)
-                log("http: GET %s failed: %s", urlForLog(request->getUrl()).c_str(),
+                log("http: GET %s failed: %s", urlForLog(sent->getUrl()).c_str(),
                     response->getErrorBuffer().c_str());
-            if (const auto& cb = request->getCallback()) cb(client, response);
+            if (const auto& cb = sent->getCallback()) cb(client, response);
             held.reset();
         };
         d(std::move(task));

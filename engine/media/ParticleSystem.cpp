@@ -337,7 +337,7 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
 }
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
-    if (!particles_.empty()) list.add(this, transform, getOpacity());
+    if (!particles_.empty()) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
 }
 
 void ParticleSystem::dumpState(nlohmann::json& out) const {

@@ -446,7 +446,7 @@ const std::vector<SkeletonQuad>& SkeletonAnimation::getQuads() const {
 }
 
 void SkeletonAnimation::draw(RenderList& list, const AffineTransform& transform) {
-    list.add(this, transform, getOpacity());
+    list.add(DrawKind::SKELETON, this, transform, getOpacity());
 }
 
 void SkeletonAnimation::dumpState(nlohmann::json& out) const {

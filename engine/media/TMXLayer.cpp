@@ -75,7 +75,7 @@ Value TMXLayer::getProperty(const std::string& name) const {
 }
 
 void TMXLayer::draw(RenderList& list, const AffineTransform& transform) {
-    list.add(this, transform, getOpacity());
+    list.add(DrawKind::TILES, this, transform, getOpacity());
 }
 
 void TMXLayer::dumpState(nlohmann::json& out) const {

@@ -62,6 +62,15 @@ void Layout::onSizeChanged() {
     if (bgScale9_) bgRenderer_->setContentSize(getContentSize());
 }
 
+void Layout::visit(RenderList& list, const AffineTransform& parentTransform) {
+    if (!clipping_ || !isVisible()) return Widget::visit(list, parentTransform);
+    // The box clipped is the one hit-testing clips to: (0, 0, content size).
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    list.add(DrawKind::CLIP_BOX, this, transform, getOpacity());
+    Widget::visit(list, parentTransform);
+    list.add(DrawKind::CLIP_END, this, transform, getOpacity());
+}
+
 void Layout::dumpState(nlohmann::json& out) const {
     Widget::dumpState(out);
     if (!bgName_.empty()) {

@@ -3,8 +3,9 @@
 //
 // The background is an internal renderer, so removeAllChildren keeps it.
 // Children are placed by the game's own arithmetic (absolute positions).
-// The clipping flag is recorded; touches on children outside a clipping
-// layout are not claimed (Widget.h). Layouts take no touches by default.
+// With clipping on, the layout (background and children, nested clips
+// intersecting) is drawn only inside its box, and touches on children outside
+// it are not claimed (Widget.h). Layouts take no touches by default.
 #pragma once
 #include <string>
 
@@ -37,6 +38,7 @@ public:
     virtual void setClippingEnabled(bool enabled) { clipping_ = enabled; }
     bool isClippingEnabled() const { return clipping_; }
 
+    void visit(RenderList& list, const AffineTransform& parentTransform) override;
     void dumpState(nlohmann::json& out) const override;
 
 public:

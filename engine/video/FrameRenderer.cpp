@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include "engine/draw/ClippingNode.h"
 #include "engine/draw/DrawNode.h"
+#include "engine/draw/FontMetrics.h"
 #include "engine/platform/Utf8.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
@@ -101,16 +99,8 @@ std::string baseName(const std::string& path) {
 
 struct FrameRenderer::Impl {
     std::map<std::string, Image> pictures;  // by full path; empty = cannot be read
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts;  // nullptr = cannot be opened
     std::map<std::string, Image> texts;
     std::vector<ParticleSystem::Quad> particleQuads;  // reused from frame to frame
-    bool ttfReady = false;
-
-    ~Impl() {
-        for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
-        if (ttfReady) TTF_Quit();
-    }
 
     // --- resources --------------------------------------------------------------
 
@@ -132,20 +122,8 @@ struct FrameRenderer::Impl {
         return it->second.empty() ? nullptr : &it->second;
     }
 
-    TTF_Font* font(const std::string& file, float size) {
-        const int points = std::max(1, static_cast<int>(std::lround(size)));
-        const std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-        auto key = std::make_pair(path.empty() ? file : path, points);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        if (!ttfReady) ttfReady = TTF_Init() == 0;
-        TTF_Font* f = ttfReady && !path.empty() ? TTF_OpenFont(path.c_str(), points) : nullptr;
-        if (!f) log("video: cannot open font %s; its labels are not drawn", file.c_str());
-        fonts.emplace(key, f);
-        return f;
-    }
-
-    // White glyphs on transparent, for tinting, lines aligned as asked; nullptr when nothing can be drawn.
+    // White glyphs on transparent, for tinting, at the text's measured size
+    // (FontMetrics.h), lines aligned as asked; nullptr when nothing can be drawn.
     const Image* text(const std::string& fontFile, float size, const std::string& str,
                       TextHAlignment align = TextHAlignment::LEFT) {
         if (str.empty()) return nullptr;
@@ -154,23 +132,15 @@ struct FrameRenderer::Impl {
         auto it = texts.find(key);
         if (it != texts.end()) return it->second.empty() ? nullptr : &it->second;
         if (texts.size() >= kMaxCachedTexts) texts.clear();
+        const TextBitmap bits = FontMetrics::getInstance()->render(fontFile, size, str, align);
         Image img;
-        if (TTF_Font* f = font(fontFile, size)) {
-            TTF_SetFontWrappedAlign(f, align == TextHAlignment::CENTER  ? TTF_WRAPPED_ALIGN_CENTER
-                                       : align == TextHAlignment::RIGHT ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                        : TTF_WRAPPED_ALIGN_LEFT);
-            SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, str.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (rgba) {
-                img = Image(rgba->w, rgba->h);
-                SDL_LockSurface(rgba);
-                for (int y = 0; y < rgba->h; ++y)
-                    std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                                static_cast<size_t>(rgba->w) * 4, img.pixel(0, y));
-                SDL_UnlockSurface(rgba);
-                SDL_FreeSurface(rgba);
+        if (!bits.empty()) {
+            img = Image(bits.width, bits.height);
+            for (size_t i = 0; i < bits.coverage.size(); ++i) {
+                uint8_t* px = img.rgba.data() + i * 4;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = bits.coverage[i];
             }
-            if (s) SDL_FreeSurface(s);
         }
         it = texts.emplace(key, std::move(img)).first;
         return it->second.empty() ? nullptr : &it->second;
@@ -533,58 +503,6 @@ struct FrameRenderer::Impl {
         canvas.markMask(q.p, 4);
     }
 
-    // A skeleton region by region: each quad maps its picture's upright
-    // pixels (u right, v up from its bottom-left) onto its four corners.
-    void drawSkeleton(Canvas& canvas, const RenderCommand& cmd, const SkeletonAnimation& sk) {
-        const Rgba node = nodeTint(sk, cmd.opacity);
-        for (const SkeletonQuad& q : sk.getQuads()) {
-            const Image* img = q.texture ? pictureAt(q.texture->file) : nullptr;
-            if (!img) continue;
-            const float w = q.source.size.width, h = q.source.size.height;
-            if (w <= 0.f || h <= 0.f) continue;
-            const Vec2 o = q.corners[0], ux = q.corners[1] - q.corners[0], vy = q.corners[3] - q.corners[0];
-            AffineTransform local;
-            local.a = ux.x / w, local.b = ux.y / w, local.c = vy.x / h, local.d = vy.y / h, local.tx = o.x, local.ty = o.y;
-            const AffineTransform t = cmd.transform.concat(local);
-            const auto ch = [](float v, uint8_t n) { return mul8(static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)), n); };
-            const Rgba tint{ch(q.color.r, node.r), ch(q.color.g, node.g), ch(q.color.b, node.b), ch(q.color.a, node.a)};
-            if (tint.a == 0) continue;
-            const float sx = q.source.origin.x, sy = q.source.origin.y;
-            if (!q.rotated) {
-                blitRect(canvas, t, Rect(0, 0, w, h), *img, sx, 1.f, 0.f, sy, 1.f, h, Rect(sx, sy, w, h), tint);
-                continue;
-            }
-            // Packed a quarter turn counter-clockwise: the picture's top runs down the region's left edge.
-            const Rect packed(sx, sy, h, w);
-            fillRect(canvas, t, Rect(0, 0, w, h), [&](float u, float v) -> Rgba {
-                const float x = sx + (h - v), y = sy + (w - u);
-                if (!(x >= packed.getMinX() && x < packed.getMaxX() && y >= packed.getMinY() && y < packed.getMaxY()))
-                    return {};
-                return tinted(texel(*img, x, y), tint);
-            });
-        }
-    }
-
-    // Each live particle as a square of its colour, textured by the definition's picture when it has one.
-    void drawParticles(Canvas& canvas, const RenderCommand& cmd, const ParticleSystem& ps) {
-        ps.collectQuads(cmd.transform, cmd.opacity, particleQuads);
-        const Image* img = pictureAt(ps.getDefinition().texturePath);
-        for (const ParticleSystem::Quad& q : particleQuads) {
-            const Rgba tint = toRgba(q.colour, 255);
-            if (tint.a == 0) continue;
-            if (!img) {
-                canvas.fillConvex(q.corners, 4, tint);
-                continue;
-            }
-            // The unit square onto the quad: u along the bottom edge, v up the left one.
-            const Vec2 o = q.corners[0], e1 = q.corners[1] - o, e2 = q.corners[3] - o;
-            const AffineTransform unit{e1.x, e1.y, e2.x, e2.y, o.x, o.y};
-            const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
-            fillPolygon(canvas, unit, q.corners, 4,
-                        [&](float u, float v) { return tinted(texel(*img, u * w, (1.f - v) * h), tint); });
-        }
-    }
-
     // The tiles of a layer that reach the canvas; a tile set without its picture draws boxes.
     void drawTiles(Canvas& canvas, const RenderCommand& cmd, const TMXLayer& layer) {
         const TMXMapInfo* info = layer.getMapInfo();
@@ -644,26 +562,131 @@ struct FrameRenderer::Impl {
         return pictureAt(path);
     }
 
+    // A quad (corners lower-left, lower-right, upper-right, upper-left)
+    // showing the part `src` of `img` (in pixels from its top-left, its upright
+    // size; `rotated`: stored turned a quarter clockwise), tinted; without a
+    // picture, a plain quad of the tint.
+    void fillQuad(Canvas& canvas, const Vec2* corners, const Image* img, const Rect& src, bool rotated, Rgba tint,
+                  bool additive) {
+        if (tint.a == 0) return;
+        if (!img) return canvas.fillConvex(corners, 4, [tint](float, float) { return tint; }, additive);
+        const Vec2 o = corners[0], du = corners[1] - corners[0], dv = corners[3] - corners[0];
+        // The quad's own space: u across, v up, each over [0, 1].
+        const AffineTransform t{du.x, du.y, dv.x, dv.y, o.x, o.y};
+        AffineTransform inv;
+        if (!t.invert(inv)) return;
+        canvas.fillConvex(
+            corners, 4,
+            [&](float x, float y) -> Rgba {
+                const float u = inv.a * x + inv.c * y + inv.tx, v = inv.b * x + inv.d * y + inv.ty;
+                // (s, t): the upright picture's pixel, t down.
+                const float s = u * src.size.width, tt = (1.f - v) * src.size.height;
+                const float tx = rotated ? src.origin.x + (src.size.height - tt) : src.origin.x + s;
+                const float ty = rotated ? src.origin.y + s : src.origin.y + tt;
+                return tinted(texel(*img, tx, ty), tint);
+            },
+            additive);
+    }
+
+    // One textured or coloured quad; a texture without pixels shows its
+    // place as a plain box of the placeholder's colour.
+    void drawQuad(Canvas& canvas, const DrawQuad& q) {
+        const Rgba tint{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
+        const Image* img = q.texture ? picture(q.texture) : nullptr;
+        if (q.texture && !img) return fillQuad(canvas, q.corners, nullptr, q.source, false, Rgba{70, 74, 92, mul8(200, tint.a)}, false);
+        fillQuad(canvas, q.corners, img, q.source, q.rotated, tint, q.additive);
+    }
+
+    // A skeleton region by region: each quad maps its picture's upright
+    // pixels (u right, v up from its bottom-left) onto its four corners.
+    void drawSkeleton(Canvas& canvas, const RenderCommand& cmd) {
+        const auto& sk = static_cast<const SkeletonAnimation&>(*cmd.node);
+        const Rgba node = nodeTint(sk, cmd.opacity);
+        for (const SkeletonQuad& q : sk.getQuads()) {
+            const Image* img = q.texture ? pictureAt(q.texture->file) : nullptr;
+            if (!img) continue;
+            const float w = q.source.size.width, h = q.source.size.height;
+            if (w <= 0.f || h <= 0.f) continue;
+            const Vec2 o = q.corners[0], ux = q.corners[1] - q.corners[0], vy = q.corners[3] - q.corners[0];
+            AffineTransform local;
+            local.a = ux.x / w, local.b = ux.y / w, local.c = vy.x / h, local.d = vy.y / h, local.tx = o.x, local.ty = o.y;
+            const AffineTransform t = cmd.transform.concat(local);
+            const auto ch = [](float v, uint8_t n) { return mul8(static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)), n); };
+            const Rgba tint{ch(q.color.r, node.r), ch(q.color.g, node.g), ch(q.color.b, node.b), ch(q.color.a, node.a)};
+            if (tint.a == 0) continue;
+            const float sx = q.source.origin.x, sy = q.source.origin.y;
+            if (!q.rotated) {
+                blitRect(canvas, t, Rect(0, 0, w, h), *img, sx, 1.f, 0.f, sy, 1.f, h, Rect(sx, sy, w, h), tint);
+                continue;
+            }
+            // Packed a quarter turn counter-clockwise: the picture's top runs down the region's left edge.
+            const Rect packed(sx, sy, h, w);
+            fillRect(canvas, t, Rect(0, 0, w, h), [&](float u, float v) -> Rgba {
+                const float x = sx + (h - v), y = sy + (w - u);
+                if (!(x >= packed.getMinX() && x < packed.getMaxX() && y >= packed.getMinY() && y < packed.getMaxY()))
+                    return {};
+                return tinted(texel(*img, x, y), tint);
+            });
+        }
+    }
+
+    // Each live particle as a square of its colour, textured by the
+    // definition's picture when it has one, blended or added as it says.
+    void drawParticles(Canvas& canvas, const RenderCommand& cmd) {
+        const auto& ps = static_cast<const ParticleSystem&>(*cmd.node);
+        ps.collectQuads(cmd.transform, cmd.opacity, particleQuads);
+        const Image* img = pictureAt(ps.getDefinition().texturePath);
+        const Rect whole = img ? Rect(0, 0, static_cast<float>(img->width), static_cast<float>(img->height)) : Rect();
+        for (const ParticleSystem::Quad& q : particleQuads)
+            fillQuad(canvas, q.corners, img, whole, false, toRgba(q.colour, 255), ps.getDefinition().additive);
+    }
+
+    void beginClip(Canvas& canvas, const RenderCommand& cmd) {
+        if (cmd.kind == DrawKind::CLIP_STENCIL) {
+            const auto& clip = static_cast<const ClippingNode&>(*cmd.node);
+            markStencil(canvas, cmd, clip);
+            canvas.pushMask(clip.isInverted());
+            return;
+        }
+        const Size s = cmd.node->getContentSize();
+        const Quad q = worldQuad(cmd.transform, Rect(0, 0, s.width, s.height));
+        const AffineTransform& t = cmd.transform;
+        if (t.b == 0.f && t.c == 0.f) {
+            canvas.pushClipBox(std::min(q.p[0].x, q.p[2].x), std::min(q.p[0].y, q.p[2].y), std::max(q.p[0].x, q.p[2].x),
+                               std::max(q.p[0].y, q.p[2].y));
+            return;
+        }
+        canvas.beginMask();  // turned: the box as a mask
+        canvas.markMask(q.p, 4);
+        canvas.pushMask(false);
+    }
+
     void draw(Canvas& canvas, const RenderCommand& cmd) {
-        const Node* n = cmd.node;
-        if (const auto* pt = dynamic_cast<const ProgressTimer*>(n)) return drawProgress(canvas, cmd, *pt);
-        if (const auto* s9 = dynamic_cast<const Scale9Sprite*>(n)) return drawScale9(canvas, cmd, *s9);
-        if (const auto* sp = dynamic_cast<const Sprite*>(n)) {
-            const Size o = sp->getSpriteFrame() ? sp->getSpriteFrame()->getOriginalSize() : Size();
-            return drawSprite(canvas, cmd, *sp, Rect(0, 0, o.width, o.height), nodeTint(*sp, cmd.opacity));
+        switch (cmd.kind) {
+            case DrawKind::SPRITE: {
+                const auto& sp = static_cast<const Sprite&>(*cmd.node);
+                const Size o = sp.getSpriteFrame() ? sp.getSpriteFrame()->getOriginalSize() : Size();
+                return drawSprite(canvas, cmd, sp, Rect(0, 0, o.width, o.height), nodeTint(sp, cmd.opacity));
+            }
+            case DrawKind::NINE_SLICE: return drawScale9(canvas, cmd, static_cast<const Scale9Sprite&>(*cmd.node));
+            case DrawKind::PROGRESS: return drawProgress(canvas, cmd, static_cast<const ProgressTimer&>(*cmd.node));
+            case DrawKind::TEXT: return drawLabel(canvas, cmd, static_cast<const Label&>(*cmd.node));
+            case DrawKind::CHAR_MAP: return drawAtlas(canvas, cmd, static_cast<const LabelAtlas&>(*cmd.node));
+            case DrawKind::FILL: {
+                const Size s = cmd.node->getContentSize();
+                const Rgba c{cmd.colour.r, cmd.colour.g, cmd.colour.b, cmd.colour.a};
+                return fillRect(canvas, cmd.transform, Rect(0, 0, s.width, s.height), [c](float, float) { return c; });
+            }
+            case DrawKind::GRADIENT: return drawGradient(canvas, cmd, static_cast<const LayerGradient&>(*cmd.node));
+            case DrawKind::SHAPES: return drawShapes(canvas, cmd, static_cast<const DrawNode&>(*cmd.node));
+            case DrawKind::TILES: return drawTiles(canvas, cmd, static_cast<const TMXLayer&>(*cmd.node));
+            case DrawKind::CLIP_STENCIL:
+            case DrawKind::CLIP_BOX: return beginClip(canvas, cmd);
+            case DrawKind::CLIP_END: return canvas.popClip();
+            case DrawKind::SKELETON: return drawSkeleton(canvas, cmd);
+            case DrawKind::PARTICLES: return drawParticles(canvas, cmd);
+            case DrawKind::QUAD: return drawQuad(canvas, cmd.quad);
         }
-        if (const auto* la = dynamic_cast<const LabelAtlas*>(n)) return drawAtlas(canvas, cmd, *la);
-        if (const auto* lb = dynamic_cast<const Label*>(n)) return drawLabel(canvas, cmd, *lb);
-        if (const auto* lg = dynamic_cast<const LayerGradient*>(n)) return drawGradient(canvas, cmd, *lg);
-        if (const auto* lc = dynamic_cast<const LayerColor*>(n)) {
-            const Size s = lc->getContentSize();
-            const Rgba c = nodeTint(*lc, cmd.opacity);
-            return fillRect(canvas, cmd.transform, Rect(0, 0, s.width, s.height), [c](float, float) { return c; });
-        }
-        if (const auto* dn = dynamic_cast<const DrawNode*>(n)) return drawShapes(canvas, cmd, *dn);
-        if (const auto* sk = dynamic_cast<const SkeletonAnimation*>(n)) return drawSkeleton(canvas, cmd, *sk);
-        if (const auto* ps = dynamic_cast<const ParticleSystem*>(n)) return drawParticles(canvas, cmd, *ps);
-        if (const auto* tl = dynamic_cast<const TMXLayer*>(n)) return drawTiles(canvas, cmd, *tl);
     }
 };
 
@@ -672,26 +695,8 @@ FrameRenderer::~FrameRenderer() = default;
 
 void FrameRenderer::render(const RenderList& list, Canvas& canvas, const Color4B& clear) {
     canvas.clear(clear);
-    const std::vector<RenderCommand>& commands = list.commands();
-    std::vector<size_t> clipEnds;  // innermost last
-    for (size_t i = 0; i < commands.size(); ++i) {
-        while (!clipEnds.empty() && i >= clipEnds.back()) {
-            canvas.popMask();
-            clipEnds.pop_back();
-        }
-        const RenderCommand& cmd = commands[i];
-        if (const auto* clip = dynamic_cast<const ClippingNode*>(cmd.node)) {
-            impl_->markStencil(canvas, cmd, *clip);
-            canvas.pushMask(clip->isInverted());
-            clipEnds.push_back(std::max(cmd.clipEnd, i + 1));
-            continue;
-        }
-        impl_->draw(canvas, cmd);
-    }
-    while (!clipEnds.empty()) {
-        canvas.popMask();
-        clipEnds.pop_back();
-    }
+    for (const RenderCommand& cmd : list.commands()) impl_->draw(canvas, cmd);
+    while (canvas.clipDepth() > 0) canvas.popClip();  // a list cut short leaves nothing pushed
 }
 
 }  // namespace engine

@@ -46,7 +46,7 @@ protected:
         testprogram::useTestFilesAndClock({"ui"}, writableDir());
         SDKDelegate::CurChannel = SDKDelegate::kChannelNone;
         Channel::set(Channel::kNone);
-        engine::setLogSink([this](const std::string& tag, const std::string& text) { logs_.push_back(text); });
+        engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
     }
 
     void TearDown() override {

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"shouChongNegative", nullptr, [](auto& p) { return p.setShouChongCount(-1, true); }, 1},
         RefusalCase{"dailyShareZero", nullptr, [](auto& p) { return p.addDailyShare(0, true); }, 1},
         RefusalCase{"yueKaNegative", nullptr, [](auto& p) { return p.setYueKaCount(-1, true); }, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct SaveCase {
     const char* name;
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"packPay", [](auto& p, bool s) { return p.addPackPayTime(1061, 1, s); }},
                       SaveCase{"nameTime", [](auto& p, bool s) { return p.addNameTime(1, s); }},
                       SaveCase{"disIndex", [](auto& p, bool s) { return p.setDisIndex(p.getDisIndex() + 1, s); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

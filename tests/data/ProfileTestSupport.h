@@ -164,7 +164,7 @@ public:
     ~Recorder() override {
         CUiManage::getInstance()->unRegisterMessage(WIDGET_MSG_START_REFRESH, &Recorder::handleMsg, this);
     }
-    int handleMsg(WIDGET_MSG msg, void* data) {
+    int handleMsg(WIDGET_MSG, void* data) {
         auto* payload = static_cast<MSGDATA*>(data);
         ids.push_back(payload ? payload->getMsgId() : -1);
         values.push_back(payload && payload->getData() ? *static_cast<int*>(payload->getData()) : 0);
@@ -202,7 +202,7 @@ protected:
         UserDataManager::sLastRankScore = 0;
         HeartCycle::start = -1;
         RunOnceDataManager::sAdsAllowed = nullptr;
-        engine::setLogSink([this](const std::string& tag, const std::string& text) { logs.push_back(text); });
+        engine::setLogSink([this](const std::string&, const std::string& text) { logs.push_back(text); });
         recorder = std::make_unique<Recorder>();
     }
 

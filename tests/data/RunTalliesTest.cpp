@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Coins, CoinTest,
                                            CoinCase{"bothVips", 150000, 1, 1, 3, 130},
                                            CoinCase{"skill", 150000, 1, 2, 0, 110},
                                            CoinCase{"wide", 2.0e9f, 2, 2, 3, 2133333}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, FirstContinueKeepsPartnersAndFillsWithCoinOffers) {
     load();

@@ -44,7 +44,7 @@ protected:
         engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath(store_->path());
         data_ = new DataManager();
-        engine::setLogSink([](const std::string& tag, const std::string& text) { loadLog_.push_back(text); });
+        engine::setLogSink([](const std::string&, const std::string& text) { loadLog_.push_back(text); });
         float progress = 0.f;
         while (data_->loadResTick(progress) == 0) {
         }

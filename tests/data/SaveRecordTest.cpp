@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecordCase{"versionWord", engine::Base64::encode("v28#1")},
         BadRecordCase{"emptyText", engine::Base64::encode("#")},
         BadRecordCase{"binary", engine::Base64::encode(std::string("\0\xff\x01#28", 6))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, EveryBadRecordGetsItsOwnCopyAndTheNewestFewAreKept) {
     // Two in a row within the same second, then more a minute apart.
@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         RepairCase{"numbersThatAreNotNumbers", record("x+y+z", "a+b+c+d+e+f+g", kS3, "q*w*e", "r*t", "junk"),
                    nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, ConsistentRecordLoadsWithoutRepairOrLog) {
     writeTables();

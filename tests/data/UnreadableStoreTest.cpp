@@ -74,7 +74,7 @@ TEST_P(LockedStoreTest, LoadIsTheRecordOrAFailureNeverANewPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedStoreTest,
                          ::testing::Values(Lock::Writer, Lock::Exclusive, Lock::ExclusiveMode, Lock::RollbackJournal),
-                         [](const auto& info) { return std::string(storefaults::lockName(info.param)); });
+                         [](const auto& test) { return std::string(storefaults::lockName(test.param)); });
 
 TEST_F(UnreadableStoreTest, DamagedDataPageIsAFailedLoadAndTheFileIsLeftAlone) {
     writeTables();

@@ -163,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScoreCase{1250, false, "1250", "image/number/06.png", "image/number/add.png"},
                       ScoreCase{0, false, "0", "image/number/06.png", "image/number/add.png"},
                       ScoreCase{75, true, "75", "image/number/07.png", "image/number/add2.png"}),
-    [](const ::testing::TestParamInfo<ScoreCase>& info) {
-        return std::to_string(info.param.score) + (info.param.bonus ? "Bonus" : "Plain");
+    [](const ::testing::TestParamInfo<ScoreCase>& test) {
+        return std::to_string(test.param.score) + (test.param.bonus ? "Bonus" : "Plain");
     });
 
 TEST_F(RunnerEffectsTest, StoppedScoreGoesTheNextFrame) {

@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Deep into the ground: the lowest crossed row is ground row 11, and the
         // runner stands sunk in the ground there (the rule, not a bug).
         LongFrameCase{"SunkIntoTheGround", "runner_rows", 570.f, 0.25f, 768.f - 11 * 64.f - 17.f}),
-    [](const ::testing::TestParamInfo<LongFrameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LongFrameCase>& test) { return std::string(test.param.name); });
 
 TEST_F(RunnerMotionTest, FallingIntoAPitKillsOnceAtTheFirstFrameBelowTheWorld) {
     Player* runner = landedRunner("runner_pit");

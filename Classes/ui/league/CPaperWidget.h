@@ -33,6 +33,7 @@ public:
     static CPaperWidget* create(int mailId);
     ~CPaperWidget() override;
     bool initData();
+    using engine::LayerColor::init;  // not hidden by the overload below
     bool init(int mailId);
 
     void touchBt(engine::Ref* sender, TouchType type);

@@ -359,12 +359,12 @@ void CRoleWidget2::touchUp(Ref* sender, TouchType type) {
     D::sendRefresh(MSGDATA_ROLE_CHOSEN, roleId);
 }
 
-void CRoleWidget2::touchMaxUp(Ref* sender, TouchType type) {
+void CRoleWidget2::touchMaxUp(Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     doToMax(false);
 }
 
-void CRoleWidget2::touchClose(Ref* sender, TouchType type) {
+void CRoleWidget2::touchClose(Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     Util::playSound("sound/key");
     runAction(Sequence::create({DelayTime::create(0.2f), RemoveSelf::create()}));

@@ -302,13 +302,13 @@ void CSkillWidget2::touchUp(Ref* sender, TouchType type) {
     D::sendRefresh(MSGDATA_SKILL_CHOSEN, skillId);
 }
 
-void CSkillWidget2::touchMaxUp(Ref* sender, TouchType type) {
+void CSkillWidget2::touchMaxUp(Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     Util::playSound("sound/key");
     doToMax(false);
 }
 
-void CSkillWidget2::touchClose(Ref* sender, TouchType type) {
+void CSkillWidget2::touchClose(Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     Util::playSound("sound/key");
     const _role_user* role = user()->getCurSelRoleUser();

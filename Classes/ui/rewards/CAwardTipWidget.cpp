@@ -59,7 +59,7 @@ bool CAwardTipWidget::init() {
     return true;
 }
 
-void CAwardTipWidget::touchCB(Ref* sender, TouchType type) {
+void CAwardTipWidget::touchCB(Ref*, TouchType type) {
     if (type == TouchType::ENDED) grantAndClose();
 }
 

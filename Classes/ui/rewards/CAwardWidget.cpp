@@ -45,7 +45,7 @@ bool CAwardWidget::init() {
     return true;
 }
 
-void CAwardWidget::touchBt(Ref* sender, TouchType type) {
+void CAwardWidget::touchBt(Ref*, TouchType type) {
     if (type != TouchType::ENDED || m_tapped) return;
     m_tapped = true;
     Util::playSound("sound/key");

@@ -105,7 +105,7 @@ bool CDailyRank::init() {
     return true;
 }
 
-void CDailyRank::touchBt(Ref* sender, TouchType type) {
+void CDailyRank::touchBt(Ref*, TouchType type) {
     if (type != TouchType::ENDED || m_done) return;
     m_done = true;
     Util::playSound("sound/key");

@@ -59,7 +59,7 @@ bool CSignAwardTip::init() {
     return true;
 }
 
-void CSignAwardTip::touchBt(Ref* sender, TouchType type) {
+void CSignAwardTip::touchBt(Ref*, TouchType type) {
     if (type == TouchType::ENDED) btCallBack();
 }
 

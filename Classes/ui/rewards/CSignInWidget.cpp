@@ -112,7 +112,7 @@ bool CSignInWidget::init() {
     return true;
 }
 
-void CSignInWidget::touchSignIn(Ref* sender, TouchType type) {
+void CSignInWidget::touchSignIn(Ref*, TouchType type) {
     if (type != TouchType::ENDED || m_signed) return;
     m_signed = true;
     Util::playSound("sound/key");

@@ -105,7 +105,7 @@ bool CTaskItem2::init(const _taskInfo& task, float fraction, const Size& size) {
     return true;
 }
 
-void CTaskItem2::touchGot(Ref* sender, TouchType type) {
+void CTaskItem2::touchGot(Ref*, TouchType type) {
     if (type != TouchType::ENDED) return;
     Util::playSound("sound/key");
     if (DataManager::getInstance()->getUserDataManager()->getTaskAwardById(m_taskId, true) != 0) return;

@@ -36,7 +36,7 @@ bool CTaskWidget::init() {
     return true;
 }
 
-void CTaskWidget::touchClose(Ref* sender, TouchType type) {
+void CTaskWidget::touchClose(Ref*, TouchType type) {
     if (type != TouchType::ENDED || m_closing) return;
     m_closing = true;
     Util::playSound("sound/key");

@@ -146,7 +146,7 @@ TEST_F(CoreLifetimeTest, ContainerRemovedInsideItsChildsTouchCallbackSurvivesThe
     };
     scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, button);
     auto* after = EventListenerTouchAllAtOnce::create();
-    after->onTouchesEnded = [&](const std::vector<Touch*>& touches, Event*) { log.push_back("all-at-once"); };
+    after->onTouchesEnded = [&](const std::vector<Touch*>&, Event*) { log.push_back("all-at-once"); };
     scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(after, scene);
     tap({150, 150});
     frame();

@@ -135,7 +135,9 @@ TEST_F(ParticleTest, InfiniteSystemRunsUntilStoppedThenDiesOutWithinTheLongestLi
     for (int i = 0; i < 600; ++i) {
         p->update(kFrame);
         EXPECT_LE(p->getParticleCount(), 30);
-        if (i >= 60) EXPECT_GE(p->getParticleCount(), 23);
+        if (i >= 60) {
+            EXPECT_GE(p->getParticleCount(), 23);
+        }
     }
     EXPECT_TRUE(p->isActive());
     p->stopSystem();
@@ -252,7 +254,7 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
 TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
     const float inf = INFINITY;
     RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1e39f}, {"duration", 1e38f}, {"particleLifespan", inf},
+        definition({{"maxParticles", inf}, {"duration", 1e38f}, {"particleLifespan", inf},
                     {"particleLifespanVariance", -inf}, {"speed", 1e38f}, {"gravityy", -inf},
                     {"startParticleSize", NAN}, {"angle", 3e38f}, {"emissionRate", inf}}),
         "hostile"));
@@ -319,6 +321,34 @@ TEST_F(ParticleTest, ParticlesAreDrawnAsQuadsOfTheirColour) {
     EXPECT_EQ(at(115, 85), Color3B(255, 0, 0));
     EXPECT_EQ(at(125, 100), Color3B(0, 0, 0));
     director->reset();
+}
+
+TEST_F(ParticleTest, AdditiveParticlesAddTheirLightAndOthersCoverWhatIsThere) {
+    for (const bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "blended");
+        Director* director = Director::getInstance();
+        director->reset();
+        Scene* scene = Scene::create();
+        director->runWithScene(scene);
+        scene->addChild(LayerColor::create(Color4B(0, 100, 0, 255), 200, 200));
+        // Half-transparent red; the destination factor GL_ONE (1) adds, GL_ONE_MINUS_SRC_ALPHA (771) blends.
+        ParticleSystem* p = ParticleSystem::createWithDictionary(
+            definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"startParticleSize", 40},
+                        {"startColorRed", 1}, {"startColorGreen", 0}, {"startColorBlue", 0}, {"startColorAlpha", 0.5f},
+                        {"finishColorRed", 1}, {"finishColorGreen", 0}, {"finishColorBlue", 0}, {"finishColorAlpha", 0.5f},
+                        {"blendFuncDestination", additive ? 1.f : 771.f}}),
+            "glow");
+        ASSERT_TRUE(p);
+        p->setPosition(100.f, 100.f);
+        scene->addChild(p);
+        director->mainLoop(kFrame);
+        director->mainLoop(kFrame);
+        OffscreenVideoSystem video(200, 200);
+        video.drawFrame(director->getRenderList());
+        const uint8_t* px = video.lastFrame()->pixel(100, 99);
+        EXPECT_EQ(Color3B(px[0], px[1], px[2]), additive ? Color3B(128, 100, 0) : Color3B(128, 50, 0));
+        director->reset();
+    }
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST(PlatformLog, SinkGetsTagAndFormattedText) {
 
 TEST(PlatformLog, SinkMayLogInTurn) {
     int calls = 0;
-    engine::setLogSink([&](const std::string&, const std::string& text) {
+    engine::setLogSink([&](const std::string&, const std::string&) {
         if (++calls == 1) engine::platformLog("inner", "again");
     });
     engine::log("outer");

@@ -186,11 +186,17 @@ TEST_F(PlatformStoreTest, StartCheckReadsTheRecordAndRollsBackAWrite) {
         std::string why;
         const bool usable = store()->checkUsable("defaultuser", why);
         EXPECT_EQ(usable, c.reason == nullptr) << why;
-        if (c.reason) EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        if (c.reason) {
+            EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        }
         UserDefault::destroyInstance();
         // The check changed nothing: the same bytes, or no record where there was none.
-        if (existed && c.reason) EXPECT_EQ(fileBytes(path()), before);
-        if (!c.reason) EXPECT_EQ(store()->getStringForKey("defaultuser", "none"), existed ? "record" : "none");
+        if (existed && c.reason) {
+            EXPECT_EQ(fileBytes(path()), before);
+        }
+        if (!c.reason) {
+            EXPECT_EQ(store()->getStringForKey("defaultuser", "none"), existed ? "record" : "none");
+        }
         UserDefault::destroyInstance();
         ::chmod(path().c_str(), 0644);
     }

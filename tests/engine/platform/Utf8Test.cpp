@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"pastTheLast", "\xF4\x90\x80\x80", false, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
         Utf8Case{"neverALead", "\xFF\xFE", false, {0xFFFD, 0xFFFD}},
         Utf8Case{"loneContinuation", "\x80" "b", false, {0xFFFD, U'b'}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlatformUtf8Length, CountsTheBytesOfOneCharacterOrZero) {
     const std::string text = "a\xE6\x97\xA5\xFF";

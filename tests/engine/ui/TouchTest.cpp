@@ -159,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockedCase{"hidden parent", [](Button*, Layout* p) { p->setVisible(false); }},
                       BlockedCase{"touch off", [](Button* b, Layout*) { b->setTouchEnabled(false); }},
                       BlockedCase{"removed", [](Button* b, Layout*) { b->removeFromParent(); }}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& test) {
+        std::string n = test.param.name;
         for (char& c : n)
             if (c == ' ') c = '_';
         return n;

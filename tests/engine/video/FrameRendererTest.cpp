@@ -4,6 +4,8 @@
 //
 // To renew the reference after a deliberate change of the drawing:
 //   UPDATE_REFERENCE_IMAGES=1 build/engine_tests --gtest_filter='FrameRenderer*'
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -16,6 +18,10 @@
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/ImageWriter.h"
+#include "engine/draw/Texture2D.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"
@@ -207,3 +213,212 @@ TEST_F(ScreenSpriteTest, TheGamesOwnScreenshotShowsTheSceneUprightOnlyWithAPaint
 }
 
 }  // namespace
+
+// One command at a time, on a small off-screen canvas.
+class DrawCommandTest : public draw_test::DrawEnv {
+protected:
+    static constexpr int kSide = 200;
+    void SetUp() override {
+        DrawEnv::SetUp();
+        scene = runScene();
+    }
+    void draw() {
+        frame();
+        video.drawFrame(director()->getRenderList());
+    }
+    Color3B at(int x, int y) const {
+        const uint8_t* p = video.lastFrame()->pixel(x, kSide - 1 - y);
+        return {p[0], p[1], p[2]};
+    }
+    // The bounding box of the pixels that are not black: x0, y0, x1, y1 (inclusive, y up).
+    std::array<int, 4> ink() const {
+        std::array<int, 4> box{kSide, kSide, -1, -1};
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                if (at(x, y) != Color3B::BLACK)
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        return box;
+    }
+    Scene* scene = nullptr;
+    OffscreenVideoSystem video{kSide, kSide};
+};
+
+TEST_F(DrawCommandTest, AClippingLayoutDrawsItsChildrenOnlyInsideItsBox) {
+    const Color3B red(220, 30, 30);
+    for (bool clipping : {true, false}) {
+        SCOPED_TRACE(clipping ? "clipping" : "not clipping");
+        scene->removeAllChildren();
+        ui::Layout* panel = ui::Layout::create();
+        panel->setContentSize(Size(80, 40));
+        panel->setPosition(Vec2(50, 60));  // the box: x 50..130, y 60..100
+        panel->setClippingEnabled(clipping);
+        LayerColor* big = LayerColor::create(Color4B(red.r, red.g, red.b, 255), 200, 200);
+        big->setPosition(-50, -50);
+        panel->addChild(big);
+        scene->addChild(panel);
+        draw();
+        EXPECT_EQ(at(50, 60), red);
+        EXPECT_EQ(at(129, 99), red);
+        EXPECT_EQ(at(49, 80) == red, !clipping);
+        EXPECT_EQ(at(130, 80) == red, !clipping);
+        EXPECT_EQ(at(90, 100) == red, !clipping);
+        EXPECT_EQ(at(90, 59) == red, !clipping);
+    }
+}
+
+TEST_F(DrawCommandTest, NestedClipsIntersectAndATurnedLayoutClipsToItsTurnedBox) {
+    // A scroll view (clipping) inside a clipping layout, overlapping it.
+    ui::Layout* outer = ui::Layout::create();
+    outer->setContentSize(Size(100, 100));
+    outer->setPosition(Vec2(20, 20));  // x 20..120, y 20..120
+    outer->setClippingEnabled(true);
+    ui::ScrollView* list = ui::ScrollView::create();
+    list->setContentSize(Size(100, 50));
+    list->setPosition(Vec2(60, 70));  // in the world: x 80..180, y 90..140
+    list->addChild(LayerColor::create(Color4B(30, 200, 60, 255), 400, 400));
+    outer->addChild(list);
+    scene->addChild(outer);
+
+    // A layout turned a quarter: its 60 x 20 box stands upright about its centre (160, 40).
+    ui::Layout* turned = ui::Layout::create();
+    turned->setContentSize(Size(60, 20));
+    turned->setAnchorPoint(Vec2(0.5f, 0.5f));
+    turned->setPosition(Vec2(160, 40));
+    turned->setRotation(90.f);
+    turned->setClippingEnabled(true);
+    LayerColor* blue = LayerColor::create(Color4B(30, 30, 220, 255), 200, 200);
+    blue->setPosition(-70, -90);
+    turned->addChild(blue);
+    scene->addChild(turned);
+    draw();
+
+    const Color3B green(30, 200, 60), blueC(30, 30, 220);
+    EXPECT_EQ(at(100, 100), green);
+    EXPECT_EQ(at(119, 119), green);
+    EXPECT_EQ(at(125, 100), Color3B::BLACK) << "inside the list, outside the outer layout";
+    EXPECT_EQ(at(100, 125), Color3B::BLACK);
+    EXPECT_EQ(at(70, 100), Color3B::BLACK) << "inside the outer layout, outside the list";
+    EXPECT_EQ(at(160, 65), blueC);
+    EXPECT_EQ(at(155, 15), blueC);
+    EXPECT_EQ(at(140, 40), Color3B::BLACK) << "beside the upright box";
+    EXPECT_EQ(at(160, 75), Color3B::BLACK);
+}
+
+TEST_F(DrawCommandTest, ALabelIsDrawnInsideTheBoxItIsMeasuredAt) {
+    const std::string font = std::string(TEST_RESOURCES) + "/ui/fonts/gamefont.ttf";
+    struct Case {
+        const char* text;
+        TextHAlignment align;
+    };
+    for (const Case& k : {Case{"Wj 42 gy", TextHAlignment::LEFT}, Case{"\xe4\xbd\xa0\xe5\xa5\xbd Ag", TextHAlignment::LEFT},
+                          Case{"wide line\nj", TextHAlignment::RIGHT}}) {
+        SCOPED_TRACE(k.text);
+        scene->removeAllChildren();
+        Label* label = Label::createWithTTF(k.text, font, 30);
+        label->setHorizontalAlignment(k.align);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(20, 40);
+        scene->addChild(label);
+        draw();
+        const Size box = label->getContentSize();
+        ASSERT_GT(box.width, 0.f);
+        const TextBitmap bits = FontMetrics::getInstance()->render(font, 30, k.text, k.align);
+        EXPECT_EQ(bits.width, static_cast<int>(box.width)) << "drawn and measured widths agree";
+        EXPECT_EQ(bits.height, static_cast<int>(box.height));
+        const auto [x0, y0, x1, y1] = ink();
+        ASSERT_GE(x1, 0) << "something is drawn";
+        EXPECT_GE(x0, 20);
+        EXPECT_GE(y0, 40);
+        EXPECT_LT(x1, 20 + box.width);
+        EXPECT_LT(y1, 40 + box.height);
+        // The ink fills the measured width but for the side bearings.
+        EXPECT_LE(x0, 20 + 4);
+        EXPECT_GE(x1, 20 + box.width - 6);
+    }
+}
+
+// A quad over an upright rectangle of the world.
+void placeQuad(DrawQuad& q, const Rect& r) {
+    q.corners[0] = Vec2(r.getMinX(), r.getMinY()), q.corners[1] = Vec2(r.getMaxX(), r.getMinY());
+    q.corners[2] = Vec2(r.getMaxX(), r.getMaxY()), q.corners[3] = Vec2(r.getMinX(), r.getMaxY());
+}
+
+TEST_F(DrawCommandTest, QuadsAreTexturedTurnedTintedAndAdded) {
+    // A 5 x 3 picture drawn whole, then a plain red quad added over half of it.
+    Texture2D* tex = Texture2D::create("png_5x3.png", FileUtils::getInstance()->fullPathForFilename("png_5x3.png"), 5, 3);
+    Image pic;
+    ASSERT_TRUE(Image::load(tex->getPath(), pic));
+    RenderList list;
+    DrawQuad q;
+    q.texture = tex;
+    q.source = Rect(0, 0, 5, 3);
+    // Ten pixels a texel, upright, lower-left at (50, 50).
+    placeQuad(q, Rect(50, 50, 50, 30));
+    list.addQuad(nullptr, q);
+    DrawQuad glow;
+    glow.colour = Color4B(100, 0, 0, 255);
+    glow.additive = true;
+    placeQuad(glow, Rect(0, 0, 75, 200));
+    list.addQuad(nullptr, glow);
+    video.drawFrame(list);
+    // A texel as drawn over black.
+    auto texelAt = [&](int tx, int ty) {
+        const uint8_t* p = pic.pixel(tx, ty);
+        auto over = [&](uint8_t c) { return Canvas::blendChannel(0, c, p[3]); };
+        return Color3B(over(p[0]), over(p[1]), over(p[2]));
+    };
+    // The top-left texel shows at the quad's upper-left, the bottom-right at its lower-right.
+    const Color3B tl = texelAt(0, 0), br = texelAt(4, 2);
+    EXPECT_EQ(at(95, 55), br);
+    const Color3B added = at(55, 75);
+    EXPECT_EQ(added, Color3B(static_cast<uint8_t>(std::min(255, tl.r + 100)), tl.g, tl.b));
+    EXPECT_EQ(at(20, 20), Color3B(100, 0, 0)) << "added over black";
+
+    // The same picture stored turned a quarter clockwise: a 3 x 5 region shows it upright.
+    // Here the turned region is the picture itself read as turned, so the upright
+    // picture's top-left is the region's top-right texel.
+    RenderList turned;
+    q.source = Rect(0, 0, 3, 5);
+    q.rotated = true;
+    placeQuad(q, Rect(50, 50, 30, 50));
+    turned.addQuad(nullptr, q);
+    video.drawFrame(turned);
+    EXPECT_EQ(at(55, 95), texelAt(4, 0));
+    EXPECT_EQ(at(75, 55), texelAt(0, 2));
+
+    // Tinted magenta: the green goes.
+    RenderList tinted;
+    q.colour = Color4B(255, 0, 255, 255);
+    tinted.addQuad(nullptr, q);
+    video.drawFrame(tinted);
+    const Color3B plain = texelAt(0, 2);
+    EXPECT_EQ(at(75, 55), Color3B(plain.r, 0, plain.b));
+}
+
+TEST_F(DrawCommandTest, EachNodeEmitsTheCommandOfItsKindAndClipsAreClosed) {
+    ui::Layout* panel = ui::Layout::create();
+    panel->setContentSize(Size(50, 50));
+    panel->setClippingEnabled(true);
+    LayerColor* fill = LayerColor::create(Color4B(1, 2, 3, 200), 10, 10);
+    panel->addChild(fill);
+    DrawNode* disc = DrawNode::create();
+    disc->drawDot(Vec2(5, 5), 3, Color4F(1, 1, 1, 1));
+    ClippingNode* clip = ClippingNode::create(disc);
+    Label* label = Label::createWithTTF("a", std::string(TEST_RESOURCES) + "/ui/fonts/gamefont.ttf", 12);
+    clip->addChild(label);
+    panel->addChild(clip);
+    scene->addChild(panel);
+    RenderList list;
+    scene->visit(list);
+    std::vector<std::pair<DrawKind, const Node*>> got;
+    for (const RenderCommand& c : list.commands()) got.emplace_back(c.kind, c.node);
+    const std::vector<std::pair<DrawKind, const Node*>> want = {
+        {DrawKind::CLIP_BOX, panel},     {DrawKind::FILL, fill},      {DrawKind::CLIP_STENCIL, clip},
+        {DrawKind::TEXT, label},         {DrawKind::CLIP_END, clip},  {DrawKind::CLIP_END, panel},
+    };
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(list.commands()[1].colour, Color4B(1, 2, 3, 200));
+    RenderList again;
+    scene->visit(again);
+    EXPECT_TRUE(again.commands() == list.commands());
+}

@@ -72,7 +72,9 @@ TEST_F(PropRowTest, OwnedCountPlate) {
         setOwned(kAttack, owned);
         CStartGoldNode* node = row(kAttack);
         EXPECT_EQ(node->getCountPlate()->isVisible(), text != nullptr) << owned;
-        if (text) EXPECT_EQ(countShown(node), text) << owned;
+        if (text) {
+            EXPECT_EQ(countShown(node), text) << owned;
+        }
         node->removeFromParent();
     }
 }

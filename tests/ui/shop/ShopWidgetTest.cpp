@@ -178,7 +178,9 @@ TEST_F(ShopWidgetTest, DiscountBadge) {
             return t.find("折") != std::string::npos;
         });
         EXPECT_EQ(badge, text != nullptr) << discount;
-        if (text) EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << discount;
+        if (text) {
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << discount;
+        }
     }
 }
 
