@@ -98,10 +98,8 @@ std::span<const ProfileField> fields() { return kFieldTable; }
 
 void setDefaults(ProfileState& state) {
     for (const ProfileField& f : kFieldTable) {
-        if (f.kind == ProfileField::Kind::Text)
-            (state.*f.text).clear();
-        else
-            f.ref(state) = f.defaultNow();
+        if (f.kind == ProfileField::Kind::Text) (state.*f.text).clear();
+        else f.ref(state) = f.defaultNow();
     }
 }
 
@@ -111,8 +109,7 @@ bool decode(const std::string& text, ProfileState& state, std::vector<std::strin
 
     state = ProfileState();
     setDefaults(state);
-    if (sections.size() < kSections + 1)
-        notes.push_back("only " + std::to_string(sections.size()) + " of 13 fields");
+    if (sections.size() < kSections + 1) notes.push_back("only " + std::to_string(sections.size()) + " of 13 fields");
     auto section = [&](size_t i) {
         return i < sections.size() ? Util::spilt(sections[i], "+") : std::vector<std::string>();
     };
@@ -129,9 +126,9 @@ bool decode(const std::string& text, ProfileState& state, std::vector<std::strin
         if (static_cast<size_t>(f.position) >= items.size()) continue;
         const std::string& item = items[f.position];
         switch (f.kind) {
-        case ProfileField::Kind::Int: f.ref(state) = Util::stoi(item); break;
-        case ProfileField::Kind::Long: f.ref(state) = static_cast<int>(Util::stol(item)); break;
-        case ProfileField::Kind::Text: state.*f.text = item; break;
+            case ProfileField::Kind::Int: f.ref(state) = Util::stoi(item); break;
+            case ProfileField::Kind::Long: f.ref(state) = static_cast<int>(Util::stol(item)); break;
+            case ProfileField::Kind::Text: state.*f.text = item; break;
         }
     }
 

@@ -25,7 +25,7 @@ struct ProfileField {
     Kind kind;
     int& (*ref)(ProfileState&);
     int (*value)(const ProfileState&);
-    std::string ProfileState::* text;
+    std::string ProfileState::*text;
     int defaultValue;
     Compute computeDefault;
 
@@ -35,6 +35,7 @@ struct ProfileField {
 namespace profile_field {
 
 // The int that a chain of members leads to (&ProfileState::taskInfo, &_taskUserInfo::doneTaskCount).
+// clang-format off
 template <auto... Path>
 int& refAt(ProfileState& s) {
     return (s .* ... .* Path);
@@ -43,6 +44,7 @@ template <auto... Path>
 int valueAt(const ProfileState& s) {
     return (s .* ... .* Path);
 }
+// clang-format on
 
 struct Default {
     constexpr Default(int v = 0) : value(v) {}
@@ -57,7 +59,7 @@ constexpr ProfileField number(int section, int position, const char* name, Defau
     return {section, position, name, kind, &refAt<Path...>, &valueAt<Path...>, nullptr, d.value, d.compute};
 }
 
-constexpr ProfileField text(int section, int position, const char* name, std::string ProfileState::* member) {
+constexpr ProfileField text(int section, int position, const char* name, std::string ProfileState::*member) {
     return {section, position, name, ProfileField::Kind::Text, nullptr, nullptr, member, 0, nullptr};
 }
 

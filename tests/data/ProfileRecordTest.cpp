@@ -52,10 +52,8 @@ TEST(ProfileRecordCodec, EveryFieldOfTheTableIsWrittenAtItsSlotAndReadBackFromIt
     ProfileState state;
     int next = 101;
     for (const ProfileField& f : ProfileRecord::fields()) {
-        if (f.kind == ProfileField::Kind::Text)
-            state.*f.text = "n" + std::to_string(next++);
-        else
-            f.ref(state) = next++;
+        if (f.kind == ProfileField::Kind::Text) state.*f.text = "n" + std::to_string(next++);
+        else f.ref(state) = next++;
     }
     const std::string record = ProfileRecord::encode(state);
     next = 101;
@@ -68,10 +66,8 @@ TEST(ProfileRecordCodec, EveryFieldOfTheTableIsWrittenAtItsSlotAndReadBackFromIt
     ASSERT_TRUE(ProfileRecord::decode(record, back, notes));
     EXPECT_TRUE(notes.empty());
     for (const ProfileField& f : ProfileRecord::fields()) {
-        if (f.kind == ProfileField::Kind::Text)
-            EXPECT_EQ(back.*f.text, state.*f.text) << f.name;
-        else
-            EXPECT_EQ(f.value(back), f.value(state)) << f.name;
+        if (f.kind == ProfileField::Kind::Text) EXPECT_EQ(back.*f.text, state.*f.text) << f.name;
+        else EXPECT_EQ(f.value(back), f.value(state)) << f.name;
     }
 }
 
