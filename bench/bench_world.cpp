@@ -42,6 +42,8 @@
 #include "play/Player.h"
 #include "engine/video/VideoSystem.h"
 
+#include "bench_world.h"
+
 using namespace engine;
 
 // Every heap allocation of the process, so a frame's allocations can be counted.
@@ -58,12 +60,14 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-namespace {
+long long benchbase::allocations() { return g_allocations.load(); }
 
+namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRunFrames = 60 * 60;
+}  // namespace
 
-void setUpGame() {
+void benchbase::setUpGame() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -84,6 +88,9 @@ void setUpGame() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
 }
+
+namespace {
+using benchbase::setUpGame;
 
 // The dense segment without pits, chained behind itself.
 _level& awakeLevel() {
@@ -183,20 +190,29 @@ void BM_WorldMove(benchmark::State& state) {
 // Five repetitions of the minute; the report's median is the figure.
 BENCHMARK(BM_WorldMove)->Iterations(kRunFrames)->Repetitions(5);
 
+}  // namespace
+
 // A play scene on the pitless dense level, the runner invincible under a
 // magnet that never ends, so that every object kind acts at once.
-MapLayer* awakeWorld() {
+PlayScene* benchbase::runPlayScene() {
     Director::getInstance()->reset();
     DataManager::getInstance()->getRunOnceDataManager()->resetCount();
     PlayScene* scene = PlayScene::create();
     Director::getInstance()->runWithScene(scene);
-    MapLayer* world = scene->getMapLayer();
+    return scene;
+}
+
+MapLayer* benchbase::awakeWorld() {
+    MapLayer* world = runPlayScene()->getMapLayer();
     world->clearMap();
     world->startLevel(&awakeLevel());
     world->getPlayer()->setInvincible(1e6f);
     world->getPlayer()->setAttract(1e6f, false, true);
     return world;
 }
+
+namespace {
+using benchbase::awakeWorld;
 
 // Every object kind acting at once: a whole director frame of the play scene
 // (the world step and the monsters', props' and effects' own updates).
@@ -234,10 +250,7 @@ void BM_HeadlessRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Director* director = Director::getInstance();
-        director->reset();
-        DataManager::getInstance()->getRunOnceDataManager()->resetCount();
-        PlayScene* scene = PlayScene::create();
-        director->runWithScene(scene);
+        PlayScene* scene = benchbase::runPlayScene();
         scene->getMapLayer()->clearMap();
         scene->getMapLayer()->startLevel(&denseLevel());
         scene->getMapLayer()->getPlayer()->dash(1000.f, 1.f, true);

@@ -14,8 +14,18 @@ float Util::SoundVolume = 1.0f;
 float Util::MusicVolume = 1.0f;
 std::map<std::string, unsigned> Util::s_loopingEffects;
 
-void Util::playSound(const std::string& name, bool loop) {
-    const std::string file = name + ".wav";
+namespace {
+// A sound name's file, joined once per name (sounds play on every landing and coin).
+const std::string& soundFile(std::string_view name) {
+    static auto* files = new std::map<std::string, std::string, std::less<>>();
+    auto it = files->find(name);
+    if (it == files->end()) it = files->emplace(std::string(name), std::string(name) + ".wav").first;
+    return it->second;
+}
+}  // namespace
+
+void Util::playSound(std::string_view name, bool loop) {
+    const std::string& file = soundFile(name);
     if (!loop) {
         Audio::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
         return;

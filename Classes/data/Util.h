@@ -3,6 +3,7 @@
 // and the screenshot put under pushed scenes.
 #pragma once
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ public:
     static float SoundVolume;
     static float MusicVolume;
 
-    // Plays "<name>.wav". A looping effect starts only once per file name.
-    static void playSound(const std::string& name, bool loop = false);
+    // Plays "<name>.wav" (each name's file is joined once). A looping effect
+    // starts only once per file name.
+    static void playSound(std::string_view name, bool loop = false);
     // Forgets every looping effect and stops all effects.
     static void stopAllSound();
     // Plays "<name>.mp3" as the background track.

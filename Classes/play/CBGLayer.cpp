@@ -1,6 +1,7 @@
 #include "play/CBGLayer.h"
 
 #include <cmath>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -18,8 +19,17 @@ constexpr CBGLayer::DISTANCE_MARK kMarks[3] = {CBGLayer::DISTANCE_MARK_FAR, CBGL
 // Shared by every background of every run, from program start on.
 float s_carry[3] = {0.f, 0.f, 0.f};
 
+// A background map is parsed once for the program (every run shows the same
+// few); an unreadable one is tried, and logged, once.
+TMXMapInfo* backgroundMap(const std::string& file) {
+    static auto* parsed = new std::map<std::string, RefPtr<TMXMapInfo>>();
+    auto it = parsed->find(file);
+    if (it == parsed->end()) it = parsed->emplace(file, RefPtr<TMXMapInfo>(TMXMapInfo::create(file))).first;
+    return it->second.get();
+}
+
 Node* makeCopy(const std::string& picture) {
-    if (picture.find(".tmx") != std::string::npos) return TMXTiledMap::create(picture);
+    if (picture.find(".tmx") != std::string::npos) return TMXTiledMap::createWithMapInfo(backgroundMap(picture));
     return Sprite::create(picture);
 }
 

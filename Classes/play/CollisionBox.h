@@ -20,6 +20,10 @@ public:
 
     bool init() override;
 
+    // A box paints nothing itself (its pictures are children), so a coin off
+    // the screen is left out of the frame; a subclass that draws says where.
+    engine::DrawExtent getDrawExtent() const override { return {engine::DrawExtent::Nothing, {}}; }
+
     virtual float getWidth() const { return width_; }
     virtual void setWidth(float width);
     virtual float getHeight() const { return height_; }

@@ -337,6 +337,7 @@ void MapLayer::releaseSegments() {
     }
     m_curMapName.clear();
     m_nextMapName.clear();
+    for (GroundCache& cache : m_grounds) cache = GroundCache();
 }
 
 void MapLayer::clearBox(RefVector<CollisionBox>& list) {
@@ -367,33 +368,84 @@ void MapLayer::clearMap() {
 
 // --- ground queries ---------------------------------------------------------------
 
-std::string MapLayer::getTileType(const Vec2& tile) {
-    if (!m_curMap) return "";
+bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const {
+    if (!m_curMap) return false;
     const int column = static_cast<int>(tile.x);
     const int row = static_cast<int>(tile.y);
     const float curTileWidth = m_curMap->getTileSize().width;
-    if (curTileWidth <= 0.f) return "";
+    if (curTileWidth <= 0.f) return false;
     const int curColumns = static_cast<int>(m_curMap->getMapSize().width);
-    TMXTiledMap* map = m_curMap;
+    map = m_curMap;
     if (column >= static_cast<int>(m_curMap->getPositionX() / curTileWidth) + curColumns) map = m_nextMap;
-    if (!map) return "";
+    if (!map) return false;
     const float tileWidth = map->getTileSize().width;
-    if (tileWidth <= 0.f) return "";
+    if (tileWidth <= 0.f) return false;
     const int local = static_cast<int>(static_cast<float>(column) - map->getPositionX() / tileWidth);
     const int columns = static_cast<int>(map->getMapSize().width);
     const int rows = static_cast<int>(map->getMapSize().height);
-    if (local < 0 || local >= columns || row < 0 || row >= rows) return "";
-    TMXLayer* ground = map->getLayer("ground");
-    if (!ground) return "";
-    const Vec2 cell(static_cast<float>(local), static_cast<float>(row));
-    const uint32_t gid = ground->getTileGIDAt(cell);
-    if (gid == 0) return "";
-    const ValueMap& properties = map->getPropertiesForGID(gid);
-    auto it = properties.find("type");
-    if (it == properties.end()) return "";
-    std::string type = it->second.asString();
-    if (type == "floor" && ground->isTileVisible(cell)) return "platform";
-    return type;
+    if (local < 0 || local >= columns || row < 0 || row >= rows) return false;
+    cell = Vec2(static_cast<float>(local), static_cast<float>(row));
+    return true;
+}
+
+MapLayer::GroundCache& MapLayer::groundOf(TMXTiledMap* map) {
+    for (size_t i = 0; i < 2; ++i) {
+        if (m_grounds[i].map.get() != map) continue;
+        m_lastGroundSlot = i;
+        return m_grounds[i];
+    }
+    m_lastGroundSlot = 1 - m_lastGroundSlot;
+    GroundCache& cache = m_grounds[m_lastGroundSlot];
+    cache.map = RefPtr<TMXTiledMap>(map);
+    cache.ground = map->getLayer("ground");
+    cache.kindOfGid.clear();
+    return cache;
+}
+
+TileKind MapLayer::kindOfGid(GroundCache& cache, uint32_t gid) {
+    auto classify = [&] {
+        const ValueMap& properties = cache.map->getPropertiesForGID(gid);
+        auto it = properties.find("type");
+        if (it == properties.end()) return TileKind::None;
+        const std::string type = it->second.asString();
+        if (type == "platform") return TileKind::Platform;
+        if (type == "floor") return TileKind::Floor;
+        return type.empty() ? TileKind::None : TileKind::Other;
+    };
+    // Gids past any real tile set are not remembered.
+    constexpr uint32_t kMaxRememberedGid = 1u << 16;
+    if (gid >= kMaxRememberedGid) return classify();
+    if (gid >= cache.kindOfGid.size()) cache.kindOfGid.resize(gid + 1, kUnknownKind);
+    uint8_t& kind = cache.kindOfGid[gid];
+    if (kind == kUnknownKind) kind = static_cast<uint8_t>(classify());
+    return static_cast<TileKind>(kind);
+}
+
+TileKind MapLayer::getTileKind(const Vec2& tile) {
+    TMXTiledMap* map = nullptr;
+    Vec2 cell;
+    if (!locateTile(tile, map, cell)) return TileKind::None;
+    GroundCache& cache = groundOf(map);
+    if (!cache.ground) return TileKind::None;
+    const uint32_t gid = cache.ground->getTileGIDAt(cell);
+    if (gid == 0) return TileKind::None;
+    const TileKind kind = kindOfGid(cache, gid);
+    if (kind == TileKind::Floor && cache.ground->isTileVisible(cell)) return TileKind::Platform;
+    return kind;
+}
+
+std::string MapLayer::getTileType(const Vec2& tile) {
+    switch (getTileKind(tile)) {
+    case TileKind::None: return "";
+    case TileKind::Platform: return "platform";
+    case TileKind::Floor: return "floor";
+    case TileKind::Other: break;
+    }
+    TMXTiledMap* map = nullptr;
+    Vec2 cell;
+    locateTile(tile, map, cell);
+    const ValueMap& properties = map->getPropertiesForGID(groundOf(map).ground->getTileGIDAt(cell));
+    return properties.at("type").asString();
 }
 
 TMXTiledMap* MapLayer::getStandMap(CollisionBox* box) {
@@ -711,7 +763,7 @@ bool MapLayer::fallOnPlatforms(CollisionBox* box, float velocityX, float& veloci
     const int after = static_cast<int>((H - (y + 16.f) - 1.f) / th);
     if (left < 0 || after >= rows || before >= after) return false;
     for (int column = left; column <= right; ++column) {
-        if (getTileType(Vec2(static_cast<float>(column), static_cast<float>(after))) != "platform") continue;
+        if (getTileKind(Vec2(static_cast<float>(column), static_cast<float>(after))) != TileKind::Platform) continue;
         box->setPositionY(H - static_cast<float>(after) * th - 1.f - 16.f);
         velocityY = 0.f;
         return true;

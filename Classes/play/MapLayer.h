@@ -9,6 +9,7 @@
 // Child z-orders: segments 0, coins 10, obstacles / monsters / props / shots
 // 20, runner and rival 30; the dash particles 0 and 40.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace engine {
 class TMXTiledMap;
+class TMXLayer;
 class Node;
 }  // namespace engine
 
@@ -34,6 +36,14 @@ class AttackUnit;
 struct _level;
 struct _global;
 struct _enemy;
+
+// What the world's step asks of a tile: its ground kind.
+enum class TileKind : uint8_t {
+    None,      // no tile, or no "type" on it
+    Platform,  // "platform", or a shown "floor" tile
+    Floor,     // a hidden "floor" tile
+    Other,     // any other "type" text
+};
 
 class MapLayer : public engine::Layer {
 public:
@@ -65,6 +75,8 @@ public:
     // the segment): "platform", "floor" (hidden floor), or "" for no ground. A
     // shown "floor" tile answers "platform".
     std::string getTileType(const engine::Vec2& tile);
+    // The same as a kind, without text: what the step's ground tests use.
+    TileKind getTileKind(const engine::Vec2& tile);
     // The segment under the box: curMap while the box's x is left of curMap's
     // right end, else nextMap.
     engine::TMXTiledMap* getStandMap(CollisionBox* box);
@@ -197,6 +209,22 @@ private:
     // Shows or hides every "floor" tile of a local column.
     void setFloorColumn(engine::TMXTiledMap* map, int localColumn, bool shown);
     class PlayScene* getPlayScene() const;
+    // The segment holding a world tile and the tile's cell in it; false off every segment.
+    bool locateTile(const engine::Vec2& tile, engine::TMXTiledMap*& map, engine::Vec2& cell) const;
+
+    // The ground layers of the last segments asked about, and their tile kinds
+    // by gid (learnt on first sight). Each holds its segment, so the layer
+    // pointer cannot outlive it.
+    struct GroundCache {
+        engine::RefPtr<engine::TMXTiledMap> map;
+        engine::TMXLayer* ground = nullptr;
+        std::vector<uint8_t> kindOfGid;  // a TileKind, or kUnknownKind
+    };
+    static constexpr uint8_t kUnknownKind = 0xFF;
+    GroundCache& groundOf(engine::TMXTiledMap* map);
+    TileKind kindOfGid(GroundCache& cache, uint32_t gid);
+    GroundCache m_grounds[2];
+    size_t m_lastGroundSlot = 0;  // the slot asked last; a new segment takes the other
 
     int m_mapIndex = 0;
     engine::TMXTiledMap* m_curMap = nullptr;   // retained

@@ -50,8 +50,6 @@ constexpr float kShieldRadius = 90.f;
 // The dash's lift, so that the dash end stops that action and no other.
 constexpr int kDashLiftTag = 0x4441;
 
-const char* const kPlatform = "platform";
-
 struct OverlayFiles {
     const char* json;
     const char* atlas;
@@ -285,7 +283,7 @@ void Player::correctPosition() {
     int landingRow = -1;
     for (int row = rowOld + 1; row <= rowNew; ++row) {
         for (int col = colL; col <= colR; ++col) {
-            if (world->getTileType(Vec2(static_cast<float>(col), static_cast<float>(row))) == kPlatform) {
+            if (world->getTileKind(Vec2(static_cast<float>(col), static_cast<float>(row))) == TileKind::Platform) {
                 landingRow = row;  // the lowest crossed row wins
                 break;
             }
@@ -453,7 +451,7 @@ void Player::updateShadow() {
     const int col = static_cast<int>(x / tw);
     // Rows above the segment hold no tiles.
     for (int row = std::max(0, static_cast<int>((H - y - 1.f) / th)); row < rows; ++row) {
-        if (world->getTileType(Vec2(static_cast<float>(col), static_cast<float>(row))) != kPlatform) continue;
+        if (world->getTileKind(Vec2(static_cast<float>(col), static_cast<float>(row))) != TileKind::Platform) continue;
         const float groundY = H - row * th - 1.f - kFeetOffset;
         const float localY = groundY - y;
         m_shadow->setPosition(0.f, localY);

@@ -5,6 +5,7 @@
 #include "engine/core/Action.h"
 #include "engine/platform/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/SpareSlots.h"
 
 namespace engine {
 
@@ -49,19 +50,25 @@ ActionManager::TargetInfo* ActionManager::findInfo(const Node* target) const {
 }
 
 ActionManager::TargetInfo& ActionManager::infoFor(Node* target, bool pausedIfNew) {
-    auto& slot = targets_[target];
-    if (!slot) {
-        slot = std::make_unique<TargetInfo>();
-        slot->paused = pausedIfNew;
+    auto it = targets_.find(target);
+    if (it != targets_.end()) return *it->second;
+    if (auto* info = reuseSpareSlot(targets_, spareInfos_, target)) {
+        // A released target's record: spawning nodes reuse the bookkeeping of removed ones.
+        *info = TargetInfo();
+        info->paused = pausedIfNew;
+        return *info;
     }
-    return *slot;
+    auto& fresh = targets_[target];
+    fresh = std::make_unique<TargetInfo>();
+    fresh->paused = pausedIfNew;
+    return *fresh;
 }
 
 void ActionManager::releaseInfoIfUnused(const Node* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     const TargetInfo& info = *it->second;
-    if (!info.paused && info.actions == 0 && !info.animator) targets_.erase(it);
+    if (!info.paused && info.actions == 0 && !info.animator) keepSpareSlot(targets_, spareInfos_, it);
 }
 
 void ActionManager::kill(Entry* entry) {
@@ -225,7 +232,7 @@ bool ActionManager::hasAnimator(const Node* target) const {
 void ActionManager::forgetTarget(Node* target) {
     removeAllActionsFromTarget(target);
     removeAnimator(target);
-    targets_.erase(target);
+    if (auto it = targets_.find(target); it != targets_.end()) keepSpareSlot(targets_, spareInfos_, it);
 }
 
 void ActionManager::removeAll() {

@@ -81,6 +81,8 @@ private:
     void compact(bool force = false);
 
     std::unordered_map<const Node*, std::unique_ptr<TargetInfo>> targets_;
+    // Released targets' slots, reused by the next new target.
+    std::vector<std::unordered_map<const Node*, std::unique_ptr<TargetInfo>>::node_type> spareInfos_;
     std::vector<std::unique_ptr<Entry>> entries_;
     std::vector<std::unique_ptr<AnimatorEntry>> animators_;
     uint64_t nextSerial_ = 1;

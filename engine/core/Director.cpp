@@ -219,6 +219,10 @@ void Director::mainLoop(float dt) {
     actionManager_->update(dt);         // (4)
     switchScene();                      // (5)
     renderList_.clear();                // (6)
+    {
+        const Size screen = getWinSize();
+        renderList_.setCullRect(Rect(0.f, 0.f, screen.width, screen.height));
+    }
     if (running_) running_->visit(renderList_);
     if (earlyReplacePending) applyEarlyReplace();  // (6b)
     AutoreleasePool::getInstance()->clear();       // (7)
@@ -328,9 +332,10 @@ void Director::performFunctionInGameThread(std::function<void()> task) {
 }
 
 void Director::deliverInput() {
-    std::vector<InputEvent> batch;
+    std::vector<InputEvent>& batch = inputBatch_;
     {
         std::lock_guard<std::mutex> lock(inputMutex_);
+        if (input_.empty()) return;
         batch.swap(input_);
     }
     for (const InputEvent& event : batch) {
@@ -340,14 +345,17 @@ void Director::deliverInput() {
             case InputEvent::Kind::KEY_RELEASED: eventDispatcher_->dispatchKey(running_, event.key, false); break;
         }
     }
+    batch.clear();
 }
 
 void Director::deliverTouchEvent(const InputEvent& event) {
     auto find = [this](int id) {
         return std::find_if(activeTouches_.begin(), activeTouches_.end(), [id](const auto& t) { return t.first == id; });
     };
-    std::vector<Touch*> touches;
-    std::vector<RefPtr<Touch>> keep;
+    std::vector<Touch*>& touches = touchScratch_;
+    std::vector<RefPtr<Touch>>& keep = touchKeep_;
+    touches.clear();
+    keep.clear();
     for (const auto& [id, point] : event.touches) {
         auto it = find(id);
         if (event.phase == TouchPhase::BEGAN) {
@@ -357,8 +365,15 @@ void Director::deliverTouchEvent(const InputEvent& event) {
                 activeTouches_.erase(it);
                 eventDispatcher_->dispatchTouches(running_, TouchPhase::CANCELLED, {old.get()});
             }
-            RefPtr<Touch> touch(new Touch(id, point));
-            touch->release();  // the RefPtr holds the only reference
+            RefPtr<Touch> touch;
+            if (!spareTouches_.empty()) {
+                touch = std::move(spareTouches_.back());
+                spareTouches_.pop_back();
+                touch->restart(id, point);
+            } else {
+                touch = RefPtr<Touch>(new Touch(id, point));
+                touch->release();  // the RefPtr holds the only reference
+            }
             activeTouches_.emplace_back(id, touch);
             keep.push_back(touch);
             touches.push_back(touch.get());
@@ -375,6 +390,14 @@ void Director::deliverTouchEvent(const InputEvent& event) {
         }
     }
     eventDispatcher_->dispatchTouches(running_, event.phase, touches);
+    // A finished touch that no listener kept is reused by the next finger.
+    for (RefPtr<Touch>& touch : keep) {
+        const bool active = std::any_of(activeTouches_.begin(), activeTouches_.end(),
+                                        [&](const auto& t) { return t.second.get() == touch.get(); });
+        if (!active && touch->getReferenceCount() == 1) spareTouches_.push_back(std::move(touch));
+    }
+    keep.clear();
+    touches.clear();
 }
 
 // --- view ---------------------------------------------------------------------------------

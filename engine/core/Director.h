@@ -204,6 +204,11 @@ private:
 
     mutable std::mutex inputMutex_;
     std::vector<InputEvent> input_;
+    // Reused by each frame's input delivery, so a tap allocates nothing.
+    std::vector<InputEvent> inputBatch_;
+    std::vector<Touch*> touchScratch_;
+    std::vector<RefPtr<Touch>> touchKeep_;
+    std::vector<RefPtr<Touch>> spareTouches_;  // ended touches nobody else holds
     std::vector<std::pair<int, RefPtr<Touch>>> activeTouches_;
 };
 

@@ -121,6 +121,11 @@ void EventDispatcher::dropClaims(int touchId) {
             releaseTouch(static_cast<EventListenerTouchOneByOne*>(listener.get()), touchId);
 }
 
+EventDispatcher::TouchScratch& EventDispatcher::scratchAt(size_t depth) {
+    while (touchScratch_.size() <= depth) touchScratch_.emplace_back();
+    return touchScratch_[depth];
+}
+
 void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
     const bool finishing = phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
@@ -130,18 +135,28 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::v
         return;
     }
     EventTouch event(phase, touches);
-    std::vector<RefPtr<Touch>> keepTouches(touches.begin(), touches.end());
+    TouchScratch& scratch = scratchAt(touchDepth_++);
+    struct Leave {
+        EventDispatcher& dispatcher;
+        TouchScratch& scratch;
+        ~Leave() {
+            scratch.held.clear();
+            scratch.touches.clear();
+            scratch.rest.clear();
+            --dispatcher.touchDepth_;
+        }
+    } leave{*this, scratch};
+    scratch.touches.assign(touches.begin(), touches.end());
 
     // The order is fixed now; claimers of a touch in progress are not
     // filtered by visibility again.
-    std::vector<RefPtr<EventListener>> oneByOne;
-    {
-        std::vector<EventListener*> order;
-        collect(root, EventListener::Type::TOUCH_ONE_BY_ONE, phase == TouchPhase::BEGAN, order);
-        oneByOne.assign(order.begin(), order.end());
-    }
+    std::vector<RefPtr<EventListener>>& oneByOne = scratch.held;
+    scratch.order.clear();
+    collect(root, EventListener::Type::TOUCH_ONE_BY_ONE, phase == TouchPhase::BEGAN, scratch.order);
+    oneByOne.assign(scratch.order.begin(), scratch.order.end());
 
-    std::vector<bool> swallowed(touches.size(), false);
+    std::vector<char>& swallowed = scratch.swallowed;
+    swallowed.assign(touches.size(), 0);
     for (size_t t = 0; t < touches.size() && !event.isStopped(); ++t) {
         Touch* touch = touches[t];
         for (auto& held : oneByOne) {
@@ -171,7 +186,7 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::v
                 if (callback) callback(touch, &event);
             }
             if (swallow) {
-                swallowed[t] = true;
+                swallowed[t] = 1;
                 break;
             }
             if (event.isStopped()) break;
@@ -181,17 +196,17 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::v
         for (Touch* touch : touches) dropClaims(touch->getId());
     if (event.isStopped()) return;
 
-    std::vector<Touch*> rest;
+    std::vector<Touch*>& rest = scratch.rest;
+    rest.clear();
     for (size_t t = 0; t < touches.size(); ++t)
         if (!swallowed[t]) rest.push_back(touches[t]);
     if (rest.empty()) return;
 
-    std::vector<RefPtr<EventListener>> allAtOnce;
-    {
-        std::vector<EventListener*> order;
-        collect(root, EventListener::Type::TOUCH_ALL_AT_ONCE, true, order);
-        allAtOnce.assign(order.begin(), order.end());
-    }
+    std::vector<RefPtr<EventListener>>& allAtOnce = scratch.held;
+    allAtOnce.clear();
+    scratch.order.clear();
+    collect(root, EventListener::Type::TOUCH_ALL_AT_ONCE, true, scratch.order);
+    allAtOnce.assign(scratch.order.begin(), scratch.order.end());
     for (auto& held : allAtOnce) {
         auto* listener = static_cast<EventListenerTouchAllAtOnce*>(held.get());
         if (!listener->registered_ || !listener->isEnabled()) continue;

@@ -32,6 +32,7 @@
 // callback may remove (and release) its own node.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -82,9 +83,22 @@ private:
     void appendListenersOf(Node* node, EventListener::Type type, std::vector<EventListener*>& out) const;
     void dropClaims(int touchId);
 
+    // A touch dispatch's working lists, kept from one dispatch to the next
+    // (one set per nesting depth, should a callback dispatch again).
+    struct TouchScratch {
+        std::vector<EventListener*> order;
+        std::vector<RefPtr<EventListener>> held;
+        std::vector<RefPtr<Touch>> touches;
+        std::vector<char> swallowed;
+        std::vector<Touch*> rest;
+    };
+    TouchScratch& scratchAt(size_t depth);
+
     std::vector<RefPtr<EventListener>> listeners_;
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     uint64_t nextSerial_ = 1;
+    std::deque<TouchScratch> touchScratch_;
+    size_t touchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
@@ -23,7 +24,43 @@ namespace engine {
 namespace {
 // Insertion counter shared by all nodes: equal z-orders keep this order.
 uint64_t g_nextArrival = 1;
+// World-transform computations: each gets its own stamp.
+uint64_t g_nextWorldStamp = 1;
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+
+// The children a lifecycle walk goes through, held for the walk (a hook may
+// remove them). One reused buffer per nesting depth, so a walk allocates only
+// when the tree outgrows every earlier one.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : list_(acquire()) {
+        list_.assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot() {
+        list_.clear();
+        --depth();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+    const std::vector<RefPtr<Node>>& children() const { return list_; }
+
+private:
+    // Never destroyed: empty whenever no walk runs. A deque keeps the outer walks' buffers in place.
+    static std::deque<std::vector<RefPtr<Node>>>& buffers() {
+        static auto* all = new std::deque<std::vector<RefPtr<Node>>>();
+        return *all;
+    }
+    static size_t& depth() {
+        static size_t d = 0;
+        return d;
+    }
+    static std::vector<RefPtr<Node>>& acquire() {
+        auto& all = buffers();
+        if (depth() == all.size()) all.emplace_back();
+        return all[depth()++];
+    }
+    std::vector<RefPtr<Node>>& list_;
+};
 }  // namespace
 
 // --- AffineTransform ----------------------------------------------------------
@@ -109,24 +146,20 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
-    children_.push_back(child);
-    childrenDirty_ = true;
+    insertChild(child);
+    child->toWorldDirty_ = true;
+    extentChanged();
     if (running_) child->onEnter();
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!childrenDirty_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
-        if (l->localZOrder_ != r->localZOrder_) return l->localZOrder_ < r->localZOrder_;
-        return l->orderOfArrival_ < r->orderOfArrival_;
-    });
-    childrenDirty_ = false;
+void Node::insertChild(Node* child) {
+    // The newest arrival of its z: after every child of lower or equal z.
+    const auto at = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
+                                     [](int z, const Node* n) { return z < n->localZOrder_; });
+    children_.insert(at, child);
 }
 
-const std::vector<Node*>& Node::getChildren() const {
-    sortChildrenIfNeeded();
-    return children_;
-}
+const std::vector<Node*>& Node::getChildren() const { return children_; }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren())
@@ -169,6 +202,8 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (it == children_.end() || child->parent_ != this) return;
     children_.erase(it);
     child->parent_ = nullptr;
+    child->toWorldDirty_ = true;
+    extentChanged();
     child->release();
 }
 
@@ -179,22 +214,26 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    sortChildrenIfNeeded();
     std::vector<Node*> old;
     old.swap(children_);
+    extentChanged();
     for (Node* child : old) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
+        child->toWorldDirty_ = true;
     }
     for (Node* child : old) child->release();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
-    childrenDirty_ = true;
+    insertChild(child);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -204,17 +243,54 @@ void Node::setLocalZOrder(int z) {
 
 // --- geometry -------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
+void Node::transformChanged() {
+    toParentDirty_ = true;
+    toWorldDirty_ = true;
+    extentChanged();
+}
+
+void Node::extentChanged() {
+    // An ancestor of a stale extent is stale already (its extent was made from this one).
+    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) n->extentDirty_ = true;
+}
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformChanged();
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+    transformChanged();
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    transformChanged();
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformChanged();
+}
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+    transformChanged();
+}
 void Node::setScale(float scaleX, float scaleY) {
     scaleX_ = scaleX;
     scaleY_ = scaleY;
+    transformChanged();
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformChanged();
+}
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformChanged();
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformChanged();
+}
 void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
 void Node::setColor(const Color3B& color) { color_ = color; }
 void Node::setVisible(bool visible) { visible_ = visible; }
@@ -225,7 +301,9 @@ bool Node::isVisibleInHierarchy() const {
     return true;
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!toParentDirty_) return toParent_;
+    toParentDirty_ = false;
     // Most nodes never turn: skip the trigonometry (cos 0 and sin 0 are exact).
     float cs = 1.f, sn = 0.f;
     if (rotation_ != 0.f || std::signbit(rotation_)) {
@@ -243,13 +321,29 @@ AffineTransform Node::getNodeToParentTransform() const {
     const Vec2 base = ignoreAnchorForPosition_ ? position_ + a : position_;
     t.tx = base.x - (t.a * a.x + t.c * a.y);
     t.ty = base.y - (t.b * a.x + t.d * a.y);
-    return t;
+    toParent_ = t;
+    return toParent_;
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
-    AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
-    return t;
+    if (!parent_) {
+        if (toWorldDirty_ || worldParent_) {
+            toWorld_ = getNodeToParentTransform();
+            worldParent_ = nullptr;
+            worldStamp_ = g_nextWorldStamp++;
+            toWorldDirty_ = false;
+        }
+        return toWorld_;
+    }
+    const AffineTransform parentWorld = parent_->getNodeToWorldTransform();
+    if (toWorldDirty_ || worldParent_ != parent_ || worldParentStamp_ != parent_->worldStamp_) {
+        toWorld_ = parentWorld.concat(getNodeToParentTransform());
+        worldParent_ = parent_;
+        worldParentStamp_ = parent_->worldStamp_;
+        worldStamp_ = g_nextWorldStamp++;
+        toWorldDirty_ = false;
+    }
+    return toWorld_;
 }
 
 AffineTransform Node::getWorldToNodeTransform() const {
@@ -295,9 +389,8 @@ bool Node::hitTest(const Vec2& worldPoint) const {
 
 void Node::onEnter() {
     running_ = true;
-    sortChildrenIfNeeded();
-    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-    for (auto& child : snapshot)
+    const ChildSnapshot snapshot(children_);
+    for (const auto& child : snapshot.children())
         if (child->parent_ == this && !child->running_) child->onEnter();
     resume();
 }
@@ -305,9 +398,8 @@ void Node::onEnter() {
 void Node::onExit() {
     pause();
     running_ = false;
-    sortChildrenIfNeeded();
-    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-    for (auto& child : snapshot)
+    const ChildSnapshot snapshot(children_);
+    for (const auto& child : snapshot.children())
         if (child->parent_ == this && child->running_) child->onExit();
 }
 
@@ -315,8 +407,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-    for (auto& child : snapshot) child->cleanup();
+    const ChildSnapshot snapshot(children_);
+    for (const auto& child : snapshot.children()) child->cleanup();
 }
 
 void Node::pause() {
@@ -396,17 +488,152 @@ size_t Node::getNumberOfRunningActions() const { return getActionManager()->getN
 
 void Node::visit(RenderList& list) { visit(list, AffineTransform::identity()); }
 
+void Node::draw(RenderList&, const AffineTransform&) {}
+
+DrawExtent Node::getDrawExtent() const {
+    // A subclass may draw; only a plain node is known to draw nothing.
+    return typeid(*this) == typeid(Node) ? DrawExtent{DrawExtent::Nothing, {}} : DrawExtent{};
+}
+
+namespace {
+// The axis-aligned hull of `box` mapped through `t` (most transforms neither
+// turn nor shear: two multiplications an axis then).
+Rect mapBox(const Rect& box, const AffineTransform& t) {
+    float minX, maxX, minY, maxY;
+    if (t.b == 0.f && t.c == 0.f) {
+        const float x0 = t.a * box.getMinX() + t.tx, x1 = t.a * box.getMaxX() + t.tx;
+        const float y0 = t.d * box.getMinY() + t.ty, y1 = t.d * box.getMaxY() + t.ty;
+        minX = std::min(x0, x1);
+        maxX = std::max(x0, x1);
+        minY = std::min(y0, y1);
+        maxY = std::max(y0, y1);
+    } else {
+        const Vec2 corners[4] = {t.apply({box.getMinX(), box.getMinY()}), t.apply({box.getMaxX(), box.getMinY()}),
+                                 t.apply({box.getMinX(), box.getMaxY()}), t.apply({box.getMaxX(), box.getMaxY()})};
+        minX = maxX = corners[0].x;
+        minY = maxY = corners[0].y;
+        for (const Vec2& c : corners) {
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// Grows `into` (Nothing or Box) by `box`.
+void unite(DrawExtent& into, const Rect& box) {
+    if (into.kind != DrawExtent::Box) {
+        into = {DrawExtent::Box, box};
+        return;
+    }
+    const float minX = std::min(box.getMinX(), into.box.getMinX()), maxX = std::max(box.getMaxX(), into.box.getMaxX());
+    const float minY = std::min(box.getMinY(), into.box.getMinY()), maxY = std::max(box.getMaxY(), into.box.getMaxY());
+    into.box = Rect(minX, minY, maxX - minX, maxY - minY);
+}
+}  // namespace
+
+const DrawExtent& Node::getSubtreeExtent() const {
+    if (!extentDirty_) return subtreeExtent_;
+    extentDirty_ = false;
+    DrawExtent own = children_.size() > kMaxChildrenForExtent ? DrawExtent{} : getDrawExtent();
+    // Kept in this node's space first, then mapped into the parent's.
+    DrawExtent local{DrawExtent::Nothing, {}};
+    if (own.kind == DrawExtent::Anywhere) {
+        subtreeExtent_ = own;
+        return subtreeExtent_;
+    }
+    if (own.kind == DrawExtent::Box) local = own;
+    for (const Node* child : children_) {
+        const DrawExtent& e = child->getSubtreeExtent();
+        if (e.kind == DrawExtent::Anywhere) {
+            subtreeExtent_ = e;
+            return subtreeExtent_;
+        }
+        if (e.kind == DrawExtent::Box) unite(local, e.box);
+    }
+    subtreeExtent_ = DrawExtent{DrawExtent::Nothing, {}};
+    if (local.kind == DrawExtent::Box) subtreeExtent_ = {DrawExtent::Box, mapBox(local.box, getNodeToParentTransform())};
+    return subtreeExtent_;
+}
+
+// The list's rectangle, with and without the slack, in the visited node's
+// space when its transform neither turns nor shears (the child's extent is
+// then compared as it is), else in world space.
+struct Node::ChildView {
+    bool culling = false;
+    bool local = false;
+    Rect outer, inner;
+    const AffineTransform* transform = nullptr;
+};
+
+namespace {
+// Two pixels of slack for the rasteriser's edges.
+constexpr float kCullSlack = 2.f;
+
+Rect grown(const Rect& r, float by) { return Rect(r.getMinX() - by, r.getMinY() - by, r.size.width + 2 * by, r.size.height + 2 * by); }
+
+// The world rectangle `r` in the space that `t` maps to world (t axis-aligned and invertible).
+Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
+    const float x0 = (r.getMinX() - t.tx) / t.a, x1 = (r.getMaxX() - t.tx) / t.a;
+    const float y0 = (r.getMinY() - t.ty) / t.d, y1 = (r.getMaxY() - t.ty) / t.d;
+    return Rect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
+}
+}  // namespace
+
+Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
+    const DrawExtent& e = child->getSubtreeExtent();
+    if (e.kind == DrawExtent::Anywhere) return Placement::Across;
+    if (e.kind == DrawExtent::Nothing) return Placement::Outside;
+    const Rect b = view.local ? e.box : mapBox(e.box, *view.transform);
+    if (b.getMaxX() < view.outer.getMinX() || b.getMinX() > view.outer.getMaxX() || b.getMaxY() < view.outer.getMinY() ||
+        b.getMinY() > view.outer.getMaxY())
+        return Placement::Outside;
+    const bool inside = b.getMinX() >= view.inner.getMinX() && b.getMaxX() <= view.inner.getMaxX() &&
+                        b.getMinY() >= view.inner.getMinY() && b.getMaxY() <= view.inner.getMaxY();
+    return inside ? Placement::Inside : Placement::Across;
+}
+
 void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!visible_) return;
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
-    sortChildrenIfNeeded();
+    ChildView view;
+    view.culling = list.isCulling() && !children_.empty();
+    if (view.culling) {
+        const Rect& screen = list.getCullRect();
+        view.local = transform.b == 0.f && transform.c == 0.f && transform.a != 0.f && transform.d != 0.f;
+        if (view.local) {
+            view.outer = unmapAxisAligned(grown(screen, kCullSlack), transform);
+            view.inner = unmapAxisAligned(screen, transform);
+        } else {
+            view.outer = grown(screen, kCullSlack);
+            view.inner = screen;
+            view.transform = &transform;
+        }
+    }
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(list, transform);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i], list, transform, view);
     draw(list, transform);
-    for (; i < children_.size(); ++i) children_[i]->visit(list, transform);
+    for (; i < children_.size(); ++i) visitChild(children_[i], list, transform, view);
 }
 
-void Node::draw(RenderList&, const AffineTransform&) {}
+void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {
+    if (!child->visible_) return;
+    if (!view.culling) {
+        child->visit(list, transform);
+        return;
+    }
+    switch (placementOf(child, view)) {
+        case Placement::Outside: return;
+        case Placement::Across: child->visit(list, transform); return;
+        case Placement::Inside:
+            list.pauseCulling();
+            child->visit(list, transform);
+            list.resumeCulling();
+            return;
+    }
+}
 
 // --- dumps --------------------------------------------------------------------------
 

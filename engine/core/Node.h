@@ -120,6 +120,19 @@ struct RenderCommand {
 // CLIP_STENCIL or CLIP_BOX is closed by one CLIP_END.
 class RenderList {
 public:
+    // The world rectangle the list is drawn into. A list with one leaves out
+    // subtrees whose drawing provably lies outside it; without one (the
+    // default) every visible node is listed.
+    void setCullRect(const Rect& rect) {
+        cullRect_ = rect;
+        culling_ = true;
+    }
+    bool isCulling() const { return culling_ && cullingPaused_ == 0; }
+    // A walk inside a subtree wholly within the rectangle checks nothing below it.
+    void pauseCulling() { ++cullingPaused_; }
+    void resumeCulling() { --cullingPaused_; }
+    const Rect& getCullRect() const { return cullRect_; }
+
     void add(DrawKind kind, const Node* node, const AffineTransform& transform, uint8_t opacity) {
         RenderCommand& c = commands_.emplace_back();
         c.kind = kind, c.node = node, c.transform = transform, c.opacity = opacity;
@@ -138,6 +151,17 @@ public:
 
 private:
     std::vector<RenderCommand> commands_;
+    Rect cullRect_;
+    bool culling_ = false;
+    int cullingPaused_ = 0;
+};
+
+// What a node's own draw() can paint, in the node's own space: nothing, only
+// inside `box`, or anything anywhere (the safe answer for an unknown kind).
+struct DrawExtent {
+    enum Kind : uint8_t { Nothing, Box, Anywhere };
+    Kind kind = Anywhere;
+    Rect box;
 };
 
 // How createAutoreleased constructs: a class whose constructor is not public
@@ -218,6 +242,8 @@ public:
 
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZOrder_; }
+    // Rises with every insertion or reorder: equal z-orders draw in this order.
+    uint64_t getOrderOfArrival() const { return orderOfArrival_; }
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
@@ -237,7 +263,7 @@ public:
     const Vec2& getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
     // Layers and scenes: the position is the lower-left corner, whatever the anchor.
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorForPosition_ = ignore; }
+    void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
     virtual void setContentSize(const Size& size);
@@ -270,7 +296,10 @@ public:
     bool isVisibleInHierarchy() const;
 
     // --- transforms and hit tests -----------------------------------------
-    AffineTransform getNodeToParentTransform() const;
+    // Both are cached and recomputed only after a change of position, scale,
+    // rotation, anchor, size or parent (of this node or, for the world
+    // transform, of an ancestor).
+    const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -324,11 +353,22 @@ public:
     // --- drawing (headless) -------------------------------------------------
     // Walks the subtree into `list` in draw order: children with negative z,
     // then this node's draw, then the others. Hidden nodes and their
-    // subtrees are skipped. `parentTransform` maps the parent's space to world.
+    // subtrees are skipped, and so, when the list culls, is a child whose
+    // whole subtree's drawing lies outside the list's rectangle.
+    // `parentTransform` maps the parent's space to world.
     virtual void visit(RenderList& list, const AffineTransform& parentTransform);
     void visit(RenderList& list);
     // Adds this node's own drawing to the list; a plain node draws nothing.
     virtual void draw(RenderList& list, const AffineTransform& transform);
+    // Where draw() can paint. A node of exactly this class paints nothing; any
+    // other class paints anywhere unless it says better. A class that says
+    // better reports each change of it through drawExtentChanged().
+    virtual DrawExtent getDrawExtent() const;
+    // A box (in the parent's space) around everything this subtree can paint,
+    // or Anywhere. Cached; a node with many children answers Anywhere without
+    // looking at them (such a node is never worth culling as a whole).
+    const DrawExtent& getSubtreeExtent() const;
+    static constexpr size_t kMaxChildrenForExtent = 16;
 
     // --- dumps --------------------------------------------------------------
     // Class name for dumps: the dynamic type without namespace.
@@ -349,14 +389,28 @@ public:
     EventDispatcher* getEventDispatcher() const;
 
 protected:
-    // Re-sorts the children when needed (lazily, on read).
-    void sortChildrenIfNeeded() const;
     void detachChild(Node* child, size_t index, bool cleanup);
+    // A subclass whose getDrawExtent() answer changed says so here.
+    void drawExtentChanged() { extentChanged(); }
 
 private:
+    // The local transform changed: both cached transforms and the extent go stale.
+    void transformChanged();
+    // This subtree's extent is stale, and so is every ancestor's.
+    void extentChanged();
+    // Inserts into children_ after every child of lower or equal z.
+    void insertChild(Node* child);
+    // Where the child's whole subtree paints against the list's rectangle,
+    // this node's world transform being `transform`.
+    enum class Placement { Outside, Inside, Across };
+    // The list's rectangle as this node's children are checked against it (see Node.cpp).
+    struct ChildView;
+    static Placement placementOf(const Node* child, const ChildView& view);
+    // Visits a child, leaving it out when it paints outside the list's rectangle.
+    static void visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view);
+
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool childrenDirty_ = false;
+    std::vector<Node*> children_;
     uint64_t orderOfArrival_ = 0;
     int localZOrder_ = 0;
     int tag_ = INVALID_TAG;
@@ -373,6 +427,19 @@ private:
     Color3B color_;
     bool visible_ = true;
     bool running_ = false;
+
+    // Caches: the local transform; the world transform with the stamp it was
+    // made with (a process-wide counter, so a stamp names one computation) and
+    // the parent's stamp it was made from.
+    mutable bool toParentDirty_ = true;
+    mutable bool toWorldDirty_ = true;
+    mutable bool extentDirty_ = true;
+    mutable AffineTransform toParent_;
+    mutable AffineTransform toWorld_;
+    mutable uint64_t worldStamp_ = 0;
+    mutable uint64_t worldParentStamp_ = 0;
+    mutable const Node* worldParent_ = nullptr;
+    mutable DrawExtent subtreeExtent_;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/SpareSlots.h"
+
 namespace engine {
 
 namespace {
@@ -39,19 +41,26 @@ Scheduler::TargetInfo* Scheduler::findInfo(void* target) const {
 }
 
 Scheduler::TargetInfo& Scheduler::infoFor(void* target, bool pausedIfNew) {
-    auto& slot = targets_[target];
-    if (!slot) {
-        slot = std::make_unique<TargetInfo>();
-        slot->paused = pausedIfNew;
+    auto it = targets_.find(target);
+    if (it != targets_.end()) return *it->second;
+    if (auto* info = reuseSpareSlot(targets_, spareInfos_, target)) {
+        // A released target's record: spawning nodes reuse the bookkeeping of removed ones.
+        info->paused = pausedIfNew;
+        info->update = nullptr;
+        info->timers.clear();
+        return *info;
     }
-    return *slot;
+    auto& fresh = targets_[target];
+    fresh = std::make_unique<TargetInfo>();
+    fresh->paused = pausedIfNew;
+    return *fresh;
 }
 
 void Scheduler::releaseInfoIfUnused(void* target) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     const TargetInfo& info = *it->second;
-    if (!info.paused && !info.update && info.timers.empty()) targets_.erase(it);
+    if (!info.paused && !info.update && info.timers.empty()) keepSpareSlot(targets_, spareInfos_, it);
 }
 
 void Scheduler::kill(Entry* entry) {
@@ -206,7 +215,7 @@ bool Scheduler::isTargetPaused(void* target) const {
 
 void Scheduler::forgetTarget(void* target) {
     unscheduleAllForTarget(target);
-    targets_.erase(target);
+    if (auto it = targets_.find(target); it != targets_.end()) keepSpareSlot(targets_, spareInfos_, it);
 }
 
 // --- tasks --------------------------------------------------------------------------

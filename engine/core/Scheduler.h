@@ -102,6 +102,8 @@ private:
     void compact(bool force = false);
 
     std::unordered_map<void*, std::unique_ptr<TargetInfo>> targets_;
+    // Released targets' slots, reused by the next new target.
+    std::vector<std::unordered_map<void*, std::unique_ptr<TargetInfo>>::node_type> spareInfos_;
     std::vector<std::unique_ptr<Entry>> updates_;
     std::vector<std::unique_ptr<Entry>> timers_;
     uint64_t nextSerial_ = 1;

@@ -12,6 +12,11 @@ namespace engine {
 class Touch : public Ref {
 public:
     Touch(int id, const Vec2& location) : id_(id), start_(location), previous_(location), location_(location) {}
+    // A new finger in a reused touch (the director keeps spent touches for the next ones).
+    void restart(int id, const Vec2& location) {
+        id_ = id;
+        start_ = previous_ = location_ = location;
+    }
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
@@ -29,14 +34,15 @@ enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
 
 class EventTouch : public Event {
 public:
-    EventTouch(TouchPhase phase, std::vector<Touch*> touches)
-        : Event(Type::TOUCH), phase_(phase), touches_(std::move(touches)) {}
+    // The event lives only while it is dispatched; `touches` outlives it.
+    EventTouch(TouchPhase phase, const std::vector<Touch*>& touches)
+        : Event(Type::TOUCH), phase_(phase), touches_(&touches) {}
     TouchPhase getPhase() const { return phase_; }
-    const std::vector<Touch*>& getTouches() const { return touches_; }
+    const std::vector<Touch*>& getTouches() const { return *touches_; }
 
 private:
     TouchPhase phase_;
-    std::vector<Touch*> touches_;
+    const std::vector<Touch*>* touches_;
 };
 
 }  // namespace engine

@@ -63,6 +63,11 @@ public:
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
+    // A sprite paints its frame's rectangle (0, 0, original size; a unit more
+    // for a placeholder's outline) and nothing without a frame; a subclass
+    // answers for itself.
+    DrawExtent getDrawExtent() const override;
+
     // Adds "flippedX" / "flippedY" to the picture's entries.
     void draw(RenderList& list, const AffineTransform& transform) override;
     void dumpState(nlohmann::json& out) const override;

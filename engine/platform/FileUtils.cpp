@@ -32,9 +32,12 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
+unsigned long long g_filesOpened = 0;
+
 template <class Container>
 bool readWhole(const std::string& path, Container& out) {
     out.clear();
+    ++g_filesOpened;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     in.seekg(0, std::ios::end);
@@ -131,6 +134,8 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     }
     return std::string();
 }
+
+unsigned long long FileUtils::getFilesOpened() { return g_filesOpened; }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();

@@ -28,6 +28,9 @@ public:
     // The whole file; "" when missing or unreadable.
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    // Files opened for reading through this class since program start: a
+    // run's frames should open none (what they need is parsed once and kept).
+    static unsigned long long getFilesOpened();
 
     // Property list (XML) into a value map; empty when missing or malformed
     // (a malformed one logs a line). The top element is <plist> holding a

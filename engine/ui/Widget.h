@@ -122,6 +122,9 @@ public:
     // Public for two-phase creation; use create().
     Widget();
 
+    // The internal renderers, in draw order (see addRenderer).
+    const RefVector<Node>& getRenderers() const { return renderers_; }
+
 protected:
 
     // Internal renderers: drawn with the widget (before its children), kept

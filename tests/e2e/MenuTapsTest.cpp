@@ -9,23 +9,6 @@
 namespace e2e {
 namespace {
 
-// A version-28 record of a player past the guide (step 5) with 10 stamina,
-// the given balances, who signed in at today's midnight of the default clock, in a
-// full league of 30 rows.
-std::string returningPlayerRecord(int diamonds = 100, int coins = 4321) {
-    std::string rows;
-    for (int i = 0; i < 30; ++i) {
-        const int id = i == 29 ? 1000 : 1001 + i;
-        if (!rows.empty()) rows += "+";
-        rows += std::to_string(id) + "*1001*" + std::to_string(i == 29 ? 0 : 9000 - i * 100) + "*1*1001*" +
-                std::to_string(i + 1) + "*n" + std::to_string(i) + "*0";
-    }
-    return "28#" + std::to_string(diamonds) + "+" + std::to_string(coins) +
-           "+0+0+1001+1433088000+0+0+0+0+0+1433116800#0+10+10+0+me+5+30+0+0+0+0+17#"
-           "0+0+0+0+0+-1+0+1433088000+0+0+0+0+0#1001*1*1001##1001001*0##1001*1##" +
-           rows + "##";
-}
-
 class MenuTaps : public RunnerE2eTest {
 protected:
     void storeRecord(const std::string& record) { storeBeforeStart("data", "defaultuser", engine::Base64::encode(record)); }

@@ -33,62 +33,7 @@ dump run
 )";
 constexpr int kIntroLines = 8;
 
-class NewPlayer : public RunnerE2eTest {
-protected:
-    // The script's lines on a data folder of its own (each probe starts anew).
-    RunResult fresh(const std::string& script) { return run(script, {}, "p" + std::to_string(++probes_)); }
-
-    // Frames after `script` until a spotlight or the main scene is running
-    // (-1 when neither comes), and which one.
-    int framesToNextStop(const std::string& script, std::string& scene) {
-        constexpr int kLooks = 2400;
-        std::string probe = script;
-        for (int i = 0; i < kLooks; ++i) probe += "frames 1\ndump scene\n";
-        RunResult r = fresh(probe);
-        EXPECT_EQ(r.status, 0) << r.err;
-        const size_t first = r.lines.size() >= kLooks ? r.lines.size() - kLooks : 0;
-        for (size_t i = first; i < r.lines.size(); ++i) {
-            scene = r.lines[i].value("scene", "");
-            if (scene == "GuideScene" || scene == "MainScene") return static_cast<int>(i - first) + 1;
-        }
-        return -1;
-    }
-
-    // The hole of the spotlight showing after `script`: where its hand points,
-    // or for a spotlight without a hand the place its hint picture names.
-    bool holeOf(const std::string& script, int& x, int& y) {
-        RunResult r = fresh(script + "dump tree\n");
-        if (r.lines.empty()) return false;
-        const json& tree = r.lines.back()["tree"];
-        std::vector<const json*> nodes = {&tree};
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            const json& n = *nodes[i];
-            if (n.value("class", "") == "ShowEffectSpine" && n.contains("children"))
-                for (const json& c : n["children"])
-                    if (c.value("file", "") == "spine/effect/Hand.json") {
-                        x = static_cast<int>(n["position"][0].get<double>());
-                        y = static_cast<int>(n["position"][1].get<double>());
-                        return true;
-                    }
-            if (n.contains("children"))
-                for (const json& c : n["children"]) nodes.push_back(&c);
-        }
-        // The tutorial's spotlights without a hand (steps 7 to 10).
-        const std::vector<std::pair<std::string, std::pair<int, int>>> plain = {
-            {"ui_guide_07.png", {1220, 550}}, {"ui_guide_08.png", {1000, 180}},
-            {"ui_guide_09.png", {640, 70}},   {"ui_guide_10.png", {1160, 500}}};
-        for (const json* n : nodes)
-            for (const auto& [frame, at] : plain)
-                if (n->value("frame", "") == frame) {
-                    x = at.first;
-                    y = at.second;
-                    return true;
-                }
-        return false;
-    }
-
-    int probes_ = 0;
-};
+class NewPlayer : public RunnerE2eTest {};
 
 TEST_F(NewPlayer, FirstStartThroughTheIntroAndTheTutorialToTheMainScene) {
     RunResult r = fresh(kIntro);

@@ -6,8 +6,12 @@ Run from anywhere; it rewrites every file it owns and leaves all others alone.
 logo/0.jpg, logo/egame1.png     the splash logos (1280 x 720)
 image/back/init.jpg             the loading background (1280 x 720)
 loading_slot.png, loading_bar.png the loading bar's slot and its nine-slice bar
-sound/soundlist.txt, sound/*.wav  the effect preload list (CRLF) and short silent effects
-the eight sprite-frame sheets the loading scene preloads, with their pictures
+sound/soundlist.txt, sound/*.wav  the effect preload list (CRLF) and short silent effects, and the
+                                  effects the tables name (monsters', obstacles', skills')
+the eight sprite-frame sheets the loading scene preloads, with their pictures (drawn by art.py)
+the digit sheets of the settlement, the records, the sign-in rank, the head bar's countdown, the
+league rows and the role levels (the game font's "0" to "9", art.py)
+image/skill/<id>.png              the league rows' skill pictures
 
 The JPEGs come from a small baseline encoder below: every 8 x 8 block is one flat colour, so only
 DC coefficients are coded, which keeps the encoder short while the files stay ordinary JPEGs.
@@ -16,6 +20,8 @@ import math
 import os
 import struct
 import zlib
+
+import art
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Resources", "ui"))
 
@@ -178,12 +184,18 @@ def plist_sheet(picture, frames):
     return "\n".join(lines), width, height
 
 
+SHEET_WIDTH = 1024
+
+
 def pack_row(sizes):
-    """Places (name, w, h) frames left to right, 2 px apart."""
-    frames, x = [], 0
+    """Places (name, w, h) frames in rows 2 px apart, no row wider than SHEET_WIDTH."""
+    frames, x, y, row_h = [], 0, 0, 0
     for name, w, h in sizes:
-        frames.append((name, x, 0, w, h))
+        if x and x + w > SHEET_WIDTH:
+            x, y, row_h = 0, y + row_h + 2, 0
+        frames.append((name, x, y, w, h))
         x += w + 2
+        row_h = max(row_h, h)
     return frames
 
 
@@ -212,6 +224,8 @@ SKILL_SCREEN_FRAMES = (
     # The lucky egg board (its prize panel's frames are in mainui).
     + [("rand/zacaidan_01.png", 520, 300), ("rand/caidan_01.png", 110, 140), ("rand/caidan_02.png", 110, 140),
        ("rand/caidan_03.png", 110, 140), ("rand/cuizi_01.png", 100, 100)]
+    # The lucky draw's prize pictures (data/award.csv).
+    + [(f"egg_{prize}.png", 80, 100) for prize in ("coin", "diamond", "prop", "tili", "big")]
     # The sign-in calendar, its reward pictures and the daily league popups.
     + [("signin/sig_lingqujiangli_01.png", 240, 80), ("signin/sig_lingqujiangli_02.png", 240, 80),
        ("signin/di_03.png", 130, 140), ("signin/di_04.png", 130, 140), ("signin_coin_01.png", 64, 64),
@@ -224,6 +238,18 @@ SKILL_SCREEN_FRAMES = (
     + [("kuang_08.png", 64, 64), ("ditu_06.png", 64, 64), ("start/denjiditu_01.png", 80, 30),
        ("start/vip.png", 40, 24), ("start/svip.png", 48, 24)]
     + [(f"start/paiming_0{n}.png", 44, 48) for n in (1, 2, 3)])
+
+# Frames several screens' sheets would otherwise each hold: one copy, in the shared sheet, so no frame
+# name is in two sheets (the last sheet loaded would decide its size).
+SHARED_FRAMES = [("ditu_04.png", 64, 64), ("ditu_05.png", 64, 64), ("ditu_06.png", 64, 64),
+                 ("guanbi_01.png", 60, 60), ("guanbi_02.png", 60, 60), ("kuang_05.png", 64, 64),
+                 ("kuang_06.png", 64, 64), ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
+                 ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
+                 ("start/daojishi_01.png", 120, 40), ("start/zzuanshi_01.png", 220, 80),
+                 ("start/zzuanshi_02.png", 220, 80)] + [(f"start/paiming_0{n}.png", 50, 50) for n in (1, 2, 3)]
+SHARED_NAMES = {name for name, _, _ in SHARED_FRAMES}
+ROLE_SCREEN_FRAMES = [f for f in ROLE_SCREEN_FRAMES if f[0] not in SHARED_NAMES]
+SKILL_SCREEN_FRAMES = [f for f in SKILL_SCREEN_FRAMES if f[0] not in SHARED_NAMES]
 
 SHEETS = {
     "run/ui_run": [("ui_run_touyin.png", 90, 24), ("ui_run_frame_prop.png", 96, 96),
@@ -256,7 +282,10 @@ SHEETS = {
                  ("start/kanshipin_001.png", 110, 110), ("start/kanshipin_002.png", 110, 110),
                  ("start/daojishishuzi_maohao.png", 8, 24)]
               + [(f"start/roleImg_{role}.png", 90, 90) for role in (1001, 1002, 1003, 1004)]
-              + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)],
+              + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)] + SHARED_FRAMES
+              # The got-items panel's pictures of skill points, stamina and skills.
+              + [("roleskill/qian_roleskill.png", 56, 56), ("tili_01.png", 56, 56)]
+              + [(f"image/skill/{skill}.png", 60, 60) for skill in range(1001, 1005)],
     "roleupui": [("roleup_title.png", 300, 60), ("roleup_lock.png", 64, 64)] + ROLE_SCREEN_FRAMES,
     "shopui": [("shop_title.png", 300, 60), ("shop_coin_icon.png", 96, 96)],
     "endui": [("end_title.png", 300, 60), ("end_restart.png", 220, 80)]
@@ -310,22 +339,31 @@ def main():
     write("gameBK.png", png(1280, 720, lambda x, y: (60 + y // 8, 120, 200 - y // 8, 255)))
     for name in ("guang_01", "guang_02"):
         write(f"settleout/{name}.png", disc(200, (255, 240, 160)))
-    for path, w, h in (("settleout/shuzi_01.png", 54, 80), ("sets/shuziinfo.png", 18, 27),
-                       ("signin/sigin_shuzi_01.png", 160, 249), ("start/daojishishuzi.png", 16, 24)):
-        write(path, png(10 * w, h, lambda x, y, w=w: (255, 200 + (x // w) * 5, 60, 255 if (x % w) > 1 else 0)))
+    for path, w, h, colour in (("settleout/shuzi_01.png", 54, 80, (255, 220, 70)),
+                               ("sets/shuziinfo.png", 18, 27, (255, 255, 255)),
+                               ("signin/sigin_shuzi_01.png", 160, 249, (255, 200, 60)),
+                               ("start/daojishishuzi.png", 16, 24, (255, 255, 255)),
+                               ("start/tili_shuzi_01.png", 26, 37, (255, 240, 200))):
+        write(path, art.glyph_strip(w, h, colour))
+
+    # The league rows' skill pictures, plain files (the got-items panel has them as frames).
+    for skill in range(1001, 1005):
+        write(f"image/skill/{skill}.png", art.picture(f"image/skill/{skill}.png", 60, 60))
 
     # The preload list: every line ended by CRLF.
     write("sound/soundlist.txt", "".join(line + "\r\n" for line in ["name"] + [",".join(l) for l in SOUNDS]))
     for line in SOUNDS:
         for name in line:
             write(f"sound/{name}.wav", wav())
+    # Effects the tables name (monsters', obstacles' and skills' sounds).
+    for name in ("bat", "bird", "boar", "mushroom", "skill_ice", "skill_shield", "skill_snow", "skill_water"):
+        write(f"sound/{name}.wav", wav())
     for track in ("music/run", "music/ui"):
         write(track + ".mp3", mp3())
 
     # The role and skill screens' background, digit strips and button glow.
     write("roleskill_bk.jpg", jpeg(1280, 720, lambda bx, by: (200, 170 + by // 2, 120)))
-    write("roleskill/lvshuzi.png", png(200, 33, lambda x, y: (255, 220, 60, 255 if (x % 20) in range(3, 17) else 0)))
-    write("shop/qian_shuzi_01.png", png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
+    write("roleskill/lvshuzi.png", art.glyph_strip(20, 33, (255, 220, 60)))
     write("signin/sig_guang_01.png", disc(256, (255, 250, 200)))
 
     for sheet, sizes in SHEETS.items():
@@ -337,12 +375,7 @@ def main():
         picture = os.path.basename(sheet) + ".png"
         text, width, height = plist_sheet(picture, frames)
         write(sheet + ".plist", text)
-        shade = (zlib.crc32(sheet.encode()) & 0xFF)
-
-        def pixel(x, y, frames=frames, shade=shade):
-            inside = any(fx <= x < fx + fw and fy <= y < fy + fh for _, fx, fy, fw, fh in frames)
-            return (shade, 255 - shade, 128, 255) if inside else (0, 0, 0, 0)
-        write(os.path.join(os.path.dirname(sheet), picture), png(width, height, pixel))
+        write(os.path.join(os.path.dirname(sheet), picture), art.sheet_png(frames, width, height))
 
 
 if __name__ == "__main__":

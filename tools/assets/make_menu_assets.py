@@ -5,21 +5,25 @@ Run from anywhere; it rewrites every file it owns and leaves all others alone.
 
 startui.plist, startui.png          the menu sheet: every frame the start screen, the role pager, the
                                     prop rows, the stamina counter and its popups, the shortage
-                                    dialog, the shop, the pay-pack offer and the VIP popup name (sizes chosen so the fixed positions make sense:
-                                    the quick-start button 280 x 110 at (960, 70) and so on)
+                                    dialog, the shop, the pay-pack offer, the VIP popup, the task list
+                                    and the league groups name that no other sheet holds (sizes chosen
+                                    so the fixed positions make sense: the quick-start button 280 x 110
+                                    at (960, 70) and so on)
 start/earthA.png                    one arc of the start screen's earth
-shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (glyphs 33 x 45 and 24 x 35 from "0")
+shop/dashuzi_01.png, qian_shuzi_01  the shop's digit strips (the game font's "0" to "9" in 33 x 45 and
+                                    24 x 35 cells)
 pack/pack_0N.png                    the pay-pack pictures
+sets/daditu_01.png                  the settings dialog's record page
 
-The PNG and sheet writers are the loading scene's (make_boot_assets.py); the menus' skeletal glows
-are make_skeletons.py's.
+The PNG and sheet writers are the loading scene's (make_boot_assets.py), the pictures are drawn by
+art.py; the menus' skeletal glows are make_skeletons.py's.
 """
 import os
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import art  # noqa: E402
 import make_boot_assets as boot  # noqa: E402
 
 write = boot.write
@@ -91,7 +95,16 @@ START_FRAMES = [
     ("start/fenzu_01.png", 358, 65), ("start/fenzu_02.png", 358, 65),
     ("start/dailybk.png", 64, 64), ("task/anniu_01.png", 130, 60), ("start/yiduijingbi_01.png", 80, 80),
     ("start/rt_zuanshianniu_01.png", 130, 70), ("start/rt_zuanshianniu_02.png", 130, 70),
-]
+    # task list (the tasks popup and the settlement): its tab, the rows' icons and progress bar
+    ("task/mubiaorenwu_01.png", 150, 50), ("task/loading_progress_bg.png", 180, 24),
+    ("task/loading_progress_bar.png", 180, 24),
+] + [(f"task_{kind}.png", 70, 70) for kind in ("run", "coin", "jump", "score", "role", "skill", "prop", "egg",
+                                                "bonus", "monster", "paper", "relay", "share")] \
+  + [(f"group_{n}.png", 80, 80) for n in range(10, 18)]  # the league groups' badges (data/group.csv)
+
+# A frame another sheet holds stays there only (every frame name is in one sheet).
+_ELSEWHERE = {name for sheet, sizes in boot.SHEETS.items() for name, _, _ in sizes}
+START_FRAMES = [frame for frame in START_FRAMES if frame[0] not in _ELSEWHERE]
 
 
 def sheet(name, sizes):
@@ -99,12 +112,7 @@ def sheet(name, sizes):
     picture = name + ".png"
     text, width, height = boot.plist_sheet(picture, frames)
     write(name + ".plist", text)
-    shade = zlib.crc32(name.encode()) & 0xFF
-
-    def pixel(x, y):
-        inside = any(fx <= x < fx + fw and fy <= y < fy + fh for _, fx, fy, fw, fh in frames)
-        return (shade, 200, 255 - shade, 255) if inside else (0, 0, 0, 0)
-    write(picture, boot.png(width, height, pixel))
+    write(picture, art.sheet_png(frames, width, height))
 
 
 def main():
@@ -112,8 +120,10 @@ def main():
     # One arc of the earth: its top-right corner sits on the surface line.
     write("start/earthA.png", boot.png(1340, 400, lambda x, y: (70, 150 - y // 4, 60, 255)))
     # The shop's digit strips: ten glyphs from "0".
-    write("shop/dashuzi_01.png", boot.png(330, 45, lambda x, y: (255, 230, 90, 255 if (x % 33) in range(4, 29) else 0)))
-    write("shop/qian_shuzi_01.png", boot.png(240, 35, lambda x, y: (255, 255, 255, 255 if (x % 24) in range(3, 21) else 0)))
+    write("shop/dashuzi_01.png", art.glyph_strip(33, 45, (255, 230, 90)))
+    write("shop/qian_shuzi_01.png", art.glyph_strip(24, 35, (255, 255, 255)))
+    # The settings dialog's record page background, a plain file.
+    write("sets/daditu_01.png", art.panel_png(714, 297, (60, 80, 120)))
     # The group popup's own-group background, a plain file.
     write("sets/fenzubeijin_01.png", boot.png(400, 337, lambda x, y: (120, 80, 40, 255)))
     # The gift-code and share panels' backgrounds, plain files.
@@ -121,7 +131,7 @@ def main():
     write("code/shareview.png", boot.png(770, 388, lambda x, y: (230, 210, 170, 255)))
     # The pay-pack pictures named by data/packa.csv.
     for n in range(1, 5):
-        write(f"pack/pack_0{n}.png", boot.png(600, 400, lambda x, y, n=n: (200 - 30 * n, 90 + 25 * n, 160, 255)))
+        write(f"pack/pack_0{n}.png", art.panel_png(600, 400, (200 - 30 * n, 90 + 25 * n, 160), "超值礼包"))
 
 
 if __name__ == "__main__":

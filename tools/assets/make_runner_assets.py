@@ -16,10 +16,10 @@ make_skeletons.py's.
 """
 import os
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import art  # noqa: E402
 import make_boot_assets as boot  # noqa: E402
 
 ROOT = boot.ROOT
@@ -101,48 +101,21 @@ RUN_FRAMES = [
   + [(f"prop_paper_{n}.png", 60, 60) for n in (1, 2, 3)] \
   + [(f"skill_{code}.png", 80, 80) for code in range(1001, 1005)]
 
-SHEET_WIDTH = 1024
-
-
-def shelf_pack(sizes):
-    """Rows of frames 2 px apart, no row wider than SHEET_WIDTH."""
-    frames, x, y, row_h = [], 0, 0, 0
-    for name, w, h in sizes:
-        if x and x + w > SHEET_WIDTH:
-            x, y, row_h = 0, y + row_h + 2, 0
-        frames.append((name, x, y, w, h))
-        x += w + 2
-        row_h = max(row_h, h)
-    return frames
-
-
 def write_run_sheet():
     sizes = list(boot.SHEETS["run/ui_run"])  # the loading scene's frames stay, first
     known = {name for name, _, _ in sizes}
     sizes += [frame for frame in RUN_FRAMES if frame[0] not in known]
-    frames = shelf_pack(sizes)
+    frames = boot.pack_row(sizes)
     text, width, height = boot.plist_sheet("ui_run.png", frames)
     write("run/ui_run.plist", text)
-
-    def pixel(x, y):
-        for name, fx, fy, fw, fh in frames:
-            if fx <= x < fx + fw and fy <= y < fy + fh:
-                shade = zlib.crc32(name.encode()) & 0xFF
-                return (shade, 255 - shade, 140, 255)
-        return (0, 0, 0, 0)
-    write("run/ui_run.png", boot.png(width, height, pixel))
+    write("run/ui_run.png", art.sheet_png(frames, width, height))
 
 
 # --- digits ---------------------------------------------------------------------------------------------
 
 def digit_sheet(cell_w, cell_h, colour):
-    """Ten cells "0".."9", each a filled bar whose height grows with the digit (placeholder glyphs)."""
-    def pixel(x, y):
-        digit = x // cell_w
-        top = cell_h - 4 - (cell_h - 8) * (digit + 1) // 10
-        inside = 3 <= x % cell_w < cell_w - 3 and top <= y < cell_h - 4
-        return (*colour, 255) if inside else (0, 0, 0, 0)
-    return boot.png(cell_w * 10, cell_h, pixel)
+    """Ten cells "0".."9": the game font's digits, outlined."""
+    return art.glyph_strip(cell_w, cell_h, colour)
 
 
 def plus_sign(size, colour):

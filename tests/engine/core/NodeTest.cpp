@@ -1,6 +1,7 @@
 // The node tree, transforms, hit tests and dumps.
 #include <nlohmann/json.hpp>
 
+#include "common/ReferenceWalk.h"
 #include "engine/core/CoreSupport.h"
 
 namespace coretest {
@@ -187,6 +188,107 @@ TEST_F(CoreNodeTest, VisitDrawsBackToFrontAndSkipsHiddenSubtrees) {
     EXPECT_EQ(commands[2].node, c);
     EXPECT_EQ(commands[2].opacity, 255) << "opacity does not cascade";
     EXPECT_FLOAT_EQ(commands[2].transform.tx, 5.f);
+}
+
+// A picture-like node: it paints its content box, and says so.
+class BoxPainter : public Node {
+public:
+    static BoxPainter* create() { return createAutoreleased<BoxPainter>(); }
+    void draw(RenderList& list, const AffineTransform& t) override { list.add(DrawKind::FILL, this, t, getOpacity()); }
+    DrawExtent getDrawExtent() const override {
+        return {DrawExtent::Box, Rect(0, 0, getContentSize().width, getContentSize().height)};
+    }
+};
+
+BoxPainter* addPainter(Node* parent, Vec2 position, Size size) {
+    auto* box = BoxPainter::create();
+    box->setPosition(position);
+    box->setContentSize(size);
+    parent->addChild(box);
+    return box;
+}
+
+std::vector<const Node*> drawnBy(Node* root, bool culling) {
+    RenderList list;
+    if (culling) list.setCullRect(Rect(0, 0, 1280, 720));
+    root->visit(list);
+    std::vector<const Node*> nodes;
+    for (const RenderCommand& c : list.commands()) nodes.push_back(c.node);
+    return nodes;
+}
+
+TEST_F(CoreNodeTest, CachedTransformsFollowEveryChangeOfTheNodeAndItsAncestors) {
+    auto* root = Node::create();
+    auto* middle = Node::create();
+    auto* leaf = Node::create();
+    root->addChild(middle);
+    middle->addChild(leaf);
+    leaf->setPosition(10, 20);
+    auto expectWorld = [&](const char* after) {
+        // The product of the parent chain, each link computed from the fields.
+        AffineTransform want = referencewalk::localTransform(*leaf);
+        for (const Node* p = leaf->getParent(); p; p = p->getParent())
+            want = referencewalk::localTransform(*p).concat(want);
+        const Vec2 got = leaf->convertToWorldSpace(Vec2(3, 4));
+        const Vec2 expected = want.apply(Vec2(3, 4));
+        EXPECT_FLOAT_EQ(got.x, expected.x) << after;
+        EXPECT_FLOAT_EQ(got.y, expected.y) << after;
+    };
+    expectWorld("placed");
+    root->setPosition(100, 50);
+    expectWorld("the root moved");
+    middle->setScale(2.f, 3.f);
+    expectWorld("the middle scaled");
+    middle->setContentSize(Size(40, 30));
+    middle->setAnchorPoint(Vec2(0.5f, 0.5f));
+    expectWorld("the middle's anchor and size");
+    root->setRotation(30.f);
+    expectWorld("the root turned");
+    middle->setIgnoreAnchorPointForPosition(true);
+    expectWorld("the middle placed by its corner");
+    leaf->setScaleX(-1.f);
+    leaf->setScaleY(0.5f);
+    expectWorld("the leaf mirrored");
+    auto* other = Node::create();
+    other->setPosition(-500, 7);
+    leaf->retain();
+    leaf->removeFromParent();
+    expectWorld("the leaf alone");
+    other->addChild(leaf);
+    leaf->release();
+    expectWorld("the leaf under another parent");
+    other->setPosition(1, 1);
+    expectWorld("the new parent moved");
+}
+
+TEST_F(CoreNodeTest, ACullingListLeavesOutOnlySubtreesPaintingOffItsRectangle) {
+    auto* root = Node::create();
+    auto* holder = Node::create();  // draws nothing itself: its extent is its child's
+    root->addChild(holder);
+    BoxPainter* inner = addPainter(holder, Vec2(2000, 100), Size(50, 50));
+    BoxPainter* seen = addPainter(root, Vec2(600, 300), Size(50, 50));
+    auto* unknown = addBox(root, Vec2(3000, 100), Size(10, 10));  // a kind that may draw anywhere
+    EXPECT_EQ(drawnBy(root, false), (std::vector<const Node*>{inner, seen, unknown})) << "no rectangle: all listed";
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{seen, unknown}));
+    // The holder moves the box onto the screen: the box's extent is the same, the holder's moved.
+    holder->setPosition(-1500, 0);
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{inner, seen, unknown}));
+    // Touching the edge still counts as seen; beyond the slack it does not.
+    inner->setPosition(1500 + 1280 + 1, 100);
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{inner, seen, unknown}));
+    inner->setPosition(1500 + 1280 + 10, 100);
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{seen, unknown}));
+    // A grandchild that reaches back onto the screen brings its whole subtree back.
+    BoxPainter* reach = addPainter(inner, Vec2(-900, 0), Size(20, 20));
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{inner, reach, seen, unknown}));
+    reach->setContentSize(Size(0, 0));
+    reach->setPosition(500, 0);
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{seen, unknown}));
+    // Growing past the screen's size, or losing the box, counts as well.
+    inner->setAnchorPoint(Vec2(0.5f, 0.5f));
+    inner->setScale(100.f);
+    EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{inner, seen, unknown}))
+        << "the grandchild, now far off, is left out on its own";
 }
 
 namespace dumpcheck {

@@ -1,0 +1,127 @@
+// The sample sheets as the game uses them: no frame name in two sheets (it
+// would take the size of whichever loaded last), every picture the tables
+// name is there, and every digit label's character sheet holds ten distinct
+// glyphs at the cell size the label uses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Value.h"
+#include "engine/video/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& resources() {
+    static const fs::path root = fs::path(TEST_RESOURCES) / "ui";
+    return root;
+}
+
+// Every sample sheet: its path under ui/ and its frames' names.
+std::vector<std::pair<std::string, std::vector<std::string>>> sampleSheets() {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    for (const auto& entry : fs::recursive_directory_iterator(resources())) {
+        if (entry.path().extension() != ".plist") continue;
+        const engine::ValueMap plist = engine::FileUtils::getInstance()->getValueMapFromFile(entry.path().string());
+        const auto frames = plist.find("frames");
+        if (frames == plist.end()) continue;  // a particle definition
+        std::vector<std::string> names;
+        for (const auto& [name, frame] : frames->second.asValueMap()) names.push_back(name);
+        out.emplace_back(fs::relative(entry.path(), resources()).string(), names);
+    }
+    return out;
+}
+
+TEST(SampleSheets, NoFrameNameIsInTwoSheets) {
+    std::map<std::string, std::string> owner;  // frame name -> sheet
+    const auto sheets = sampleSheets();
+    for (const auto& [sheet, names] : sheets)
+        for (const std::string& name : names) {
+            const auto [it, added] = owner.emplace(name, sheet);
+            EXPECT_TRUE(added) << name << " is in " << it->second << " and " << sheet;
+        }
+    EXPECT_GE(sheets.size(), 9u) << "the loading scene's sheets and the start screen's";
+}
+
+// A picture a table names ("a.png", or one of "a.png#b.png", "a.png#1*2") is
+// a frame of some sheet or a file.
+TEST(SampleSheets, EveryPictureTheTablesNameIsThere) {
+    std::set<std::string> frames;
+    for (const auto& [sheet, names] : sampleSheets()) frames.insert(names.begin(), names.end());
+    int named = 0;
+    for (const auto& entry : fs::directory_iterator(resources() / "data")) {
+        if (entry.path().extension() != ".csv") continue;
+        const std::string text = engine::FileUtils::getInstance()->getStringFromFile(entry.path().string());
+        std::string piece;
+        for (char c : text + "\n") {
+            if (c != ',' && c != '#' && c != '*' && c != '\n' && c != '\r') {
+                piece += c;
+                continue;
+            }
+            if (piece.size() > 4 && piece.compare(piece.size() - 4, 4, ".png") == 0) {
+                ++named;
+                EXPECT_TRUE(frames.count(piece) || fs::exists(resources() / piece))
+                    << entry.path().filename().string() << " names " << piece;
+            }
+            piece.clear();
+        }
+    }
+    EXPECT_GT(named, 40) << "the prop, skill, task, group and award tables name their pictures";
+}
+
+// Opaque pixels of one cell, as a set of (x, y), and whether (x, y) of the cell is opaque.
+struct Cell {
+    const engine::Image* img;
+    int x0, w, h;
+    bool opaque(int x, int y) const { return img->pixel(x0 + x, y)[3] >= 128; }
+    std::vector<bool> mask() const {
+        std::vector<bool> m;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) m.push_back(opaque(x, y));
+        return m;
+    }
+};
+
+TEST(SampleSheets, DigitLabelSheetsHoldTenDistinctGlyphs) {
+    struct Sheet {
+        const char* file;
+        int cellWidth, cellHeight;
+    };
+    // Every character sheet a digit label of the game is made from, with its cell size.
+    const std::vector<Sheet> sheets = {
+        {"image/number/00.png", 24, 32},  {"image/number/01.png", 31, 48},     {"image/number/02.png", 24, 40},
+        {"image/number/03.png", 42, 71},  {"image/number/04.png", 14, 23},     {"image/number/05.png", 14, 23},
+        {"image/number/06.png", 26, 40},  {"image/number/07.png", 26, 40},     {"image/number/08.png", 21, 32},
+        {"roleskill/lvshuzi.png", 20, 33}, {"sets/shuziinfo.png", 18, 27},     {"settleout/shuzi_01.png", 54, 80},
+        {"shop/dashuzi_01.png", 33, 45},  {"shop/qian_shuzi_01.png", 24, 35},  {"signin/sigin_shuzi_01.png", 160, 249},
+        {"start/daojishishuzi.png", 16, 24}, {"start/tili_shuzi_01.png", 26, 37},
+    };
+    for (const Sheet& s : sheets) {
+        SCOPED_TRACE(s.file);
+        engine::Image img;
+        ASSERT_TRUE(engine::Image::load((resources() / s.file).string(), img));
+        ASSERT_EQ(img.width, 10 * s.cellWidth) << "ten cells from \"0\"";
+        ASSERT_EQ(img.height, s.cellHeight);
+        std::set<std::vector<bool>> shapes;
+        for (int d = 0; d < 10; ++d) {
+            const Cell cell{&img, d * s.cellWidth, s.cellWidth, s.cellHeight};
+            shapes.insert(cell.mask());
+        }
+        EXPECT_EQ(shapes.size(), 10u) << "every digit its own shape";
+        // A "0" is a ring: on its middle row, ink left and right of a clear centre.
+        const Cell zero{&img, 0, s.cellWidth, s.cellHeight};
+        const int mid = s.cellHeight / 2, centre = s.cellWidth / 2;
+        bool left = false, right = false;
+        for (int x = 0; x < centre; ++x) left = left || zero.opaque(x, mid);
+        for (int x = centre + 1; x < s.cellWidth; ++x) right = right || zero.opaque(x, mid);
+        EXPECT_TRUE(left && right && !zero.opaque(centre, mid)) << "the \"0\" cell holds no ring";
+    }
+}
+
+}  // namespace
