@@ -1,15 +1,19 @@
-// Feeds arbitrary record texts to the profile loader over the shipped tables:
-// whatever the text, the loader never crashes and the profile it leaves is
-// consistent (a league of thirty, a rank in it, an owned selected role, no
-// negative balances), and saving it gives a record that loads again.
+// Feeds arbitrary record texts to the record codec and to the profile loader
+// over the shipped tables. The codec never crashes, and what it writes of a
+// text it read is a whole record that reads back without a note and writes
+// the same text again. The loader never crashes either, the profile it
+// leaves is consistent (a league of thirty, a rank in it, an owned selected
+// role, no negative balances), and saving it gives a record that loads again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/DataManager.h"
+#include "data/ProfileRecord.h"
 #include "data/UserDataManager.h"
 #include "data/UserRandomName.h"
 #include "engine/platform/Clock.h"
@@ -61,6 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UserRandomName::reset();
     srand48(1);
     const std::string text(reinterpret_cast<const char*>(data), size);
+
+    ProfileState state;
+    std::vector<std::string> notes;
+    if (ProfileRecord::decode(text, state, notes)) {
+        const std::string written = ProfileRecord::encode(state);
+        ProfileState again;
+        std::vector<std::string> againNotes;
+        check(ProfileRecord::decode(written, again, againNotes), "written record reads back");
+        check(againNotes.empty(), "written record reads back without a note");
+        check(ProfileRecord::encode(again) == written, "written record writes the same text again");
+    }
+
     UserDataManager profile(registry);
     profile.initDefaultUserData();
     if (profile.initFromString(text)) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/ProfileRecord.h"
 #include "data/UserRecords.h"
 
 class DataManager;
@@ -17,7 +18,7 @@ struct _groupInfo;
 class UserDataManager {
 public:
     // The record format written and the only one read.
-    static constexpr int kRecordVersion = 28;
+    static constexpr int kRecordVersion = ProfileRecord::kVersion;
     // The store key of the player's record.
     static constexpr const char* kRecordKey = "defaultuser";
     // A record that could not be used as it stood is kept under its key plus
@@ -28,7 +29,7 @@ public:
     // `registry` supplies the tables (the registry passes itself); null means
     // DataManager::getInstance(), asked when a table is first needed.
     explicit UserDataManager(const DataManager* registry = nullptr);
-    // Frees the records; saves nothing (the application's end calls saveAtExit first).
+    // Saves nothing (the application's end calls saveAtExit first).
     ~UserDataManager();
     UserDataManager(const UserDataManager&) = delete;
     UserDataManager& operator=(const UserDataManager&) = delete;
@@ -60,12 +61,12 @@ public:
     const std::string& getUserKey() const { return m_userKey; }
 
     // ---- currencies and results ----
-    int getDiamond() const { return m_diamond; }
-    int getCoin() const { return m_coin; }
-    int getAccumCoin() const { return m_accumCoin; }
-    int getMaxSocre() const { return m_maxScore; }
-    int getMaxDistance() const { return m_maxDistance; }
-    int getAcuDiatance() const { return m_acuDistance; }
+    int getDiamond() const { return m_state.diamond; }
+    int getCoin() const { return m_state.coin; }
+    int getAccumCoin() const { return m_state.accumCoin; }
+    int getMaxSocre() const { return m_state.maxScore; }
+    int getMaxDistance() const { return m_state.maxDistance; }
+    int getAcuDiatance() const { return m_state.acuDistance; }
     int setCoin(int value, bool save);
     int addCoin(int amount, bool save, bool countTask = false);
     int setDiamond(int value, bool save);
@@ -77,14 +78,14 @@ public:
     // ---- roles ----
     const std::map<int, _role_user*>& getRoles() const { return m_roles; }
     _role_user* getRoleUser(int role) const;
-    int getCurSelRole() const { return m_curSelRole; }
+    int getCurSelRole() const { return m_state.curSelRole; }
     _role_user* getCurSelRoleUser() const;
     int selectRole(int role, bool save);
     int unlockRole(int role, bool free, bool save);
     int doRoleUp(int role, bool toMax, bool save);
 
     // ---- skills ----
-    const std::map<int, int>& getSkills() const { return m_skills; }
+    const std::map<int, int>& getSkills() const { return m_state.skills; }
     // 1 when not owned.
     int getSkillLevel(int skill) const;
     // The skill of the selected role.
@@ -94,7 +95,7 @@ public:
     int doSkillUp(int skill, bool toMax, bool save);
 
     // ---- props (game tools) ----
-    const std::map<int, int>& getProps() const { return m_props; }
+    const std::map<int, int>& getProps() const { return m_state.props; }
     int getPropNumber(int prop) const;
     int useGameTool(int prop, bool save);
     int addGameTool(int prop, int count, bool save);
@@ -103,29 +104,29 @@ public:
     // ---- settings, name, tutorial, plain counters ----
     // Returns the previous bits.
     int setMusicFlag(int bits, bool save);
-    int getMusicFlag() const { return m_musicFlag; }
+    int getMusicFlag() const { return m_state.musicFlag; }
     // Empty or holding a record separator ("#", "+", "*") -> 1.
     int setNickName(const std::string& name, bool save);
-    std::string getNickName() const { return m_nickName; }
+    std::string getNickName() const { return m_state.nickName; }
     // Only raises the step.
     void setGuideStep(int step, bool save);
-    int getGuideStep() const { return m_guideStep; }
+    int getGuideStep() const { return m_state.guideStep; }
     int addNameTime(int n, bool save);
-    int getNameTime() const { return m_nameTime; }
+    int getNameTime() const { return m_state.nameTime; }
     int setShouChongCount(int n, bool save);
-    int getShouChongCount() const { return m_shouChongCount; }
+    int getShouChongCount() const { return m_state.shouChongCount; }
     int addPackPayTime(int pack, int n, bool save);
-    const std::map<int, int>& getPackPayInfo() const { return m_packPayInfo; }
+    const std::map<int, int>& getPackPayInfo() const { return m_state.packPayInfo; }
     int setDisAllTime(int value, bool save);
     int setDisIndex(int value, bool save);
-    int getDisAllTime() const { return m_disAllTime; }
-    int getDisIndex() const { return m_disIndex; }
+    int getDisAllTime() const { return m_state.disAllTime; }
+    int getDisIndex() const { return m_state.disIndex; }
     bool haveExchageBatch(int batch) const;
     // Never saves: the award grant that follows does.
     void addExchageBatch(int batch);
-    const std::set<int>& getExchangeBatches() const { return m_exchangeBatches; }
+    const std::set<int>& getExchangeBatches() const { return m_state.exchangeBatches; }
     int addLibaoTime(int n, bool save);
-    int getLibaoTime() const { return m_libaoTime; }
+    int getLibaoTime() const { return m_state.libaoTime; }
 
     // ---- tasks ----
     // One amount applied to one entry of the tasks map; 1 when it completed the task.
@@ -139,52 +140,52 @@ public:
     // n >= 0: a new day's draw of n; n < 0: the paid redraw of the unfinished ones.
     void randDialyTasks(int n, bool save);
     int finishDailyTask(bool save);
-    _taskUserInfo& getTaskUserInfos() { return m_taskInfo; }
-    const _taskUserInfo& getTaskUserInfos() const { return m_taskInfo; }
+    _taskUserInfo& getTaskUserInfos() { return m_state.taskInfo; }
+    const _taskUserInfo& getTaskUserInfos() const { return m_state.taskInfo; }
 
     // ---- sign-in and daily counters ----
     // True when signed in today; writes the cycle position a sign-in today earns.
     bool getAccSignInDay(int* out);
     int signInDay(bool save);
-    int getLastSignInDay() const { return m_lastSignInDay; }
+    int getLastSignInDay() const { return m_state.lastSignInDay; }
     // The stored cycle position, without the streak test.
-    int getAccSignInCount() const { return m_accSignInDay; }
+    int getAccSignInCount() const { return m_state.accSignInDay; }
     int addRandNum(int n, bool save);
-    int getRandNum() const { return m_randNum; }
+    int getRandNum() const { return m_state.randNum; }
     int addTaskTime(int n, bool save);
-    int getTaskFerushTime() const { return m_taskFerushTime; }
+    int getTaskFerushTime() const { return m_state.taskFerushTime; }
     int addHearTime(int n, bool save);
-    int getHeartTime() const { return m_heartTime; }
+    int getHeartTime() const { return m_state.heartTime; }
     int addDailyShare(int n, bool save);
-    int getDailyShareTime() const { return m_dailyShareTime; }
+    int getDailyShareTime() const { return m_state.dailyShareTime; }
 
     // ---- VIP and monthly card ----
     int setVip(int bits, bool save);
-    int getVip() const { return m_vip; }
+    int getVip() const { return m_state.vip; }
     int getVipTime(int kind) const;
     int getVipCount(int kind) const;
     int setYueKaCount(int n, bool save);
-    int getYueKaCount() const { return m_yueKaCount; }
-    int getYueKaTime() const { return m_yueKaTime; }
+    int getYueKaCount() const { return m_state.yueKaCount; }
+    int getYueKaTime() const { return m_state.yueKaTime; }
     int setYueKaTimeCount(int n, bool save);
     // True once more than 86399 s have passed since the card time.
     bool isYuekaBetweenDay() const;
 
     // ---- stamina ----
-    int getFantuan() const { return m_fantuan; }
+    int getFantuan() const { return m_state.fantuan; }
     // Unbounded; returns the new count.
     int storeFantuan(int n, bool save);
-    int getHeartStart() const { return m_heartStart; }
+    int getHeartStart() const { return m_state.heartStart; }
 
     // ---- league ----
     // Returns RANK_UPDATE_RESULT bits.
     int updateRankInfo(int score, int mode, bool save);
-    const std::vector<_rankInfo>& getRankInfo() const { return m_rankInfos; }
-    int getRankNum() const { return m_rankNum; }
-    int getGroup() const { return m_group; }
-    int getRunTime() const { return m_runTime; }
-    int getDailyMaxScore() const { return m_dailyMaxScore; }
-    int getGroupTime() const { return m_groupTime; }
+    const std::vector<_rankInfo>& getRankInfo() const { return m_state.rankInfos; }
+    int getRankNum() const { return m_state.rankNum; }
+    int getGroup() const { return m_state.group; }
+    int getRunTime() const { return m_state.runTime; }
+    int getDailyMaxScore() const { return m_state.dailyMaxScore; }
+    int getGroupTime() const { return m_state.groupTime; }
     int setGroupTime(int dayStamp, bool save);
     // Copies each of roleLevel, role, skill and vip unless -1, the name unless empty.
     int updateRoleRankInfo(int roleLevel, int role, int skill, int vip, const std::string& name, bool save);
@@ -196,12 +197,15 @@ public:
     // ---- mailbox ----
     int pushOneMail(const _mailMsg& mail, bool save);
     int removeOneMail(int id, bool save);
-    const std::map<int, _mailMsg>& getMails() const { return m_mails; }
+    const std::map<int, _mailMsg>& getMails() const { return m_state.mails.all(); }
 
 private:
     const DataManager* registry() const;
     void clearProfile();
-    void setScalarDefaults();
+    // Points m_roles at the roles of m_state again, after a role was added or removed.
+    void syncRoles();
+    // A role record in m_state; returns it.
+    _role_user* addRole(int role, int level, int skill);
     void resetToDefaults();  // the new-player profile, saved
     bool readRecord(const std::string& text, std::vector<std::string>* notes);
     // The bad record kept aside, then a new player; false when it could not be kept.
@@ -225,53 +229,8 @@ private:
     bool m_loaded = false;
     bool m_loadFailed = false;
 
-    // section 1
-    int m_diamond = 0;
-    int m_coin = 0;
-    int m_maxScore = 0;
-    int m_maxDistance = 0;
-    int m_curSelRole = 0;
-    int m_lastSignInDay = 0;
-    int m_accSignInDay = 0;
-    // dailyDoneCount lives in m_taskInfo
-    int m_yueKaCount = 0;
-    int m_shouChongCount = 0;
-    int m_yueKaTime = 0;
-    int m_heartStart = 0;
-    // section 2
-    int m_randNum = 0;
-    int m_fantuan = 0;
-    int m_group = 0;
-    int m_runTime = 0;
-    std::string m_nickName;
-    int m_guideStep = 0;
-    int m_rankNum = 0;
-    int m_accumCoin = 0;
-    int m_acuDistance = 0;
-    int m_dailyMaxScore = 0;
-    // doneTaskCount lives in m_taskInfo
-    int m_musicFlag = 0;
-    // section 3
-    int m_nameTime = 0;
-    int m_heartTime = 0;
-    int m_taskFerushTime = 0;
-    int m_libaoTime = 0;
-    int m_vip = 0;
-    int m_disIndex = 0;
-    int m_disAllTime = 0;
-    int m_groupTime = 0;
-    int m_dailyShareTime = 0;
-    int m_vip1Time = 0;
-    int m_vip2Time = 0;
-    int m_vip1Count = 0;
-    int m_vip2Count = 0;
-    // sections 4 to 12
-    std::map<int, _role_user*> m_roles;  // owned records
-    std::map<int, int> m_props;
-    _taskUserInfo m_taskInfo;            // tasks (6), counters (7)
-    std::map<int, int> m_skills;
-    std::map<int, _mailMsg> m_mails;
-    std::vector<_rankInfo> m_rankInfos;
-    std::map<int, int> m_packPayInfo;
-    std::set<int> m_exchangeBatches;
+    // What the record holds.
+    ProfileState m_state;
+    // The roles of m_state by id, as the role getters hand them out.
+    std::map<int, _role_user*> m_roles;
 };

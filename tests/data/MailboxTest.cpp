@@ -2,6 +2,7 @@
 #include <set>
 
 #include "ProfileTestSupport.h"
+#include "data/Mailbox.h"
 #include "data/Util.h"
 
 using namespace profiletest;
@@ -92,4 +93,21 @@ TEST_F(ProfileTest, MailTextsNeverCarryRecordSeparators) {
     again.loadUserData("defaultuser");
     EXPECT_EQ(profileLogLines(), 0);
     EXPECT_EQ(again.toRecordText(), p.toRecordText());
+}
+
+TEST(MailboxValue, IdsCountOnFromTheHighestHeldAndARestoredIdIsKeptAsStored) {
+    Mailbox box;
+    box.restore(_mailMsg(10, "a", "", 7));
+    box.restore(_mailMsg(11, "repeat", "", 7));  // the first of a repeated id stays
+    EXPECT_EQ(box.all().at(7).title, "a");
+    EXPECT_EQ(box.push(_mailMsg(10, "b", "", 99)), 8);
+    EXPECT_EQ(box.all().at(8).id, 8);
+    EXPECT_TRUE(box.remove(8));
+    EXPECT_FALSE(box.remove(8));
+    EXPECT_EQ(box.push(_mailMsg(10, "c", "")), 8);
+    EXPECT_TRUE(box.remove(7));
+    EXPECT_TRUE(box.remove(8));
+    EXPECT_TRUE(box.empty());
+    EXPECT_EQ(box.push(_mailMsg(10, "d", "")), 1);
+    EXPECT_EQ(box.size(), 1u);
 }
