@@ -295,59 +295,60 @@ TEST_F(ParticleTest, AFileIsReadOnceAndAMissingOneLoggedOnce) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(ParticleTest, ParticlesAreDrawnAsQuadsOfTheirColour) {
-    Director* director = Director::getInstance();
-    director->reset();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
-    scene->addChild(LayerColor::create(Color4B(0, 0, 0, 255), 200, 200));
-    ParticleSystem* p = ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"startParticleSize", 40},
-                    {"startColorRed", 1}, {"startColorGreen", 0}, {"startColorBlue", 0}, {"startColorAlpha", 1},
-                    {"finishColorRed", 1}, {"finishColorGreen", 0}, {"finishColorBlue", 0}, {"finishColorAlpha", 1}}),
-        "red");
-    ASSERT_TRUE(p);
-    p->setPosition(100.f, 100.f);
-    scene->addChild(p);
-    director->mainLoop(kFrame);
-    director->mainLoop(kFrame);
-    OffscreenVideoSystem video(200, 200);
-    video.drawFrame(director->getRenderList());
-    auto at = [&](int x, int y) {
+// Draws one particle system at (100, 100) over a 200 x 200 layer of `ground`,
+// two frames after it started, and gives the picture's pixel at a design point.
+class ParticleDrawing {
+public:
+    ParticleDrawing(const ValueMap& def, const Color4B& ground) {
+        Director* director = Director::getInstance();
+        director->reset();
+        Scene* scene = Scene::create();
+        director->runWithScene(scene);
+        scene->addChild(LayerColor::create(ground, 200, 200));
+        ParticleSystem* p = ParticleSystem::createWithDictionary(def, "drawn");
+        ok = p != nullptr;
+        if (!ok) return;
+        p->setPosition(100.f, 100.f);
+        scene->addChild(p);
+        director->mainLoop(kFrame);
+        director->mainLoop(kFrame);
+        video.drawFrame(director->getRenderList());
+    }
+    ~ParticleDrawing() { Director::getInstance()->reset(); }
+    Color3B at(int x, int y) const {
         const uint8_t* px = video.lastFrame()->pixel(x, 199 - y);
         return Color3B(px[0], px[1], px[2]);
-    };
-    EXPECT_EQ(at(100, 100), Color3B(255, 0, 0));
-    EXPECT_EQ(at(115, 85), Color3B(255, 0, 0));
-    EXPECT_EQ(at(125, 100), Color3B(0, 0, 0));
-    director->reset();
+    }
+    bool ok = false;
+
+private:
+    OffscreenVideoSystem video{200, 200};
+};
+
+// One particle of size 40 and a constant colour, living 10 s.
+ValueMap oneSquare(float alpha, float blendDestination = 771.f) {
+    return definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60},
+                       {"startParticleSize", 40}, {"startColorRed", 1}, {"startColorGreen", 0},
+                       {"startColorBlue", 0}, {"startColorAlpha", alpha}, {"finishColorRed", 1},
+                       {"finishColorGreen", 0}, {"finishColorBlue", 0}, {"finishColorAlpha", alpha},
+                       {"blendFuncDestination", blendDestination}});
+}
+
+TEST_F(ParticleTest, ParticlesAreDrawnAsQuadsOfTheirColour) {
+    ParticleDrawing drawn(oneSquare(1.f), Color4B(0, 0, 0, 255));
+    ASSERT_TRUE(drawn.ok);
+    EXPECT_EQ(drawn.at(100, 100), Color3B(255, 0, 0));
+    EXPECT_EQ(drawn.at(115, 85), Color3B(255, 0, 0));
+    EXPECT_EQ(drawn.at(125, 100), Color3B(0, 0, 0));
 }
 
 TEST_F(ParticleTest, AdditiveParticlesAddTheirLightAndOthersCoverWhatIsThere) {
     for (const bool additive : {false, true}) {
         SCOPED_TRACE(additive ? "additive" : "blended");
-        Director* director = Director::getInstance();
-        director->reset();
-        Scene* scene = Scene::create();
-        director->runWithScene(scene);
-        scene->addChild(LayerColor::create(Color4B(0, 100, 0, 255), 200, 200));
         // Half-transparent red; the destination factor GL_ONE (1) adds, GL_ONE_MINUS_SRC_ALPHA (771) blends.
-        ParticleSystem* p = ParticleSystem::createWithDictionary(
-            definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"startParticleSize", 40},
-                        {"startColorRed", 1}, {"startColorGreen", 0}, {"startColorBlue", 0}, {"startColorAlpha", 0.5f},
-                        {"finishColorRed", 1}, {"finishColorGreen", 0}, {"finishColorBlue", 0}, {"finishColorAlpha", 0.5f},
-                        {"blendFuncDestination", additive ? 1.f : 771.f}}),
-            "glow");
-        ASSERT_TRUE(p);
-        p->setPosition(100.f, 100.f);
-        scene->addChild(p);
-        director->mainLoop(kFrame);
-        director->mainLoop(kFrame);
-        OffscreenVideoSystem video(200, 200);
-        video.drawFrame(director->getRenderList());
-        const uint8_t* px = video.lastFrame()->pixel(100, 99);
-        EXPECT_EQ(Color3B(px[0], px[1], px[2]), additive ? Color3B(128, 100, 0) : Color3B(128, 50, 0));
-        director->reset();
+        ParticleDrawing drawn(oneSquare(0.5f, additive ? 1.f : 771.f), Color4B(0, 100, 0, 255));
+        ASSERT_TRUE(drawn.ok);
+        EXPECT_EQ(drawn.at(100, 100), additive ? Color3B(128, 100, 0) : Color3B(128, 50, 0));
     }
 }
 
