@@ -18,7 +18,9 @@ using namespace engine;
 class DrawnNode : public Node {
 public:
     static DrawnNode* create() { return createAutoreleased<DrawnNode>(); }
-    void draw(RenderList& list, const AffineTransform& transform) override { list.addFill(this, transform, Color4B(255, 255, 255, getOpacity())); }
+    void draw(RenderList& list, const AffineTransform& transform) override {
+        list.addFill(this, transform, Color4B(255, 255, 255, getOpacity()));
+    }
 };
 
 // 2,000 nodes: 20 layers of 99 drawn children (the scene and layers make up the rest).

@@ -65,16 +65,13 @@ public:
         engine::FileUtils::getInstance()->setSearchPaths({"ui"});
         // Repairs are counted; every other line goes where it would have gone.
         engine::setLogSink([this](const std::string& tag, const std::string& text) {
-            if (text.rfind("profile:", 0) == 0)
-                profileLogs_.push_back(text);
-            else
-                std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
+            if (text.rfind("profile:", 0) == 0) profileLogs_.push_back(text);
+            else std::fprintf(stderr, "[%s] %s\n", tag.c_str(), text.c_str());
         });
 
         dm_ = std::make_unique<DataManager>();
         float progress = 0.f;
-        for (int guard = 0; guard < 1000 && dm_->loadResTick(progress) == 0; ++guard) {
-        }
+        for (int guard = 0; guard < 1000 && dm_->loadResTick(progress) == 0; ++guard) {}
         if (dm_->getUserDataManager() && dm_->getRunOnceDataManager() && dm_->getTaskConfigManager()) {
             play();
             check();
@@ -171,9 +168,9 @@ private:
         if (static_cast<int>(u.getTaskUserInfos().tasks.size()) != kTasks ||
             static_cast<int>(u.getMails().size()) != kMails ||
             static_cast<int>(u.getRankInfo().size()) != kLeagueRows) {
-            problem_ = "the profile is not full: " + std::to_string(u.getTaskUserInfos().tasks.size()) +
-                       " tasks, " + std::to_string(u.getMails().size()) + " mails, " +
-                       std::to_string(u.getRankInfo().size()) + " league rows";
+            problem_ = "the profile is not full: " + std::to_string(u.getTaskUserInfos().tasks.size()) + " tasks, " +
+                       std::to_string(u.getMails().size()) + " mails, " + std::to_string(u.getRankInfo().size()) +
+                       " league rows";
             return;
         }
         recordText_ = u.toRecordText();

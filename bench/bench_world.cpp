@@ -83,8 +83,7 @@ void benchbase::setUpGame() {
     // The repeated segment is logged at every chaining; keep the output clean.
     setLogSink([](const std::string&, const std::string&) {});
     float progress = 0.f;
-    for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {
-    }
+    for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {}
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
 }

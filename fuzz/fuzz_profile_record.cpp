@@ -34,8 +34,7 @@ const DataManager* tables() {
         files->setWritablePath(dir + "/");
         auto* r = new DataManager();
         float progress = 0;
-        for (int i = 0; i < 100 && !r->loadResTick(progress); ++i) {
-        }
+        for (int i = 0; i < 100 && !r->loadResTick(progress); ++i) {}
         return r;
     }();
     return registry;

@@ -7,8 +7,7 @@
 
 using namespace engine;
 
-DemoButton* DemoButton::create(const std::string& title, const Size& size,
-                               std::function<void()> onClick) {
+DemoButton* DemoButton::create(const std::string& title, const Size& size, std::function<void()> onClick) {
     return createAutoreleased<DemoButton>(title, size, std::move(onClick));
 }
 

@@ -9,8 +9,7 @@
 
 class DemoButton : public engine::Node {
 public:
-    static DemoButton* create(const std::string& title, const engine::Size& size,
-                              std::function<void()> onClick);
+    static DemoButton* create(const std::string& title, const engine::Size& size, std::function<void()> onClick);
     using engine::Node::init;  // not hidden by the overload below
     bool init(const std::string& title, const engine::Size& size, std::function<void()> onClick);
 

@@ -20,8 +20,8 @@ bool DemoMenuScene::init() {
     auto* start = DemoButton::create("开始", Size(240, 80), [this] { onStart(); });
     start->setPosition(640, 360);
     addChild(start, 1, kStartButtonTag);
-    auto* form = DemoButton::create("表单", Size(240, 80),
-                                    [] { Director::getInstance()->pushScene(DemoFormScene::create()); });
+    auto* form =
+        DemoButton::create("表单", Size(240, 80), [] { Director::getInstance()->pushScene(DemoFormScene::create()); });
     form->setPosition(640, 200);
     addChild(form, 1, kFormButtonTag);
     scheduleUpdate();

@@ -74,8 +74,8 @@ bool usableDataFolder(const std::string& dir, std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!std::filesystem::is_directory(dir, ec)) {
-        why = std::filesystem::exists(dir, ec) ? "'" + dir + "' is not a folder"
-                                                : "cannot make the folder '" + dir + "'";
+        why =
+            std::filesystem::exists(dir, ec) ? "'" + dir + "' is not a folder" : "cannot make the folder '" + dir + "'";
         return false;
     }
     const std::filesystem::path probe = std::filesystem::path(dir) / ".runner-write-check";
@@ -114,21 +114,21 @@ void addScreenBoxes(const engine::Node* node, const engine::AffineTransform& par
         y1 = first ? p.y : std::max(y1, p.y);
         first = false;
     }
-    tree["screenBox"] = {engine::Node::dumpNumber(x0), engine::Node::dumpNumber(y0),
-                         engine::Node::dumpNumber(x1 - x0), engine::Node::dumpNumber(y1 - y0)};
+    tree["screenBox"] = {engine::Node::dumpNumber(x0), engine::Node::dumpNumber(y0), engine::Node::dumpNumber(x1 - x0),
+                         engine::Node::dumpNumber(y1 - y0)};
     shown = shown && node->isVisible();
     bool takes = false;
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node))
         takes = widget->isTouchEnabled() && widget->isEnabled();
-    else if (const auto* item = dynamic_cast<const engine::MenuItem*>(node))
-        takes = item->isEnabled();
+    else if (const auto* item = dynamic_cast<const engine::MenuItem*>(node)) takes = item->isEnabled();
     for (const engine::EventListener* l : node->getEventDispatcher()->getListenersForTarget(node))
         takes = takes || (l->isEnabled() && l->getType() != engine::EventListener::Type::KEYBOARD);
     tree["touchable"] = shown && takes;
     const auto& children = node->getChildren();
     if (!tree.contains("children")) return;
     nlohmann::json& kids = tree["children"];
-    for (size_t i = 0; i < children.size() && i < kids.size(); ++i) addScreenBoxes(children[i], toWorld, shown, kids[i]);
+    for (size_t i = 0; i < children.size() && i < kids.size(); ++i)
+        addScreenBoxes(children[i], toWorld, shown, kids[i]);
 }
 
 nlohmann::json callsToJson(const std::vector<RecordedCall>& calls) {
@@ -166,77 +166,97 @@ Script::DumpCatalog Host::dumpCatalog() const {
 }
 
 void Host::registerBuiltInDumps() {
-    registerDump("scene", false, [](const std::string&) {
-        engine::Director* director = engine::Director::getInstance();
-        nlohmann::json stack = nlohmann::json::array();
-        for (engine::Scene* s : director->getSceneStack()) stack.push_back(s->getDumpClassName());
-        engine::Scene* running = director->getRunningScene();
-        return nlohmann::json{{"scene", running ? nlohmann::json(running->getDumpClassName()) : nullptr},
-                              {"stack", stack}};
-    }, "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
-    registerDump("tree", false, [](const std::string&) {
-        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-        if (!running) return nlohmann::json{{"tree", nullptr}};
-        nlohmann::json tree = running->dumpTree();
-        addScreenBoxes(running, engine::AffineTransform::identity(), true, tree);
-        return nlohmann::json{{"tree", tree}};
-    }, "the running scene's node tree; each node with its \"screenBox\" [x, y, w, h] in design points and "
-       "whether it is \"touchable\"");
-    registerDump("store", true, [](const std::string& key) {
-        std::string value;
-        bool found = engine::UserDefault::getInstance()->lookup(key, value);
-        return nlohmann::json{{"key", key}, {"value", found ? nlohmann::json(value) : nullptr}};
-    }, "{\"key\": KEY, \"value\": TEXT or null} (ARG is the key)");
-    registerDump("sounds", false, [](const std::string&) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const engine::Audio::Started& s : engine::Audio::getInstance()->drainStarted()) {
-            nlohmann::json one{{"kind", s.kind == engine::Audio::Started::Kind::Music ? "music" : "effect"},
-                               {"file", s.file},
-                               {"loop", s.loop}};
-            if (s.kind == engine::Audio::Started::Kind::Effect) {
-                one["pitch"] = engine::Node::dumpNumber(s.pitch);
-                one["pan"] = engine::Node::dumpNumber(s.pan);
-                one["gain"] = engine::Node::dumpNumber(s.gain);
+    registerDump(
+        "scene", false,
+        [](const std::string&) {
+            engine::Director* director = engine::Director::getInstance();
+            nlohmann::json stack = nlohmann::json::array();
+            for (engine::Scene* s : director->getSceneStack()) stack.push_back(s->getDumpClassName());
+            engine::Scene* running = director->getRunningScene();
+            return nlohmann::json{{"scene", running ? nlohmann::json(running->getDumpClassName()) : nullptr},
+                                  {"stack", stack}};
+        },
+        "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
+    registerDump(
+        "tree", false,
+        [](const std::string&) {
+            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            if (!running) return nlohmann::json{{"tree", nullptr}};
+            nlohmann::json tree = running->dumpTree();
+            addScreenBoxes(running, engine::AffineTransform::identity(), true, tree);
+            return nlohmann::json{{"tree", tree}};
+        },
+        "the running scene's node tree; each node with its \"screenBox\" [x, y, w, h] in design points and "
+        "whether it is \"touchable\"");
+    registerDump(
+        "store", true,
+        [](const std::string& key) {
+            std::string value;
+            bool found = engine::UserDefault::getInstance()->lookup(key, value);
+            return nlohmann::json{{"key", key}, {"value", found ? nlohmann::json(value) : nullptr}};
+        },
+        "{\"key\": KEY, \"value\": TEXT or null} (ARG is the key)");
+    registerDump(
+        "sounds", false,
+        [](const std::string&) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const engine::Audio::Started& s : engine::Audio::getInstance()->drainStarted()) {
+                nlohmann::json one{{"kind", s.kind == engine::Audio::Started::Kind::Music ? "music" : "effect"},
+                                   {"file", s.file},
+                                   {"loop", s.loop}};
+                if (s.kind == engine::Audio::Started::Kind::Effect) {
+                    one["pitch"] = engine::Node::dumpNumber(s.pitch);
+                    one["pan"] = engine::Node::dumpNumber(s.pan);
+                    one["gain"] = engine::Node::dumpNumber(s.gain);
+                }
+                list.push_back(std::move(one));
             }
-            list.push_back(std::move(one));
-        }
-        engine::Audio* audio = engine::Audio::getInstance();
-        return nlohmann::json{{"sounds", list},
-                              {"musicVolume", engine::Node::dumpNumber(audio->getMusicVolume())},
-                              {"effectsVolume", engine::Node::dumpNumber(audio->getEffectsVolume())}};
-    }, "effects and music started since the last dump, and the music and effect volumes");
-    registerDump("host", false, [this](const std::string&) { return nlohmann::json{{"host", bridge_.dump()}}; },
-                 "the host app's side of the bridge: exit confirmation showing, videos and exits asked for");
-    registerDump("analytics", false, [](const std::string&) {
-        AnalyticsClient* a = AnalyticsClient::getInstance();
-        return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
-    }, "calls to the analytics stand-in since the last dump");
-    registerDump("share", false, [](const std::string&) {
-        return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
-    }, "calls to the share stand-in since the last dump");
-    registerDump("run", false, [](const std::string&) { return PlayScene::dumpRun(); },
-                 "the live run: distance, camera, runner, segments, objects, stage, HUD, tallies");
-    registerDump("clock", false, [](const std::string&) {
-        // Milliseconds are as fine as a frame-stepped clock needs, and keep the
-        // line free of float noise.
-        double now = std::round(engine::Clock::now() * 1000.0) / 1000.0;
-        return nlohmann::json{{"clock", now},
-                              {"frames", engine::Director::getInstance()->getTotalFrames()}};
-    }, "{\"clock\": wall-clock seconds, \"frames\": frames run}");
+            engine::Audio* audio = engine::Audio::getInstance();
+            return nlohmann::json{{"sounds", list},
+                                  {"musicVolume", engine::Node::dumpNumber(audio->getMusicVolume())},
+                                  {"effectsVolume", engine::Node::dumpNumber(audio->getEffectsVolume())}};
+        },
+        "effects and music started since the last dump, and the music and effect volumes");
+    registerDump(
+        "host", false,
+        [this](const std::string&) {
+            return nlohmann::json{{"host", bridge_.dump()}};
+        },
+        "the host app's side of the bridge: exit confirmation showing, videos and exits asked for");
+    registerDump(
+        "analytics", false,
+        [](const std::string&) {
+            AnalyticsClient* a = AnalyticsClient::getInstance();
+            return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
+        },
+        "calls to the analytics stand-in since the last dump");
+    registerDump(
+        "share", false,
+        [](const std::string&) {
+            return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
+        },
+        "calls to the share stand-in since the last dump");
+    registerDump(
+        "run", false, [](const std::string&) { return PlayScene::dumpRun(); },
+        "the live run: distance, camera, runner, segments, objects, stage, HUD, tallies");
+    registerDump(
+        "clock", false,
+        [](const std::string&) {
+            // Milliseconds are as fine as a frame-stepped clock needs, and keep the
+            // line free of float noise.
+            double now = std::round(engine::Clock::now() * 1000.0) / 1000.0;
+            return nlohmann::json{{"clock", now}, {"frames", engine::Director::getInstance()->getTotalFrames()}};
+        },
+        "{\"clock\": wall-clock seconds, \"frames\": frames run}");
 }
 
 int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     HostOptions options;
     std::string error;
     switch (HostOptions::parse(args, options, error)) {
-        case HostOptions::Outcome::Help:
-            out << helpText();
-            return 0;
-        case HostOptions::Outcome::Error:
-            err << "runner: " << error << "\n";
-            return 2;
-        case HostOptions::Outcome::Run:
-            break;
+        case HostOptions::Outcome::Help: out << helpText(); return 0;
+        case HostOptions::Outcome::Error: err << "runner: " << error << "\n"; return 2;
+        case HostOptions::Outcome::Run: break;
     }
 
     std::string text = defaultScript();
@@ -286,16 +306,13 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
                 case HostDialogs::Kind::Exit: bridge_.answerExit(first); break;
             }
         });
-        bridge_.setDialogListener([this](bool video) {
-            dialogs_->request(video ? HostDialogs::Kind::Video : HostDialogs::Kind::Exit);
-        });
+        bridge_.setDialogListener(
+            [this](bool video) { dialogs_->request(video ? HostDialogs::Kind::Video : HostDialogs::Kind::Exit); });
         ShareClient::getInstance()->setOpenListener([this] { dialogs_->request(HostDialogs::Kind::Share); });
     }
     if (!options.demo) bridge_.install(options.videoMethod);
-    if (options.demo)
-        app_ = new DemoApplication();
-    else
-        app_ = factory_ ? factory_() : nullptr;
+    if (options.demo) app_ = new DemoApplication();
+    else app_ = factory_ ? factory_() : nullptr;
     if (!app_) {
         err << "runner: no application to run\n";
         return 1;
@@ -444,9 +461,7 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
             return;
         }
         switch (c.kind) {
-            case Kind::Frames:
-                advanceFrames(c.frames);
-                break;
+            case Kind::Frames: advanceFrames(c.frames); break;
             case Kind::Tap: {
                 int id = heldTouchId_ >= 0 ? kSecondTouchId : kHeldTouchId;
                 director->queueTouchBegan(id, {c.x, c.y});
@@ -457,23 +472,17 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 heldTouchId_ = kHeldTouchId;
                 director->queueTouchBegan(heldTouchId_, {c.x, c.y});
                 break;
-            case Kind::Move:
-                director->queueTouchMoved(heldTouchId_, {c.x, c.y});
-                break;
+            case Kind::Move: director->queueTouchMoved(heldTouchId_, {c.x, c.y}); break;
             case Kind::Up:
                 director->queueTouchEnded(heldTouchId_, {c.x, c.y});
                 heldTouchId_ = -1;
                 break;
-            case Kind::Drag:
-                drag(c);
-                break;
+            case Kind::Drag: drag(c); break;
             case Kind::Type:
                 if (!engine::ui::TextField::getFocusedTextField())
                     err << "runner: line " << c.line << ": no text field has the keyboard; 'type' ignored\n";
-                else if (window_)
-                    window_->pushText(c.argument);
-                else
-                    TextEntry::type(c.argument);
+                else if (window_) window_->pushText(c.argument);
+                else TextEntry::type(c.argument);
                 break;
             case Kind::Key: {
                 engine::KeyCode key = engine::keyCodeFromName(c.name);
@@ -486,12 +495,8 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 director->queueKeyReleased(key);
                 break;
             }
-            case Kind::Background:
-                app_->applicationDidEnterBackground();
-                break;
-            case Kind::Foreground:
-                app_->applicationWillEnterForeground();
-                break;
+            case Kind::Background: app_->applicationDidEnterBackground(); break;
+            case Kind::Foreground: app_->applicationWillEnterForeground(); break;
             case Kind::ClockAdvance:
                 // The clock stops at the latest time the profile holds rather than wrap its fields.
                 if (engine::Clock::now() + c.seconds > HostOptions::kLatestEpoch) {
@@ -514,9 +519,7 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 if (dialogs_) dialogs_->dismiss(HostDialogs::Kind::Exit);
                 bridge_.answerExit(c.yes);
                 break;
-            case Kind::ClockSet:
-                engine::Clock::set(c.seconds);
-                break;
+            case Kind::ClockSet: engine::Clock::set(c.seconds); break;
             case Kind::Dump: {
                 auto it = dumpers_.find(c.name);
                 nlohmann::json line;
@@ -533,9 +536,7 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 if (!shot(c.argument))
                     err << "runner: line " << c.line << ": cannot write the shot '" << c.argument << "'\n";
                 break;
-            case Kind::Quit:
-                quitSeen_ = true;
-                return;
+            case Kind::Quit: quitSeen_ = true; return;
         }
     }
 }

@@ -51,7 +51,7 @@ namespace engine {
 class Application;
 class OffscreenVideoSystem;
 class RenderTexturePainter;
-}
+}  // namespace engine
 
 class Host {
 public:
@@ -110,12 +110,12 @@ private:
     int heldTouchId_ = -1;
     bool startRunPending_ = false;
     bool loadingDone_ = false;
-    std::unique_ptr<WindowFrontEnd> window_;       // without --headless
-    std::unique_ptr<HostDialogs> dialogs_;         // the host's dialogs, in a window only
+    std::unique_ptr<WindowFrontEnd> window_;                   // without --headless
+    std::unique_ptr<HostDialogs> dialogs_;                     // the host's dialogs, in a window only
     std::unique_ptr<engine::OffscreenVideoSystem> shotVideo_;  // made at the first `shot`
     std::unique_ptr<engine::RenderTexturePainter> painter_;    // the game's own screenshots
     bool quitSeen_ = false;
-    bool exitRequested_ = false;                   // the window was closed
+    bool exitRequested_ = false;  // the window was closed
     // The phone's host app: its thread, the exit confirmation and videos.
     HostBridge bridge_;
 };

@@ -6,7 +6,9 @@
 #include "ShareClient.h"
 #include "kit/MyJNI.h"
 
-HostBridge::HostBridge() { thread_ = std::thread([this] { serve(); }); }
+HostBridge::HostBridge() {
+    thread_ = std::thread([this] { serve(); });
+}
 
 HostBridge::~HostBridge() {
     {
@@ -92,7 +94,6 @@ void HostBridge::answerExit(bool yes) {
 }
 
 nlohmann::json HostBridge::dump() const {
-    return nlohmann::json{{"exitConfirmation", confirmationShowing_},
-                          {"videoRequests", videoRequests_},
-                          {"exitRequests", exitRequests_}};
+    return nlohmann::json{
+        {"exitConfirmation", confirmationShowing_}, {"videoRequests", videoRequests_}, {"exitRequests", exitRequests_}};
 }

@@ -104,8 +104,7 @@ std::string HostOptions::usage() {
            "before anything runs or is written.\n";
 }
 
-HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, HostOptions& out,
-                                        std::string& error) {
+HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
     HostOptions opts;
     bool dataDirGiven = false;
     bool resourcesGiven = false;
@@ -194,8 +193,9 @@ HostOptions::Outcome HostOptions::parse(const std::vector<std::string>& args, Ho
         } else if (name == "--clock") {
             if (!takeValue()) return Outcome::Error;
             if (!parseEpoch(value, opts.clockEpoch)) {
-                error = "bad --clock '" + value +
-                        "' (expected seconds since 1970: a number from 0 to 2147483647, the latest time the profile holds)";
+                error =
+                    "bad --clock '" + value +
+                    "' (expected seconds since 1970: a number from 0 to 2147483647, the latest time the profile holds)";
                 return Outcome::Error;
             }
         } else {

@@ -37,8 +37,7 @@ public:
 
     // Parses the arguments after the program name. On Error, `error` holds
     // one line naming the offending argument.
-    static Outcome parse(const std::vector<std::string>& args, HostOptions& out,
-                         std::string& error);
+    static Outcome parse(const std::vector<std::string>& args, HostOptions& out, std::string& error);
 
     // The --help text (the commands; the host adds its dumps).
     static std::string usage();

@@ -99,8 +99,8 @@ std::string shown(std::string_view s) {
         const size_t len = engine::utf8CharLength(s, i);
         const unsigned char c = static_cast<unsigned char>(s[i]);
         // C0 controls, DEL and the C1 controls (U+0080..U+009F, 0xC2 0x80..0x9F).
-        const bool control = len == 1 ? (c < 0x20 || c == 0x7F)
-                                      : len == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
+        const bool control =
+            len == 1 ? (c < 0x20 || c == 0x7F) : len == 2 && c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0;
         if (len == 0 || control) {
             for (size_t k = 0; k < std::max<size_t>(len, 1); ++k) {
                 const unsigned char b = static_cast<unsigned char>(s[i + k]);
@@ -247,8 +247,7 @@ bool parseKey(LineParse& p, Command& c) {
 bool parseBackground(LineParse& p, Command& c) {
     if (!p.needArgs(0, "nothing")) return false;
     if (p.backgroundSince)
-        return p.fail("'background' while already in the background since line " +
-                      std::to_string(p.backgroundSince));
+        return p.fail("'background' while already in the background since line " + std::to_string(p.backgroundSince));
     c.kind = Kind::Background;
     p.backgroundSince = p.lineNo;
     return true;
@@ -351,12 +350,24 @@ struct Verb {
     bool (*parse)(LineParse&, Command&);
 };
 constexpr Verb kVerbs[] = {
-    {"frames", parseFrames},   {"seconds", parseSeconds},       {"tap", parseTouch},
-    {"down", parseTouch},      {"move", parseTouch},            {"up", parseTouch},
-    {"drag", parseDrag},       {"type", parseBareType},         {"key", parseKey},
-    {"background", parseBackground}, {"foreground", parseForeground}, {"clock", parseClock},
-    {"video", parseVideo},     {"share", parseShare},           {"exit", parseExit},
-    {"dump", parseDump},       {"shot", parseShot},             {"quit", parseQuit},
+    {"frames", parseFrames},
+    {"seconds", parseSeconds},
+    {"tap", parseTouch},
+    {"down", parseTouch},
+    {"move", parseTouch},
+    {"up", parseTouch},
+    {"drag", parseDrag},
+    {"type", parseBareType},
+    {"key", parseKey},
+    {"background", parseBackground},
+    {"foreground", parseForeground},
+    {"clock", parseClock},
+    {"video", parseVideo},
+    {"share", parseShare},
+    {"exit", parseExit},
+    {"dump", parseDump},
+    {"shot", parseShot},
+    {"quit", parseQuit},
 };
 
 }  // namespace
@@ -370,9 +381,7 @@ const std::vector<std::string>& Script::commandNames() {
     return names;
 }
 
-bool Script::isKeyName(const std::string& name) {
-    return engine::keyCodeFromName(name) != engine::KeyCode::NONE;
-}
+bool Script::isKeyName(const std::string& name) { return engine::keyCodeFromName(name) != engine::KeyCode::NONE; }
 
 bool Script::Parser::parseLine(std::string line, std::optional<Command>& out, std::string& error) {
     out.reset();
@@ -384,9 +393,9 @@ bool Script::Parser::parseLine(std::string line, std::optional<Command>& out, st
 
     // `type` reads its text from the raw line, so that the text may hold
     // '#'; every other line loses its comment first.
-    if (size_t start = line.find_first_not_of(" \t");
-        start != std::string::npos && line.compare(start, 4, "type") == 0 && start + 4 < line.size() &&
-        isBlank(line[start + 4])) {
+    if (size_t start = line.find_first_not_of(" \t"); start != std::string::npos &&
+                                                      line.compare(start, 4, "type") == 0 && start + 4 < line.size() &&
+                                                      isBlank(line[start + 4])) {
         std::string typed = line.substr(start + 5);
         auto fail = [&](const std::string& what) {
             error = "line " + std::to_string(lineNo) + ": " + what;
@@ -419,8 +428,7 @@ bool Script::Parser::parseLine(std::string line, std::optional<Command>& out, st
     return p.fail("unknown command " + quoted(p.verb()) + " (valid: " + valid + ")");
 }
 
-bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vector<Command>& out,
-                   std::string& error) {
+bool Script::parse(const std::string& text, const DumpCatalog& dumps, std::vector<Command>& out, std::string& error) {
     out.clear();
     std::vector<Command> commands;
     Parser parser(dumps);

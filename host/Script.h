@@ -51,20 +51,36 @@ class Script {
 public:
     struct Command {
         enum class Kind {
-            Frames, Tap, Down, Move, Up, Drag, Type, Key, Background, Foreground,
-            ClockAdvance, ClockSet, Video, Share, Exit, Dump, Shot, Quit,
+            Frames,
+            Tap,
+            Down,
+            Move,
+            Up,
+            Drag,
+            Type,
+            Key,
+            Background,
+            Foreground,
+            ClockAdvance,
+            ClockSet,
+            Video,
+            Share,
+            Exit,
+            Dump,
+            Shot,
+            Quit,
         };
         Kind kind = Kind::Frames;
-        int line = 0;           // 1-based line in the script text
-        long long frames = 0;   // Frames (also what `seconds` comes to); Drag: its steps
-        float x = 0.f, y = 0.f; // Tap, Down, Move, Up; Drag: where it begins
+        int line = 0;              // 1-based line in the script text
+        long long frames = 0;      // Frames (also what `seconds` comes to); Drag: its steps
+        float x = 0.f, y = 0.f;    // Tap, Down, Move, Up; Drag: where it begins
         float x2 = 0.f, y2 = 0.f;  // Drag: where it ends
-        std::string name;       // Key: the key name; Dump: the dumper's name
-        std::string argument;   // Dump: the argument ("" when it takes none); Type: the text; Shot: the file
-        double seconds = 0.0;   // ClockAdvance: seconds; ClockSet: the epoch
-        int code = 0;           // Video: the result code; Share: the status
-        int platform = 1;       // Share: the platform code
-        bool yes = false;       // Exit: the answer
+        std::string name;          // Key: the key name; Dump: the dumper's name
+        std::string argument;      // Dump: the argument ("" when it takes none); Type: the text; Shot: the file
+        double seconds = 0.0;      // ClockAdvance: seconds; ClockSet: the epoch
+        int code = 0;              // Video: the result code; Share: the status
+        int platform = 1;          // Share: the platform code
+        bool yes = false;          // Exit: the answer
     };
 
     // What a dumper expects after its name.
@@ -79,8 +95,7 @@ public:
 
     // Parses the whole text against the known dumpers. On failure returns
     // false and sets `error` to "line N: <what is wrong>"; `out` is then empty.
-    static bool parse(const std::string& text, const DumpCatalog& dumps,
-                      std::vector<Command>& out, std::string& error);
+    static bool parse(const std::string& text, const DumpCatalog& dumps, std::vector<Command>& out, std::string& error);
 
     // Line by line, for a script that arrives as it is written (a pipe): the
     // checks that span lines (a held touch, the background) carry over.

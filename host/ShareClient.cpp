@@ -15,14 +15,11 @@ void ShareClient::setWeChatApp(const std::string& appId, const std::string& appS
     calls_.push_back({"setWeChatApp", {appId, redacted(appSecret)}});
 }
 
-void ShareClient::setRenrenApp(const std::string& appId, const std::string& appKey,
-                               const std::string& appSecret) {
+void ShareClient::setRenrenApp(const std::string& appId, const std::string& appKey, const std::string& appSecret) {
     calls_.push_back({"setRenrenApp", {appId, redacted(appKey), redacted(appSecret)}});
 }
 
-void ShareClient::setLogEnabled(bool enabled) {
-    calls_.push_back({"setLogEnabled", {enabled ? "true" : "false"}});
-}
+void ShareClient::setLogEnabled(bool enabled) { calls_.push_back({"setLogEnabled", {enabled ? "true" : "false"}}); }
 
 void ShareClient::setTargetUrl(const std::string& url) { calls_.push_back({"setTargetUrl", {url}}); }
 
@@ -36,14 +33,12 @@ void ShareClient::setSingleSignOn(int platformCode, const std::string& redirectU
     calls_.push_back({"setSingleSignOn", {std::to_string(platformCode), redirectUrl}});
 }
 
-void ShareClient::setPlatformContent(int platformCode, const std::string& text,
-                                     const std::string& picture, const std::string& title,
-                                     const std::string& link) {
+void ShareClient::setPlatformContent(int platformCode, const std::string& text, const std::string& picture,
+                                     const std::string& title, const std::string& link) {
     calls_.push_back({"setPlatformContent", {std::to_string(platformCode), text, picture, title, link}});
 }
 
-void ShareClient::openShare(const std::string& text, const std::string& picture,
-                            ResultCallback callback) {
+void ShareClient::openShare(const std::string& text, const std::string& picture, ResultCallback callback) {
     calls_.push_back({"openShare", {text, picture}});
     callback_ = std::move(callback);
     if (openListener_) openListener_();

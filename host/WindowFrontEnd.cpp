@@ -31,8 +31,8 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::open(std::string& error, HostDia
     const engine::Size frame = view->getFrameSize();
     const float zoom = view->getFrameZoomFactor() > 0.f ? view->getFrameZoomFactor() : 1.f;
     std::unique_ptr<WindowFrontEnd> w(new WindowFrontEnd());
-    w->video_ = engine::WindowVideoSystem::create(view->getViewName(), engine::Size(frame.width * zoom, frame.height * zoom),
-                                                  director->getWinSize(), error);
+    w->video_ = engine::WindowVideoSystem::create(
+        view->getViewName(), engine::Size(frame.width * zoom, frame.height * zoom), director->getWinSize(), error);
     if (!w->video_) return nullptr;
     view->setFrameSize(w->video_->windowSize());
     engine::Audio::getInstance()->setOutput(engine::openMixerOutput());
@@ -59,9 +59,8 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
         // A host dialog takes the input while it shows (a touch the game
         // already holds still ends in the game).
         if (dialogs_ && dialogs_->isShowing()) {
-            const bool input = e.kind == Kind::TouchBegan || e.kind == Kind::TouchMoved ||
-                               e.kind == Kind::TouchEnded || e.kind == Kind::KeyPressed ||
-                               e.kind == Kind::KeyReleased || e.kind == Kind::Text;
+            const bool input = e.kind == Kind::TouchBegan || e.kind == Kind::TouchMoved || e.kind == Kind::TouchEnded ||
+                               e.kind == Kind::KeyPressed || e.kind == Kind::KeyReleased || e.kind == Kind::Text;
             if (input && !(gameTouchHeld_ && (e.kind == Kind::TouchMoved || e.kind == Kind::TouchEnded))) {
                 if (e.kind == Kind::TouchEnded) dialogs_->touchEnded(e.point);
                 if (e.kind == Kind::KeyPressed && e.key == engine::KeyCode::BACK) dialogs_->back();

@@ -22,8 +22,8 @@ bool AnimationTitlesScene::init() {
     if (!Scene::init()) return false;
     addChild(LayerColor::create(Color4B(0, 0, 0, 255), 1280.f, 720.f));
 
-    m_shots = {"spine/StartAnimation/Shot1.json", "spine/StartAnimation/Shot2.json",
-               "spine/StartAnimation/Shot3.json", "spine/StartAnimation/Shot4.json"};
+    m_shots = {"spine/StartAnimation/Shot1.json", "spine/StartAnimation/Shot2.json", "spine/StartAnimation/Shot3.json",
+               "spine/StartAnimation/Shot4.json"};
     nextScene();
 
     auto* listener = EventListenerTouchOneByOne::create();

@@ -37,8 +37,7 @@ Node* atLowerLeft(Node* parent, Node* child, float x, float y) {
 
 Sprite* turningLight(float degrees) {
     Sprite* light = Sprite::create("settleout/guang_01.png");
-    if (light)
-        light->runAction(RepeatForever::create(RotateBy::create(0.5f, degrees)));
+    if (light) light->runAction(RepeatForever::create(RotateBy::create(0.5f, degrees)));
     return light;
 }
 

@@ -30,7 +30,7 @@ public:
     CRankOutTip() = default;
 
 private:
-    engine::ui::Button* m_ok = nullptr;     // children
+    engine::ui::Button* m_ok = nullptr;  // children
     engine::ui::Button* m_share = nullptr;
     engine::ui::Layout* m_rowBelow = nullptr;
     engine::ui::Layout* m_playerRow = nullptr;

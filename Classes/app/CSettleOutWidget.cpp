@@ -168,8 +168,8 @@ bool CSettleOutWidget::init() {
     panel->addChild(distanceRow, 100);
 
     ui::Layout* coinRow = textRow({rowText("金币：", kCaptionColour), rowText(std::to_string(coins), kValueColour)});
-    coinRow->setPosition(Vec2(static_cast<float>(static_cast<int>(w / 2.f - distanceRow->getContentSize().width / 2.f)),
-                              50.f));
+    coinRow->setPosition(
+        Vec2(static_cast<float>(static_cast<int>(w / 2.f - distanceRow->getContentSize().width / 2.f)), 50.f));
     panel->addChild(coinRow, 100);
     if (user) {
         user->addCoin(coins, false, false);
@@ -244,15 +244,15 @@ void CSettleOutWidget::runScoreEndCb() {
         if (m_newBest) {
             m_newBest->setVisible(true);
             m_newBest->setScale(0.5f);
-            m_newBest->runAction(Spawn::create(MoveTo::create(0.2f, Vec2(m_panelSize.width - 70.f,
-                                                                         m_panelSize.height - 80.f)),
-                                               ScaleTo::create(0.6f, 1.f), nullptr));
+            m_newBest->runAction(
+                Spawn::create(MoveTo::create(0.2f, Vec2(m_panelSize.width - 70.f, m_panelSize.height - 80.f)),
+                              ScaleTo::create(0.6f, 1.f), nullptr));
             m_newBest = nullptr;
         }
         const PackPayConfigManager* packs = data->getPackPayConfigManager();
         const int runs = user ? user->getRunTime() : 0;
-        bool offer = runs >= 1 && runs % 5 == 0 && user && packs &&
-                     user->getPackPayInfo().size() < packs->getPackInfo().size();
+        bool offer =
+            runs >= 1 && runs % 5 == 0 && user && packs && user->getPackPayInfo().size() < packs->getPackInfo().size();
         Node* tip = nullptr;
         if (m_rankResult & 1) tip = CGroupUpTip::create();
         else if (m_rankResult & 2) tip = CRankOutTip::create();
@@ -265,14 +265,17 @@ void CSettleOutWidget::runScoreEndCb() {
     } else {
         if (user) user->setGuideStep(2, true);
         // The spotlight holds the settlement for as long as it may hit.
-        GuideScene::showGuide(Vec2(773.5f, 110.f), 110.f, "ui_guide_20.png", [self = RefPtr<CSettleOutWidget>(this)] {
-            CSettleOutWidget* settlement = self.get();
-            settlement->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([settlement] {
-                                                       Util::playSound("sound/key");
-                                                       settlement->leaveToMain();
-                                                   }),
-                                                   nullptr));
-        }, true, nullptr);
+        GuideScene::showGuide(
+            Vec2(773.5f, 110.f), 110.f, "ui_guide_20.png",
+            [self = RefPtr<CSettleOutWidget>(this)] {
+                CSettleOutWidget* settlement = self.get();
+                settlement->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([settlement] {
+                                                           Util::playSound("sound/key");
+                                                           settlement->leaveToMain();
+                                                       }),
+                                                       nullptr));
+            },
+            true, nullptr);
     }
     for (ui::Button* button : {m_restart, m_share}) {
         button->setVisible(true);

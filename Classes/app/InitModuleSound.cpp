@@ -19,8 +19,7 @@ bool InitModuleSound::Init(float& progress) {
             // Line 0 is a header. Every cell counts, empty ones too; an empty
             // line (such as after a final line break) has no cells.
             for (size_t i = 1; i < lines.size(); ++i)
-                for (const std::string& cell : Util::spilt(lines[i], ","))
-                    m_names.push_back(cell);
+                for (const std::string& cell : Util::spilt(lines[i], ",")) m_names.push_back(cell);
             m_state = STATE_PRELOADING;
             progress = 5.f;
             return false;
@@ -39,7 +38,6 @@ bool InitModuleSound::Init(float& progress) {
             progress = 100.f;
             return true;
         }
-        default:
-            return true;
+        default: return true;
     }
 }

@@ -34,9 +34,8 @@ constexpr float kSoundWeight = 50.f;
 
 // The sheets every later scene takes its frames from, in loading order.
 constexpr const char* kSheets[] = {
-    "run/ui_run.plist", "guide/ui_guide.plist", "relay/ui_relay.plist", "mainui.plist",
-    "roleupui.plist",   "shopui.plist",         "endui.plist",          "skillui.plist",
-    "startui.plist",
+    "run/ui_run.plist", "guide/ui_guide.plist", "relay/ui_relay.plist", "mainui.plist",  "roleupui.plist",
+    "shopui.plist",     "endui.plist",          "skillui.plist",        "startui.plist",
 };
 
 // Profile sound switches.

@@ -47,7 +47,8 @@ void LogoScene::showLogo(int i) {
     logo->setPosition(640.f, 360.f);
     logo->setOpacity(0);
     m_background->addChild(logo);
-    const Color3B colour = static_cast<size_t>(i) < m_colours.size() ? m_colours[static_cast<size_t>(i)] : Color3B::WHITE;
+    const Color3B colour =
+        static_cast<size_t>(i) < m_colours.size() ? m_colours[static_cast<size_t>(i)] : Color3B::WHITE;
     m_background->setStartColor(colour);
     m_background->setEndColor(colour);
 

@@ -12,7 +12,7 @@ class LabelAtlas;
 class MenuItemImage;
 class Ref;
 class Sprite;
-}
+}  // namespace engine
 
 class PauseScene : public engine::Scene {
 public:
@@ -39,7 +39,7 @@ protected:
 private:
     int m_state = kShowingButtons;
     float m_countdown = 0.f;
-    engine::LabelAtlas* m_digits = nullptr;    // retained, made by resume
+    engine::LabelAtlas* m_digits = nullptr;     // retained, made by resume
     engine::MenuItemImage* m_resume = nullptr;  // retained
     engine::MenuItemImage* m_end = nullptr;     // retained
 };

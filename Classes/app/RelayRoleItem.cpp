@@ -57,8 +57,8 @@ bool RelayRoleItem::init(const _relay_role& offer) {
         price->setPosition(Vec2(-10.f, -40.f));
         addChild(price);
     } else {
-        Label* free = Label::createWithTTF(offer.currency == RELAY_VIDEO ? "看视频免费" : "免费",
-                                           "fonts/gamefont.ttf", 24);
+        Label* free =
+            Label::createWithTTF(offer.currency == RELAY_VIDEO ? "看视频免费" : "免费", "fonts/gamefont.ttf", 24);
         free->setTextColor(Color4B(255, 10, 10, 255));
         free->setAnchorPoint(Vec2(0.5f, 0.5f));
         free->setPosition(Vec2(0.f, -40.f));

@@ -87,8 +87,8 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
     m_layer = LayerColor::create(Color4B(0, 0, 0, 200), 1280.f, 720.f);
     addChild(m_layer);
 
-    MenuItemImage* end = MenuItemImage::createWithSpriteFrameNames(
-        "ui_relay_end_normal.png", "ui_relay_end_down.png", [this](Ref* sender) { onEndCallback(sender); });
+    MenuItemImage* end = MenuItemImage::createWithSpriteFrameNames("ui_relay_end_normal.png", "ui_relay_end_down.png",
+                                                                   [this](Ref* sender) { onEndCallback(sender); });
     end->setPosition(Vec2(330.f, 80.f));
     Menu* menu = Menu::create({end});
     menu->setPosition(Vec2(0.f, 0.f));
@@ -137,8 +137,8 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
         // be taken.
         const float x = m_firstCardX;
         runAction(CallFunc::create([this, x] {
-            GuideScene::showGuide(Vec2(x, 355.f), 150.f, "ui_guide_27.png", [this] { selectRole(0); }, true,
-                                  nullptr);
+            GuideScene::showGuide(
+                Vec2(x, 355.f), 150.f, "ui_guide_27.png", [this] { selectRole(0); }, true, nullptr);
         }));
     }
     return true;
@@ -195,9 +195,7 @@ void RelayScene::initTips() {
     m_layer->addChild(m_tip);
 }
 
-bool RelayScene::isCounting() const {
-    return !m_left && isScheduledUpdate();
-}
+bool RelayScene::isCounting() const { return !m_left && isScheduledUpdate(); }
 
 bool RelayScene::isWaitingForVideo() const { return g_waitingScene == this && m_videoTicket != 0; }
 
@@ -240,9 +238,7 @@ void RelayScene::selectRole(int index) {
     if (m_left || !run || !user || index < 0 || static_cast<size_t>(index) >= run->getRelayList().size()) return;
     const _relay_role offer = run->getRelayList()[static_cast<size_t>(index)];
     switch (offer.currency) {
-        case RELAY_FREE:
-            continueWith(index);
-            break;
+        case RELAY_FREE: continueWith(index); break;
         case RELAY_COIN:
             if (user->getCoin() >= offer.price) {
                 user->setCoin(user->getCoin() - offer.price, false);
@@ -271,8 +267,7 @@ void RelayScene::selectRole(int index) {
             });
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 

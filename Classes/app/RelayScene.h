@@ -22,7 +22,7 @@ class LabelAtlas;
 class Layer;
 class Ref;
 class Sprite;
-}
+}  // namespace engine
 
 class RelayScene : public engine::Scene {
 public:
@@ -62,9 +62,9 @@ private:
 
     float m_countdown = kCountdownSeconds;
     engine::Sprite* m_screenshot = nullptr;  // retained
-    engine::LabelAtlas* m_digits = nullptr;   // a child of the dark layer
-    engine::Layer* m_layer = nullptr;         // a child
-    engine::Label* m_tip = nullptr;           // a child of the dark layer
+    engine::LabelAtlas* m_digits = nullptr;  // a child of the dark layer
+    engine::Layer* m_layer = nullptr;        // a child
+    engine::Label* m_tip = nullptr;          // a child of the dark layer
     float m_incentiveDistance = 0.f;
     float m_relayDistance = 0.f;
     float m_firstCardX = 220.f;  // the first offer's card; 220 when there are five

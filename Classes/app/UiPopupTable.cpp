@@ -27,9 +27,7 @@
 
 namespace {
 
-int paramOr(const void* param, int fallback) {
-    return param ? *static_cast<const int*>(param) : fallback;
-}
+int paramOr(const void* param, int fallback) { return param ? *static_cast<const int*>(param) : fallback; }
 
 UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
 
@@ -73,7 +71,11 @@ engine::Node* UiPopupTable::make(int id, const void* param) {
 
 bool UiPopupTable::growsIn(int id) {
     switch (id) {
-        case 100: case 101: case 105: case 107: case 108: return false;
+        case 100:
+        case 101:
+        case 105:
+        case 107:
+        case 108: return false;
         default: return true;
     }
 }

@@ -12,7 +12,7 @@
 namespace engine {
 class Node;
 class Scene;
-}
+}  // namespace engine
 
 // The popup ids of CUiManage::show (the popup's tag on its scene).
 enum UiPopupId {

@@ -11,8 +11,8 @@ int numberIn(const CSVRowReader& row, const std::string& text, Bound bound) {
 }
 
 // (award id, count) pairs.
-std::vector<std::pair<int, int>> readPairs(const CSVRowReader& row, const std::string& text,
-                                           const std::string& itemSep, const std::string& partSep) {
+std::vector<std::pair<int, int>> readPairs(const CSVRowReader& row, const std::string& text, const std::string& itemSep,
+                                           const std::string& partSep) {
     std::vector<std::pair<int, int>> pairs;
     for (const std::string& item : Util::spilt(text, itemSep)) {
         const std::vector<std::string> parts = Util::spilt(item, partSep);
@@ -136,8 +136,7 @@ void AHashConfigManager::readRow(int kind, const CSVRowReader& row) {
         case AHASH_VIDEO_AWARDS:
             for (auto& pair : readPairs(row, str, "#", "*")) videoAwards.push_back(pair);
             break;
-        default:
-            break;  // kinds outside 1 to 12 are not ours
+        default: break;  // kinds outside 1 to 12 are not ours
     }
 }
 

@@ -34,12 +34,12 @@ struct DiscountInfo {
 
 // One VIP level (kind 7): entry 0 VIP, entry 1 super VIP.
 struct VipInfo {
-    int price = 0;        // price code
-    int signInBonus = 0;  // percent added to the sign-in reward
-    int coinBonus = 0;    // percent added to a run's coin bonus
-    int scoreBonus = 0;   // percent added to the runner's score bonus
-    int extra = 0;        // not read
-    int cardBonus = 0;    // percent added to each monthly-card claim
+    int price = 0;                           // price code
+    int signInBonus = 0;                     // percent added to the sign-in reward
+    int coinBonus = 0;                       // percent added to a run's coin bonus
+    int scoreBonus = 0;                      // percent added to the runner's score bonus
+    int extra = 0;                           // not read
+    int cardBonus = 0;                       // percent added to each monthly-card claim
     std::vector<std::pair<int, int>> gifts;  // award pairs granted on purchase
     std::vector<std::string> lines;          // privilege lines
 };
@@ -78,18 +78,18 @@ public:
     int vipCoinBonus(int vipBits) const;
     int vipScoreBonus(int vipBits) const;
 
-    std::vector<int> unusedList;      // kind 2
-    std::vector<int> renamePrices;    // kind 4, by renames made
-    std::vector<int> drawPrices;      // kind 9, by lucky draws made today
-    std::vector<int> refreshPrices;   // kind 10, by daily-task redraws made today
-    LibaoInfo libaoInfo;              // kind 5
+    std::vector<int> unusedList;     // kind 2
+    std::vector<int> renamePrices;   // kind 4, by renames made
+    std::vector<int> drawPrices;     // kind 9, by lucky draws made today
+    std::vector<int> refreshPrices;  // kind 10, by daily-task redraws made today
+    LibaoInfo libaoInfo;             // kind 5
     // Kind 1, quiz retry prices by attempt: index 0 for questions of Number 3,
     // 1 for Number 2, 2 for Number 1.
     std::vector<std::vector<int>> quizPrices;
-    std::vector<EnargyInfo> enargyInfos;  // kind 3, by purchases made today
-    YueKaInfo yueKaInfo;                  // kind 8
-    std::vector<VipInfo> vipInfos;        // kind 7
-    std::vector<DiscountInfo> discountInfos;              // kind 6
+    std::vector<EnargyInfo> enargyInfos;           // kind 3, by purchases made today
+    YueKaInfo yueKaInfo;                           // kind 8
+    std::vector<VipInfo> vipInfos;                 // kind 7
+    std::vector<DiscountInfo> discountInfos;       // kind 6
     std::vector<std::pair<int, int>> shareAwards;  // kind 11, award pairs
     std::vector<std::pair<int, int>> videoAwards;  // kind 12, award pairs
 

@@ -12,7 +12,8 @@ std::vector<std::pair<int, int>> AwardConfigManager::parseAwardList(const std::s
         if (parts.size() < 2) continue;
         const int id = Util::stoi(parts[0]);
         const int count = Util::stoi(parts[1]);
-        if (row) list.emplace_back(row->boundInt(id, "Award", bounds::kId), row->boundInt(count, "Award", bounds::kAmount));
+        if (row)
+            list.emplace_back(row->boundInt(id, "Award", bounds::kId), row->boundInt(count, "Award", bounds::kAmount));
         else list.emplace_back(id, count);
     }
     return list;

@@ -12,7 +12,7 @@ public:
     struct Header {
         std::vector<std::string> lines;  // every line of the file, empty ones included
         std::vector<std::string> names;
-        std::vector<int> types;          // one code per recognised type word
+        std::vector<int> types;  // one code per recognised type word
     };
 
     // Splits a file's text into lines at "\r\n" and reads the two header

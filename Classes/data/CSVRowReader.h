@@ -52,8 +52,8 @@ public:
     using MissingColumns = std::map<std::string, int>;
 
     // `table` and `row` name the row in the log lines of a clamped value.
-    explicit CSVRowReader(const engine::ValueMap& row, MissingColumns* missing = nullptr,
-                          const char* table = "table", int rowNumber = 0)
+    explicit CSVRowReader(const engine::ValueMap& row, MissingColumns* missing = nullptr, const char* table = "table",
+                          int rowNumber = 0)
         : m_row(row), m_missing(missing), m_table(table ? table : "table"), m_rowNumber(rowNumber) {}
 
     bool has(const std::string& column) const;

@@ -1,6 +1,5 @@
 #include "data/DataManager.h"
 
-
 #include "data/AHashConfigManager.h"
 #include "data/AwardConfigManager.h"
 #include "data/CoinConfigManager.h"
@@ -28,10 +27,9 @@ namespace {
 
 // The role level table follows the role table; every other step runs in code order.
 constexpr int kLoadQueue[] = {
-    LOAD_ROLE,     LOAD_ROLE_UP,     LOAD_USER,   LOAD_MONSTER, LOAD_RUN_ONCE, LOAD_LEVEL,
-    LOAD_GLOBAL,   LOAD_OBSTACLE,    LOAD_ENEMY,  LOAD_PROP,    LOAD_SHOP,     LOAD_SIGN_IN,
-    LOAD_SKILL,    LOAD_TASK,        LOAD_SKILL_UP, LOAD_COIN,  LOAD_AWARD,    LOAD_PAPER,
-    LOAD_GROUP,    LOAD_GROUP_AWARD, LOAD_AHASH,  LOAD_PACK_PAY,
+    LOAD_ROLE,  LOAD_ROLE_UP, LOAD_USER,  LOAD_MONSTER,     LOAD_RUN_ONCE, LOAD_LEVEL,    LOAD_GLOBAL,   LOAD_OBSTACLE,
+    LOAD_ENEMY, LOAD_PROP,    LOAD_SHOP,  LOAD_SIGN_IN,     LOAD_SKILL,    LOAD_TASK,     LOAD_SKILL_UP, LOAD_COIN,
+    LOAD_AWARD, LOAD_PAPER,   LOAD_GROUP, LOAD_GROUP_AWARD, LOAD_AHASH,    LOAD_PACK_PAY,
 };
 
 template <class T>
@@ -116,8 +114,7 @@ int DataManager::loadResTick(float& progress) {
             progress = 100.0f;
             m_loadState = 3;
             return 0;
-        default:
-            return 1;
+        default: return 1;
     }
 }
 

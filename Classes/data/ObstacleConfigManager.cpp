@@ -27,6 +27,4 @@ int ObstacleConfigManager::loadDataFromFile(const char* path) {
     });
 }
 
-_obstacle* ObstacleConfigManager::getObstacleInfo(int code) const {
-    return TableLoad::findOwned(m_obstacles, code);
-}
+_obstacle* ObstacleConfigManager::getObstacleInfo(int code) const { return TableLoad::findOwned(m_obstacles, code); }

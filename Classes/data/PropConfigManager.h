@@ -23,8 +23,8 @@ struct _prop {
     int order = 0;
     int rate = 0;  // weight in the quiz reward draw; 0 or less never drawn
     std::string name;
-    int type = 0;       // PropType
-    std::string parm;   // by type: "role#skill", metres, "#" codes, "step#number#picture", level
+    int type = 0;      // PropType
+    std::string parm;  // by type: "role#skill", metres, "#" codes, "step#number#picture", level
     float width = 0.f;
     float height = 0.f;
     bool buy = false;

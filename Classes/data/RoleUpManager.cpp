@@ -41,8 +41,6 @@ _roleup* RoleUpManager::getRoleUpInfo(int role, int level) const {
     return getRoleUpInfo(role * 100 + level);
 }
 
-bool RoleUpManager::isCanUpLevel(int role, int level) const {
-    return getRoleUpInfo(role * 100 + level + 1) != nullptr;
-}
+bool RoleUpManager::isCanUpLevel(int role, int level) const { return getRoleUpInfo(role * 100 + level + 1) != nullptr; }
 
 int RoleUpManager::getMaxRoleupID(int role) const { return TableLoad::highestLevel(m_highest, role); }

@@ -16,10 +16,10 @@ struct _roleup {
     int EnergyAddPercentage = 0;
     int ScoreAddPercentage = 0;
     int CoinAddPercentage = 0;
-    int UpCostCoins = 0;    // price of reaching this level (level 1: the unlock)
+    int UpCostCoins = 0;  // price of reaching this level (level 1: the unlock)
     int UpCostDiamond = 0;
-    int UpTopCostMoney = 0; // on the highest row: price code of the one-key raise
-    int UpCostMoney = 0;    // on the level-1 row: 1 or more unlocks without charge
+    int UpTopCostMoney = 0;  // on the highest row: price code of the one-key raise
+    int UpCostMoney = 0;     // on the level-1 row: 1 or more unlocks without charge
 };
 
 class RoleUpManager {

@@ -19,9 +19,7 @@ std::function<bool()> RunOnceDataManager::sAdsAllowed;
 
 RunOnceDataManager::RunOnceDataManager(const DataManager* registry) : m_registry(registry) {}
 
-const DataManager* RunOnceDataManager::registry() const {
-    return m_registry ? m_registry : DataManager::getInstance();
-}
+const DataManager* RunOnceDataManager::registry() const { return m_registry ? m_registry : DataManager::getInstance(); }
 
 void RunOnceDataManager::resetCount() {
     m_distance = 0;
@@ -107,8 +105,7 @@ void RunOnceDataManager::resetRelayList() {
             m_relayList.clear();
             m_relayList.push_back({role, skill, RELAY_DIAMOND, 60});
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -10,9 +10,9 @@ struct _skillLevelInfo {
     float AttackGap = 0.f;
     int SlotNumber = 0;
     int Energy = 0;
-    int UpCoin = 0;     // price of reaching this level (level 1: the unlock)
+    int UpCoin = 0;  // price of reaching this level (level 1: the unlock)
     int UpDiamond = 0;
-    int MaxPrice = 0;   // on the highest row: price code of the one-key raise
+    int MaxPrice = 0;     // on the highest row: price code of the one-key raise
     int UpCostMoney = 0;  // on the level-1 row: 1 or more unlocks without charge
 };
 

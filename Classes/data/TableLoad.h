@@ -75,9 +75,8 @@ private:
         Table table;
         table.initFromFile(path);
         CSVRowReader::MissingColumns missing;
-        forEachRow(table, [&](const engine::ValueMap& cells, int row) {
-            readRow(CSVRowReader(cells, &missing, path, row));
-        });
+        forEachRow(table,
+                   [&](const engine::ValueMap& cells, int row) { readRow(CSVRowReader(cells, &missing, path, row)); });
         CSVRowReader::reportMissingColumns(path, missing);
         return 1;
     }

@@ -106,9 +106,7 @@ bool UserDataManager::saveAtExit() {
     return UserDefault::getInstance()->setStringForKey(m_userKey, Base64::encode(toRecordText()));
 }
 
-const DataManager* UserDataManager::registry() const {
-    return m_registry ? m_registry : DataManager::getInstance();
-}
+const DataManager* UserDataManager::registry() const { return m_registry ? m_registry : DataManager::getInstance(); }
 
 void UserDataManager::clearProfile() {
     m_state = ProfileState();
@@ -258,8 +256,10 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
     fix(m_state.coin < 0, "negative coins", [&] { m_state.coin = 0; });
     fix(m_state.diamond < 0, "negative diamonds", [&] { m_state.diamond = 0; });
     fix(m_state.guideStep < 0, "negative guide step", [&] { m_state.guideStep = 0; });
-    fix(m_state.accSignInDay < 0 || m_state.accSignInDay > 6, "sign-in cycle out of range", [&] { m_state.accSignInDay = 0; });
-    fix(m_state.taskInfo.dailyDoneCount < -1, "daily done count out of range", [&] { m_state.taskInfo.dailyDoneCount = 0; });
+    fix(m_state.accSignInDay < 0 || m_state.accSignInDay > 6, "sign-in cycle out of range",
+        [&] { m_state.accSignInDay = 0; });
+    fix(m_state.taskInfo.dailyDoneCount < -1, "daily done count out of range",
+        [&] { m_state.taskInfo.dailyDoneCount = 0; });
 
     // Roles and skills the tables do not know cannot be played.
     const RoleConfigManager* roleTable = registry()->getRoleConfigManager();
@@ -331,7 +331,8 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
     }
     if (!rebuild) {
         const int playerId = m_state.group * 100;
-        const bool inPlace = m_state.rankNum >= 1 && m_state.rankNum <= kRankRows && m_state.rankInfos[m_state.rankNum - 1].id == playerId;
+        const bool inPlace = m_state.rankNum >= 1 && m_state.rankNum <= kRankRows &&
+                             m_state.rankInfos[m_state.rankNum - 1].id == playerId;
         if (!inPlace) {
             auto it = std::find_if(m_state.rankInfos.begin(), m_state.rankInfos.end(),
                                    [&](const _rankInfo& r) { return r.id == playerId; });
@@ -361,10 +362,8 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
 std::string UserDataManager::toJson() const {
     nlohmann::ordered_json j;
     for (const ProfileField& f : ProfileRecord::fields()) {
-        if (f.kind == ProfileField::Kind::Text)
-            j[f.name] = m_state.*f.text;
-        else
-            j[f.name] = f.value(m_state);
+        if (f.kind == ProfileField::Kind::Text) j[f.name] = m_state.*f.text;
+        else j[f.name] = f.value(m_state);
     }
     auto pairs = [](const std::map<int, int>& m) {
         nlohmann::ordered_json a = nlohmann::ordered_json::array();
@@ -766,7 +765,8 @@ int UserDataManager::updateTaskPro(std::pair<const int, int>& entry, int amount,
 
 int UserDataManager::checkTaskUpateByType(int type, int objectCode, int amount, bool save) {
     const int key = taskKeyOf(objectCode, type);
-    if (auto c = m_state.taskInfo.counters.find(key); c != m_state.taskInfo.counters.end()) c->second = addSat(c->second, amount);
+    if (auto c = m_state.taskInfo.counters.find(key); c != m_state.taskInfo.counters.end())
+        c->second = addSat(c->second, amount);
     int completed = 0;
     if (const TaskConfigManager* tasks = registry()->getTaskConfigManager()) {
         for (auto& entry : m_state.taskInfo.tasks) {
@@ -785,7 +785,8 @@ int UserDataManager::checkPlayTaskUpate(bool save) {
     int completed = 0;
     if (run) {
         const std::map<int, int>& once = run->getOnceTaskInfos();
-        for (const auto& [key, amount] : once) m_state.taskInfo.counters[key] = addSat(m_state.taskInfo.counters[key], amount);
+        for (const auto& [key, amount] : once)
+            m_state.taskInfo.counters[key] = addSat(m_state.taskInfo.counters[key], amount);
         const TaskConfigManager* tasks = registry()->getTaskConfigManager();
         if (!once.empty() && tasks) {
             for (auto& entry : m_state.taskInfo.tasks) {
@@ -817,9 +818,9 @@ int UserDataManager::getTaskAwardById(int taskId, bool save) {
     it->second = TASK_STATE_CLAIMED;
 
     if (isDailyTask(taskId)) {
-        const bool anyDone = std::any_of(m_state.taskInfo.tasks.begin(), m_state.taskInfo.tasks.end(), [](const auto& e) {
-            return isDailyTask(e.first) && e.second == TASK_STATE_DONE;
-        });
+        const bool anyDone =
+            std::any_of(m_state.taskInfo.tasks.begin(), m_state.taskInfo.tasks.end(),
+                        [](const auto& e) { return isDailyTask(e.first) && e.second == TASK_STATE_DONE; });
         if (!anyDone) sendRefresh(MSGDATA_DAILY_BADGE, nullptr);
     } else {
         if (state == TASK_STATE_DONE) --m_state.taskInfo.doneTaskCount;
@@ -860,8 +861,8 @@ void UserDataManager::randDialyTasks(int n, bool save) {
         count = n;
     } else {
         if (m_state.taskInfo.dailyDoneCount == 5) return;
-        count = static_cast<int>(
-            std::erase_if(tasks, [](const auto& e) { return isDailyTask(e.first) && e.second >= 0; }));
+        count =
+            static_cast<int>(std::erase_if(tasks, [](const auto& e) { return isDailyTask(e.first) && e.second >= 0; }));
     }
 
     std::vector<int> candidates;
@@ -908,7 +909,8 @@ int UserDataManager::finishDailyTask(bool save) {
 
 bool UserDataManager::getAccSignInDay(int* out) {
     const int today = Util::getCurTime(true);
-    if (m_state.lastSignInDay != today && (m_state.lastSignInDay == 0 || calendarDaysBetween(m_state.lastSignInDay, today) != 1))
+    if (m_state.lastSignInDay != today &&
+        (m_state.lastSignInDay == 0 || calendarDaysBetween(m_state.lastSignInDay, today) != 1))
         m_state.accSignInDay = 0;
     if (out) *out = m_state.accSignInDay;
     return m_state.lastSignInDay == today;

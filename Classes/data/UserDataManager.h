@@ -222,7 +222,9 @@ private:
     void moveRankTable(int& result, const _groupInfo* groupRow);
     // Sorts by score, best first; follows the row at playerIndex.
     void sortRankTable(int& playerIndex);
-    void saveIf(bool flag) { if (flag) save(); }
+    void saveIf(bool flag) {
+        if (flag) save();
+    }
 
     const DataManager* m_registry = nullptr;
     std::string m_userKey;

@@ -20,9 +20,7 @@ NameState& state() {
 }
 
 // A name goes into the save record unescaped, so it must not hold a separator.
-bool usable(const std::string& name) {
-    return !name.empty() && name.find_first_of("#+*") == std::string::npos;
-}
+bool usable(const std::string& name) { return !name.empty() && name.find_first_of("#+*") == std::string::npos; }
 
 }  // namespace
 

@@ -40,9 +40,7 @@ void Util::stopAllSound() {
     Audio::getInstance()->stopAllEffects();
 }
 
-void Util::playMusic(const std::string& name, bool loop) {
-    Audio::getInstance()->playMusic(name + ".mp3", loop);
-}
+void Util::playMusic(const std::string& name, bool loop) { Audio::getInstance()->playMusic(name + ".mp3", loop); }
 
 void Util::setSoundVolume(float v) {
     SoundVolume = v;

@@ -20,7 +20,8 @@ int getAwardById(std::string caption, const AwardList& awards, std::function<voi
         const int object = awardObject(id);
         switch (awardKind(id)) {
             case AWARD_KIND_ROLE:
-                if (!user->getRoleUser(object) && roles && roles->getRoleInfo(object)) user->unlockRole(object, true, false);
+                if (!user->getRoleUser(object) && roles && roles->getRoleInfo(object))
+                    user->unlockRole(object, true, false);
                 break;
             case AWARD_KIND_SKILL:
                 if (!user->getSkills().count(object) && skills && skills->getSkillInfo(object))
@@ -31,14 +32,11 @@ int getAwardById(std::string caption, const AwardList& awards, std::function<voi
                 if (isCoinAward(id)) user->addCoin(count, false, false);
                 else user->addDiamond(count, false, false);
                 break;
-            case AWARD_KIND_TOOL:
-                user->addGameTool(object, count, false);
-                break;
+            case AWARD_KIND_TOOL: user->addGameTool(object, count, false); break;
             case AWARD_KIND_VIP:
                 if (object == 1 || object == 2) user->setVip(object, true);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     user->save();

@@ -14,7 +14,7 @@
 namespace engine::ui {
 class Button;
 class TextField;
-}
+}  // namespace engine::ui
 
 // False when the name contains a word of "data/badname.txt".
 bool checkBadName(std::string name);

@@ -99,8 +99,7 @@ void CCoinLayout::updateTicketNode2(Node* counter) {
     label->setPosition(Vec2(width / 2.f, kMiddle));
 
     if (diamonds) {
-        if (Node* coins = getChildByTag(TAG_COIN))
-            coins->setPositionX(counter->getPositionX() - width - kCounterGap);
+        if (Node* coins = getChildByTag(TAG_COIN)) coins->setPositionX(counter->getPositionX() - width - kCounterGap);
     }
 }
 

@@ -170,11 +170,11 @@ void CGotTipWidget::doClose() {
     Util::playSound("sound/key");
     // Removal stops this sequence and any later one, so onClose runs once.
     runAction(Sequence::create(DelayTime::create(0.2f), Hide::create(), CallFunc::create([this] {
-        if (!getParent()) return;
-        std::function<void()> onClose = m_onClose;
-        retain();
-        removeFromParentAndCleanup(true);
-        if (onClose) onClose();
-        release();
-    })));
+                                   if (!getParent()) return;
+                                   std::function<void()> onClose = m_onClose;
+                                   retain();
+                                   removeFromParentAndCleanup(true);
+                                   if (onClose) onClose();
+                                   release();
+                               })));
 }

@@ -19,8 +19,8 @@ public:
     using AwardList = std::vector<std::pair<int, int>>;
 
     // Null when initialisation fails. The caller adds it (scaled in from 0.5).
-    static CGotTipWidget* createWithInfo(const std::string& title, const std::string& message,
-                                         const AwardList& awards, std::function<void()> onClose);
+    static CGotTipWidget* createWithInfo(const std::string& title, const std::string& message, const AwardList& awards,
+                                         std::function<void()> onClose);
     ~CGotTipWidget() override = default;
 
     virtual bool initWithInfo(const std::string& title, const std::string& message, const AwardList& awards,

@@ -4,8 +4,8 @@
 
 using namespace engine;
 
-CStarLayout* CStarLayout::createWithInfo(const std::string& litImage, const std::string& emptyImage, int lit,
-                                         int total, float gap) {
+CStarLayout* CStarLayout::createWithInfo(const std::string& litImage, const std::string& emptyImage, int lit, int total,
+                                         float gap) {
     return initAutoreleasedWith(new CStarLayout(), &CStarLayout::initWithInfo, litImage, emptyImage, lit, total, gap);
 }
 

@@ -11,8 +11,8 @@ public:
     static constexpr int kLitTagBase = 1000;
 
     // Null when initialisation fails. Both images are sprite frames.
-    static CStarLayout* createWithInfo(const std::string& litImage, const std::string& emptyImage, int lit,
-                                       int total, float gap);
+    static CStarLayout* createWithInfo(const std::string& litImage, const std::string& emptyImage, int lit, int total,
+                                       float gap);
     ~CStarLayout() override = default;
 
     virtual bool initWithInfo(const std::string& litImage, const std::string& emptyImage, int lit, int total,

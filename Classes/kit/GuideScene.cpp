@@ -16,8 +16,8 @@
 
 using namespace engine;
 
-void GuideScene::showGuide(const Vec2& centre, float radius, const std::string& hintFrame, HitAction hit,
-                           bool showHand, Decoration decoration) {
+void GuideScene::showGuide(const Vec2& centre, float radius, const std::string& hintFrame, HitAction hit, bool showHand,
+                           Decoration decoration) {
     Scene* running = Director::getInstance()->getRunningScene();
     if (!running) {
         log("GuideScene: no running scene to show the spotlight over");
@@ -36,8 +36,7 @@ void GuideScene::showGuide(const Vec2& centre, float radius, const std::string& 
 
 GuideScene* GuideScene::create(const Vec2& centre, float radius, const std::string& hintFrame, HitAction hit,
                                bool showHand, Decoration decoration) {
-    return createAutoreleased<GuideScene>(centre, radius, hintFrame, std::move(hit), showHand,
-                                          std::move(decoration));
+    return createAutoreleased<GuideScene>(centre, radius, hintFrame, std::move(hit), showHand, std::move(decoration));
 }
 
 bool GuideScene::init(const Vec2& centre, float radius, const std::string& hintFrame, HitAction hit, bool showHand,

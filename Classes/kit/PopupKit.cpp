@@ -25,9 +25,7 @@ void swallowAllTouches(Node* owner) {
     owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
 }
 
-void closeSoon(Node* node) {
-    node->runAction(Sequence::create(DelayTime::create(kCloseDelay), RemoveSelf::create()));
-}
+void closeSoon(Node* node) { node->runAction(Sequence::create(DelayTime::create(kCloseDelay), RemoveSelf::create())); }
 
 Label* makeText(const std::string& text, float size, const Color3B& colour) {
     Label* label = Label::createWithTTF(text, kFont, size);

@@ -16,7 +16,7 @@ namespace ui {
 class Button;
 class CheckBox;
 class Layout;
-}
+}  // namespace ui
 }  // namespace engine
 
 namespace popupkit {

@@ -33,7 +33,6 @@ void SDKDelegate::initLogo(std::vector<std::string>& logos, std::vector<Color3B>
             logos = {"logo/egame1.png", "logo/0.jpg"};
             colours = {Color3B::WHITE, Color3B::WHITE};
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -147,9 +147,7 @@ void SDKDelegateUmengMobClick::handleShareResult(int platform, int status) {
     if (platform == 1) user->checkTaskUpateByType(kTaskShare, -1, 1, false);
     const AHashConfigManager* tuning = DataManager::getInstance()->getAHashConfigManager();
     // The day's first share earns the share reward (with its got-items popup).
-    if (user->getDailyShareTime() == 0 && tuning)
-        getAwardById("分享奖励领取成功", tuning->shareAwards, nullptr);
-    else
-        showToast("恭喜你！分享成功！");
+    if (user->getDailyShareTime() == 0 && tuning) getAwardById("分享奖励领取成功", tuning->shareAwards, nullptr);
+    else showToast("恭喜你！分享成功！");
     user->addDailyShare(1, true);
 }

@@ -37,8 +37,8 @@ public:
         std::function<void(const std::string& url)> setTargetUrl;
         std::function<void(const std::vector<int>& platforms)> setPlatforms;
         std::function<void(int platform, const std::string& redirectUrl)> setSsoAuthorization;
-        std::function<void(int platform, const std::string& text, const std::string& picture,
-                           const std::string& title, const std::string& link)>
+        std::function<void(int platform, const std::string& text, const std::string& picture, const std::string& title,
+                           const std::string& link)>
             setPlatformShareContent;
         std::function<void(const std::string& appId, const std::string& appKey, const std::string& appSecret)>
             setRenrenAppInfo;

@@ -39,7 +39,10 @@ bool copyFile(const std::string& from, const std::string& to) {
         char block[1024];
         size_t n;
         while ((n = std::fread(block, 1, sizeof block, in)) > 0)
-            if (std::fwrite(block, 1, n, out) != n) { ok = false; break; }
+            if (std::fwrite(block, 1, n, out) != n) {
+                ok = false;
+                break;
+            }
     }
     if (out && std::fclose(out) != 0) ok = false;
     if (in) std::fclose(in);

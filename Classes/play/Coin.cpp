@@ -67,8 +67,7 @@ void Coin::move(float dt) {
     auto* world = dynamic_cast<MapLayer*>(getParent());
     Player* runner = world ? world->getPlayer() : nullptr;
     if (!runner) return;
-    const Vec2 target(runner->getPositionX(),
-                      runner->getPositionY() + (runner->getHeight() - getHeight()) / 2.f);
+    const Vec2 target(runner->getPositionX(), runner->getPositionY() + (runner->getHeight() - getHeight()) / 2.f);
     if (m_flyTime >= kFlySeconds) {
         setPosition(target);
         return;

@@ -23,6 +23,6 @@ public:
 
 private:
     CoinCache() = default;
-    std::set<Coin*> m_allCoins;            // one reference each, for the process
+    std::set<Coin*> m_allCoins;  // one reference each, for the process
     engine::RefVector<Coin> m_freeCoins;
 };

@@ -82,7 +82,8 @@ bool ControlLayer::init() {
     addChild(menu, 0);
 
     auto makeButton = [this](int prop, const char* picture, void (ControlLayer::*handler)(Ref*)) {
-        PropButton* button = PropButton::create(prop, picture, [this, handler](Ref* sender) { (this->*handler)(sender); });
+        PropButton* button =
+            PropButton::create(prop, picture, [this, handler](Ref* sender) { (this->*handler)(sender); });
         if (button) button->retain();
         return button;
     };

@@ -79,16 +79,16 @@ void Enemy::haveAttack(AttackUnit* shot) {
     if (h > global->rollheight + 5.f) {
         const float seconds = (closed + (closed / 6.f) * Util::randf()) / closing;
         runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, seconds] {
-            --m_pendingDodges;
-            ++m_rollDodges;
-            roll(seconds);
-        })));
+                                       --m_pendingDodges;
+                                       ++m_rollDodges;
+                                       roll(seconds);
+                                   })));
     } else {
         runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this] {
-            --m_pendingDodges;
-            ++m_jumpDodges;
-            tryJump();
-        })));
+                                       --m_pendingDodges;
+                                       ++m_jumpDodges;
+                                       tryJump();
+                                   })));
     }
 }
 

@@ -34,8 +34,8 @@ bool EnergyBar::init() {
         addChild(m_ring.get());
     }
     if (Sprite* skillBack = Sprite::createWithSpriteFrameName("ui_run_skill_back.png")) addChild(skillBack);
-    m_fullEffect = SkeletonAnimation::createWithJsonFile("spine/effect/EnergyFull.json",
-                                                         "spine/effect/EnergyFull.atlas", 1.f);
+    m_fullEffect =
+        SkeletonAnimation::createWithJsonFile("spine/effect/EnergyFull.json", "spine/effect/EnergyFull.atlas", 1.f);
     if (m_fullEffect) {
         m_fullEffect->setVisible(false);
         m_fullEffect->setAnimation(0, "active", true);

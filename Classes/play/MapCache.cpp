@@ -85,8 +85,7 @@ bool MapCache::initCache(float& progress) {
             progress = static_cast<float>(m_loadCount * 90 / static_cast<int>(m_mapNameSet.size()) + 10);
             return false;
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 

@@ -321,8 +321,8 @@ void MapLayer::dropObjectQueue() {
 
 size_t MapLayer::getQueuedObjectCount() const {
     if (!m_hasMapObject) return 0;
-    return static_cast<size_t>(std::distance(
-        std::multimap<float, ValueMap>::const_iterator(m_mapObjectIter), m_mapObjects.cend()));
+    return static_cast<size_t>(
+        std::distance(std::multimap<float, ValueMap>::const_iterator(m_mapObjectIter), m_mapObjects.cend()));
 }
 
 void MapLayer::releaseSegments() {
@@ -437,10 +437,10 @@ TileKind MapLayer::getTileKind(const Vec2& tile) {
 
 std::string MapLayer::getTileType(const Vec2& tile) {
     switch (getTileKind(tile)) {
-    case TileKind::None: return "";
-    case TileKind::Platform: return "platform";
-    case TileKind::Floor: return "floor";
-    case TileKind::Other: break;
+        case TileKind::None: return "";
+        case TileKind::Platform: return "platform";
+        case TileKind::Floor: return "floor";
+        case TileKind::Other: break;
     }
     TMXTiledMap* map = nullptr;
     Vec2 cell;
@@ -641,7 +641,8 @@ void MapLayer::checkFloor() {
     if (right == s_lastFloorColumn) return;
     // Columns that scrolled past within one step are never seen: only the screen's width is walked.
     const int onScreen = truncateToInt(std::ceil(kScreenWidth / tileWidth)) + 1;
-    const int first = static_cast<int64_t>(right) - s_lastFloorColumn > onScreen ? right - onScreen : s_lastFloorColumn + 1;
+    const int first =
+        static_cast<int64_t>(right) - s_lastFloorColumn > onScreen ? right - onScreen : s_lastFloorColumn + 1;
     for (int column = first; column <= right; ++column) {
         int local = 0;
         TMXTiledMap* map = floorSegmentForColumn(column, local);
@@ -904,11 +905,12 @@ void MapLayer::dropAward(const _enemy* row) {
         if (code == 0) continue;
         Prop* prop = Prop::create(code);
         if (!prop) continue;
-        prop->setPosition(Vec2(m_enemy->getPositionX(),
-                               m_enemy->getPositionY() + (m_enemy->getHeight() - prop->getHeight()) / 2.f));
+        prop->setPosition(
+            Vec2(m_enemy->getPositionX(), m_enemy->getPositionY() + (m_enemy->getHeight() - prop->getHeight()) / 2.f));
         addChild(prop, kObjectZ);
         m_props.pushBack(prop);
-        prop->dropOut(m_enemy->getSpeed() + 500.f + 100.f * static_cast<float>(k), 800.f + 100.f * static_cast<float>(k));
+        prop->dropOut(m_enemy->getSpeed() + 500.f + 100.f * static_cast<float>(k),
+                      800.f + 100.f * static_cast<float>(k));
         ++k;
     }
 }
@@ -1135,10 +1137,8 @@ int MapLayer::getRelayDistance() const {
         auto* prop = static_cast<Prop*>(box);
         if (!prop->GetInfo() || prop->GetInfo()->type != PROP_PARTNER) continue;
         const float d = (prop->getPositionX() - prop->getWidth() / 2.f) - front;
-        if (best < 0.f)
-            best = d;
-        else if (d > 0.f && d < best)
-            best = d;
+        if (best < 0.f) best = d;
+        else if (d > 0.f && d < best) best = d;
     }
     return static_cast<int>(best) / 32;
 }
@@ -1179,9 +1179,8 @@ void MapLayer::dumpRun(nlohmann::json& out) const {
     out["incentiveBar"] = m_incentiveBar;
     out["floorTime"] = dumpNumber(m_floorTime);
     out["nextDistanceMark"] = m_nextDistanceMark;
-    out["objects"] = {{"waitCoins", m_waitCoins.size()}, {"coins", m_coins.size()},
-                      {"obstacles", m_obstacles.size()}, {"monsters", m_monsters.size()},
-                      {"props", m_props.size()},         {"attacks", m_attacks.size()},
+    out["objects"] = {{"waitCoins", m_waitCoins.size()}, {"coins", m_coins.size()}, {"obstacles", m_obstacles.size()},
+                      {"monsters", m_monsters.size()},   {"props", m_props.size()}, {"attacks", m_attacks.size()},
                       {"queued", getQueuedObjectCount()}};
     nlohmann::json list = nlohmann::json::array();
     auto entry = [&](const char* kind, CollisionBox* box, int code, const std::string& state) {
@@ -1191,7 +1190,8 @@ void MapLayer::dumpRun(nlohmann::json& out) const {
                         {"y", dumpNumber(box->getPositionY())},
                         {"state", box->getDie() ? std::string("dead") : state}});
     };
-    for (const auto& [x, coin] : m_waitCoins) entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, "waiting");
+    for (const auto& [x, coin] : m_waitCoins)
+        entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, "waiting");
     for (Coin* coin : m_coins)
         entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, coin->isFlying() ? "flying" : "near");
     for (CollisionBox* box : m_obstacles) {

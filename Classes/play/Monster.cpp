@@ -81,7 +81,8 @@ void Monster::update(float dt) {
                 setPosition(m_mapPosition);
             } else {
                 const float f = 1.f - m_timer / m_info->activetime;
-                setPosition(Vec2(m_mapPosition.x + m_info->startoffsetx * f, m_mapPosition.y + m_info->startoffsety * f));
+                setPosition(
+                    Vec2(m_mapPosition.x + m_info->startoffsetx * f, m_mapPosition.y + m_info->startoffsety * f));
             }
             break;
         case MonsterStateFollowing:
@@ -101,7 +102,8 @@ void Monster::update(float dt) {
                 if (!runner) break;
                 setPositionX(runner->getPositionX() + m_info->active);
                 if (m_timer < m_info->followtime) {
-                    const float d = (runner->getPositionY() + runner->getHeight() / 2.f) - (getPositionY() + getHeight() / 2.f);
+                    const float d =
+                        (runner->getPositionY() + runner->getHeight() / 2.f) - (getPositionY() + getHeight() / 2.f);
                     const float step = std::min(m_info->followspeed * dt, std::fabs(d));
                     setPositionY(getPositionY() + (d > 0.f ? step : -step));
                 }
@@ -111,8 +113,7 @@ void Monster::update(float dt) {
             if (m_info->type == kMonsterFlying) moveFly(dt);
             else if (m_info->type == kMonsterRunning) moveRun(dt);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -69,8 +69,7 @@ void Obstacle::collision(Player* runner) {
             }
             if (auto* world = dynamic_cast<MapLayer*>(getParent()))
                 world->destroyObject(this, runner->getKillMultiplier(), true, nullptr);
-            else
-                setDie(true);
+            else setDie(true);
             return;
         }
     }

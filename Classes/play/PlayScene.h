@@ -49,9 +49,9 @@ public:
     static nlohmann::json dumpRun();
 
 private:
-    CBGLayer* m_background = nullptr;  // retained
-    MapLayer* m_world = nullptr;       // retained
-    StatusLayer* m_status = nullptr;   // retained
+    CBGLayer* m_background = nullptr;    // retained
+    MapLayer* m_world = nullptr;         // retained
+    StatusLayer* m_status = nullptr;     // retained
     ControlLayer* m_controls = nullptr;  // retained
     int m_levelCode = 0;
 };

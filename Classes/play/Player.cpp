@@ -95,7 +95,8 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     if (SkillUpConfigManager* skillUps = data->getSkillUpConfigManager())
         m_skillUpInfo = skillUps->getSkillLevelInfo(skill, skillLevel);
     if (RoleConfigManager* roles = data->getRoleConfigManager()) m_roleInfo = roles->getRoleInfo(role);
-    if (RoleUpManager* roleUps = data->getRoleUpManager()) m_roleUpInfo = roleUps->getRoleUpInfo(role * 100 + roleLevel);
+    if (RoleUpManager* roleUps = data->getRoleUpManager())
+        m_roleUpInfo = roleUps->getRoleUpInfo(role * 100 + roleLevel);
     if (!m_skillInfo) log("Player: no skill row %d", skill);
     if (!m_skillUpInfo) log("Player: no skill level row %d level %d", skill, skillLevel);
     if (!m_roleInfo) log("Player: no role row %d", role);
@@ -153,7 +154,8 @@ static PlayScene* playSceneOf(MapLayer* world) {
 void Player::recordEvent(int type, int key) {
     // The rival runs the same code; only the player's runner counts.
     if (!m_user) return;
-    if (RunOnceDataManager* run = DataManager::getInstance()->getRunOnceDataManager()) run->updateTaskInfo(type, key, 1);
+    if (RunOnceDataManager* run = DataManager::getInstance()->getRunOnceDataManager())
+        run->updateTaskInfo(type, key, 1);
 }
 
 void Player::updateStatus(bool fast) {
@@ -465,7 +467,7 @@ void Player::updateShadow() {
 }
 
 int Player::getLifeStage() const {
-    if (m_lifeTop <= 0 || !m_globalInfo) return 1;  // no maximum: read as full life
+    if (m_lifeTop <= 0 || !m_globalInfo) return 1;                     // no maximum: read as full life
     const int64_t p = static_cast<int64_t>(m_life) * 100 / m_lifeTop;  // wide: life is up to 1e9
     if (p < m_globalInfo->lifelow) return 3;
     if (p < m_globalInfo->lifeheight) return 2;
@@ -560,8 +562,8 @@ bool Player::isShield() const { return isContinueSheild() || isOnceShield(); }
 bool Player::isCollisionShield(CollisionBox* box) const {
     if (!box) return false;
     const Rect r = box->getBox();
-    return CollisionBox::isCollision(getPositionX(), getCenterY(), kShieldRadius, r.origin.x, r.origin.y,
-                                     r.size.width, r.size.height);
+    return CollisionBox::isCollision(getPositionX(), getCenterY(), kShieldRadius, r.origin.x, r.origin.y, r.size.width,
+                                     r.size.height);
 }
 
 void Player::setAttract(float seconds, bool showEffect, bool keepLonger) {
@@ -667,7 +669,8 @@ bool Player::killOne(bool obstacleToo, bool rivalToo, bool big) {
         AttackUnit* shot = AttackUnit::create(world->getEnemy(), AttackUnitTypeRival, big, false);
         if (!shot) return false;
         const float x0 = big ? getPositionX() + 100.f - Util::randf() * 1000.f : getPositionX();
-        const float y0 = big ? getPositionY() + 720.f : getPositionY() + (getHeight() - shot->getHeight()) * Util::randf();
+        const float y0 =
+            big ? getPositionY() + 720.f : getPositionY() + (getHeight() - shot->getHeight()) * Util::randf();
         shot->setSpeedX(m_speed + (big ? 1300.f : 500.f));
         shot->setSpeedY(big ? -880.f : 0.f);
         shot->adjustAngle();
@@ -700,7 +703,8 @@ void Player::addSkillEnergy(int amount) {
     const int bonus = (m_roleInfo ? m_roleInfo->EnergyAdd : 0) + (m_roleUpInfo ? m_roleUpInfo->EnergyAddPercentage : 0);
     const float top = static_cast<float>(m_skillUpInfo ? m_skillUpInfo->Energy : 0);
     // In double: table energies and percents multiply far beyond an int.
-    m_skillEnergy = std::min(top, static_cast<float>(m_skillEnergy + static_cast<double>(amount) * (bonus + 100.0) / 100.0));
+    m_skillEnergy =
+        std::min(top, static_cast<float>(m_skillEnergy + static_cast<double>(amount) * (bonus + 100.0) / 100.0));
     updateStatus(false);
 }
 
@@ -717,9 +721,7 @@ void Player::useSkill() {
     MapLayer* world = getMapLayer();
     const bool bonusStage = world && world->isIncentive();
     switch (m_skillInfo->Type) {
-        case 1:
-            setOnceShield(false, time);
-            break;
+        case 1: setOnceShield(false, time); break;
         case 2:
             setContinueSheild(time);
             if (world) world->showFloor(time);
@@ -744,8 +746,7 @@ void Player::useSkill() {
             m_skillGap = m_skillUpInfo->AttackGap;
             Util::playSound("sound/snowhuangj");
             break;
-        default:
-            break;
+        default: break;
     }
 
     if (m_user) {

@@ -214,8 +214,8 @@ protected:
     _global* m_globalInfo = nullptr;
     _skillLevelInfo* m_skillUpInfo = nullptr;
     engine::Sprite* m_shadow = nullptr;
-    engine::Node* m_attractEffect = nullptr;  // retained
-    PlayerAnimation* m_animation = nullptr;   // retained
+    engine::Node* m_attractEffect = nullptr;         // retained
+    PlayerAnimation* m_animation = nullptr;          // retained
     engine::Node* m_onceShieldEffect = nullptr;      // retained
     engine::Node* m_continueShieldEffect = nullptr;  // retained
     engine::Node* m_iceEffect = nullptr;             // retained

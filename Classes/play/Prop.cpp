@@ -48,9 +48,9 @@ struct Spotlight {
     bool hand;
 };
 constexpr Spotlight kSpotlights[] = {
-    {1, {1160.f, 120.f}, 80.f, true},  {2, {120.f, 120.f}, 80.f, true},   {3, {90.f, 440.f}, 80.f, true},
-    {5, {1160.f, 120.f}, 80.f, true},  {7, {1220.f, 550.f}, 60.f, false}, {8, {1000.f, 180.f}, 120.f, false},
-    {9, {640.f, 70.f}, 80.f, false},   {10, {1160.f, 500.f}, 120.f, false},
+    {1, {1160.f, 120.f}, 80.f, true}, {2, {120.f, 120.f}, 80.f, true},     {3, {90.f, 440.f}, 80.f, true},
+    {5, {1160.f, 120.f}, 80.f, true}, {7, {1220.f, 550.f}, 60.f, false},   {8, {1000.f, 180.f}, 120.f, false},
+    {9, {640.f, 70.f}, 80.f, false},  {10, {1160.f, 500.f}, 120.f, false},
 };
 
 }  // namespace
@@ -113,15 +113,16 @@ void Prop::onTake(Player* runner) {
     if (RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager())
         tallies->addPropScore(static_cast<float>(truncateToInt(static_cast<double>(m_info->score) * factor)));
     if (getParent() && m_info->type != PROP_TUTORIAL_STEP)
-        if (ShowEffectSpine* effect =
-                ShowEffectSpine::create("spine/effect/TakeProp.json", "spine/effect/TakeProp.atlas", "animation", false)) {
+        if (ShowEffectSpine* effect = ShowEffectSpine::create("spine/effect/TakeProp.json",
+                                                              "spine/effect/TakeProp.atlas", "animation", false)) {
             effect->setPosition(Vec2(getPositionX(), getCenterY()));
             getParent()->addChild(effect);
         }
 }
 
 void Prop::keepInInventory(Player* runner) {
-    if (UserDataManager* user = DataManager::getInstance()->getUserDataManager()) user->addGameTool(m_info->code, 1, false);
+    if (UserDataManager* user = DataManager::getInstance()->getUserDataManager())
+        user->addGameTool(m_info->code, 1, false);
     if (PlayScene* scene = sceneOf(runner))
         if (ControlLayer* controls = scene->getControlLayer()) controls->checkPropNumber();
     Util::playSound("sound/take_prop");
@@ -165,15 +166,16 @@ void Prop::applyEffect(Player* runner) {
         case PROP_LIFE:
             if (level) runner->setLife(runner->getLife() + level->LifeRecover);
             Util::playSound("sound/take_prop");
-            if (ShowEffectSpine* effect =
-                    ShowEffectSpine::create("spine/effect/AddLife.json", "spine/effect/AddLife.atlas", "animation", false)) {
+            if (ShowEffectSpine* effect = ShowEffectSpine::create("spine/effect/AddLife.json",
+                                                                  "spine/effect/AddLife.atlas", "animation", false)) {
                 effect->setPosition(0.f, runner->getHeight() / 2.f);
                 runner->addChild(effect, 100);
             }
             break;
         case PROP_START_DASH: {
             // In double: the metres are the prop's own text, any number.
-            const double pixels = (m_globalInfo ? m_globalInfo->pixelmetre : 0) * static_cast<double>(Util::stoi(m_info->parm));
+            const double pixels =
+                (m_globalInfo ? m_globalInfo->pixelmetre : 0) * static_cast<double>(Util::stoi(m_info->parm));
             if (runner->getSpeed() <= 0.f) {
                 log("Prop: start dash %d with a runner that does not move; no dash", m_info->code);
                 break;
@@ -183,12 +185,8 @@ void Prop::applyEffect(Player* runner) {
             if (world) world->showFloor(seconds + 1.f);
             break;
         }
-        case PROP_ONE_HIT_SHIELD:
-            runner->setOnceShield(true, 0.f);
-            break;
-        case PROP_TUTORIAL_STEP:
-            guideProcess(runner);
-            break;
+        case PROP_ONE_HIT_SHIELD: runner->setOnceShield(true, 0.f); break;
+        case PROP_TUTORIAL_STEP: guideProcess(runner); break;
         case PROP_QUIZ_PAPER: {
             const int paper = Util::stoi(m_info->parm);
             if (RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager())
@@ -228,8 +226,7 @@ void Prop::guideProcess(Player* runner) {
         case 6:
             if (RunFlow* flow = RunFlow::get()) flow->showResult();
             return;
-        default:
-            break;
+        default: break;
     }
     for (const Spotlight& spot : kSpotlights) {
         if (spot.step != step) continue;
@@ -242,7 +239,8 @@ void Prop::guideProcess(Player* runner) {
             }
             hit = [run = RefPtr<PlayScene>(scene), step, number] { guideHit(run.get(), step, number); };
         }
-        if (RunFlow* flow = RunFlow::get()) flow->showGuide(spot.centre, spot.radius, picture, std::move(hit), spot.hand);
+        if (RunFlow* flow = RunFlow::get())
+            flow->showGuide(spot.centre, spot.radius, picture, std::move(hit), spot.hand);
         return;
     }
 }

@@ -48,7 +48,8 @@ SkeletonAnimation* ShowEffectSpine::addFigure(Node* owner, const std::string& js
 
 void ShowEffectSpine::showDestroyed(Node* world, CollisionBox* object) {
     if (!world || !object) return;
-    if (ShowEffectSpine* effect = create("spine/effect/UnitDie.json", "spine/effect/UnitDie.atlas", "animation", false)) {
+    if (ShowEffectSpine* effect =
+            create("spine/effect/UnitDie.json", "spine/effect/UnitDie.atlas", "animation", false)) {
         effect->setPosition(Vec2(object->getPositionX(), object->getCenterY()));
         world->addChild(effect, object->getLocalZOrder());
     }

@@ -176,7 +176,8 @@ StatusLayer::RoleAddition StatusLayer::roleAdditionOf(int role, int roleLevel) {
     const _role_user* owned = user ? user->getRoleUser(role) : nullptr;
     if (owned)
         if (const SkillUpConfigManager* skillUps = data->getSkillUpConfigManager())
-            if (const _skillLevelInfo* row = skillUps->getSkillLevelInfo(owned->skillId, user->getSkillLevel(owned->skillId))) {
+            if (const _skillLevelInfo* row =
+                    skillUps->getSkillLevelInfo(owned->skillId, user->getSkillLevel(owned->skillId))) {
                 out.coinPercent += row->CoinAdd;
                 out.scorePercent += row->ScoreAdd;
             }
@@ -200,13 +201,13 @@ void StatusLayer::showRoleAddition(int role, int roleLevel) {
     const Color4B white(255, 255, 255, 255);
     addTo(panel, textLine(lines.name, 24, Color4B(234, 165, 8, 255), Vec2(0.5f, 0.5f), Vec2(80.f, 125.f)));
     addTo(panel, textLine("Lv:" + std::to_string(lines.level), 20, white, Vec2(0.f, 0.5f), Vec2(15.f, 95.f)));
-    addTo(panel, textLine("金币+" + std::to_string(lines.coinPercent) + "%", 20, white, Vec2(0.f, 0.5f),
-                          Vec2(15.f, 65.f)));
-    addTo(panel, textLine("积分+" + std::to_string(lines.scorePercent) + "%", 20, white, Vec2(0.f, 0.5f),
-                          Vec2(15.f, 35.f)));
-    playNotice(panel, NOTICE_ROLE_ADDITION, 0,
-               {MoveBy::create(0.5f, Vec2(-180.f, 0.f)), DelayTime::create(3.0f),
-                MoveBy::create(0.5f, Vec2(180.f, 0.f))});
+    addTo(panel,
+          textLine("金币+" + std::to_string(lines.coinPercent) + "%", 20, white, Vec2(0.f, 0.5f), Vec2(15.f, 65.f)));
+    addTo(panel,
+          textLine("积分+" + std::to_string(lines.scorePercent) + "%", 20, white, Vec2(0.f, 0.5f), Vec2(15.f, 35.f)));
+    playNotice(
+        panel, NOTICE_ROLE_ADDITION, 0,
+        {MoveBy::create(0.5f, Vec2(-180.f, 0.f)), DelayTime::create(3.0f), MoveBy::create(0.5f, Vec2(180.f, 0.f))});
 }
 
 void StatusLayer::showScore(int score, float x, float y, bool bonus) {

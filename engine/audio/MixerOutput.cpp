@@ -79,7 +79,7 @@ private:
     }
 
     std::map<std::string, Mix_Chunk*> chunks_;  // nullptr: cannot be decoded
-    std::map<int, unsigned> owner_;            // channel -> the effect id it last played
+    std::map<int, unsigned> owner_;             // channel -> the effect id it last played
     std::map<int, float> gains_;
     float effectsVolume_ = 1.f;
     Mix_Music* music_ = nullptr;

@@ -299,8 +299,7 @@ public:
     static Sequence* create(std::initializer_list<Action*> actions) { return createWithVector(actions); }
     static Sequence* createWithVector(const std::vector<Action*>& actions);
     template <class... Ts>
-        requires(sizeof...(Ts) > 0 && (std::is_convertible_v<Ts, Action*> && ...))
-    static Sequence* create(Ts... actions) {
+    requires(sizeof...(Ts) > 0 && (std::is_convertible_v<Ts, Action*> && ...)) static Sequence* create(Ts... actions) {
         return createWithVector(std::vector<Action*>{static_cast<Action*>(actions)...});
     }
     ~Sequence() override;
@@ -310,7 +309,7 @@ public:
 
 protected:
     Sequence() : Action(0.0) {}
-    std::vector<Action*> parts_;       // retained
+    std::vector<Action*> parts_;  // retained
     std::vector<double> startTimes_;
     size_t current_ = 0;
     bool currentStarted_ = false;
@@ -322,8 +321,7 @@ public:
     static Spawn* create(std::initializer_list<Action*> actions) { return createWithVector(actions); }
     static Spawn* createWithVector(const std::vector<Action*>& actions);
     template <class... Ts>
-        requires(sizeof...(Ts) > 0 && (std::is_convertible_v<Ts, Action*> && ...))
-    static Spawn* create(Ts... actions) {
+    requires(sizeof...(Ts) > 0 && (std::is_convertible_v<Ts, Action*> && ...)) static Spawn* create(Ts... actions) {
         return createWithVector(std::vector<Action*>{static_cast<Action*>(actions)...});
     }
     ~Spawn() override;

@@ -96,9 +96,8 @@ void ActionManager::compact(bool force) {
     if (dead == 0 || (!force && dead < 64 && dead * 4 < total)) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->alive; }),
                    entries_.end());
-    animators_.erase(
-        std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
-        animators_.end());
+    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
+                     animators_.end());
 }
 
 // --- actions ------------------------------------------------------------------------

@@ -212,13 +212,13 @@ void Director::mainLoop(float dt) {
     const bool earlyReplacePending = earlyReplace_ != nullptr;
 
     if (Clock::isVirtual()) Clock::advance(dt);
-    scheduler_->runPendingTasks();      // (1)
-    deliverInput();                     // (2)
+    scheduler_->runPendingTasks();  // (1)
+    deliverInput();                 // (2)
     actionManager_->beginFrame();
-    scheduler_->update(dt);             // (3)
-    actionManager_->update(dt);         // (4)
-    switchScene();                      // (5)
-    renderList_.clear();                // (6)
+    scheduler_->update(dt);      // (3)
+    actionManager_->update(dt);  // (4)
+    switchScene();               // (5)
+    renderList_.clear();         // (6)
     {
         const Size screen = getWinSize();
         renderList_.setCullRect(Rect(0.f, 0.f, screen.width, screen.height));
@@ -350,7 +350,8 @@ void Director::deliverInput() {
 
 void Director::deliverTouchEvent(const InputEvent& event) {
     auto find = [this](int id) {
-        return std::find_if(activeTouches_.begin(), activeTouches_.end(), [id](const auto& t) { return t.first == id; });
+        return std::find_if(activeTouches_.begin(), activeTouches_.end(),
+                            [id](const auto& t) { return t.first == id; });
     };
     std::vector<Touch*>& touches = touchScratch_;
     std::vector<RefPtr<Touch>>& keep = touchKeep_;

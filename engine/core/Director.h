@@ -178,10 +178,10 @@ private:
     void purge();
     bool inStack(const Scene* scene) const;
 
-    std::vector<Scene*> stack_;       // retained
-    std::vector<Scene*> leftStack_;   // retained until step (5)
-    Scene* running_ = nullptr;        // retained
-    Scene* earlyReplace_ = nullptr;   // retained
+    std::vector<Scene*> stack_;      // retained
+    std::vector<Scene*> leftStack_;  // retained until step (5)
+    Scene* running_ = nullptr;       // retained
+    Scene* earlyReplace_ = nullptr;  // retained
     bool stackChanged_ = false;
     int pendingPushes_ = 0;
 

@@ -39,7 +39,8 @@ KeyCode keyCodeFromName(std::string_view name) {
 
 std::string keyCodeName(KeyCode code) {
     const int value = int(code);
-    if (value >= int(KeyCode::A) && value <= int(KeyCode::Z)) return std::string(1, char('a' + value - int(KeyCode::A)));
+    if (value >= int(KeyCode::A) && value <= int(KeyCode::Z))
+        return std::string(1, char('a' + value - int(KeyCode::A)));
     if (value >= int(KeyCode::DIGIT_0) && value <= int(KeyCode::DIGIT_9))
         return std::string(1, char('0' + value - int(KeyCode::DIGIT_0)));
     for (const NamedKey& key : kSpecialKeys)

@@ -122,9 +122,7 @@ void Node::addChild(Node* child) {
     else addChild(child, 0, INVALID_TAG);
 }
 
-void Node::addChild(Node* child, int localZOrder) {
-    addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG);
-}
+void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->tag_ : INVALID_TAG); }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -352,13 +350,9 @@ AffineTransform Node::getWorldToNodeTransform() const {
     return inv;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-    return getWorldToNodeTransform().apply(worldPoint);
-}
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
-    return getNodeToWorldTransform().apply(nodePoint);
-}
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
 
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
@@ -554,7 +548,8 @@ const DrawExtent& Node::getSubtreeExtent() const {
         if (e.kind == DrawExtent::Box) unite(local, e.box);
     }
     subtreeExtent_ = DrawExtent{DrawExtent::Nothing, {}};
-    if (local.kind == DrawExtent::Box) subtreeExtent_ = {DrawExtent::Box, mapBox(local.box, getNodeToParentTransform())};
+    if (local.kind == DrawExtent::Box)
+        subtreeExtent_ = {DrawExtent::Box, mapBox(local.box, getNodeToParentTransform())};
     return subtreeExtent_;
 }
 
@@ -572,7 +567,9 @@ namespace {
 // Two pixels of slack for the rasteriser's edges.
 constexpr float kCullSlack = 2.f;
 
-Rect grown(const Rect& r, float by) { return Rect(r.getMinX() - by, r.getMinY() - by, r.size.width + 2 * by, r.size.height + 2 * by); }
+Rect grown(const Rect& r, float by) {
+    return Rect(r.getMinX() - by, r.getMinY() - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
 
 // The world rectangle `r` in the space that `t` maps to world (t axis-aligned and invertible).
 Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
@@ -587,8 +584,8 @@ Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     if (e.kind == DrawExtent::Anywhere) return Placement::Across;
     if (e.kind == DrawExtent::Nothing) return Placement::Outside;
     const Rect b = view.local ? e.box : mapBox(e.box, *view.transform);
-    if (b.getMaxX() < view.outer.getMinX() || b.getMinX() > view.outer.getMaxX() || b.getMaxY() < view.outer.getMinY() ||
-        b.getMinY() > view.outer.getMaxY())
+    if (b.getMaxX() < view.outer.getMinX() || b.getMinX() > view.outer.getMaxX() ||
+        b.getMaxY() < view.outer.getMinY() || b.getMinY() > view.outer.getMaxY())
         return Placement::Outside;
     const bool inside = b.getMinX() >= view.inner.getMinX() && b.getMaxX() <= view.inner.getMaxX() &&
                         b.getMinY() >= view.inner.getMinY() && b.getMaxY() <= view.inner.getMaxY();

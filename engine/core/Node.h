@@ -69,21 +69,21 @@ class Texture2D;
 // function of the backend; the node that emitted the command carries the
 // kind's details (its frame, text, shapes...) unless the command holds them.
 enum class DrawKind : uint8_t {
-    SPRITE,      // a Sprite's frame (trimmed, turned, flipped), tinted
-    NINE_SLICE,  // a Scale9Sprite
-    PROGRESS,    // a ProgressTimer (bar or radial)
-    TEXT,        // a Label, with its shadow and outline
-    CHAR_MAP,    // a LabelAtlas
-    FILL,        // `colour` over the node's box (a colour layer)
-    GRADIENT,    // a LayerGradient
-    SHAPES,      // a DrawNode's filled shapes
-    TILES,       // a TMXLayer's tiles
+    SPRITE,        // a Sprite's frame (trimmed, turned, flipped), tinted
+    NINE_SLICE,    // a Scale9Sprite
+    PROGRESS,      // a ProgressTimer (bar or radial)
+    TEXT,          // a Label, with its shadow and outline
+    CHAR_MAP,      // a LabelAtlas
+    FILL,          // `colour` over the node's box (a colour layer)
+    GRADIENT,      // a LayerGradient
+    SHAPES,        // a DrawNode's filled shapes
+    TILES,         // a TMXLayer's tiles
     CLIP_STENCIL,  // begins a clip to a ClippingNode's stencil (inverted or not)
     CLIP_BOX,      // begins a clip to the node's box (0, 0, content size)
     CLIP_END,      // ends the innermost clip
-    SKELETON,    // a SkeletonAnimation, drawn part by part
-    PARTICLES,   // a ParticleSystem's live particles
-    QUAD,        // one textured or coloured quad, all in `quad`
+    SKELETON,      // a SkeletonAnimation, drawn part by part
+    PARTICLES,     // a ParticleSystem's live particles
+    QUAD,          // one textured or coloured quad, all in `quad`
 };
 
 // A textured or coloured quadrilateral in world space: what skeleton parts,
@@ -108,10 +108,10 @@ struct DrawQuad {
 struct RenderCommand {
     DrawKind kind = DrawKind::FILL;
     const class Node* node = nullptr;  // who emitted it
-    AffineTransform transform;  // node space -> world (design) space
-    uint8_t opacity = 255;      // the node's own opacity (no cascading)
-    Color4B colour;             // FILL: the colour (opacity included)
-    DrawQuad quad;              // QUAD only
+    AffineTransform transform;         // node space -> world (design) space
+    uint8_t opacity = 255;             // the node's own opacity (no cascading)
+    Color4B colour;                    // FILL: the colour (opacity included)
+    DrawQuad quad;                     // QUAD only
     // Two lists that compare equal draw the same frame.
     bool operator==(const RenderCommand& o) const = default;
 };

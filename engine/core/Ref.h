@@ -53,11 +53,20 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }
-    RefPtr(const RefPtr& o) : p_(o.p_) { if (p_) p_->retain(); }
+    RefPtr(T* p) : p_(p) {
+        if (p_) p_->retain();
+    }
+    RefPtr(const RefPtr& o) : p_(o.p_) {
+        if (p_) p_->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-    ~RefPtr() { if (p_) p_->release(); }
-    RefPtr& operator=(RefPtr o) noexcept { std::swap(p_, o.p_); return *this; }
+    ~RefPtr() {
+        if (p_) p_->release();
+    }
+    RefPtr& operator=(RefPtr o) noexcept {
+        std::swap(p_, o.p_);
+        return *this;
+    }
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
@@ -75,22 +84,48 @@ template <class T>
 class RefVector {
 public:
     RefVector() = default;
-    RefVector(const RefVector& o) : items_(o.items_) { for (auto* p : items_) p->retain(); }
+    RefVector(const RefVector& o) : items_(o.items_) {
+        for (auto* p : items_) p->retain();
+    }
     RefVector& operator=(const RefVector& o) {
-        if (this != &o) { RefVector tmp(o); std::swap(items_, tmp.items_); }
+        if (this != &o) {
+            RefVector tmp(o);
+            std::swap(items_, tmp.items_);
+        }
         return *this;
     }
     ~RefVector() { clear(); }
-    void pushBack(T* p) { p->retain(); items_.push_back(p); }
-    void insert(size_t i, T* p) { p->retain(); items_.insert(items_.begin() + i, p); }
-    void erase(size_t i) { T* p = items_[i]; items_.erase(items_.begin() + i); p->release(); }
+    void pushBack(T* p) {
+        p->retain();
+        items_.push_back(p);
+    }
+    void insert(size_t i, T* p) {
+        p->retain();
+        items_.insert(items_.begin() + i, p);
+    }
+    void erase(size_t i) {
+        T* p = items_[i];
+        items_.erase(items_.begin() + i);
+        p->release();
+    }
     bool eraseObject(T* p) {
         for (size_t i = 0; i < items_.size(); ++i)
-            if (items_[i] == p) { erase(i); return true; }
+            if (items_[i] == p) {
+                erase(i);
+                return true;
+            }
         return false;
     }
-    void clear() { auto old = std::move(items_); items_.clear(); for (auto* p : old) p->release(); }
-    bool contains(T* p) const { for (auto* q : items_) if (q == p) return true; return false; }
+    void clear() {
+        auto old = std::move(items_);
+        items_.clear();
+        for (auto* p : old) p->release();
+    }
+    bool contains(T* p) const {
+        for (auto* q : items_)
+            if (q == p) return true;
+        return false;
+    }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     T* at(size_t i) const { return items_[i]; }

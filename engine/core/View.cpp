@@ -28,8 +28,7 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
 }
 
 void View::updateScale() {
-    if (designSize_.width <= 0.f || designSize_.height <= 0.f || frameSize_.width <= 0.f ||
-        frameSize_.height <= 0.f) {
+    if (designSize_.width <= 0.f || designSize_.height <= 0.f || frameSize_.width <= 0.f || frameSize_.height <= 0.f) {
         scaleX_ = scaleY_ = 1.f;
         viewPort_ = Rect(0, 0, frameSize_.width, frameSize_.height);
         return;

@@ -48,8 +48,7 @@ bool ClippingNode::isPointInStencil(const Vec2& worldPoint) const {
     if (!stencil_ || !stencil_->isVisible()) return false;
     // The stencil lives in this node's space.
     AffineTransform toStencil;
-    const AffineTransform stencilToWorld =
-        getNodeToWorldTransform().concat(stencil_->getNodeToParentTransform());
+    const AffineTransform stencilToWorld = getNodeToWorldTransform().concat(stencil_->getNodeToParentTransform());
     if (!stencilToWorld.invert(toStencil)) return false;
     const Vec2 local = toStencil.apply(worldPoint);
     if (auto* draw = dynamic_cast<const DrawNode*>(stencil_.get())) return draw->containsPoint(local);
@@ -57,9 +56,7 @@ bool ClippingNode::isPointInStencil(const Vec2& worldPoint) const {
     return Rect(0, 0, s.width, s.height).containsPoint(local);
 }
 
-bool ClippingNode::isPointVisible(const Vec2& worldPoint) const {
-    return isPointInStencil(worldPoint) != inverted_;
-}
+bool ClippingNode::isPointVisible(const Vec2& worldPoint) const { return isPointInStencil(worldPoint) != inverted_; }
 
 void ClippingNode::onEnter() {
     Node::onEnter();

@@ -112,8 +112,7 @@ bool DrawNode::containsPoint(const Vec2& local) const {
                 if (dx * dx + dy * dy <= p.radius * p.radius) return true;
                 break;
             }
-            case Primitive::Kind::SEGMENT:
-                break;
+            case Primitive::Kind::SEGMENT: break;
         }
     }
     return false;

@@ -16,13 +16,13 @@ public:
         // POLYGON: the corners; SEGMENT: the two ends; SOLID_CIRCLE: the
         // outline points (`segments` of them); DOT: the centre.
         std::vector<Vec2> points;
-        Color4F fill;            // POLYGON, SOLID_CIRCLE, DOT
-        float borderWidth = 0.f;  // POLYGON; SEGMENT: the radius
-        Color4F border;          // POLYGON (used when borderWidth > 0); SEGMENT: its colour
-        Vec2 centre;             // SOLID_CIRCLE, DOT
-        float radius = 0.f;      // SOLID_CIRCLE, DOT
-        float angle = 0.f;       // SOLID_CIRCLE (radians)
-        unsigned segments = 0;   // SOLID_CIRCLE
+        Color4F fill;                      // POLYGON, SOLID_CIRCLE, DOT
+        float borderWidth = 0.f;           // POLYGON; SEGMENT: the radius
+        Color4F border;                    // POLYGON (used when borderWidth > 0); SEGMENT: its colour
+        Vec2 centre;                       // SOLID_CIRCLE, DOT
+        float radius = 0.f;                // SOLID_CIRCLE, DOT
+        float angle = 0.f;                 // SOLID_CIRCLE (radians)
+        unsigned segments = 0;             // SOLID_CIRCLE
         float scaleX = 1.f, scaleY = 1.f;  // SOLID_CIRCLE
     };
 
@@ -31,8 +31,7 @@ public:
 
     // A filled polygon (convex, as drawn by the fill) with an optional border.
     // Fewer than 3 points draws nothing.
-    void drawPolygon(const Vec2* points, int count, const Color4F& fill, float borderWidth,
-                     const Color4F& borderColor);
+    void drawPolygon(const Vec2* points, int count, const Color4F& fill, float borderWidth, const Color4F& borderColor);
     void drawPolygon(const std::vector<Vec2>& points, const Color4F& fill, float borderWidth,
                      const Color4F& borderColor);
     void drawSolidPolygon(const std::vector<Vec2>& points, const Color4F& fill) {
@@ -42,8 +41,8 @@ public:
     void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& fill);
     // A disc approximated by `segments` points (at least 3), starting at
     // `angle` radians, stretched by scaleX / scaleY.
-    void drawSolidCircle(const Vec2& centre, float radius, float angle, unsigned segments, float scaleX,
-                         float scaleY, const Color4F& color);
+    void drawSolidCircle(const Vec2& centre, float radius, float angle, unsigned segments, float scaleX, float scaleY,
+                         const Color4F& color);
     void drawSolidCircle(const Vec2& centre, float radius, float angle, unsigned segments, const Color4F& color) {
         drawSolidCircle(centre, radius, angle, segments, 1.f, 1.f, color);
     }

@@ -70,8 +70,8 @@ FontMetrics::Face* FontMetrics::face(const std::string& fontFile) {
     auto f = std::make_unique<Face>();
     f->bytes = FileUtils::getInstance()->getDataFromFile(fontFile);
     if (f->bytes.empty()) return fail("is missing");
-    if (FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(),
-                           static_cast<FT_Long>(f->bytes.size()), 0, &f->face) != 0 ||
+    if (FT_New_Memory_Face(static_cast<FT_Library>(library_), f->bytes.data(), static_cast<FT_Long>(f->bytes.size()), 0,
+                           &f->face) != 0 ||
         !FT_IS_SCALABLE(f->face)) {
         if (f->face) FT_Done_Face(f->face);
         f->face = nullptr;
@@ -213,7 +213,9 @@ TextBitmap FontMetrics::render(const std::string& fontFile, float pixelSize, con
     const double ascender = static_cast<double>(m.ascender) / 64.0;
     for (size_t l = 0; l < layout.lines.size(); ++l) {
         const double slack = widest - layout.widths[l];
-        const double start = align == TextHAlignment::CENTER ? slack / 2.0 : align == TextHAlignment::RIGHT ? slack : 0.0;
+        const double start = align == TextHAlignment::CENTER  ? slack / 2.0
+                             : align == TextHAlignment::RIGHT ? slack
+                                                              : 0.0;
         const int baseline = static_cast<int>(std::lround(static_cast<double>(l) * lineHeight + ascender));
         for (const Layout::Glyph& g : layout.lines[l]) {
             if (FT_Load_Glyph(f->face, g.index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) continue;

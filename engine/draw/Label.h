@@ -62,7 +62,10 @@ public:
     int getOutlineSize() const { return outline_; }
     const Color4B& getOutlineColor() const { return outlineColor_; }
     // Shadow and outline off.
-    void disableEffect() { shadow_ = false; outline_ = 0; }
+    void disableEffect() {
+        shadow_ = false;
+        outline_ = 0;
+    }
 
     void draw(RenderList& list, const AffineTransform& transform) override;
     // Adds "text" and "fontSize" (and "shadow" when on).

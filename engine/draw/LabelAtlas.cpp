@@ -10,8 +10,8 @@
 
 namespace engine {
 
-LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
-                               int itemHeight, int startCharMap) {
+LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                               int startCharMap) {
     auto* label = new LabelAtlas();
     if (label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap)) {
         label->autorelease();
@@ -21,8 +21,8 @@ LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charM
     return nullptr;
 }
 
-bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
-                                int itemHeight, int startCharMap) {
+bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+                                int startCharMap) {
     if (!Node::init()) return false;
     charMapFile_ = charMapFile;
     // A missing picture logs its one line in the texture cache.

@@ -25,7 +25,7 @@ bool MenuItem::initWithCallback(Callback callback) {
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
-    RefPtr<MenuItem> keep(this);  // the callback may remove (and release) this item
+    RefPtr<MenuItem> keep(this);    // the callback may remove (and release) this item
     Callback callback = callback_;  // and may replace its own callback
     callback(this);
 }

@@ -15,8 +15,7 @@ public:
     MenuItemImage() = default;
     static MenuItemImage* create();
     // Picture files ("" for none).
-    static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
-                                 Callback callback);
+    static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage, Callback callback);
     static MenuItemImage* create(const std::string& normalImage, const std::string& selectedImage,
                                  const std::string& disabledImage, Callback callback);
     // Frame names ("" for none).

@@ -16,7 +16,9 @@ namespace engine {
 
 namespace {
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.f : v, 0.f, 1.f) * 255.f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(std::isnan(v) ? 0.f : v, 0.f, 1.f) * 255.f));
+}
 
 std::string lowerExtension(const std::string& name) {
     const size_t dot = name.rfind('.');
@@ -39,8 +41,7 @@ RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, 
     return nullptr;
 }
 
-bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat format,
-                                           DepthStencilFormat depthStencil) {
+bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat format, DepthStencilFormat depthStencil) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384) {
         log("render texture %dx%d: the size must be 1..16384 on each side", width, height);
         return false;
@@ -48,8 +49,8 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat fo
     if (!Node::init()) return false;
     format_ = format;
     depthStencil_ = depthStencil;
-    texture_ = RefPtr<Texture2D>(Texture2D::create(
-        "render:" + std::to_string(width) + "x" + std::to_string(height), "", width, height));
+    texture_ = RefPtr<Texture2D>(
+        Texture2D::create("render:" + std::to_string(width) + "x" + std::to_string(height), "", width, height));
     sprite_ = RefPtr<Sprite>(Sprite::createWithTexture(texture_.get()));
     sprite_->setFlippedY(true);
     sprite_->setAnchorPoint(Vec2(0, 0));
@@ -111,8 +112,9 @@ void RenderTexture::updateSource() {
 }
 
 bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA, SaveCallback callback) {
-    const std::string path =
-        (!fileName.empty() && fileName.front() == '/') ? fileName : FileUtils::getInstance()->getWritablePath() + fileName;
+    const std::string path = (!fileName.empty() && fileName.front() == '/')
+                                 ? fileName
+                                 : FileUtils::getInstance()->getWritablePath() + fileName;
     const std::string ext = lowerExtension(fileName);
     const int w = texture_->getPixelsWide(), h = texture_->getPixelsHigh();
     bool ok = false;

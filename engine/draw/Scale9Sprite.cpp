@@ -46,13 +46,11 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return createWith<Scale9Sprite>(
-        [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+    return createWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-    return createWith<Scale9Sprite>(
-        [&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+    return createWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 
 bool Scale9Sprite::init() {

@@ -143,10 +143,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     FileUtils* files = FileUtils::getInstance();
     Texture2D* texture = files->isFileExist(picture) ? TextureCache::getInstance()->addImage(picture) : nullptr;
     if (!texture) {
-        log("sprite sheet %s: picture %s is missing or unreadable; its frames are still served",
-            plist.c_str(), picture.c_str());
-        texture = Texture2D::create(picture, "", static_cast<int>(declared.width),
-                                    static_cast<int>(declared.height));
+        log("sprite sheet %s: picture %s is missing or unreadable; its frames are still served", plist.c_str(),
+            picture.c_str());
+        texture = Texture2D::create(picture, "", static_cast<int>(declared.width), static_cast<int>(declared.height));
         texture->setPlaceholder(true);
     }
 
@@ -201,7 +200,8 @@ int SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Textu
                 if (ok && find(d, "offset")) ok = parseVec2(textAt(d, "offset"), offset);
                 original = rect.size;
                 if (ok && find(d, "sourceSize")) ok = parseSize(textAt(d, "sourceSize"), original);
-                if (format == 2) if (const Value* r = find(d, "rotated")) rotated = r->asBool();
+                if (format == 2)
+                    if (const Value* r = find(d, "rotated")) rotated = r->asBool();
                 break;
             }
             case 3: {

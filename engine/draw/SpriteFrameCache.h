@@ -39,8 +39,7 @@ public:
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
     // Frames from an already read sheet, on `texture`; returns how many were
     // added. `sheetName` only names the sheet in log lines.
-    int addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture,
-                                      const std::string& sheetName = "");
+    int addSpriteFramesWithDictionary(const ValueMap& sheet, Texture2D* texture, const std::string& sheetName = "");
     bool isSheetLoaded(const std::string& plist) const { return sheets_.count(plist) != 0; }
 
     // nullptr when no loaded sheet has the frame.
@@ -60,7 +59,7 @@ private:
     SpriteFrameCache() = default;
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::vector<std::string>> sheets_;  // sheet -> its frame names
-    std::vector<std::string>* loading_ = nullptr;              // names added by the current load
+    std::vector<std::string>* loading_ = nullptr;             // names added by the current load
     std::set<std::string> reported_;
 };
 

@@ -22,8 +22,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 
     ImageInfo::Header header;
     if (!ImageInfo::readFile(path, header)) {
-        if (reported_.insert(filename).second)
-            log("picture %s is not a readable PNG or JPEG file", filename.c_str());
+        if (reported_.insert(filename).second) log("picture %s is not a readable PNG or JPEG file", filename.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::create(filename, path, header.width, header.height);

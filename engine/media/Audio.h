@@ -19,7 +19,6 @@ namespace engine {
 
 class AudioOutput;
 
-
 class Audio {
 public:
     static Audio* getInstance();
@@ -39,8 +38,8 @@ public:
     // grow from 1). Pitch, pan and gain are recorded as given; pan is clamped
     // to -1..1 and gain to 0..1. A non-looping effect counts as finished at
     // once (its length is unknown headless); a looping one plays until stopped.
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
-                        float pan = 0.f, float gain = 1.f);
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
+                        float gain = 1.f);
     // Unknown or finished ids are ignored.
     void stopEffect(unsigned id);
     void stopAllEffects();

@@ -50,9 +50,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-long toMs(double seconds) {
-    return static_cast<long>(std::clamp(seconds, 0.001, 24.0 * 3600.0) * 1000.0);
-}
+long toMs(double seconds) { return static_cast<long>(std::clamp(seconds, 0.001, 24.0 * 3600.0) * 1000.0); }
 
 HttpClient* g_instance = nullptr;
 
@@ -148,8 +146,7 @@ private:
                 Job* job = nullptr;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&job));
                 const CURLcode code = msg->data.result;
-                auto it = std::find_if(active_.begin(), active_.end(),
-                                       [job](const auto& p) { return p.get() == job; });
+                auto it = std::find_if(active_.begin(), active_.end(), [job](const auto& p) { return p.get() == job; });
                 if (it == active_.end()) continue;
                 std::unique_ptr<Job> owned = std::move(*it);
                 active_.erase(it);
@@ -210,8 +207,7 @@ private:
             response->setResponseData(std::move(r.body));
             response->setErrorBuffer(std::move(r.error));
             if (!r.ok)
-                log("http: GET %s failed: %s", urlForLog(sent->getUrl()).c_str(),
-                    response->getErrorBuffer().c_str());
+                log("http: GET %s failed: %s", urlForLog(sent->getUrl()).c_str(), response->getErrorBuffer().c_str());
             if (const auto& cb = sent->getCallback()) cb(client, response);
             held.reset();
         };
@@ -270,9 +266,8 @@ void HttpClient::destroyInstance() {
 
 HttpClient::HttpClient() {
     worker_ = new Worker();
-    worker_->setDeliverer([](std::function<void()> task) {
-        Director::getInstance()->performFunctionInGameThread(std::move(task));
-    });
+    worker_->setDeliverer(
+        [](std::function<void()> task) { Director::getInstance()->performFunctionInGameThread(std::move(task)); });
 }
 
 HttpClient::~HttpClient() {

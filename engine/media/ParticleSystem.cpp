@@ -15,7 +15,7 @@ namespace {
 
 // Sane ranges: beyond them a value is a typo or an attack, and would overflow
 // the arithmetic of the simulation or the rasteriser.
-constexpr float kMaxSeconds = 1e5f;  // durations
+constexpr float kMaxSeconds = 1e5f;   // durations
 constexpr float kMaxLife = 1e3f;      // a particle living longer is a broken file
 constexpr float kMaxDistance = 1e5f;  // positions, speeds, accelerations, sizes
 constexpr float kMaxDegrees = 1e6f;
@@ -45,8 +45,8 @@ struct Reader {
     float unit(const char* key, float dflt) { return number(key, dflt, 0.f, 1.f); }
     Color4F colour(const char* prefix, float dflt) {
         const std::string p(prefix);
-        return {unit((p + "Red").c_str(), dflt), unit((p + "Green").c_str(), dflt),
-                unit((p + "Blue").c_str(), dflt), unit((p + "Alpha").c_str(), dflt)};
+        return {unit((p + "Red").c_str(), dflt), unit((p + "Green").c_str(), dflt), unit((p + "Blue").c_str(), dflt),
+                unit((p + "Alpha").c_str(), dflt)};
     }
 };
 
@@ -63,8 +63,7 @@ std::string folderOf(const std::string& path) {
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
 Color4F clampColour(const Color4F& c) {
-    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f),
-            std::clamp(c.a, 0.f, 1.f)};
+    return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f), std::clamp(c.a, 0.f, 1.f)};
 }
 
 // A stable seed from a name (FNV-1a), never 0 (xorshift's fixed point).
@@ -78,8 +77,7 @@ uint64_t seedOf(const std::string& name) {
 
 float ParticleDefinition::longestLife() const { return std::fmax(0.f, life + std::fabs(lifeVar)); }
 
-std::shared_ptr<const ParticleDefinition> ParticleSystem::parseDefinition(const ValueMap& map,
-                                                                          const std::string& label,
+std::shared_ptr<const ParticleDefinition> ParticleSystem::parseDefinition(const ValueMap& map, const std::string& label,
                                                                           const std::string& dir) {
     Reader in{map, {}};
     const float maxParticles = in.number("maxParticles", 0.f, 0.f, static_cast<float>(kMaxParticles));
@@ -152,10 +150,8 @@ std::shared_ptr<const ParticleDefinition> ParticleSystem::definitionFor(const st
     if (it != c.end()) return it->second;
     FileUtils* files = FileUtils::getInstance();
     std::shared_ptr<const ParticleDefinition> def;
-    if (!files->isFileExist(plistFile))
-        log("particles: %s: file not found", plistFile.c_str());
-    else
-        def = parseDefinition(files->getValueMapFromFile(plistFile), plistFile, folderOf(plistFile));
+    if (!files->isFileExist(plistFile)) log("particles: %s: file not found", plistFile.c_str());
+    else def = parseDefinition(files->getValueMapFromFile(plistFile), plistFile, folderOf(plistFile));
     c.emplace(plistFile, def);  // a failure too: looked up and logged once
     return def;
 }
@@ -229,8 +225,8 @@ void ParticleSystem::emit(const Vec2& at) {
     p.pos = {d.sourceVar.x * random11(), d.sourceVar.y * random11()};
     const float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
     auto vary = [this](const Color4F& c, const Color4F& v) {
-        return clampColour({c.r + v.r * random11(), c.g + v.g * random11(), c.b + v.b * random11(),
-                            c.a + v.a * random11()});
+        return clampColour(
+            {c.r + v.r * random11(), c.g + v.g * random11(), c.b + v.b * random11(), c.a + v.a * random11()});
     };
     p.colour = vary(d.startColor, d.startColorVar);
     const Color4F end = vary(d.endColor, d.endColorVar);
@@ -329,7 +325,7 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
         for (int k = 0; k < 4; ++k) {
             const Vec2 corner(local.x + offsets[k].x, local.y + offsets[k].y);
             q.corners[k] = positionType_ == PositionType::FREE ? Vec2(corner.x + now.x, corner.y + now.y)
-                                                                : nodeToWorld.apply(corner);
+                                                               : nodeToWorld.apply(corner);
         }
         q.colour = {p.colour.r, p.colour.g, p.colour.b, p.colour.a * fade};
         out.push_back(q);

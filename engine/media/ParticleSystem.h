@@ -38,9 +38,9 @@ struct ParticleDefinition {
     int maxParticles = 0;
     float duration = -1.f;
     float life = 0.f, lifeVar = 0.f;
-    float emissionRate = 0.f;  // particles per second (derived when the file has none)
-    int emitterType = 0;       // 0 gravity, 1 radial
-    Vec2 sourceVar;            // spread of the birth point around the emitter
+    float emissionRate = 0.f;           // particles per second (derived when the file has none)
+    int emitterType = 0;                // 0 gravity, 1 radial
+    Vec2 sourceVar;                     // spread of the birth point around the emitter
     float angle = 0.f, angleVar = 0.f;  // degrees, 0 = right, counter-clockwise
     // Gravity mode.
     float speed = 0.f, speedVar = 0.f;
@@ -100,8 +100,7 @@ public:
     static void purgeCache();
     // Parses and bounds a definition; `dir` is the folder the texture is looked up in.
     static std::shared_ptr<const ParticleDefinition> parseDefinition(const ValueMap& definition,
-                                                                     const std::string& label,
-                                                                     const std::string& dir);
+                                                                     const std::string& label, const std::string& dir);
 
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }

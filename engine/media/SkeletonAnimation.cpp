@@ -59,8 +59,8 @@ bool sample(const std::vector<SkeletonData::Key>& keys, float t, int count, floa
 
 }  // namespace
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile,
-                                                         const std::string& atlasFile, float scale) {
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                         float scale) {
     return createWithData(SkeletonData::load(jsonFile, atlasFile), scale);
 }
 
@@ -83,7 +83,8 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {
     setContentSize(Size(s.width * skeletonScale_, s.height * skeletonScale_));
     tracks_.resize(1);
     skin_ = data->findSkin("default");
-    getActionManager()->addAnimator(this, [this](float dt) { advance(dt); }, !isRunning());
+    getActionManager()->addAnimator(
+        this, [this](float dt) { advance(dt); }, !isRunning());
     animatorAdded_ = true;
     return true;
 }
@@ -225,12 +226,9 @@ void SkeletonAnimation::advance(float dt) {
         while (t.current) {
             TrackEntry& cur = *t.current;
             double end;
-            if (!cur.loop)
-                end = cur.duration;
-            else if (t.endTime)
-                end = *t.endTime;
-            else
-                end = INFINITY;  // loops on
+            if (!cur.loop) end = cur.duration;
+            else if (t.endTime) end = *t.endTime;
+            else end = INFINITY;  // loops on
             if (cur.time + kEpsilon < end) {
                 collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
                 break;
@@ -287,7 +285,8 @@ void SkeletonAnimation::applyAnimation(const TrackEntry& entry, float alpha) con
     const SkeletonData::Animation* anim = data_->findAnimation(entry.animation);
     if (!anim) return;
     float t = static_cast<float>(entry.time);
-    if (entry.loop && entry.duration > 0.f) t = static_cast<float>(std::fmod(entry.time, static_cast<double>(entry.duration)));
+    if (entry.loop && entry.duration > 0.f)
+        t = static_cast<float>(std::fmod(entry.time, static_cast<double>(entry.duration)));
     else if (t > entry.duration) t = entry.duration;
     const auto& setupBones = data_->getBones();
     float v[4];
@@ -297,9 +296,7 @@ void SkeletonAnimation::applyAnimation(const TrackEntry& entry, float alpha) con
         using Kind = SkeletonData::BoneTimeline::Kind;
         if (!sample(tl.keys, t, tl.kind == Kind::ROTATE ? 1 : 2, v, tl.kind == Kind::ROTATE)) continue;
         switch (tl.kind) {
-            case Kind::ROTATE:
-                b.rotation += wrapDegrees(setup.rotation + v[0] - b.rotation) * alpha;
-                break;
+            case Kind::ROTATE: b.rotation += wrapDegrees(setup.rotation + v[0] - b.rotation) * alpha; break;
             case Kind::TRANSLATE:
                 b.x += (setup.x + v[0] - b.x) * alpha;
                 b.y += (setup.y + v[1] - b.y) * alpha;

@@ -91,8 +91,7 @@ public:
     // JSON is malformed. `scale` scales the skeleton's own size.
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1.f);
-    static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile,
-                                     float scale = 1.f) {
+    static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile, float scale = 1.f) {
         return createWithJsonFile(jsonFile, atlasFile, scale);
     }
     // A node over data already read (nullptr when `data` is null).

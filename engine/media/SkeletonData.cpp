@@ -85,7 +85,7 @@ struct Reader {
             int v = 0;
             for (size_t k = 0; k < 2; ++k) {
                 const char c = s[i * 2 + k];
-                const int d = c >= '0' && c <= '9' ? c - '0'
+                const int d = c >= '0' && c <= '9'   ? c - '0'
                               : c >= 'a' && c <= 'f' ? c - 'a' + 10
                               : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                      : -1;
@@ -519,7 +519,9 @@ bool SkeletonData::parse(std::string_view text, std::string& error, Problems& pr
                         } else if (kind == "attachment") {
                             AttachmentTimeline tl;
                             tl.slot = slot;
-                            keysOf(keys, [&](const json& k, float t) { tl.keys.push_back({t, Reader::str(k, "name")}); });
+                            keysOf(keys, [&](const json& k, float t) {
+                                tl.keys.push_back({t, Reader::str(k, "name")});
+                            });
                             sortByTime(tl.keys);
                             if (!tl.keys.empty()) anim.attachments.push_back(std::move(tl));
                         } else {
@@ -578,7 +580,8 @@ bool SkeletonData::parse(std::string_view text, std::string& error, Problems& pr
                     auto d = eventDefaults.find(name);
                     if (d != eventDefaults.end()) key.event = d->second;
                     key.event.name = name;
-                    key.event.intValue = static_cast<int>(rd.num(k, "int", static_cast<float>(key.event.intValue), -1e9f, 1e9f));
+                    key.event.intValue =
+                        static_cast<int>(rd.num(k, "int", static_cast<float>(key.event.intValue), -1e9f, 1e9f));
                     key.event.floatValue = rd.num(k, "float", key.event.floatValue, -kMaxCoordinate, kMaxCoordinate);
                     key.event.stringValue = Reader::str(k, "string", key.event.stringValue);
                     anim.events.push_back(std::move(key));

@@ -144,8 +144,8 @@ public:
     // Parses a JSON skeleton from memory, with the atlas text when given
     // (picture paths relative to `atlasDir`). Not cached. Autoreleased;
     // nullptr and one log line on malformed input.
-    static SkeletonData* createFromJSON(std::string_view json, const std::string& label,
-                                        std::string_view atlas = {}, const std::string& atlasDir = {});
+    static SkeletonData* createFromJSON(std::string_view json, const std::string& label, std::string_view atlas = {},
+                                        const std::string& atlasDir = {});
     // Drops the cache (data still held by nodes stays alive).
     static void purgeCache();
 

@@ -58,10 +58,8 @@ void TMXLayer::setTileVisible(const Vec2& tileCoord, bool visible) {
     const uint8_t want = visible ? 0 : 1;
     if (h == want) return;
     h = want;
-    if (want)
-        ++hiddenCount_;
-    else
-        --hiddenCount_;
+    if (want) ++hiddenCount_;
+    else --hiddenCount_;
 }
 
 Vec2 TMXLayer::getPositionAt(const Vec2& tileCoord) const {

@@ -62,8 +62,8 @@ bool decodeBase64(std::string_view in, std::vector<unsigned char>& out) {
 
 // Inflates zlib or gzip data that must expand to exactly `expected` bytes;
 // output is never allowed to grow past that (no decompression bombs).
-bool inflateExact(const std::vector<unsigned char>& in, size_t expected,
-                  std::vector<unsigned char>& out, std::string& error) {
+bool inflateExact(const std::vector<unsigned char>& in, size_t expected, std::vector<unsigned char>& out,
+                  std::string& error) {
     out.assign(expected + 1, 0);  // one spare byte detects overlong data
     z_stream zs;
     std::memset(&zs, 0, sizeof zs);
@@ -79,10 +79,8 @@ bool inflateExact(const std::vector<unsigned char>& in, size_t expected,
     const size_t produced = zs.total_out;
     inflateEnd(&zs);
     if (r != Z_STREAM_END) {
-        if (zs.avail_out == 0)
-            error = "tile data holds more tiles than the layer size";
-        else
-            error = "corrupt compressed tile data";
+        if (zs.avail_out == 0) error = "tile data holds more tiles than the layer size";
+        else error = "corrupt compressed tile data";
         return false;
     }
     if (produced != expected) {
@@ -94,8 +92,7 @@ bool inflateExact(const std::vector<unsigned char>& in, size_t expected,
     return true;
 }
 
-bool parseCsv(std::string_view text, size_t expected, std::vector<uint32_t>& cells,
-              std::string& error) {
+bool parseCsv(std::string_view text, size_t expected, std::vector<uint32_t>& cells, std::string& error) {
     cells.clear();
     cells.reserve(expected);
     size_t i = 0;
@@ -187,10 +184,8 @@ std::string normalizePath(const std::string& path) {
         if (slash == std::string::npos) slash = path.size();
         std::string part = path.substr(start, slash - start);
         if (part == "..") {
-            if (!parts.empty() && parts.back() != "..")
-                parts.pop_back();
-            else if (!absolute)
-                parts.push_back(part);
+            if (!parts.empty() && parts.back() != "..") parts.pop_back();
+            else if (!absolute) parts.push_back(part);
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
@@ -315,8 +310,7 @@ TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
     return createWithXML(xml, dirOf(tmxFile), tmxFile);
 }
 
-TMXMapInfo* TMXMapInfo::createWithXML(const std::string& xml, const std::string& resourceDir,
-                                      const std::string& name) {
+TMXMapInfo* TMXMapInfo::createWithXML(const std::string& xml, const std::string& resourceDir, const std::string& name) {
     auto* info = new TMXMapInfo();
     info->fileName_ = name;
     std::string error;
@@ -337,8 +331,7 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& resourceDir, s
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size());
     if (!res) {
-        error = std::string("bad XML (") + res.description() + " at byte " +
-                std::to_string(res.offset) + ")";
+        error = std::string("bad XML (") + res.description() + " at byte " + std::to_string(res.offset) + ")";
         return false;
     }
     pugi::xml_node map = doc.child("map");
@@ -455,8 +448,7 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& resourceDir, s
             l.rows = static_cast<int>(lr);
             l.visible = n.attribute("visible").as_int(1) != 0;
             float opacity = 1.f, ox = 0.f, oy = 0.f;
-            if (!floatAttr(n, "opacity", opacity) || !floatAttr(n, "offsetx", ox) ||
-                !floatAttr(n, "offsety", oy)) {
+            if (!floatAttr(n, "opacity", opacity) || !floatAttr(n, "offsetx", ox) || !floatAttr(n, "offsety", oy)) {
                 error = "bad number in layer \"" + l.name + "\"";
                 return false;
             }
@@ -533,10 +525,8 @@ const TMXMapInfo::Tileset* TMXMapInfo::getTilesetForGID(uint32_t gid) const {
     if (gid == 0) return nullptr;
     const Tileset* found = nullptr;
     for (const Tileset& ts : tilesets_) {
-        if (ts.firstGid <= gid)
-            found = &ts;
-        else
-            break;
+        if (ts.firstGid <= gid) found = &ts;
+        else break;
     }
     return found;
 }
@@ -559,8 +549,6 @@ const ValueMap& TMXMapInfo::getPropertiesForGID(uint32_t gid) const {
     return it == gidProperties_.end() ? kEmpty : it->second;
 }
 
-bool TMXMapInfo::hasPropertiesForGID(uint32_t gid) const {
-    return gidProperties_.count(gid & kGidMask) != 0;
-}
+bool TMXMapInfo::hasPropertiesForGID(uint32_t gid) const { return gidProperties_.count(gid & kGidMask) != 0; }
 
 }  // namespace engine

@@ -37,10 +37,10 @@ public:
     static constexpr uint32_t kGidMask = 0x0FFFFFFFu;
 
     // Limits that refuse hostile or broken files before they cost memory.
-    static constexpr int kMaxSide = 16384;            // columns or rows of a layer
-    static constexpr long kMaxCells = 4L << 20;       // cells of one layer
-    static constexpr long kMaxTotalCells = 16L << 20; // cells of all layers
-    static constexpr int kMaxTileSide = 4096;         // tile width or height, pixels
+    static constexpr int kMaxSide = 16384;             // columns or rows of a layer
+    static constexpr long kMaxCells = 4L << 20;        // cells of one layer
+    static constexpr long kMaxTotalCells = 16L << 20;  // cells of all layers
+    static constexpr int kMaxTileSide = 4096;          // tile width or height, pixels
     static constexpr size_t kMaxFileBytes = 32u << 20;
     static constexpr int kMaxLayers = 256;
     static constexpr int kMaxObjects = 100000;

@@ -29,8 +29,8 @@ bool decodeInto(std::string_view text, Out& out) {
     out.clear();
     out.reserve(text.size() / 4 * 3 + 3);
     uint32_t acc = 0;
-    int have = 0;     // sextets in the current quantum
-    int pads = 0;     // '=' seen
+    int have = 0;  // sextets in the current quantum
+    int pads = 0;  // '=' seen
     for (unsigned char c : text) {
         const int v = kTable[c];
         if (v == kSpace) continue;

@@ -137,9 +137,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
 unsigned long long FileUtils::getFilesOpened() { return g_filesOpened; }
 
-bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
-}
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string out;
@@ -166,15 +164,17 @@ ValueMap FileUtils::getValueMapFromData(const char* data, size_t size) const {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(data, size);
     if (!result) {
-        log("plist: malformed XML (%s at byte %lld)", result.description(),
-            static_cast<long long>(result.offset));
+        log("plist: malformed XML (%s at byte %lld)", result.description(), static_cast<long long>(result.offset));
         return ValueMap();
     }
     pugi::xml_node top = doc.document_element();
     if (std::string_view(top.name()) == "plist") {
         pugi::xml_node first;
         for (pugi::xml_node child : top.children())
-            if (child.type() == pugi::node_element) { first = child; break; }
+            if (child.type() == pugi::node_element) {
+                first = child;
+                break;
+            }
         top = first;
     }
     if (!top || std::string_view(top.name()) != "dict") {

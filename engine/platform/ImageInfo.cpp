@@ -28,19 +28,17 @@ bool readPng(const uint8_t* d, size_t n, ImageInfo::Header& out) {
     return true;
 }
 
-bool isStartOfFrame(uint8_t m) {
-    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
-}
+bool isStartOfFrame(uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
 bool readJpeg(const uint8_t* d, size_t n, ImageInfo::Header& out) {
     size_t i = 2;  // after SOI
     while (i < n) {
-        if (d[i] != 0xFF) return false;  // markers must follow segments directly
+        if (d[i] != 0xFF) return false;     // markers must follow segments directly
         while (i < n && d[i] == 0xFF) ++i;  // fill bytes
         if (i >= n) return false;
         const uint8_t marker = d[i++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) return false;  // image data before any frame header
+        if (marker == 0xD9 || marker == 0xDA) return false;                  // image data before any frame header
         if (i + 2 > n) return false;
         const uint16_t length = be16(d + i);
         if (length < 2 || i + length > n) {

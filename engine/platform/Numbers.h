@@ -23,8 +23,6 @@ inline double clampToRange(double v, double lo, double hi) {
 }
 
 // A 64-bit result brought back into the int range, saturating at its ends.
-inline int saturateToInt(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
+inline int saturateToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 }  // namespace engine

@@ -73,15 +73,12 @@ bool UserDefault::open(std::string* why) {
 
     auto fail = [&](const char* what, const char* reason) {
         std::string line = "store: " + path_ + " " + what + ": " + (reason ? reason : "out of memory");
-        if (why)
-            *why = line;
-        else
-            log("%s", line.c_str());
+        if (why) *why = line;
+        else log("%s", line.c_str());
         close();
         return false;
     };
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         return fail("cannot be opened", db_ ? sqlite3_errmsg(db_) : nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A write-ahead log: a commit appends to the log and syncs it once
@@ -95,8 +92,8 @@ bool UserDefault::open(std::string* why) {
     char* error = nullptr;
     if (sqlite3_exec(db_, setup, nullptr, nullptr, &error) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "SELECT value FROM data WHERE key=?1", -1, &select_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", -1, &upsert_,
-                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO data(key, value) VALUES(?1, ?2)", -1, &upsert_, nullptr) !=
+            SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM data WHERE key=?1", -1, &erase_, nullptr) != SQLITE_OK) {
         const std::string reason = error ? error : sqlite3_errmsg(db_);
         sqlite3_free(error);
@@ -117,10 +114,8 @@ UserDefault::Read UserDefault::readLocked(const std::string& key, std::string& v
         result = Read::Found;
     } else if (rc != SQLITE_DONE) {
         const std::string reason = sqlite3_errmsg(db_);
-        if (error)
-            *error = reason;
-        else
-            log("store: cannot read \"%s\": %s", key.c_str(), reason.c_str());
+        if (error) *error = reason;
+        else log("store: cannot read \"%s\": %s", key.c_str(), reason.c_str());
         result = Read::Failed;
     }
     sqlite3_reset(select_);
@@ -142,8 +137,8 @@ std::vector<std::string> UserDefault::keysWithPrefix(const std::string& prefix) 
     if (!open()) return keys;
     sqlite3_stmt* stmt = nullptr;
     // substr rather than LIKE: the prefix is matched as it is, "%" and "_" included.
-    if (sqlite3_prepare_v2(db_, "SELECT key FROM data WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key", -1,
-                           &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "SELECT key FROM data WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
         log("store: cannot list keys: %s", sqlite3_errmsg(db_));
         return keys;
     }
@@ -198,27 +193,21 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     return lookup(key, value) ? Value(value).asInt() : defaultValue;
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) {
-    setStringForKey(key, Value(value).asString());
-}
+void UserDefault::setIntegerForKey(const std::string& key, int value) { setStringForKey(key, Value(value).asString()); }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
     std::string value;
     return lookup(key, value) ? Value(value).asFloat() : defaultValue;
 }
 
-void UserDefault::setFloatForKey(const std::string& key, float value) {
-    setStringForKey(key, Value(value).asString());
-}
+void UserDefault::setFloatForKey(const std::string& key, float value) { setStringForKey(key, Value(value).asString()); }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     std::string value;
     return lookup(key, value) ? Value(value).asBool() : defaultValue;
 }
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) {
-    setStringForKey(key, Value(value).asString());
-}
+void UserDefault::setBoolForKey(const std::string& key, bool value) { setStringForKey(key, Value(value).asString()); }
 
 void UserDefault::deleteValueForKey(const std::string& key) { write("delete", key, nullptr); }
 
@@ -267,7 +256,8 @@ bool UserDefault::probeWrite(const std::string& key, std::string& why) {
         return false;
     };
     // The write lock first: another program holding it fails here, after the busy time-out.
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed("cannot be written");
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed("cannot be written");
     // The same rows a save touches: the key's own, with its value (or a placeholder).
     std::string value;
     readLocked(key, value, nullptr);

@@ -50,10 +50,16 @@ double leadingNumber(std::string_view s) {
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     const size_t start = i;
     size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) { ++i; ++digits; }
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && isDigit(s[i])) { ++i; ++digits; }
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return 0.0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -69,8 +75,7 @@ double leadingNumber(std::string_view s) {
     if (res.ec == std::errc::result_out_of_range)
         // The C library saturates (infinity) or underflows (zero) where from_chars refuses.
         v = std::strtod(std::string(s.substr(start, i - start)).c_str(), nullptr);
-    else if (res.ec != std::errc())
-        v = 0.0;
+    else if (res.ec != std::errc()) v = 0.0;
     return negative ? -v : v;
 }
 

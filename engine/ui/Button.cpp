@@ -40,9 +40,7 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
 
 void Button::loadTextureNormal(const std::string& name, TextureResType type) { loadPicture(kNormal, name, type); }
 void Button::loadTexturePressed(const std::string& name, TextureResType type) { loadPicture(kPressed, name, type); }
-void Button::loadTextureDisabled(const std::string& name, TextureResType type) {
-    loadPicture(kDisabled, name, type);
-}
+void Button::loadTextureDisabled(const std::string& name, TextureResType type) { loadPicture(kDisabled, name, type); }
 
 void Button::onSizeChanged() {
     PictureWidget::onSizeChanged();

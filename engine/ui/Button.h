@@ -28,11 +28,10 @@ namespace engine::ui {
 class Button : public PictureWidget {
 public:
     static Button* create();
-    static Button* create(const std::string& normal, const std::string& pressed = "",
-                          const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
+    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "",
+                          TextureResType type = TextureResType::LOCAL);
     bool init() override;
-    bool init(const std::string& normal, const std::string& pressed, const std::string& disabled,
-              TextureResType type);
+    bool init(const std::string& normal, const std::string& pressed, const std::string& disabled, TextureResType type);
     ~Button() override;
 
     // Empty names leave that state without a picture.
@@ -47,10 +46,10 @@ public:
     // The normal picture's own size ((0,0) without one).
     Size getNormalTextureSize() const { return picture(kNormal).textureSize; }
 
-    using PictureWidget::setScale9Enabled;
+    using PictureWidget::getCapInsets;
     using PictureWidget::isScale9Enabled;
     using PictureWidget::setCapInsets;
-    using PictureWidget::getCapInsets;
+    using PictureWidget::setScale9Enabled;
 
     // Recorded only (the pressed picture is what shows a press).
     void setPressedActionEnabled(bool enabled) { pressedAction_ = enabled; }

@@ -9,8 +9,7 @@ CheckBox* CheckBox::create() { return createAutoreleased<CheckBox>(); }
 CheckBox* CheckBox::create(const std::string& background, const std::string& backgroundSelected,
                            const std::string& cross, const std::string& backgroundDisabled,
                            const std::string& crossDisabled, TextureResType type) {
-    return createAutoreleased<CheckBox>(background, backgroundSelected, cross, backgroundDisabled, crossDisabled,
-                                        type);
+    return createAutoreleased<CheckBox>(background, backgroundSelected, cross, backgroundDisabled, crossDisabled, type);
 }
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross, TextureResType type) {

@@ -31,9 +31,9 @@ public:
     bool init(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
               const std::string& backgroundDisabled, const std::string& crossDisabled, TextureResType type);
 
-    void loadTextures(const std::string& background, const std::string& backgroundSelected,
-                      const std::string& cross, const std::string& backgroundDisabled,
-                      const std::string& crossDisabled, TextureResType type = TextureResType::LOCAL);
+    void loadTextures(const std::string& background, const std::string& backgroundSelected, const std::string& cross,
+                      const std::string& backgroundDisabled, const std::string& crossDisabled,
+                      TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGround(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureBackGroundSelected(const std::string& name, TextureResType type = TextureResType::LOCAL);
     void loadTextureFrontCross(const std::string& name, TextureResType type = TextureResType::LOCAL);

@@ -22,10 +22,10 @@ public:
     const std::string& getTextureName() const { return picture(0).name; }
     TextureResType getTextureResType() const { return picture(0).type; }
 
-    using PictureWidget::setScale9Enabled;
+    using PictureWidget::getCapInsets;
     using PictureWidget::isScale9Enabled;
     using PictureWidget::setCapInsets;
-    using PictureWidget::getCapInsets;
+    using PictureWidget::setScale9Enabled;
 
     Node* getRenderer() const { return picture(0).renderer.get(); }
 

@@ -32,7 +32,10 @@ public:
     Size getBackGroundImageTextureSize() const { return bgTextureSize_; }
 
     // A flat background colour (recorded; drawn under the picture).
-    void setBackGroundColor(const Color3B& color) { bgColor_ = color; hasBgColor_ = true; }
+    void setBackGroundColor(const Color3B& color) {
+        bgColor_ = color;
+        hasBgColor_ = true;
+    }
     const Color3B& getBackGroundColor() const { return bgColor_; }
 
     virtual void setClippingEnabled(bool enabled) { clipping_ = enabled; }

@@ -30,10 +30,10 @@ public:
     void setDirection(Direction direction);
     Direction getDirection() const { return direction_; }
 
-    using PictureWidget::setScale9Enabled;
+    using PictureWidget::getCapInsets;
     using PictureWidget::isScale9Enabled;
     using PictureWidget::setCapInsets;
-    using PictureWidget::getCapInsets;
+    using PictureWidget::setScale9Enabled;
 
     // The width the filled part covers now.
     float getFilledWidth() const { return getContentSize().width * percent_ / 100.f; }

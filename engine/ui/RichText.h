@@ -45,7 +45,6 @@ public:
     RichText() = default;
 
 protected:
-
 private:
     RefVector<RichElementText> elements_;
     RefVector<Label> labels_;

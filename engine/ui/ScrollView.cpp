@@ -83,10 +83,22 @@ bool ScrollView::isAtBottom() const { return inner_->getPositionY() >= maxInnerY
 bool ScrollView::isAtLeft() const { return inner_->getPositionX() >= maxInnerX() - kEndEpsilon; }
 bool ScrollView::isAtRight() const { return inner_->getPositionX() <= minInnerX() + kEndEpsilon; }
 
-void ScrollView::jumpToTop() { stopAutoScroll(); setInnerContainerPosition(Vec2(inner_->getPositionX(), minInnerY())); }
-void ScrollView::jumpToBottom() { stopAutoScroll(); setInnerContainerPosition(Vec2(inner_->getPositionX(), maxInnerY())); }
-void ScrollView::jumpToLeft() { stopAutoScroll(); setInnerContainerPosition(Vec2(maxInnerX(), inner_->getPositionY())); }
-void ScrollView::jumpToRight() { stopAutoScroll(); setInnerContainerPosition(Vec2(minInnerX(), inner_->getPositionY())); }
+void ScrollView::jumpToTop() {
+    stopAutoScroll();
+    setInnerContainerPosition(Vec2(inner_->getPositionX(), minInnerY()));
+}
+void ScrollView::jumpToBottom() {
+    stopAutoScroll();
+    setInnerContainerPosition(Vec2(inner_->getPositionX(), maxInnerY()));
+}
+void ScrollView::jumpToLeft() {
+    stopAutoScroll();
+    setInnerContainerPosition(Vec2(maxInnerX(), inner_->getPositionY()));
+}
+void ScrollView::jumpToRight() {
+    stopAutoScroll();
+    setInnerContainerPosition(Vec2(minInnerX(), inner_->getPositionY()));
+}
 
 void ScrollView::moveChildren(float dx, float dy) {
     inner_->setPosition(inner_->getPosition() + Vec2(dx, dy));
@@ -243,9 +255,7 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
     if (!touch) return;
     switch (type) {
-        case TouchEventType::BEGAN:
-            handlePressLogic(touch);
-            break;
+        case TouchEventType::BEGAN: handlePressLogic(touch); break;
         case TouchEventType::MOVED: {
             if (dragTouchId_ == touch->getId()) break;
             const Vec2 travel = touch->getLocation() - touch->getStartLocation();

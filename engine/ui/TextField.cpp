@@ -162,8 +162,7 @@ size_t TextField::insertText(const std::string& utf8) {
         if (room != SIZE_MAX) --room;
     }
     if (accepted < chars.size())
-        log("ui: text field full (%d characters): %zu typed character(s) refused", maxLength_,
-            chars.size() - accepted);
+        log("ui: text field full (%d characters): %zu typed character(s) refused", maxLength_, chars.size() - accepted);
     if (accepted) {
         updateRenderer();
         sendFieldEvent(EventType::INSERT_TEXT);

@@ -236,8 +236,7 @@ Node* Widget::createPicture(const std::string& name, TextureResType type, bool s
     if (!picture) {
         static std::set<std::string> reported;
         if (reported.insert(name).second)
-            log("ui: picture \"%s\" (%s) not found; the widget shows nothing for it", name.c_str(),
-                resTypeName(type));
+            log("ui: picture \"%s\" (%s) not found; the widget shows nothing for it", name.c_str(), resTypeName(type));
     }
     return picture;
 }

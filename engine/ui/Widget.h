@@ -41,7 +41,7 @@
 namespace engine {
 class Touch;
 class Event;
-}
+}  // namespace engine
 
 namespace engine::ui {
 
@@ -126,7 +126,6 @@ public:
     const RefVector<Node>& getRenderers() const { return renderers_; }
 
 protected:
-
     // Internal renderers: drawn with the widget (before its children), kept
     // through removeAllChildren, not listed as children.
     void addRenderer(Node* renderer);

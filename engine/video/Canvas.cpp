@@ -159,8 +159,8 @@ void Canvas::markMask(const Vec2* points, int count) {
     if (pending_.empty()) beginMask();
     const int w = width();
     forEachSpan(points, count, [&](int row, int c0, int c1) {
-        std::fill(pending_.begin() + static_cast<long>(row) * w + c0, pending_.begin() + static_cast<long>(row) * w + c1,
-                  uint8_t{1});
+        std::fill(pending_.begin() + static_cast<long>(row) * w + c0,
+                  pending_.begin() + static_cast<long>(row) * w + c1, uint8_t{1});
     });
 }
 

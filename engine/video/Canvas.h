@@ -53,8 +53,8 @@ public:
     // design (x, y) shows the texel (ax x + bx, ay y + by) of `src`, tinted,
     // where that texel lies in [tx0, tx1) x [ty0, ty1) (within the picture);
     // elsewhere nothing. The fast path of axis-aligned pictures.
-    void blit(const Vec2* points, int count, const Image& src, float ax, float bx, float ay, float by, int tx0,
-              int tx1, int ty0, int ty1, Rgba tint);
+    void blit(const Vec2* points, int count, const Image& src, float ax, float bx, float ay, float by, int tx0, int tx1,
+              int ty0, int ty1, Rgba tint);
 
     // Clipping. A box: design x in [x0, x1), y in [y0, y1), by pixel centres.
     void pushClipBox(float x0, float y0, float x1, float y1);
@@ -89,10 +89,10 @@ private:
 
     Image image_;
     std::vector<Clip> clips_;
-    std::vector<std::vector<uint8_t>> masks_;  // 1 = may be drawn
+    std::vector<std::vector<uint8_t>> masks_;       // 1 = may be drawn
     std::vector<std::vector<uint8_t>> spareMasks_;  // buffers to reuse
-    std::vector<uint8_t> pending_;             // the mask being built
-    std::vector<uint8_t> row_;                 // one span's texels
+    std::vector<uint8_t> pending_;                  // the mask being built
+    std::vector<uint8_t> row_;                      // one span's texels
 };
 
 template <class Span>

@@ -116,7 +116,8 @@ struct FrameRenderer::Impl {
         auto it = pictures.find(path);
         if (it == pictures.end()) {
             Image img;
-            if (!Image::load(path, img)) log("video: cannot decode picture %s; drawn as a placeholder box", path.c_str());
+            if (!Image::load(path, img))
+                log("video: cannot decode picture %s; drawn as a placeholder box", path.c_str());
             it = pictures.emplace(path, std::move(img)).first;
         }
         return it->second.empty() ? nullptr : &it->second;
@@ -252,13 +253,15 @@ struct FrameRenderer::Impl {
         if (box.size.width <= 0.f || box.size.height <= 0.f) return;
         fillRect(canvas, t, box, [c = Rgba{70, 74, 92, mul8(200, opacity)}](float, float) { return c; });
         const Rgba edge{200, 200, 215, mul8(230, opacity)};
-        const Vec2 c0(box.getMinX(), box.getMinY()), c1(box.getMaxX(), box.getMinY()),
-            c2(box.getMaxX(), box.getMaxY()), c3(box.getMinX(), box.getMaxY());
-        for (auto [a, b] : {std::pair{c0, c1}, {c1, c2}, {c2, c3}, {c3, c0}}) fillLocalPolygon(canvas, t, band(a, b, 1.f), edge);
+        const Vec2 c0(box.getMinX(), box.getMinY()), c1(box.getMaxX(), box.getMinY()), c2(box.getMaxX(), box.getMaxY()),
+            c3(box.getMinX(), box.getMaxY());
+        for (auto [a, b] : {std::pair{c0, c1}, {c1, c2}, {c2, c3}, {c3, c0}})
+            fillLocalPolygon(canvas, t, band(a, b, 1.f), edge);
         const Image* label = text(kPlaceholderFont, 14.f, baseName(name));
         if (!label) return;
-        const Rect at((box.getMinX() + box.getMaxX()) / 2.f - label->width / 2.f, (box.getMinY() + box.getMaxY()) / 2.f - label->height / 2.f,
-                      static_cast<float>(label->width), static_cast<float>(label->height));
+        const Rect at((box.getMinX() + box.getMaxX()) / 2.f - label->width / 2.f,
+                      (box.getMinY() + box.getMaxY()) / 2.f - label->height / 2.f, static_cast<float>(label->width),
+                      static_cast<float>(label->height));
         const Rect shown = intersect(at, box);
         const Rgba tint{255, 255, 255, opacity};
         fillRect(canvas, t, shown, [&](float u, float v) -> Rgba {
@@ -339,7 +342,9 @@ struct FrameRenderer::Impl {
         if (pt.getType() == ProgressTimer::Type::BAR) {
             const Rect bar = pt.getBarRect();
             if (!img) drawPlaceholder(canvas, cmd.transform, bar, pictureName(*sprite), tint.a);
-            else drawFrame(canvas, cmd.transform, *frame, *img, whole, src, sprite->isFlippedX(), sprite->isFlippedY(), tint, bar);
+            else
+                drawFrame(canvas, cmd.transform, *frame, *img, whole, src, sprite->isFlippedX(), sprite->isFlippedY(),
+                          tint, bar);
             return;
         }
         // Radial: a fan of thin triangles from the midpoint, clockwise from 12 o'clock.
@@ -355,7 +360,8 @@ struct FrameRenderer::Impl {
                 const float r = deg * std::numbers::pi_v<float> / 180.f;
                 return Vec2(mid.x + reach * std::sin(r), mid.y + reach * std::cos(r));
             };
-            const Vec2 world[3] = {cmd.transform.apply(mid), cmd.transform.apply(ray(a0)), cmd.transform.apply(ray(a1))};
+            const Vec2 world[3] = {cmd.transform.apply(mid), cmd.transform.apply(ray(a0)),
+                                   cmd.transform.apply(ray(a1))};
             canvas.fillConvex(world, 3, [&](float x, float y) -> Rgba {
                 const float u = inv.a * x + inv.c * y + inv.tx, v = inv.b * x + inv.d * y + inv.ty;
                 if (u < 0.f || v < 0.f || u >= size.width || v >= size.height) return {};
@@ -387,7 +393,8 @@ struct FrameRenderer::Impl {
         };
         if (label.isShadowEnabled()) {
             const Size off = label.getShadowOffset();
-            drawImage(canvas, cmd.transform, *img, Rect(x + off.width, y + off.height, w, h), colour(label.getShadowColor()));
+            drawImage(canvas, cmd.transform, *img, Rect(x + off.width, y + off.height, w, h),
+                      colour(label.getShadowColor()));
         }
         if (const int o = label.getOutlineSize(); o > 0) {
             const Rgba oc = colour(label.getOutlineColor());
@@ -412,8 +419,8 @@ struct FrameRenderer::Impl {
             const Rect cell = atlas.getCellRect(c);
             if (cell.size.width > 0.f) {
                 const Rect dst(x, 0, iw, ih);
-                blitRect(canvas, cmd.transform, dst, *img, cell.origin.x, 1.f, dst.origin.x, cell.origin.y, 1.f, ih, cell,
-                         tint);
+                blitRect(canvas, cmd.transform, dst, *img, cell.origin.x, 1.f, dst.origin.x, cell.origin.y, 1.f, ih,
+                         cell, tint);
             }
             x += iw;
         }
@@ -507,12 +514,14 @@ struct FrameRenderer::Impl {
     void drawTiles(Canvas& canvas, const RenderCommand& cmd, const TMXLayer& layer) {
         const TMXMapInfo* info = layer.getMapInfo();
         const Size tile = layer.getMapTileSize();
-        const int cols = static_cast<int>(layer.getLayerSize().width), rows = static_cast<int>(layer.getLayerSize().height);
+        const int cols = static_cast<int>(layer.getLayerSize().width),
+                  rows = static_cast<int>(layer.getLayerSize().height);
         AffineTransform inv;
         if (!info || tile.width <= 0.f || tile.height <= 0.f || !cmd.transform.invert(inv)) return;
         // The canvas in the layer's space, as columns and rows (row 0 at the top).
         float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-        for (Vec2 corner : {Vec2(0, 0), Vec2(canvas.width(), 0), Vec2(canvas.width(), canvas.height()), Vec2(0, canvas.height())}) {
+        for (Vec2 corner :
+             {Vec2(0, 0), Vec2(canvas.width(), 0), Vec2(canvas.width(), canvas.height()), Vec2(0, canvas.height())}) {
             const Vec2 p = inv.apply(corner);
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
@@ -545,8 +554,8 @@ struct FrameRenderer::Impl {
                 const float kx = set->tileSize.width / tile.width, ky = set->tileSize.height / tile.height;
                 const Rect cellRect(sx, sy, set->tileSize.width, set->tileSize.height);
                 blitRect(canvas, cmd.transform, dst, *img, flipX ? sx + set->tileSize.width : sx, flipX ? -kx : kx,
-                         dst.origin.x, flipY ? sy + set->tileSize.height : sy, flipY ? -ky : ky, dst.getMaxY(), cellRect,
-                         tint);
+                         dst.origin.x, flipY ? sy + set->tileSize.height : sy, flipY ? -ky : ky, dst.getMaxY(),
+                         cellRect, tint);
             }
     }
 
@@ -569,7 +578,9 @@ struct FrameRenderer::Impl {
     void fillQuad(Canvas& canvas, const Vec2* corners, const Image* img, const Rect& src, bool rotated, Rgba tint,
                   bool additive) {
         if (tint.a == 0) return;
-        if (!img) return canvas.fillConvex(corners, 4, [tint](float, float) { return tint; }, additive);
+        if (!img)
+            return canvas.fillConvex(
+                corners, 4, [tint](float, float) { return tint; }, additive);
         const Vec2 o = corners[0], du = corners[1] - corners[0], dv = corners[3] - corners[0];
         // The quad's own space: u across, v up, each over [0, 1].
         const AffineTransform t{du.x, du.y, dv.x, dv.y, o.x, o.y};
@@ -593,7 +604,8 @@ struct FrameRenderer::Impl {
     void drawQuad(Canvas& canvas, const DrawQuad& q) {
         const Rgba tint{q.colour.r, q.colour.g, q.colour.b, q.colour.a};
         const Image* img = q.texture ? picture(q.texture) : nullptr;
-        if (q.texture && !img) return fillQuad(canvas, q.corners, nullptr, q.source, false, Rgba{70, 74, 92, mul8(200, tint.a)}, false);
+        if (q.texture && !img)
+            return fillQuad(canvas, q.corners, nullptr, q.source, false, Rgba{70, 74, 92, mul8(200, tint.a)}, false);
         fillQuad(canvas, q.corners, img, q.source, q.rotated, tint, q.additive);
     }
 
@@ -609,9 +621,12 @@ struct FrameRenderer::Impl {
             if (w <= 0.f || h <= 0.f) continue;
             const Vec2 o = q.corners[0], ux = q.corners[1] - q.corners[0], vy = q.corners[3] - q.corners[0];
             AffineTransform local;
-            local.a = ux.x / w, local.b = ux.y / w, local.c = vy.x / h, local.d = vy.y / h, local.tx = o.x, local.ty = o.y;
+            local.a = ux.x / w, local.b = ux.y / w, local.c = vy.x / h, local.d = vy.y / h, local.tx = o.x,
+            local.ty = o.y;
             const AffineTransform t = cmd.transform.concat(local);
-            const auto ch = [](float v, uint8_t n) { return mul8(static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)), n); };
+            const auto ch = [](float v, uint8_t n) {
+                return mul8(static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)), n);
+            };
             const Rgba tint{ch(q.color.r, node.r), ch(q.color.g, node.g), ch(q.color.b, node.b), ch(q.color.a, node.a)};
             if (tint.a == 0) continue;
             const float sx = q.source.origin.x, sy = q.source.origin.y;

@@ -15,8 +15,7 @@ RenderTexturePainter::RenderTexturePainter() {
         // Bottom row first, as rendered textures come out (their sprites flip them upright).
         auto image = std::make_shared<Image>(width, height);
         const size_t row = static_cast<size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::copy_n(canvas.image().pixel(0, height - 1 - y), row, image->pixel(0, y));
+        for (int y = 0; y < height; ++y) std::copy_n(canvas.image().pixel(0, height - 1 - y), row, image->pixel(0, y));
         return std::shared_ptr<const Image>(std::move(image));
     });
 }

@@ -11,9 +11,11 @@ KeyCode WindowInput::keyFor(SDL_Keycode key) {
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::DIGIT_0) + (key - SDLK_0));
     switch (key) {
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::BACK;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::BACK;
         case SDLK_MENU: return KeyCode::MENU;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::ENTER;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::ENTER;
         case SDLK_SPACE: return KeyCode::SPACE;
         case SDLK_UP: return KeyCode::UP;
         case SDLK_DOWN: return KeyCode::DOWN;
@@ -75,11 +77,8 @@ WindowEvent WindowInput::translate(const SDL_Event& e, const View& view) {
                 default: break;
             }
             break;
-        case SDL_QUIT:
-            out.kind = WindowEvent::Kind::Close;
-            break;
-        default:
-            break;
+        case SDL_QUIT: out.kind = WindowEvent::Kind::Close; break;
+        default: break;
     }
     return out;
 }

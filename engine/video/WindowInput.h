@@ -20,12 +20,24 @@ namespace engine {
 class View;
 
 struct WindowEvent {
-    enum class Kind { None, TouchBegan, TouchMoved, TouchEnded, KeyPressed, KeyReleased, Text, FocusLost, FocusGained, Resized, Close };
+    enum class Kind {
+        None,
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        KeyPressed,
+        KeyReleased,
+        Text,
+        FocusLost,
+        FocusGained,
+        Resized,
+        Close
+    };
     Kind kind = Kind::None;
-    Vec2 point;                 // touches: design units
+    Vec2 point;  // touches: design units
     KeyCode key = KeyCode::NONE;
-    Size size;                  // Resized: the new window size in pixels
-    std::string text;           // Text: what the keyboard (or its input method) typed, UTF-8
+    Size size;         // Resized: the new window size in pixels
+    std::string text;  // Text: what the keyboard (or its input method) typed, UTF-8
 };
 
 class WindowInput {

@@ -36,7 +36,8 @@ std::unique_ptr<WindowVideoSystem> WindowVideoSystem::create(const std::string& 
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
-    const int dw = std::max(1, static_cast<int>(designSize.width)), dh = std::max(1, static_cast<int>(designSize.height));
+    const int dw = std::max(1, static_cast<int>(designSize.width)),
+              dh = std::max(1, static_cast<int>(designSize.height));
     std::unique_ptr<WindowVideoSystem> v(new WindowVideoSystem(dw, dh));
     v->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   std::max(1, static_cast<int>(windowSize.width)),

@@ -83,8 +83,8 @@ TEST_F(BootRunner, HeadlessBootGoesThroughLoadingToTheIntro) {
 }
 
 TEST_F(BootRunner, EgameShowsTwoLogosBeforeLoading) {
-    RunResult r = runScript("frames 211\ndump scene\nframes 210\ndump scene\nframes 1\ndump scene\n",
-                            {"--channel", "egame"});
+    RunResult r =
+        runScript("frames 211\ndump scene\nframes 210\ndump scene\nframes 1\ndump scene\n", {"--channel", "egame"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u) << r.out;
     EXPECT_EQ(r.lines[0]["scene"], "LogoScene");
@@ -93,8 +93,8 @@ TEST_F(BootRunner, EgameShowsTwoLogosBeforeLoading) {
 }
 
 TEST_F(BootRunner, AnalyticsStartsWithTheChannelAndHearsTheTripsToTheBackground) {
-    RunResult r = runScript("frames 2\nbackground\nframes 5\nforeground\nframes 3\ndump analytics\n",
-                            {"--channel", "xiaomi"});
+    RunResult r =
+        runScript("frames 2\nbackground\nframes 5\nforeground\nframes 3\ndump analytics\n", {"--channel", "xiaomi"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u) << r.out;
     const json& calls = r.lines[0]["analytics"];

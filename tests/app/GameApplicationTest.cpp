@@ -184,8 +184,7 @@ TEST_F(GameApplicationTest, DestroyingTheApplicationShutsTheAudioDown) {
 // The registry loaded as the loading scene does, with the shipped tables and the program's store.
 UserDataManager* loadedProfile() {
     float progress = 0.f;
-    for (int guard = 0; DataManager::initDataManager(progress) == 0 && guard < 100; ++guard) {
-    }
+    for (int guard = 0; DataManager::initDataManager(progress) == 0 && guard < 100; ++guard) {}
     return DataManager::getInstance()->getUserDataManager();
 }
 

@@ -69,7 +69,8 @@ TEST_F(InitModuleSoundTest, NineNamesGiveTheDocumentedProgressValues) {
     }
     const std::vector<std::string> names = {"key", "turn", "levelup", "jump", "run", "die", "water", "eagle", "buy"};
     EXPECT_EQ(module.getNames(), names);
-    for (const std::string& name : names) EXPECT_TRUE(Audio::getInstance()->isEffectPreloaded("sound/" + name + ".wav"));
+    for (const std::string& name : names)
+        EXPECT_TRUE(Audio::getInstance()->isEffectPreloaded("sound/" + name + ".wav"));
     EXPECT_FALSE(Audio::getInstance()->isEffectPreloaded("sound/sound name.wav")) << "the header is no name";
 
     // Finished: later calls report done and leave the progress alone.

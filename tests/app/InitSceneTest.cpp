@@ -164,11 +164,9 @@ TEST_F(InitSceneTest, BarFollowsTheModulesWeights) {
 TEST_F(InitSceneTest, ExactlyOneModuleStepPerFrame) {
     // With the registry loaded already, its module finishes at its first call.
     float progress = 0.f;
-    for (int guard = 0; DataManager::initDataManager(progress) == 0 && guard < 100; ++guard) {
-    }
+    for (int guard = 0; DataManager::initDataManager(progress) == 0 && guard < 100; ++guard) {}
     // And the process-wide map cache filled already, so its module too finishes at once.
-    for (int guard = 0; !MapLayer::initMapCache(progress) && guard < 1000; ++guard) {
-    }
+    for (int guard = 0; !MapLayer::initMapCache(progress) && guard < 1000; ++guard) {}
     ASSERT_NE(start(), nullptr);
     // Data 1, map 1, sound: the reading, the 22 shipped names and the finishing call.
     EXPECT_EQ(loadAll(), 1 + 1 + 1 + 22 + 1);

@@ -110,8 +110,8 @@ TEST_F(RunScenesTest, PauseCountsDownThreeAndAHalfSecondsThenUncoversTheRun) {
         const char* digit;
     };
     int done = 0;
-    for (const Mark m : {Mark{29, "3"}, Mark{31, "2"}, Mark{89, "2"}, Mark{91, "1"}, Mark{149, "1"},
-                         Mark{151, "0"}, Mark{208, "0"}}) {
+    for (const Mark m :
+         {Mark{29, "3"}, Mark{31, "2"}, Mark{89, "2"}, Mark{91, "1"}, Mark{149, "1"}, Mark{151, "0"}, Mark{208, "0"}}) {
         frames(m.frame - done);
         done = m.frame;
         EXPECT_EQ(pause->getCountdownDigits()->getString(), m.digit) << m.frame;
@@ -227,9 +227,9 @@ TEST_F(RunScenesTest, AResumeAroundAQueuedCoverNeverPausesUnderIt) {
             }
             // Leave whatever shows the way a player would, until the cover has come and gone.
             bool covered = false;
-            for (int step = 0; step < 400 && !(covered && running() != nullptr &&
-                                              !dynamic_cast<RelayScene*>(running()) &&
-                                              !dynamic_cast<GuideScene*>(running()));
+            for (int step = 0;
+                 step < 400 && !(covered && running() != nullptr && !dynamic_cast<RelayScene*>(running()) &&
+                                 !dynamic_cast<GuideScene*>(running()));
                  ++step) {
                 if (auto* pause = dynamic_cast<PauseScene*>(running())) {
                     if (pause->getResumeButton()->isVisible()) pause->onResumeCallback(nullptr);
@@ -278,8 +278,10 @@ TEST_F(RunScenesTest, RelayOffersFourTiersCentredOn640) {
         const char* price;
     };
     const Tier tiers[] = {
-        {0, true, 5, "ui_relay_coin.png", "300"},   {1, true, 5, "ui_relay_diamond.png", "20"},
-        {2, true, 1, "", "看视频免费"},              {2, false, 1, "ui_relay_diamond.png", "30"},
+        {0, true, 5, "ui_relay_coin.png", "300"},
+        {1, true, 5, "ui_relay_diamond.png", "20"},
+        {2, true, 1, "", "看视频免费"},
+        {2, false, 1, "ui_relay_diamond.png", "30"},
         {3, true, 1, "ui_relay_diamond.png", "60"},
     };
     for (const Tier& t : tiers) {
@@ -353,7 +355,8 @@ TEST_F(RunScenesTest, AShortageLeadsToTheShopAndBackWithTheCountdownResumed) {
     relay->selectRole(0);
     auto* dialog = dynamic_cast<CTipShopDialog*>(relay->getChildByTag(UI_POPUP_TIP_SHOP));
     ASSERT_NE(dialog, nullptr);
-    dialog->touchCb(dialog->getChildren().back()->getChildByTag(CTipShopDialog::kYesTag), ui::Widget::TouchEventType::ENDED);
+    dialog->touchCb(dialog->getChildren().back()->getChildByTag(CTipShopDialog::kYesTag),
+                    ui::Widget::TouchEventType::ENDED);
     frames(13);
     EXPECT_EQ(relay->getChildByTag(UI_POPUP_TIP_SHOP), nullptr);
     auto* shop = dynamic_cast<CShopWidget*>(relay->getChildByTag(UI_POPUP_SHOP));

@@ -95,12 +95,15 @@ TEST(SampleSheets, DigitLabelSheetsHoldTenDistinctGlyphs) {
     };
     // Every character sheet a digit label of the game is made from, with its cell size.
     const std::vector<Sheet> sheets = {
-        {"image/number/00.png", 24, 32},  {"image/number/01.png", 31, 48},     {"image/number/02.png", 24, 40},
-        {"image/number/03.png", 42, 71},  {"image/number/04.png", 14, 23},     {"image/number/05.png", 14, 23},
-        {"image/number/06.png", 26, 40},  {"image/number/07.png", 26, 40},     {"image/number/08.png", 21, 32},
-        {"roleskill/lvshuzi.png", 20, 33}, {"sets/shuziinfo.png", 18, 27},     {"settleout/shuzi_01.png", 54, 80},
-        {"shop/dashuzi_01.png", 33, 45},  {"shop/qian_shuzi_01.png", 24, 35},  {"signin/sigin_shuzi_01.png", 160, 249},
-        {"start/daojishishuzi.png", 16, 24}, {"start/tili_shuzi_01.png", 26, 37},
+        {"image/number/00.png", 24, 32},         {"image/number/01.png", 31, 48},
+        {"image/number/02.png", 24, 40},         {"image/number/03.png", 42, 71},
+        {"image/number/04.png", 14, 23},         {"image/number/05.png", 14, 23},
+        {"image/number/06.png", 26, 40},         {"image/number/07.png", 26, 40},
+        {"image/number/08.png", 21, 32},         {"roleskill/lvshuzi.png", 20, 33},
+        {"sets/shuziinfo.png", 18, 27},          {"settleout/shuzi_01.png", 54, 80},
+        {"shop/dashuzi_01.png", 33, 45},         {"shop/qian_shuzi_01.png", 24, 35},
+        {"signin/sigin_shuzi_01.png", 160, 249}, {"start/daojishishuzi.png", 16, 24},
+        {"start/tili_shuzi_01.png", 26, 37},
     };
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.file);

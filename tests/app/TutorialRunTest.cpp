@@ -29,8 +29,8 @@ class TutorialRunTest : public shelltest::ShellEnv {
 protected:
     void SetUp() override {
         ShellEnv::SetUp();
-        for (const char* sheet : {"run/ui_run.plist", "relay/ui_relay.plist", "roleupui.plist", "shopui.plist",
-                                  "skillui.plist"})
+        for (const char* sheet :
+             {"run/ui_run.plist", "relay/ui_relay.plist", "roleupui.plist", "shopui.plist", "skillui.plist"})
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
 
@@ -64,7 +64,7 @@ TEST_F(TutorialRunTest, APlayerWhoTouchesOnlyTheSpotlightsFinishesItWithOneRelay
                                  : dynamic_cast<RelayScene*>(running)  ? "relay"
                                  : dynamic_cast<ResultScene*>(running) ? "result"
                                  : dynamic_cast<MainScene*>(running)   ? "main"
-                                                                        : "run";
+                                                                       : "run";
         const Player* runner = PlayScene::CurScene && PlayScene::CurScene->getMapLayer()
                                    ? PlayScene::CurScene->getMapLayer()->getPlayer()
                                    : nullptr;
@@ -83,8 +83,8 @@ TEST_F(TutorialRunTest, APlayerWhoTouchesOnlyTheSpotlightsFinishesItWithOneRelay
             if (stack.size() >= 2 && dynamic_cast<RelayScene*>(stack[stack.size() - 2])) {
                 const Rect card = firstCardOnScreen(stack);
                 EXPECT_TRUE(card.containsPoint(guide->getCentre()))
-                    << "the relay's spotlight lies on its first card (" << card.origin.x << "," << card.origin.y
-                    << " " << card.size.width << "x" << card.size.height << ")";
+                    << "the relay's spotlight lies on its first card (" << card.origin.x << "," << card.origin.y << " "
+                    << card.size.width << "x" << card.size.height << ")";
             }
             holes.push_back(guide->getCentre());
             quickTap(guide->getCentre());

@@ -14,7 +14,8 @@ class Listener : public engine::Ref {
 public:
     explicit Listener(std::vector<std::string>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
     int handleMsg(WIDGET_MSG msg, void* data) {
-        m_log->push_back(m_name + ":" + std::to_string(msg) + ":" + std::to_string(data ? *static_cast<int*>(data) : 0));
+        m_log->push_back(m_name + ":" + std::to_string(msg) + ":" +
+                         std::to_string(data ? *static_cast<int*>(data) : 0));
         return 0;
     }
 

@@ -20,9 +20,7 @@ struct Image {
     std::vector<uint8_t> pixels;  // rows top to bottom, `channels` bytes a pixel
     std::string error;
 
-    const uint8_t* at(int x, int y) const {
-        return pixels.data() + (static_cast<size_t>(y) * width + x) * channels;
-    }
+    const uint8_t* at(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * channels; }
 };
 
 // Any PNG, converted to 8-bit RGBA.

@@ -43,8 +43,7 @@ private:
 // Runs the registry's loading steps until it reports them done.
 inline void loadSharedData() {
     float progress = 0.f;
-    for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {
-    }
+    for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {}
 }
 
 // Saves a new player's profile at guide step 5 (past the tutorial) into `dataDir`, for a

@@ -24,7 +24,9 @@ struct Reply {
     Kind kind = Kind::Answer;
     std::string status = "200 OK";
     std::string body;
-    static Reply answer(std::string status, std::string body) { return {Kind::Answer, std::move(status), std::move(body)}; }
+    static Reply answer(std::string status, std::string body) {
+        return {Kind::Answer, std::move(status), std::move(body)};
+    }
     // Closes the connection without a reply.
     static Reply close() { return {Kind::Close, "", ""}; }
     // Reads the request and never answers (until the server stops).
@@ -111,8 +113,9 @@ private:
     }
 
     static void send(int fd, const std::string& status, const std::string& body) {
-        const std::string head = "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                 std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+        const std::string head = "HTTP/1.1 " + status +
+                                 "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+                                 "\r\nConnection: close\r\n\r\n";
         const std::string all = head + body;
         size_t sent = 0;
         while (sent < all.size()) {

@@ -113,8 +113,8 @@ inline bool paintsOutside(const RenderCommand& cmd, const Rect& view) {
     if (e.kind == DrawExtent::Anywhere) return false;
     const Rect& b = e.box;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
-    for (const Vec2& p : {Vec2(b.getMinX(), b.getMinY()), Vec2(b.getMaxX(), b.getMinY()), Vec2(b.getMinX(), b.getMaxY()),
-                          Vec2(b.getMaxX(), b.getMaxY())}) {
+    for (const Vec2& p : {Vec2(b.getMinX(), b.getMinY()), Vec2(b.getMaxX(), b.getMinY()),
+                          Vec2(b.getMinX(), b.getMaxY()), Vec2(b.getMaxX(), b.getMaxY())}) {
         const Vec2 w = cmd.transform.apply(p);
         minX = std::min(minX, w.x);
         maxX = std::max(maxX, w.x);

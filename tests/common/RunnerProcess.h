@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct RunResult {
-    int status = -1;  // exit status, -1 when the runner did not start or did not exit normally
+    int status = -1;          // exit status, -1 when the runner did not start or did not exit normally
     std::vector<json> lines;  // the output's lines as JSON (runJson only)
     std::string out;
     std::string err;

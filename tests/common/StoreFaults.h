@@ -14,10 +14,10 @@ namespace storefaults {
 
 // How another program may hold the store.
 enum class Lock {
-    Writer,            // BEGIN IMMEDIATE: the write lock; a log store's readers go on
-    Exclusive,         // BEGIN EXCLUSIVE and a pending write
-    ExclusiveMode,     // locking_mode=EXCLUSIVE and a write: nobody else reads either
-    RollbackJournal,   // the file switched back to a rollback journal, then BEGIN EXCLUSIVE and a write
+    Writer,           // BEGIN IMMEDIATE: the write lock; a log store's readers go on
+    Exclusive,        // BEGIN EXCLUSIVE and a pending write
+    ExclusiveMode,    // locking_mode=EXCLUSIVE and a write: nobody else reads either
+    RollbackJournal,  // the file switched back to a rollback journal, then BEGIN EXCLUSIVE and a write
 };
 
 inline const char* lockName(Lock lock) {
@@ -71,7 +71,8 @@ inline void addFillerRows(const std::string& path, int rows = 300) {
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     std::string sql = "BEGIN;";
     for (int i = 0; i < rows; ++i)
-        sql += "INSERT OR REPLACE INTO data VALUES('filler" + std::to_string(i) + "', '" + std::string(200, 'f') + "');";
+        sql +=
+            "INSERT OR REPLACE INTO data VALUES('filler" + std::to_string(i) + "', '" + std::string(200, 'f') + "');";
     sql += "COMMIT;";
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);  // the last connection: the log goes into the file

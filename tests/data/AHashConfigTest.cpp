@@ -54,8 +54,9 @@ TEST_F(AHashTest, StaminaStepsNeedPriceAndAmount) {
 }
 
 TEST_F(AHashTest, VipLevelsTakeTheirLinesByIndex) {
-    AHashConfigManager& m = load({"107,301*212*10000*10*11*12*13*20#981*112*100*21*22*23*0*50*100310*1#1*2*3*4*5*6*7,"
-                                  "line a*line b"});
+    AHashConfigManager& m =
+        load({"107,301*212*10000*10*11*12*13*20#981*112*100*21*22*23*0*50*100310*1#1*2*3*4*5*6*7,"
+              "line a*line b"});
     ASSERT_EQ(m.vipInfos.size(), 2u);  // the seven-part piece gives no entry
     const VipInfo& vip = m.vipInfos[0];
     EXPECT_EQ(vip.price, 301);

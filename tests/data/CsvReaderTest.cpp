@@ -13,10 +13,10 @@ namespace {
 enum class ReadAs { Int, Float, Text, Bool };
 
 struct CellCase {
-    const char* type;   // the column's type word
-    const char* cell;   // the cell text
-    ReadAs readAs;      // the conversion a loader asks for
-    const char* expect; // expected value, written as text
+    const char* type;    // the column's type word
+    const char* cell;    // the cell text
+    ReadAs readAs;       // the conversion a loader asks for
+    const char* expect;  // expected value, written as text
 };
 
 std::string readCell(const Value& v, ReadAs as) {
@@ -45,8 +45,7 @@ TEST_P(CsvCellTest, CellConvertsAsTheTypeTableSays) {
     ASSERT_EQ(table.getData().size(), 1u);
     const auto& row = table.getData()[0];
     ASSERT_EQ(row.count("v"), 1u);
-    EXPECT_EQ(readCell(row.at("v"), c.readAs), c.expect)
-        << "type " << c.type << ", cell [" << c.cell << "]";
+    EXPECT_EQ(readCell(row.at("v"), c.readAs), c.expect) << "type " << c.type << ", cell [" << c.cell << "]";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,8 +14,7 @@
 namespace datatest {
 
 // Title line, names line, types line, then the rows, each ended by "\r\n".
-inline std::string csv(const std::string& names, const std::string& types,
-                       std::initializer_list<std::string> rows) {
+inline std::string csv(const std::string& names, const std::string& types, std::initializer_list<std::string> rows) {
     std::string text = "table\r\n" + names + "\r\n" + types + "\r\n";
     for (const std::string& row : rows) text += row + "\r\n";
     return text;

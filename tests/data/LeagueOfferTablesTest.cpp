@@ -12,11 +12,11 @@ namespace {
 
 TEST(GroupConfig, ReadsEveryColumn) {
     datatest::TempDir dir;
-    GroupConfigManager manager(dir.write("group.csv", csv("ID,GroupName,Ico,ScoreUp,LevelUp,AwardID,Min,Max",
-                                                          "int,string,string,int,int,int,int,int",
-                                                          {"11,白银组,g11.png,8,0,5100,4000,40000",
-                                                           "10,青铜组,g10.png,10,0,5200,1000,10000"}))
-                                   .c_str());
+    GroupConfigManager manager(
+        dir.write("group.csv",
+                  csv("ID,GroupName,Ico,ScoreUp,LevelUp,AwardID,Min,Max", "int,string,string,int,int,int,int,int",
+                      {"11,白银组,g11.png,8,0,5100,4000,40000", "10,青铜组,g10.png,10,0,5200,1000,10000"}))
+            .c_str());
     const auto& groups = manager.getGroupInfos();
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups.begin()->first, 10);
@@ -33,10 +33,10 @@ TEST(GroupConfig, ReadsEveryColumn) {
 
 TEST(GroupAwardConfig, SortedRowsAndRankBands) {
     datatest::TempDir dir;
-    GroupAwardConfigManager manager(dir.write("groupAward.csv", csv("ID,AwardId", "int,int",
-                                                                    {"100410,1000200", "110101,9000100",
-                                                                     "100101,2000200", "100203,1500200"}))
-                                        .c_str());
+    GroupAwardConfigManager manager(
+        dir.write("groupAward.csv", csv("ID,AwardId", "int,int",
+                                        {"100410,1000200", "110101,9000100", "100101,2000200", "100203,1500200"}))
+            .c_str());
     const auto& rows = manager.getGroupAwardInfos();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].ID, 100101);
@@ -59,12 +59,12 @@ const char* kPackTypes = "int,int,int,int,string,string,string";
 
 TEST(PackPayConfig, PackedColumns) {
     datatest::TempDir dir;
-    PackPayConfigManager manager(dir.write("packa.csv", csv(kPackNames, kPackTypes,
-                                                            {"10,301,5,0,1#3,p1.png#100*200#300*400,212*5000#100113*3",
-                                                             "11,3,0,1,0#0,p3.png,100310*1",
-                                                             "20,50002,3,2,7,p2.png#5*6,212#112*50*9#",
-                                                             "21,601,2,1,,,"}))
-                                     .c_str());
+    PackPayConfigManager manager(
+        dir.write("packa.csv",
+                  csv(kPackNames, kPackTypes,
+                      {"10,301,5,0,1#3,p1.png#100*200#300*400,212*5000#100113*3", "11,3,0,1,0#0,p3.png,100310*1",
+                       "20,50002,3,2,7,p2.png#5*6,212#112*50*9#", "21,601,2,1,,,"}))
+            .c_str());
     const auto& packs = manager.getPackInfo();
     ASSERT_EQ(packs.size(), 4u);
     const _payPackInfo& a = packs.at(10);

@@ -22,10 +22,10 @@ TEST(AwardConfig, AwardListItems) {
 
 TEST(AwardConfig, RowsByIdInAscendingOrder) {
     datatest::TempDir dir;
-    AwardConfigManager manager(dir.write("award.csv", csv("ID,PROB,ICO,Award", "int,int,string,string",
-                                                          {"10,5,big.png,112*100", "2,1,d.png,112*10",
-                                                           "1,3,c.png,212*500#100113*2"}))
-                                   .c_str());
+    AwardConfigManager manager(
+        dir.write("award.csv", csv("ID,PROB,ICO,Award", "int,int,string,string",
+                                   {"10,5,big.png,112*100", "2,1,d.png,112*10", "1,3,c.png,212*500#100113*2"}))
+            .c_str());
     const auto& awards = manager.getAwardInfos();
     ASSERT_EQ(awards.size(), 3u);
     EXPECT_EQ(awards.begin()->first, 1);
@@ -37,9 +37,10 @@ TEST(AwardConfig, RowsByIdInAscendingOrder) {
 
 TEST(SignInConfig, SortedByWeek) {
     datatest::TempDir dir;
-    SignInConfigManager manager(dir.write("signin.csv", csv("ID,Week,AwardCoin,AwardDiamond,Img", "int,int,int,int,string",
-                                                            {"1,3,300,0,c.png", "2,1,100,0,a.png", "3,2,0,20,b.png"}))
-                                    .c_str());
+    SignInConfigManager manager(
+        dir.write("signin.csv", csv("ID,Week,AwardCoin,AwardDiamond,Img", "int,int,int,int,string",
+                                    {"1,3,300,0,c.png", "2,1,100,0,a.png", "3,2,0,20,b.png"}))
+            .c_str());
     const auto& days = manager.getSignInInfos();
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(days[0].Week, 1);
@@ -52,9 +53,10 @@ TEST(SignInConfig, SortedByWeek) {
 
 TEST(ShopConfig, NumbersReadAsFloatAndCut) {
     datatest::TempDir dir;
-    ShopConfigManager manager(dir.write("shop.csv", csv("ID,Type,Cost,Get,LogoID,Discount", "int,float,string,float,int,int",
-                                                        {"1,1,20.9,12.9,1,85", "2,2.0,6,60,2,100"}))
-                                  .c_str());
+    ShopConfigManager manager(
+        dir.write("shop.csv", csv("ID,Type,Cost,Get,LogoID,Discount", "int,float,string,float,int,int",
+                                  {"1,1,20.9,12.9,1,85", "2,2.0,6,60,2,100"}))
+            .c_str());
     const _shopConfigInfo* pack = manager.getShopConfigInfo(1);
     ASSERT_NE(pack, nullptr);
     EXPECT_EQ(pack->Type, SHOP_GOODS_COIN);
@@ -103,10 +105,11 @@ TEST(TaskConfig, RowsAndFirstOfTwoIds) {
 
 TEST(PaperConfig, Questions) {
     datatest::TempDir dir;
-    PaperConfigManager manager(dir.write("paper.csv", csv("ID,Number,Question,Answer1,Answer2,Answer3,Answer4",
-                                                          "int,int,string,string,string,string,string",
-                                                          {"7,3,最大的海洋？,太平洋,大西洋,印度洋,北冰洋", "1,1,q,a,b,c,d"}))
-                                   .c_str());
+    PaperConfigManager manager(
+        dir.write("paper.csv", csv("ID,Number,Question,Answer1,Answer2,Answer3,Answer4",
+                                   "int,int,string,string,string,string,string",
+                                   {"7,3,最大的海洋？,太平洋,大西洋,印度洋,北冰洋", "1,1,q,a,b,c,d"}))
+            .c_str());
     const auto& questions = manager.getQueInfos();
     ASSERT_EQ(questions.size(), 2u);
     const _question* q = questions.at(7);

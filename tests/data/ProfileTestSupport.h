@@ -66,42 +66,34 @@ inline std::string taskRow(int id, int object, int number, int coin = 0, int jew
 //  daily groups: 1501 (two tasks), 1601 accumulating quiz, 1701, 2601, 3301.
 inline std::vector<std::string> defaultTaskRows() {
     return {
-        taskRow(1001001, 100110, 2, 500),
-        taskRow(1001002, 100110, 4, 1000, 5),
-        taskRow(1001003, 100210, 1, 100),
-        taskRow(1002201, 100110, 3, 0, 0, 10013),
-        taskRow(1002202, 100110, 5, 200),
-        taskRow(1201001, 212, 1000, 0, 10),
-        taskRow(1501101, 113, 2, 50),
-        taskRow(1501102, 113, 3, 60),
-        taskRow(1601301, -1, 1, 0, 2),
-        taskRow(1701101, -1, 1, 30),
-        taskRow(2601101, -1, 20, 40),
-        taskRow(2601201, -1, 10, 70),
-        taskRow(2701001, -1, 1000, 80),
-        taskRow(2801201, -1, 5000, 90),
-        taskRow(3301101, 100114, 5, 20),
-        taskRow(3501201, 10112, 100, 10),
+        taskRow(1001001, 100110, 2, 500), taskRow(1001002, 100110, 4, 1000, 5),
+        taskRow(1001003, 100210, 1, 100), taskRow(1002201, 100110, 3, 0, 0, 10013),
+        taskRow(1002202, 100110, 5, 200), taskRow(1201001, 212, 1000, 0, 10),
+        taskRow(1501101, 113, 2, 50),     taskRow(1501102, 113, 3, 60),
+        taskRow(1601301, -1, 1, 0, 2),    taskRow(1701101, -1, 1, 30),
+        taskRow(2601101, -1, 20, 40),     taskRow(2601201, -1, 10, 70),
+        taskRow(2701001, -1, 1000, 80),   taskRow(2801201, -1, 5000, 90),
+        taskRow(3301101, 100114, 5, 20),  taskRow(3501201, 10112, 100, 10),
     };
 }
 
 // Table files by name under "data/"; tests replace entries before load().
 inline std::map<std::string, std::string> defaultTables() {
     std::map<std::string, std::string> t;
-    t["role.csv"] = csv(
-        "ID,Order,Name,Cost,StartLevel,ScoreAdd,GoldAdd,Jump,File,FunDecribe,EnergyAdd,SkillScoreAdd,PropScoreAdd,"
-        "KillScoreAdd,CoinScoreAdd,RelayWeight",
-        "int,int,string,int,int,int,int,int,string,string,int,int,int,int,int,int",
-        {"1001,1,A,0,1,0,0,2,r.json,f,0,0,0,0,0,5", "1002,2,B,0,1,0,0,2,r.json,f,0,0,0,0,0,3",
-         "1003,3,C,0,1,0,0,3,r.json,f,0,0,0,0,0,2"});
-    t["roleup.csv"] = csv(
-        "ID,AttackTime,AttackGap,AttackSlot,DefenseTime,SpeedUpTime,MagnetTime,LifeRecover,LifeRecoverShow,"
-        "LifeValue,EnergyAddPercentage,ScoreAddPercentage,CoinAddPercentage,UpCostCoins,UpCostDiamond,"
-        "UpTopCostMoney,UpCostMoney",
-        "int,float,float,int,float,float,float,int,int,int,int,int,int,int,int,int,int",
-        {roleUpRow(100101, 0, 0, 0, 0), roleUpRow(100102, 20, 500, 0, 0), roleUpRow(100103, 0, 1000, 5, 0),
-         roleUpRow(100104, 0, 1000, 0, 5002), roleUpRow(100201, 0, 3000, 0, 0), roleUpRow(100202, 0, 2000, 0, 0),
-         roleUpRow(100203, 0, 2000, 0, 301), roleUpRow(100301, 0, 0, 60, 0), roleUpRow(100302, 0, 0, 0, 393)});
+    t["role.csv"] =
+        csv("ID,Order,Name,Cost,StartLevel,ScoreAdd,GoldAdd,Jump,File,FunDecribe,EnergyAdd,SkillScoreAdd,PropScoreAdd,"
+            "KillScoreAdd,CoinScoreAdd,RelayWeight",
+            "int,int,string,int,int,int,int,int,string,string,int,int,int,int,int,int",
+            {"1001,1,A,0,1,0,0,2,r.json,f,0,0,0,0,0,5", "1002,2,B,0,1,0,0,2,r.json,f,0,0,0,0,0,3",
+             "1003,3,C,0,1,0,0,3,r.json,f,0,0,0,0,0,2"});
+    t["roleup.csv"] =
+        csv("ID,AttackTime,AttackGap,AttackSlot,DefenseTime,SpeedUpTime,MagnetTime,LifeRecover,LifeRecoverShow,"
+            "LifeValue,EnergyAddPercentage,ScoreAddPercentage,CoinAddPercentage,UpCostCoins,UpCostDiamond,"
+            "UpTopCostMoney,UpCostMoney",
+            "int,float,float,int,float,float,float,int,int,int,int,int,int,int,int,int,int",
+            {roleUpRow(100101, 0, 0, 0, 0), roleUpRow(100102, 20, 500, 0, 0), roleUpRow(100103, 0, 1000, 5, 0),
+             roleUpRow(100104, 0, 1000, 0, 5002), roleUpRow(100201, 0, 3000, 0, 0), roleUpRow(100202, 0, 2000, 0, 0),
+             roleUpRow(100203, 0, 2000, 0, 301), roleUpRow(100301, 0, 0, 60, 0), roleUpRow(100302, 0, 0, 0, 393)});
     t["skill.csv"] = csv("ID,Type,Obstacle,Invincible,LevelUp,Star,Score,Price,Name,Ico,Sound,Note,RelayWeight",
                          "int,int,bool,bool,int,int,int,int,string,string,string,string,int",
                          {"1001,1,0,0,3,3,0,0,S1,i,s,n,4", "1002,2,0,0,2,3,0,0,S2,i,s,n,3",
@@ -111,27 +103,27 @@ inline std::map<std::string, std::string> defaultTables() {
             "int,int,int,float,float,int,int,int,int,int,int",
             {skillUpRow(100101, 0, 0, 0, 0), skillUpRow(100102, 10, 800, 0, 0), skillUpRow(100103, 0, 0, 10, 2002),
              skillUpRow(100201, 0, 1500, 0, 0), skillUpRow(100202, 0, 0, 8, 151), skillUpRow(100301, 0, 0, 20, 0)});
-    t["prop.csv"] = csv("code,order,rate,name,type,parm,width,height,buy,price,score,icon,note",
-                        "int,int,int,string,int,string,float,float,bool,int,int,string,string",
-                        {"1,1,0,egg,0,,0,0,1,0,0,i,n", "5,2,0,stamina,0,,0,0,0,0,0,i,n",
-                         "1001,3,1,attack,1,,60,60,1,500,0,i,n", "1003,4,1,dash,4,,60,60,1,300,0,i,n",
-                         "1010,5,1,free,8,,60,60,1,0,0,i,n", "2001,6,0,p1,2,1002#1003,60,60,0,0,0,i,n",
-                         "2002,7,0,p2,2,1003#1001,60,60,0,0,0,i,n", "2003,8,0,p3,2,1002,60,60,0,0,0,i,n",
-                         "1026,9,0,A,11,3,60,60,0,0,0,i,n", "1027,10,0,B,11,2,60,60,0,0,0,i,n",
-                         "1028,11,0,C,11,1,60,60,0,0,0,i,n"});
+    t["prop.csv"] =
+        csv("code,order,rate,name,type,parm,width,height,buy,price,score,icon,note",
+            "int,int,int,string,int,string,float,float,bool,int,int,string,string",
+            {"1,1,0,egg,0,,0,0,1,0,0,i,n", "5,2,0,stamina,0,,0,0,0,0,0,i,n", "1001,3,1,attack,1,,60,60,1,500,0,i,n",
+             "1003,4,1,dash,4,,60,60,1,300,0,i,n", "1010,5,1,free,8,,60,60,1,0,0,i,n",
+             "2001,6,0,p1,2,1002#1003,60,60,0,0,0,i,n", "2002,7,0,p2,2,1003#1001,60,60,0,0,0,i,n",
+             "2003,8,0,p3,2,1002,60,60,0,0,0,i,n", "1026,9,0,A,11,3,60,60,0,0,0,i,n",
+             "1027,10,0,B,11,2,60,60,0,0,0,i,n", "1028,11,0,C,11,1,60,60,0,0,0,i,n"});
     t["task.csv"] = csv("ID,ObjectId,Number,AwardCoin,Awardjewel,Awardprop,Ico,Decribe",
                         "int,int,int,int,int,int,string,string", defaultTaskRows());
-    t["paper.csv"] = csv("ID,Number,Question,Answer1,Answer2,Answer3,Answer4", "int,int,string,string,string,string,string",
-                         {"1,1,q,a,b,c,d", "2,1,q,a,b,c,d", "5,2,q,a,b,c,d", "7,2,q,a,b,c,d", "9,3,q,a,b,c,d"});
+    t["paper.csv"] =
+        csv("ID,Number,Question,Answer1,Answer2,Answer3,Answer4", "int,int,string,string,string,string,string",
+            {"1,1,q,a,b,c,d", "2,1,q,a,b,c,d", "5,2,q,a,b,c,d", "7,2,q,a,b,c,d", "9,3,q,a,b,c,d"});
     std::vector<std::string> groups;
     for (int g = 10; g <= 17; ++g)
         groups.push_back(std::to_string(g) + ",G" + std::to_string(g) + ",g.png,10,0,500200," +
                          std::to_string(1000 * (g - 9)) + "," + std::to_string(10000 * (g - 9)));
-    t["group.csv"] = csv("ID,GroupName,Ico,ScoreUp,LevelUp,AwardID,Min,Max", "int,string,string,int,int,int,int,int",
-                         groups);
+    t["group.csv"] =
+        csv("ID,GroupName,Ico,ScoreUp,LevelUp,AwardID,Min,Max", "int,string,string,int,int,int,int,int", groups);
     t["allhash.csv"] =
-        csv("ID,STR,CONT", "int,string,string",
-            {"107,301*212*10000*10*10*10*0*20#981*112*100*20*20*20*0*50,a*b#c*d"});
+        csv("ID,STR,CONT", "int,string,string", {"107,301*212*10000*10*10*10*0*20#981*112*100*20*20*20*0*50,a*b#c*d"});
     // Forty names, one unusable line with a record separator and one empty line.
     std::string names;
     for (int i = 0; i < 40; ++i) names += "name" + std::to_string(i) + "\r\n";
@@ -153,8 +145,7 @@ inline std::string leagueRecord(int group, const std::vector<int>& scores, int p
     }
     return "28#100+10000+0+0+1001+0+0+0+0+0+0+" + std::to_string(kNoon) + "#0+10+" + std::to_string(group) +
            "+0+me+5+" + std::to_string(playerAt + 1) + "+0+0+" + std::to_string(dailyMax) + "+0+17#" +
-           "0+0+0+0+0+-1+0+" + std::to_string(groupTime) + "+0+0+0+0+0#1001*1*1001##1001001*0##1001*1##" + rows +
-           "##";
+           "0+0+0+0+0+-1+0+" + std::to_string(groupTime) + "+0+0+0+0+0#1001*1*1001##1001001*0##1001*1##" + rows + "##";
 }
 
 // Collects what the start screen would be told.
@@ -222,8 +213,7 @@ protected:
         writeTables();
         dm = std::make_unique<DataManager>();
         float progress = 0.f;
-        for (int guard = 0; guard < 1000 && dm->loadResTick(progress) == 0; ++guard) {
-        }
+        for (int guard = 0; guard < 1000 && dm->loadResTick(progress) == 0; ++guard) {}
         return *dm->getUserDataManager();
     }
 
@@ -232,8 +222,7 @@ protected:
         engine::FileUtils::getInstance()->setResourceRoot(TEST_RESOURCES);
         dm = std::make_unique<DataManager>();
         float progress = 0.f;
-        for (int guard = 0; guard < 1000 && dm->loadResTick(progress) == 0; ++guard) {
-        }
+        for (int guard = 0; guard < 1000 && dm->loadResTick(progress) == 0; ++guard) {}
         return *dm->getUserDataManager();
     }
 

@@ -55,7 +55,8 @@ TEST(RoleConfig, RelayDrawWalksAscendingIdsByWeight) {
 TEST(RoleConfig, ZeroWeightRows) {
     datatest::TempDir dir;
     // A weight-0 row that sorts first wins only r = 0; one that sorts later never wins.
-    RoleConfigManager manager(roleTable(dir, {roleRow(1001, 0), roleRow(1002, 4), roleRow(1003, 0), roleRow(1004, 2)}).c_str());
+    RoleConfigManager manager(
+        roleTable(dir, {roleRow(1001, 0), roleRow(1002, 4), roleRow(1003, 0), roleRow(1004, 2)}).c_str());
     EXPECT_EQ(manager.getRelayRoleInfoAt(0)->ID, 1001);
     std::set<int> drawn;
     for (int r = 1; r < manager.getRelayWeightTotal(); ++r) drawn.insert(manager.getRelayRoleInfoAt(r)->ID);
@@ -121,10 +122,10 @@ TEST(RoleUp, HighestRowAndLevelLookups) {
 
 TEST(RoleUp, ReadsUpCostMoneyWhenPresent) {
     datatest::TempDir dir;
-    RoleUpManager manager(dir.write("roleup.csv", csv(std::string(kRoleUpNames) + ",UpCostMoney",
-                                                      std::string(kRoleUpTypes) + ",int",
-                                                      {roleUpRow(100401) + ",1", roleUpRow(100402) + ",0"}))
-                              .c_str());
+    RoleUpManager manager(
+        dir.write("roleup.csv", csv(std::string(kRoleUpNames) + ",UpCostMoney", std::string(kRoleUpTypes) + ",int",
+                                    {roleUpRow(100401) + ",1", roleUpRow(100402) + ",0"}))
+            .c_str());
     EXPECT_EQ(manager.getRoleUpInfo(1004, 1)->UpCostMoney, 1);
     EXPECT_EQ(manager.getRoleUpInfo(1004, 2)->UpCostMoney, 0);
 }
@@ -166,7 +167,7 @@ const char* kSkillUpTypes = "int,int,int,float,float,int,int,int,int,int";
 
 TEST(SkillUp, HighestRowAndLevelLookups) {
     datatest::TempDir dir;
-    std::initializer_list<std::string> rows = {"100101,0,0,5,0.4,3,100,0,0,0",   "100102,2,2,6,0.35,4,95,1000,0,0",
+    std::initializer_list<std::string> rows = {"100101,0,0,5,0.4,3,100,0,0,0", "100102,2,2,6,0.35,4,95,1000,0,0",
                                                "100103,4,4,7,0.3,5,90,2000,0,0", "100104,6,6,8,0.25,6,85,3000,5,0",
                                                "100105,8,8,9,0.2,7,80,4000,0,60002"};
     SkillUpConfigManager manager(dir.write("skillLevel.csv", csv(kSkillUpNames, kSkillUpTypes, rows)).c_str());

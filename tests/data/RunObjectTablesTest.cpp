@@ -25,10 +25,9 @@ const char* kMonsterTypes =
 TEST(MonsterConfig, ReadsEveryColumn) {
     datatest::TempDir dir;
     MonsterConfigManager manager(
-        dir.write("monster.csv",
-                  csv(kMonsterNames, kMonsterTypes,
-                      {"3001,鸟,2,1,80,60,1,1,500,10,200,150,900,0.5,1.25,0.75,100,20,1.5,1,5,100,"
-                       "spine/w.json,play,spine/m.json,sound/bird,particle/f.plist,3,-4"}))
+        dir.write("monster.csv", csv(kMonsterNames, kMonsterTypes,
+                                     {"3001,鸟,2,1,80,60,1,1,500,10,200,150,900,0.5,1.25,0.75,100,20,1.5,1,5,100,"
+                                      "spine/w.json,play,spine/m.json,sound/bird,particle/f.plist,3,-4"}))
             .c_str());
     const _monster* m = manager.getMonsterInfo(3001);
     ASSERT_NE(m, nullptr);
@@ -90,7 +89,8 @@ TEST(ObstacleConfig, FriendAndStepFlags) {
                   csv("code,name,hurt,width,height,friend,canstep,speedxscale,speedyscale,active,energy,score,file,"
                       "activesound",
                       "int,string,int,float,float,bool,bool,float,float,float,int,int,string,string",
-                      {"4001,box,1,70,70,0,0,1,1,800,2,50,spine/o.json,", "4003,cloud,0,120,40,1,1,1,1.5,700,0,0,,sound/c"}))
+                      {"4001,box,1,70,70,0,0,1,1,800,2,50,spine/o.json,",
+                       "4003,cloud,0,120,40,1,1,1,1.5,700,0,0,,sound/c"}))
             .c_str());
     const _obstacle* box = manager.getObstacleInfo(4001);
     const _obstacle* cloud = manager.getObstacleInfo(4003);
@@ -109,10 +109,10 @@ TEST(ObstacleConfig, FriendAndStepFlags) {
 
 TEST(CoinConfig, LooksUpByCode) {
     datatest::TempDir dir;
-    CoinConfigManager manager(dir.write("coin.csv", csv("code,name,width,height,energy,score,icon",
-                                                        "int,string,float,float,int,int,string",
-                                                        {"1,gold,40,40,1,10,c1.png", "2,big,60,60,3,50,c2.png"}))
-                                  .c_str());
+    CoinConfigManager manager(
+        dir.write("coin.csv", csv("code,name,width,height,energy,score,icon", "int,string,float,float,int,int,string",
+                                  {"1,gold,40,40,1,10,c1.png", "2,big,60,60,3,50,c2.png"}))
+            .c_str());
     ASSERT_NE(manager.getCoinInfo(2), nullptr);
     EXPECT_EQ(manager.getCoinInfo(2)->score, 50);
     EXPECT_EQ(manager.getCoinInfo(1)->icon, "c1.png");
@@ -121,11 +121,11 @@ TEST(CoinConfig, LooksUpByCode) {
 
 TEST(EnemyConfig, AwardGroups) {
     datatest::TempDir dir;
-    EnemyConfigManager manager(dir.write("enemy.csv", csv("code,role,level,life,avoid,score,award",
-                                                          "int,int,int,int,int,int,string",
-                                                          {"2001,1002,2,50,20,1000,2001*0#2002",
-                                                           "2002,1003,3,80,40,2000,2001##2002", "2003,1,1,1,0,0,"}))
-                                   .c_str());
+    EnemyConfigManager manager(
+        dir.write("enemy.csv",
+                  csv("code,role,level,life,avoid,score,award", "int,int,int,int,int,int,string",
+                      {"2001,1002,2,50,20,1000,2001*0#2002", "2002,1003,3,80,40,2000,2001##2002", "2003,1,1,1,0,0,"}))
+            .c_str());
     const _enemy* e = manager.getEnemyInfo(2001);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->role, 1002);
@@ -144,12 +144,11 @@ const char* kPropTypes = "int,int,int,string,int,string,float,float,bool,int,int
 
 TEST(PropConfig, ReadsRowsByCodeAndKeepsTheFirstOfTwo) {
     datatest::TempDir dir;
-    PropConfigManager manager(
-        dir.write("prop.csv", csv(kPropNames, kPropTypes,
-                                  {"1002,9,0,伙伴,2,1002#1003,60,60,0,0,100,p2.png,救出伙伴",
-                                   "1001,2,3,攻击,1,,60,50,1,500,50,p1.png,发射冰锥",
-                                   "1001,7,0,copy,4,,1,1,0,1,1,x,y"}))
-            .c_str());
+    PropConfigManager manager(dir.write("prop.csv", csv(kPropNames, kPropTypes,
+                                                        {"1002,9,0,伙伴,2,1002#1003,60,60,0,0,100,p2.png,救出伙伴",
+                                                         "1001,2,3,攻击,1,,60,50,1,500,50,p1.png,发射冰锥",
+                                                         "1001,7,0,copy,4,,1,1,0,1,1,x,y"}))
+                                  .c_str());
     const _prop* attack = manager.getPropInfo(1001);
     ASSERT_NE(attack, nullptr);
     EXPECT_EQ(attack->order, 2);

@@ -74,13 +74,14 @@ const char* kLevelNames =
 const char* kLevelTypes = "int,string,int,int,string,string,string,string,string,float,string,float,string,float";
 
 std::string levelRow(int code, int type, int level, const std::string& maps, const std::string& name = "l") {
-    return std::to_string(code) + "," + name + "," + std::to_string(type) + "," + std::to_string(level) +
-           ",s," + maps + ",e1,e2,far.png,0.1,center.png,0.3,near.tmx,0.6";
+    return std::to_string(code) + "," + name + "," + std::to_string(type) + "," + std::to_string(level) + ",s," + maps +
+           ",e1,e2,far.png,0.1,center.png,0.3,near.tmx,0.6";
 }
 
 TEST(LevelConfig, ChainPositionsAndAlternatives) {
     datatest::TempDir dir;
-    LevelConfigManager manager(dir.write("level.csv", csv(kLevelNames, kLevelTypes, {levelRow(1201, 1, 1, "a*b#c")})).c_str());
+    LevelConfigManager manager(
+        dir.write("level.csv", csv(kLevelNames, kLevelTypes, {levelRow(1201, 1, 1, "a*b#c")})).c_str());
     const _level* level = manager.getLevelInfo(1201);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->maps, (std::vector<std::vector<std::string>>{{"a", "b"}, {"c"}}));
@@ -107,10 +108,10 @@ TEST(LevelConfig, EmptyChainPositionsAndNamesAreLeftOut) {
 
 TEST(LevelConfig, RandomPoolHoldsOnlyTypeOneRowsOfTheValue) {
     datatest::TempDir dir;
-    LevelConfigManager manager(dir.write("level.csv", csv(kLevelNames, kLevelTypes,
-                                                          {levelRow(1101, 0, 1, "t"), levelRow(1201, 1, 1, "a"),
-                                                           levelRow(1202, 1, 1, "b")}))
-                                   .c_str());
+    LevelConfigManager manager(
+        dir.write("level.csv", csv(kLevelNames, kLevelTypes,
+                                   {levelRow(1101, 0, 1, "t"), levelRow(1201, 1, 1, "a"), levelRow(1202, 1, 1, "b")}))
+            .c_str());
     // r mod 2 picks the position in file order.
     EXPECT_EQ(manager.getLevelCodeFor(1, 0), 1201);
     EXPECT_EQ(manager.getLevelCodeFor(1, 1), 1202);
@@ -125,11 +126,11 @@ TEST(LevelConfig, RandomPoolHoldsOnlyTypeOneRowsOfTheValue) {
 
 TEST(LevelConfig, UnknownValueFallsBackToTheHighestValue) {
     datatest::TempDir dir;
-    LevelConfigManager manager(dir.write("level.csv", csv(kLevelNames, kLevelTypes,
-                                                          {levelRow(1, 1, 0, "a"), levelRow(2, 1, 1, "a"),
-                                                           levelRow(3, 1, 2, "a"), levelRow(4, 1, 3, "a"),
-                                                           levelRow(5, 1, 3, "a")}))
-                                   .c_str());
+    LevelConfigManager manager(
+        dir.write("level.csv", csv(kLevelNames, kLevelTypes,
+                                   {levelRow(1, 1, 0, "a"), levelRow(2, 1, 1, "a"), levelRow(3, 1, 2, "a"),
+                                    levelRow(4, 1, 3, "a"), levelRow(5, 1, 3, "a")}))
+            .c_str());
     // The fallback indexes by r / 100.
     EXPECT_EQ(manager.getLevelCodeFor(7, 0), 4);
     EXPECT_EQ(manager.getLevelCodeFor(7, 99), 4);
@@ -144,11 +145,11 @@ TEST(LevelConfig, UnknownValueFallsBackToTheHighestValue) {
 
 TEST(LevelConfig, RepeatedCodeKeepsTheFirstRowOnly) {
     datatest::TempDir dir;
-    LevelConfigManager manager(dir.write("level.csv", csv(kLevelNames, kLevelTypes,
-                                                          {levelRow(1201, 0, 1, "a", "first"),
-                                                           levelRow(1201, 1, 1, "b", "second"),
-                                                           levelRow(1202, 1, 1, "c")}))
-                                   .c_str());
+    LevelConfigManager manager(
+        dir.write("level.csv", csv(kLevelNames, kLevelTypes,
+                                   {levelRow(1201, 0, 1, "a", "first"), levelRow(1201, 1, 1, "b", "second"),
+                                    levelRow(1202, 1, 1, "c")}))
+            .c_str());
     EXPECT_EQ(manager.getLevelInfo(1201)->name, "first");
     // The dropped duplicate does not enter the random pool.
     EXPECT_EQ(manager.getLevelPools().at(1), (std::vector<int>{1202}));
@@ -157,7 +158,8 @@ TEST(LevelConfig, RepeatedCodeKeepsTheFirstRowOnly) {
 
 TEST(LevelConfig, WithoutRandomLevelsTheChoiceIsZero) {
     datatest::TempDir dir;
-    LevelConfigManager manager(dir.write("level.csv", csv(kLevelNames, kLevelTypes, {levelRow(1101, 0, 1, "t")})).c_str());
+    LevelConfigManager manager(
+        dir.write("level.csv", csv(kLevelNames, kLevelTypes, {levelRow(1101, 0, 1, "t")})).c_str());
     EXPECT_EQ(manager.getLevelCode(1), 0);
     LevelConfigManager none(nullptr);
     EXPECT_EQ(none.getLevelCode(1), 0);
@@ -166,10 +168,10 @@ TEST(LevelConfig, WithoutRandomLevelsTheChoiceIsZero) {
 
 TEST(LevelConfig, AllLevelsWalkInCodeOrder) {
     datatest::TempDir dir;
-    LevelConfigManager manager(dir.write("level.csv", csv(kLevelNames, kLevelTypes,
-                                                          {levelRow(30, 1, 1, "a"), levelRow(10, 1, 1, "a"),
-                                                           levelRow(20, 0, 1, "a")}))
-                                   .c_str());
+    LevelConfigManager manager(
+        dir.write("level.csv", csv(kLevelNames, kLevelTypes,
+                                   {levelRow(30, 1, 1, "a"), levelRow(10, 1, 1, "a"), levelRow(20, 0, 1, "a")}))
+            .c_str());
     std::vector<int> codes;
     for (const auto& [code, level] : manager.getAllLevel()) codes.push_back(level->code);
     EXPECT_EQ(codes, (std::vector<int>{10, 20, 30}));

@@ -22,9 +22,9 @@ TEST_F(ProfileTest, ScoreSumsThePartsInSinglePrecisionAndTruncates) {
 struct CoinCase {
     const char* name;
     float score;
-    int roleLevel;  // role 1001: level 2 has CoinAddPercentage 20
-    int skillLevel; // skill 1001: level 2 has CoinAdd 10
-    int vip;        // VIP coin bonus 10, super VIP 20
+    int roleLevel;   // role 1001: level 2 has CoinAddPercentage 20
+    int skillLevel;  // skill 1001: level 2 has CoinAdd 10
+    int vip;         // VIP coin bonus 10, super VIP 20
     int coins;
 };
 
@@ -134,8 +134,8 @@ TEST_F(ProfileTest, PerRunCountersTakeOnlyRunTypesAndKnownKeys) {
     const auto keys = r.getOnceTaskInfos();
     // -74 jumps, -73 distance, -72 score, monsters 100114 (33), coins 10112 (35).
     EXPECT_EQ(keys, (std::map<int, int>{{-74, 0}, {-73, 0}, {-72, 0}, {1011235, 0}, {10011433, 0}}));
-    r.updateTaskInfo(TASK_CONTINUE, 100110, 1);    // type 14: not a run type
-    r.updateTaskInfo(TASK_DESTROYED, 100214, 1);   // nobody watches that monster
+    r.updateTaskInfo(TASK_CONTINUE, 100110, 1);   // type 14: not a run type
+    r.updateTaskInfo(TASK_DESTROYED, 100214, 1);  // nobody watches that monster
     r.updateTaskInfo(TASK_DESTROYED, 100114, 2);
     r.updateTaskInfo(TASK_JUMP, -1, 1);
     EXPECT_EQ(r.getOnceTaskInfos().size(), 5u);

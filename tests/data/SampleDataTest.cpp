@@ -46,8 +46,7 @@ protected:
         data_ = new DataManager();
         engine::setLogSink([](const std::string&, const std::string& text) { loadLog_.push_back(text); });
         float progress = 0.f;
-        while (data_->loadResTick(progress) == 0) {
-        }
+        while (data_->loadResTick(progress) == 0) {}
         engine::setLogSink(nullptr);
     }
     static void TearDownTestSuite() {
@@ -234,7 +233,8 @@ TEST_F(SampleData, LevelChains) {
     };
     for (const auto& [code, level] : levels->getAllLevel()) {
         SCOPED_TRACE("level " + std::to_string(code));
-        for (const std::string* name : {&level->startmap, &level->endmap1, &level->endmap2}) EXPECT_FALSE(name->empty());
+        for (const std::string* name : {&level->startmap, &level->endmap1, &level->endmap2})
+            EXPECT_FALSE(name->empty());
         ASSERT_FALSE(level->maps.empty());
         // The chain as the world builds it: start, one name per position, end 1, end 2.
         std::vector<std::vector<std::string>> chain = {{level->startmap}};
@@ -246,7 +246,8 @@ TEST_F(SampleData, LevelChains) {
         chain.push_back({level->endmap2});
         // No choice may repeat the segment before it; endmap1 may also follow endmap2.
         for (size_t i = 1; i < chain.size(); ++i) EXPECT_FALSE(overlaps(chain[i - 1], chain[i])) << "position " << i;
-        for (const std::string* back : {&level->backfar, &level->backcenter, &level->backnear}) EXPECT_FALSE(back->empty());
+        for (const std::string* back : {&level->backfar, &level->backcenter, &level->backnear})
+            EXPECT_FALSE(back->empty());
     }
 }
 
@@ -322,7 +323,8 @@ TEST_F(SampleData, PropsOfEveryType) {
             EXPECT_GE(p->price, 0) << code;
         }
     }
-    for (int type = PROP_ATTACK; type <= PROP_QUIZ_PAPER; ++type) EXPECT_TRUE(types.count(type)) << "prop type " << type;
+    for (int type = PROP_ATTACK; type <= PROP_QUIZ_PAPER; ++type)
+        EXPECT_TRUE(types.count(type)) << "prop type " << type;
     for (int step = 0; step <= 10; ++step) EXPECT_TRUE(guideSteps.count(step)) << "tutorial step " << step;
     EXPECT_GE(rated, 3) << "a quiz paper draws up to three reward props";
     for (int code : {1026, 1027, 1028}) EXPECT_NE(props->getPropInfo(code), nullptr) << code;
@@ -497,9 +499,9 @@ TEST_F(SampleData, NameLists) {
 }
 
 TEST_F(SampleData, FilesAreCrlfText) {
-    for (const char* name : {"role", "roleup", "skill", "skillLevel", "global", "level", "monster", "obstacle", "enemy",
-                             "coin", "prop", "task", "signin", "award", "shop", "paper", "group", "groupAward",
-                             "packa", "allhash"}) {
+    for (const char* name :
+         {"role", "roleup", "skill",  "skillLevel", "global", "level", "monster", "obstacle",   "enemy", "coin",
+          "prop", "task",   "signin", "award",      "shop",   "paper", "group",   "groupAward", "packa", "allhash"}) {
         const std::string file = std::string("data/") + name + ".csv";
         const std::string text = engine::FileUtils::getInstance()->getStringFromFile(file);
         ASSERT_FALSE(text.empty()) << file;
@@ -514,7 +516,8 @@ TEST_F(SampleData, FilesAreCrlfText) {
         const auto names = Util::spilt(fileLines[1], ",");
         const auto types = Util::spilt(fileLines[2], ",");
         EXPECT_EQ(names.size(), types.size()) << file;
-        for (const auto& t : types) EXPECT_TRUE(t == "bool" || t == "int" || t == "float" || t == "string") << file << ": " << t;
+        for (const auto& t : types)
+            EXPECT_TRUE(t == "bool" || t == "int" || t == "float" || t == "string") << file << ": " << t;
         // Every data row has one cell per column.
         for (size_t i = 3; i < fileLines.size(); ++i) {
             if (fileLines[i].empty()) continue;

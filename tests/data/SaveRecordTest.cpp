@@ -62,13 +62,13 @@ TEST_F(ProfileTest, NewPlayerRecordHasThirteenFieldsAndTheDefaultsOfEverySection
     ASSERT_EQ(rows.size(), 30u);
     const auto last = Util::spilt(rows[29], "*");
     ASSERT_EQ(last.size(), 8u);
-    EXPECT_EQ(last[0], "1000");                   // id: group * 100
-    EXPECT_EQ(last[1], "1001");                   // role
-    EXPECT_EQ(last[2], "0");                      // score
-    EXPECT_EQ(last[3] + last[4], "11001");        // level 1, skill 1001
-    EXPECT_EQ(last[5], "30");                     // rank
-    EXPECT_EQ(last[6], s2[4]);                    // the nickname
-    EXPECT_EQ(last[7], "0");                      // vip
+    EXPECT_EQ(last[0], "1000");             // id: group * 100
+    EXPECT_EQ(last[1], "1001");             // role
+    EXPECT_EQ(last[2], "0");                // score
+    EXPECT_EQ(last[3] + last[4], "11001");  // level 1, skill 1001
+    EXPECT_EQ(last[5], "30");               // rank
+    EXPECT_EQ(last[6], s2[4]);              // the nickname
+    EXPECT_EQ(last[7], "0");                // vip
 }
 
 TEST_F(ProfileTest, FirstLeagueTableRisesFromMinByOneToTwoStepsPerRow) {
@@ -207,14 +207,12 @@ TEST_P(BadRecordTest, IsKeptAsideWithOneLogLineAndANewPlayerSaved) {
 
 INSTANTIATE_TEST_SUITE_P(
     Records, BadRecordTest,
-    ::testing::Values(
-        BadRecordCase{"version27", engine::Base64::encode("27#1+2+3#a#b#c#d#e#f#g#h#i#j#k")},
-        BadRecordCase{"notBase64", "!!not base64!!"},
-        BadRecordCase{"badPadding", "QQ="},
-        BadRecordCase{"plainText", engine::Base64::encode("hello world")},
-        BadRecordCase{"versionWord", engine::Base64::encode("v28#1")},
-        BadRecordCase{"emptyText", engine::Base64::encode("#")},
-        BadRecordCase{"binary", engine::Base64::encode(std::string("\0\xff\x01#28", 6))}),
+    ::testing::Values(BadRecordCase{"version27", engine::Base64::encode("27#1+2+3#a#b#c#d#e#f#g#h#i#j#k")},
+                      BadRecordCase{"notBase64", "!!not base64!!"}, BadRecordCase{"badPadding", "QQ="},
+                      BadRecordCase{"plainText", engine::Base64::encode("hello world")},
+                      BadRecordCase{"versionWord", engine::Base64::encode("v28#1")},
+                      BadRecordCase{"emptyText", engine::Base64::encode("#")},
+                      BadRecordCase{"binary", engine::Base64::encode(std::string("\0\xff\x01#28", 6))}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, EveryBadRecordGetsItsOwnCopyAndTheNewestFewAreKept) {
@@ -297,8 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(p.getCoin(), 10000);
                        EXPECT_EQ(p.getCurSelRole(), 1001);
                    }},
-        RepairCase{"versionAndEmptySection", "28#",
-                   [](UserDataManager& p) { EXPECT_EQ(p.getMusicFlag(), 17); }},
+        RepairCase{"versionAndEmptySection", "28#", [](UserDataManager& p) { EXPECT_EQ(p.getMusicFlag(), 17); }},
         RepairCase{"threeSections", "28#" + kS1 + "#" + kS2 + "#" + kS3,
                    [](UserDataManager& p) {
                        EXPECT_EQ(p.getCoin(), 700);
@@ -316,16 +313,16 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(p.getGroup(), 12);
                        EXPECT_EQ(p.getRankNum(), 30);
                    }},
-        RepairCase{"rankOutOfRange", record(kS1, "0+10+12+4+me+5+31+0+0+0+0+17", kS3, "1002*1*1001", "1001*1",
-                                            rows(12, 30, 4)),
+        RepairCase{"rankOutOfRange",
+                   record(kS1, "0+10+12+4+me+5+31+0+0+0+0+17", kS3, "1002*1*1001", "1001*1", rows(12, 30, 4)),
                    [](UserDataManager& p) { EXPECT_EQ(p.getRankNum(), 5); }},
-        RepairCase{"rankPointsAtARival", record(kS1, "0+10+12+4+me+5+9+0+0+0+0+17", kS3, "1002*1*1001", "1001*1",
-                                                rows(12, 30, 4)),
+        RepairCase{"rankPointsAtARival",
+                   record(kS1, "0+10+12+4+me+5+9+0+0+0+0+17", kS3, "1002*1*1001", "1001*1", rows(12, 30, 4)),
                    [](UserDataManager& p) { EXPECT_EQ(p.getRankNum(), 5); }},
         RepairCase{"noPlayerRow", record(kS1, kS2, kS3, "1002*1*1001", "1001*1", rows(11, 30, 4)),
                    [](UserDataManager& p) { EXPECT_EQ(p.getGroup(), 12); }},
-        RepairCase{"groupNotInTable", record(kS1, "0+10+99+4+me+5+5+0+0+0+0+17", kS3, "1002*1*1001", "1001*1",
-                                             rows(99, 30, 4)),
+        RepairCase{"groupNotInTable",
+                   record(kS1, "0+10+99+4+me+5+5+0+0+0+0+17", kS3, "1002*1*1001", "1001*1", rows(99, 30, 4)),
                    [](UserDataManager& p) { EXPECT_EQ(p.getGroup(), 17); }},
         RepairCase{"selectedRoleNotOwned", record(kS1, kS2, kS3, "1003*1*1001", "1001*1", rows(12, 30, 4)),
                    [](UserDataManager& p) { EXPECT_EQ(p.getCurSelRole(), 1003); }},
@@ -334,8 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(p.getCurSkill(), 1001);
                        EXPECT_EQ(p.getSkillLevel(1002), 2);
                    }},
-        RepairCase{"negativeCoinsAndLevel", record("50+-5+0+0+1002+0+3+0+0+0+0+1", kS2, kS3, "1002*-3*1001",
-                                                   "1001*1", rows(12, 30, 4)),
+        RepairCase{"negativeCoinsAndLevel",
+                   record("50+-5+0+0+1002+0+3+0+0+0+0+1", kS2, kS3, "1002*-3*1001", "1001*1", rows(12, 30, 4)),
                    [](UserDataManager& p) {
                        EXPECT_EQ(p.getCoin(), 0);
                        EXPECT_EQ(p.getRoleUser(1002)->level, 1);
@@ -345,8 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_EQ(p.getRoles().size(), 1u);
                        EXPECT_EQ(p.getSkills().size(), 1u);
                    }},
-        RepairCase{"numbersThatAreNotNumbers", record("x+y+z", "a+b+c+d+e+f+g", kS3, "q*w*e", "r*t", "junk"),
-                   nullptr}),
+        RepairCase{"numbersThatAreNotNumbers", record("x+y+z", "a+b+c+d+e+f+g", kS3, "q*w*e", "r*t", "junk"), nullptr}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ProfileTest, ConsistentRecordLoadsWithoutRepairOrLog) {
@@ -413,10 +409,9 @@ TEST_F(ProfileTest, KillAtAnyMomentOfASaveLeavesTheLastSavedRecordOrTheNext) {
         {},
         [&] {
             engine::setLogSink([](const std::string&, const std::string&) {});  // the child's lines go nowhere
-            reg = new DataManager();  // the child is killed: nothing to free
+            reg = new DataManager();                                            // the child is killed: nothing to free
             float progress = 0.f;
-            while (reg->loadResTick(progress) == 0) {
-            }
+            while (reg->loadResTick(progress) == 0) {}
         },
         [&](long n) {
             // Each save changes the record in several sections at once.

@@ -124,9 +124,9 @@ TEST_F(ProfileTest, VipEndsWhenItsSignInDaysRunOut) {
     // A stored VIP that started today with only two sign-in days left.
     auto f = Util::spilt(storedText(), "#");
     auto s3 = Util::spilt(f[3], "+");
-    s3[4] = "1";                       // vip
-    s3[9] = std::to_string(kDay0);     // vip1Time
-    s3[11] = "2";                      // vip1Count
+    s3[4] = "1";                    // vip
+    s3[9] = std::to_string(kDay0);  // vip1Time
+    s3[11] = "2";                   // vip1Count
     f[3] = s3[0];
     for (size_t i = 1; i < s3.size(); ++i) f[3] += "+" + s3[i];
     std::string text = f[0];

@@ -140,8 +140,7 @@ TEST_F(TableBoundsTest, EveryNumericColumnIsClampedWithOneLineNamingTableRowAndC
                 const bool outside = v == "2147483647" || v == "-2147483647" || (v == "1e38" && types[j] == "float");
                 if (outside)
                     EXPECT_GT(clampLines(path, names[j]), 0) << table.file << " column " << names[j] << " = " << v;
-                else
-                    EXPECT_EQ(clampLines(path, names[j]), 0) << table.file << " column " << names[j] << " = " << v;
+                else EXPECT_EQ(clampLines(path, names[j]), 0) << table.file << " column " << names[j] << " = " << v;
             }
         }
     }
@@ -188,9 +187,8 @@ TEST_F(TableBoundsTest, GlobalRowFieldsStayFiniteAndInRange) {
 
 // Numbers inside list cells are bounded too, and the sums the game makes of them stay exact.
 TEST_F(TableBoundsTest, ListCellsAndSumsOfHostileNumbersStayInRange) {
-    const std::string global = datatest::csv(
-        "playerx,runspeed,levelspeed,enemys", "float,float,string,string",
-        {"300,400,1e38#-2147483647#nan#inf,2147483647#-2147483647"});
+    const std::string global = datatest::csv("playerx,runspeed,levelspeed,enemys", "float,float,string,string",
+                                             {"300,400,1e38#-2147483647#nan#inf,2147483647#-2147483647"});
     GlobalConfigManager g(dir_.write("global.csv", global).c_str());
     ASSERT_EQ(g.getGlobalInfo()->levelspeed.size(), 4u);
     for (float factor : g.getGlobalInfo()->levelspeed) {
@@ -217,8 +215,8 @@ TEST_F(TableBoundsTest, ListCellsAndSumsOfHostileNumbersStayInRange) {
     EXPECT_EQ(hash.vipCoinBonus(3), 2 * static_cast<int>(bounds::kPercent.hi));
 
     // Award lists: ids and counts each within their range.
-    const std::string awards = datatest::csv("ID,PROB,ICO,Award", "int,int,string,string",
-                                             {"1,2147483647,,2147483647*-2147483647#212*5"});
+    const std::string awards =
+        datatest::csv("ID,PROB,ICO,Award", "int,int,string,string", {"1,2147483647,,2147483647*-2147483647#212*5"});
     AwardConfigManager a(dir_.write("award.csv", awards).c_str());
     ASSERT_EQ(a.getAwardInfos().count(1), 1u);
     const _award& row = a.getAwardInfos().at(1);

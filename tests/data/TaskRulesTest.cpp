@@ -101,7 +101,7 @@ TEST_F(ProfileTest, AccumulatingChainSeedsEachSuccessorFromTheLifetimeCounter) {
     const int accum = p.getAccumCoin();
     EXPECT_EQ(p.getTaskAwardById(1001001, false), 0);
     EXPECT_EQ(p.getCoin(), 10500);
-    EXPECT_EQ(p.getAccumCoin(), accum);  // rewards are set, not added
+    EXPECT_EQ(p.getAccumCoin(), accum);                // rewards are set, not added
     EXPECT_EQ(p.getTaskUserInfos().doneTaskCount, 1);  // 1002201 is still done
     EXPECT_EQ(state(p, 1001001), INT_MIN);
     // The successor starts at the counter (5) and is claimable at once (target 4).
@@ -216,10 +216,10 @@ TEST_F(ProfileTest, NewDayDrawTakesEachTaskFromADifferentGroup) {
 }
 
 TEST_F(ProfileTest, DrawStopsWhenEveryDailyGroupIsUsed) {
-    tables["task.csv"] = csv("ID,ObjectId,Number,AwardCoin,Awardjewel,Awardprop,Ico,Decribe",
-                             "int,int,int,int,int,int,string,string",
-                             {taskRow(1001001, 100110, 2), taskRow(1501101, 113, 2), taskRow(1501102, 113, 3),
-                              taskRow(1601301, -1, 1), taskRow(1701101, -1, 1)});
+    tables["task.csv"] =
+        csv("ID,ObjectId,Number,AwardCoin,Awardjewel,Awardprop,Ico,Decribe", "int,int,int,int,int,int,string,string",
+            {taskRow(1001001, 100110, 2), taskRow(1501101, 113, 2), taskRow(1501102, 113, 3), taskRow(1601301, -1, 1),
+             taskRow(1701101, -1, 1)});
     UserDataManager& p = load();
     p.randDialyTasks(5, true);
     EXPECT_EQ(dailyIds(p).size(), 3u);

@@ -35,8 +35,7 @@ protected:
         EXPECT_FALSE(p.isLoaded());
         EXPECT_NE(p.getCoin(), 10000) << "a new player";
         EXPECT_EQ(profileLogLines(), 1);
-        EXPECT_NE(logs.back().find("profile: record \"defaultuser\" cannot be read"), std::string::npos)
-            << logs.back();
+        EXPECT_NE(logs.back().find("profile: record \"defaultuser\" cannot be read"), std::string::npos) << logs.back();
         p.setCoin(5, true);  // a save asked for afterwards writes nothing
         EXPECT_TRUE(p.saveAtExit());
     }

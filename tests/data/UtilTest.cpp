@@ -28,15 +28,14 @@ TEST_P(UtilSplitTest, KeepsEmptyPieces) {
     EXPECT_EQ(Util::spilt(c.text, c.delimiter), c.pieces) << "[" << c.text << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UtilSplitTest,
-    ::testing::Values(SplitCase{"", "#", {}}, SplitCase{"#", "#", {"", ""}}, SplitCase{"28#", "#", {"28", ""}},
-                      SplitCase{"a#b", "#", {"a", "b"}}, SplitCase{"a##b", "#", {"a", "", "b"}},
-                      SplitCase{"#a", "#", {"", "a"}}, SplitCase{"abc", ",", {"abc"}},
-                      SplitCase{"a\r\nb\r\n", "\r\n", {"a", "b", ""}},
-                      SplitCase{"a\nb\r\nc", "\r\n", {"a\nb", "c"}},
-                      SplitCase{"a\r\r\nb", "\r\n", {"a\r", "b"}},
-                      SplitCase{"x", "", {"x"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, UtilSplitTest,
+                         ::testing::Values(SplitCase{"", "#", {}}, SplitCase{"#", "#", {"", ""}},
+                                           SplitCase{"28#", "#", {"28", ""}}, SplitCase{"a#b", "#", {"a", "b"}},
+                                           SplitCase{"a##b", "#", {"a", "", "b"}}, SplitCase{"#a", "#", {"", "a"}},
+                                           SplitCase{"abc", ",", {"abc"}},
+                                           SplitCase{"a\r\nb\r\n", "\r\n", {"a", "b", ""}},
+                                           SplitCase{"a\nb\r\nc", "\r\n", {"a\nb", "c"}},
+                                           SplitCase{"a\r\r\nb", "\r\n", {"a\r", "b"}}, SplitCase{"x", "", {"x"}}));
 
 struct NumberCase {
     const char* text;

@@ -43,8 +43,7 @@ TEST_F(BootPath, LogosThenALoadingBarThatClimbsToOneHundred) {
         ASSERT_GE(percents.size(), 2u) << r.lines[4].dump();
         EXPECT_GT(percents.front(), 0.0);
         EXPECT_LT(percents.front(), 100.0) << "loading takes more than one frame";
-        for (size_t i = 1; i < percents.size(); ++i)
-            EXPECT_GE(percents[i], percents[i - 1]) << "sample " << i;
+        for (size_t i = 1; i < percents.size(); ++i) EXPECT_GE(percents[i], percents[i - 1]) << "sample " << i;
         EXPECT_EQ(percents.back(), 100.0) << "reached before the loading scene left";
 
         const std::string text = decodedRecord(r.lines[4 + kSamples]);

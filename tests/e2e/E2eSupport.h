@@ -160,9 +160,10 @@ protected:
                 for (const json& c : n["children"]) nodes.push_back(&c);
         }
         // The tutorial's spotlights without a hand (steps 7 to 10).
-        const std::vector<std::pair<std::string, std::pair<int, int>>> plain = {
-            {"ui_guide_07.png", {1220, 550}}, {"ui_guide_08.png", {1000, 180}},
-            {"ui_guide_09.png", {640, 70}},   {"ui_guide_10.png", {1160, 500}}};
+        const std::vector<std::pair<std::string, std::pair<int, int>>> plain = {{"ui_guide_07.png", {1220, 550}},
+                                                                                {"ui_guide_08.png", {1000, 180}},
+                                                                                {"ui_guide_09.png", {640, 70}},
+                                                                                {"ui_guide_10.png", {1160, 500}}};
         for (const json* n : nodes)
             for (const auto& [frame, at] : plain)
                 if (n->value("frame", "") == frame) {

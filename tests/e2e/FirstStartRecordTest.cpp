@@ -13,8 +13,8 @@ namespace {
 const std::vector<std::vector<std::string>> kScalarSections = {
     {"diamond", "coin", "maxScore", "maxDistance", "curSelRole", "lastSignInDay", "accSignInDay", "dailyDoneCount",
      "yueKaCount", "shouChongCount", "yueKaTime", "heartStart"},
-    {"randNum", "fantuan", "group", "runTime", "", "guideStep", "rankNum", "accumCoin", "acuDistance",
-     "dailyMaxScore", "doneTaskCount", "musicFlag"},
+    {"randNum", "fantuan", "group", "runTime", "", "guideStep", "rankNum", "accumCoin", "acuDistance", "dailyMaxScore",
+     "doneTaskCount", "musicFlag"},
     {"nameTime", "heartTime", "taskFerushTime", "libaoTime", "vip", "disIndex", "disAllTime", "groupTime",
      "dailyShareTime", "vip1Time", "vip2Time", "vip1Count", "vip2Count"},
 };
@@ -62,10 +62,8 @@ dump profile
         ASSERT_EQ(items.size(), kScalarSections[s].size()) << "section " << s + 1 << ": " << fields[s + 1];
         for (size_t i = 0; i < items.size(); ++i) {
             const std::string& name = kScalarSections[s][i];
-            if (name.empty())
-                EXPECT_EQ(items[i], p["nickName"].get<std::string>());
-            else
-                EXPECT_EQ(items[i], std::to_string(p[name].get<int>())) << name;
+            if (name.empty()) EXPECT_EQ(items[i], p["nickName"].get<std::string>());
+            else EXPECT_EQ(items[i], std::to_string(p[name].get<int>())) << name;
         }
     }
 
@@ -100,11 +98,11 @@ dump profile
     ASSERT_EQ(p["rankInfos"].size(), 30u);
     for (size_t i = 0; i < rows.size(); ++i) {
         const json& row = p["rankInfos"][i];
-        const std::string expected = std::to_string(row["id"].get<int>()) + "*" + std::to_string(row["role"].get<int>()) +
-                                     "*" + std::to_string(row["score"].get<int>()) + "*" +
-                                     std::to_string(row["roleLevel"].get<int>()) + "*" +
-                                     std::to_string(row["skill"].get<int>()) + "*" + std::to_string(i + 1) + "*" +
-                                     row["name"].get<std::string>() + "*" + std::to_string(row["vip"].get<int>());
+        const std::string expected =
+            std::to_string(row["id"].get<int>()) + "*" + std::to_string(row["role"].get<int>()) + "*" +
+            std::to_string(row["score"].get<int>()) + "*" + std::to_string(row["roleLevel"].get<int>()) + "*" +
+            std::to_string(row["skill"].get<int>()) + "*" + std::to_string(i + 1) + "*" +
+            row["name"].get<std::string>() + "*" + std::to_string(row["vip"].get<int>());
         EXPECT_EQ(rows[i], expected) << "row " << i;
     }
     EXPECT_EQ(rows[29], "1000*1001*0*1*1001*30*" + p["nickName"].get<std::string>() + "*0");

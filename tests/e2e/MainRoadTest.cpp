@@ -57,8 +57,7 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     std::string script = "seconds 6\ndump sounds\n";
     // The four continues: 300 coins on the first card, 20 diamonds, the video
     // (watched), 60 diamonds.
-    const char* const takes[] = {"tap 220 350\n", "tap 220 350\n", "tap 640 350\nframes 2\nvideo 0\n",
-                                 "tap 640 350\n"};
+    const char* const takes[] = {"tap 220 350\n", "tap 220 350\n", "tap 640 350\nframes 2\nvideo 0\n", "tap 640 350\n"};
     for (const char* take : takes) {
         std::string seen;
         const int frames = framesToLeaveTheRun(script, seen);

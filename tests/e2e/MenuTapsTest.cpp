@@ -11,21 +11,23 @@ namespace {
 
 class MenuTaps : public RunnerE2eTest {
 protected:
-    void storeRecord(const std::string& record) { storeBeforeStart("data", "defaultuser", engine::Base64::encode(record)); }
+    void storeRecord(const std::string& record) {
+        storeBeforeStart("data", "defaultuser", engine::Base64::encode(record));
+    }
 };
 
 TEST_F(MenuTaps, QuickStartFromTheMainSceneBeginsARunWithOneStaminaLess) {
     storeRecord(returningPlayerRecord());
-    RunResult result = run(
-        "seconds 6\n"
-        "dump scene\n"
-        "dump profile\n"
-        "tap 1115 70\n"   // classic: the prop panel slides in and quick start shows
-        "seconds 1\n"
-        "tap 960 70\n"    // quick start
-        "frames 2\n"
-        "dump scene\n"
-        "dump profile\n");
+    RunResult result =
+        run("seconds 6\n"
+            "dump scene\n"
+            "dump profile\n"
+            "tap 1115 70\n"  // classic: the prop panel slides in and quick start shows
+            "seconds 1\n"
+            "tap 960 70\n"  // quick start
+            "frames 2\n"
+            "dump scene\n"
+            "dump profile\n");
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(result.lines.size(), 4u) << result.out;
     EXPECT_EQ(result.lines[0]["scene"], "MainScene") << result.lines[0].dump();
@@ -56,28 +58,28 @@ TEST_F(MenuTaps, QuickStartFromTheMainSceneBeginsARunWithOneStaminaLess) {
 // for diamonds, each by a tap at the element's place.
 TEST_F(MenuTaps, TheCounterBarLeadsToTheShopWherePacksAndCoinsAreBought) {
     storeRecord(returningPlayerRecord(1000, 100000));
-    RunResult result = run(
-        "seconds 6\n"
-        "tap 1225 686\n"      // the diamond counter's plus: the shop on its diamond tab
-        "seconds 0.5\n"       // and 0.2 s later the pay-pack offer over it
-        "tap 640 100\n"       // the offer's buy button
-        "seconds 0.5\n"
-        "tap 640 360\n"       // any touch closes the got-items popup; the second pack shows
-        "seconds 0.5\n"
-        "tap 640 100\n"
-        "seconds 0.5\n"
-        "tap 640 360\n"
-        "seconds 0.5\n"
-        "dump profile\n"
-        "tap 404 185\n"       // the first diamond pack, behind the first-purchase banner
-        "seconds 0.5\n"
-        "tap 640 360\n"
-        "seconds 0.5\n"
-        "tap 155 535\n"       // the coin tab
-        "seconds 0.3\n"
-        "tap 178 185\n"       // 20 diamonds for 2000 coins
-        "frames 2\n"
-        "dump profile\n");
+    RunResult result =
+        run("seconds 6\n"
+            "tap 1225 686\n"  // the diamond counter's plus: the shop on its diamond tab
+            "seconds 0.5\n"   // and 0.2 s later the pay-pack offer over it
+            "tap 640 100\n"   // the offer's buy button
+            "seconds 0.5\n"
+            "tap 640 360\n"  // any touch closes the got-items popup; the second pack shows
+            "seconds 0.5\n"
+            "tap 640 100\n"
+            "seconds 0.5\n"
+            "tap 640 360\n"
+            "seconds 0.5\n"
+            "dump profile\n"
+            "tap 404 185\n"  // the first diamond pack, behind the first-purchase banner
+            "seconds 0.5\n"
+            "tap 640 360\n"
+            "seconds 0.5\n"
+            "tap 155 535\n"  // the coin tab
+            "seconds 0.3\n"
+            "tap 178 185\n"  // 20 diamonds for 2000 coins
+            "frames 2\n"
+            "dump profile\n");
     ASSERT_EQ(result.status, 0) << result.err;
     ASSERT_EQ(result.lines.size(), 2u) << result.out;
     // The seeded draw offers packs 21 (60 diamonds: skill 1004 and 1000 coins)

@@ -50,9 +50,9 @@ std::string recordWithShortLeague() {
 
 struct BadRecord {
     const char* name;
-    std::string raw;        // the stored value
-    bool keepsTheProfile;   // read and repaired (true) or replaced by a new player (false)
-    const char* logText;    // what the one log line says
+    std::string raw;       // the stored value
+    bool keepsTheProfile;  // read and repaired (true) or replaced by a new player (false)
+    const char* logText;   // what the one log line says
 };
 
 TEST_F(ProfileAcrossStarts, AnUnusableOrInconsistentRecordIsKeptAsideAndReported) {
@@ -88,8 +88,8 @@ TEST_F(ProfileAcrossStarts, AnUnusableOrInconsistentRecordIsKeptAsideAndReported
         }
 
         // The next start finds a good record, sets nothing more aside, and the copy holds the stored value.
-        RunResult next = run("seconds 6\ndump store defaultuser\ndump profile\ndump store " + copyKey + "\n", {},
-                             c.name);
+        RunResult next =
+            run("seconds 6\ndump store defaultuser\ndump profile\ndump store " + copyKey + "\n", {}, c.name);
         ASSERT_EQ(next.status, 0) << next.err;
         ASSERT_EQ(next.lines.size(), 3u) << next.out;
         EXPECT_EQ(split(decodedRecord(next.lines[0]), '#').size(), 13u);

@@ -180,8 +180,8 @@ struct Shot {
 
 // Plays `screen` in a child process and returns its picture and log.
 Shot play(const Screen& screen, const fs::path& dir) {
-    const fs::path data = dir / "data", script = dir / "script.txt", picture = dir / "shot.png",
-                   log = dir / "log.txt", dumps = dir / "out.txt";
+    const fs::path data = dir / "data", script = dir / "script.txt", picture = dir / "shot.png", log = dir / "log.txt",
+                   dumps = dir / "out.txt";
     runnerprocess::writeText(script, screen.script + "shot " + picture.string() + "\n");
     std::vector<std::string> args = runnerprocess::headlessArgs(script, data);
     args.insert(args.end(), screen.options.begin(), screen.options.end());
@@ -310,8 +310,8 @@ TEST_P(ScreenGallery, MatchesItsReferenceAndFindsEveryFile) {
         fs::create_directories(galleryOf(screen.name).parent_path());
         ASSERT_TRUE(engine::ImageWriter::writePng(referenceOf(screen.name).string(), w, h, half.data()));
         const std::vector<uint8_t> small = shrunk(img, kGallery);
-        ASSERT_TRUE(engine::ImageWriter::writePng(galleryOf(screen.name).string(), kW / kGallery, kH / kGallery,
-                                                  small.data()));
+        ASSERT_TRUE(
+            engine::ImageWriter::writePng(galleryOf(screen.name).string(), kW / kGallery, kH / kGallery, small.data()));
         // The README's first picture: the run at full size.
         if (std::string(screen.name) == "run") {
             ASSERT_TRUE(engine::ImageWriter::writePng((docs() / "run.png").string(), kW, kH, img.rgba.data()));

@@ -20,10 +20,10 @@
 namespace e2e {
 namespace {
 
-constexpr int kFrames = 4500;       // enough for the cycle at the sample tuning (about 3200 frames)
-constexpr int kAfterReturn = 150;   // frames of stage 2 the cycle must survive
+constexpr int kFrames = 4500;      // enough for the cycle at the sample tuning (about 3200 frames)
+constexpr int kAfterReturn = 150;  // frames of stage 2 the cycle must survive
 constexpr int kMaxSearches = 16;
-constexpr int kApexFrames = 18;     // a ground jump's rise at the sample tuning, in frames
+constexpr int kApexFrames = 18;  // a ground jump's rise at the sample tuning, in frames
 
 class StageCycleTest : public RunnerE2eTest {
 protected:
@@ -131,7 +131,8 @@ TEST_F(StageCycleTest, BarDashSwitchBonusWithTheRivalAndBackAtStageTwoSpeedWithT
     const int bar = firstFrame([](const json& d) { return d["incentiveBar"] == true; }) + 10;
     const int mark = firstFrame([](const json& d) { return d["tallies"]["distance"] >= 500; }) + 40;
     const int dash = firstFrame([](const json& d) { return d["runner"]["state"] == 7; }) + 1;
-    const int rival = firstFrame([](const json& d) { return !d["rival"].is_null() && d["rival"]["inPlace"] == true; }) + 5;
+    const int rival =
+        firstFrame([](const json& d) { return !d["rival"].is_null() && d["rival"]["inPlace"] == true; }) + 5;
     const int back = goal + 5;
     for (int k : {start, bar, mark, dash, rival}) ASSERT_GT(k, 1);
     const std::set<int> trees{start, bar, mark, dash, rival, back};

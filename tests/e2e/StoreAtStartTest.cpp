@@ -21,8 +21,8 @@ using storefaults::Lock;
 struct StartFault {
     const char* name;
     std::function<void(const fs::path& store)> damage;  // on the closed store of a returning player
-    std::optional<Lock> lock;                          // held by this process while the runner starts
-    const char* cause;                                 // in the one line
+    std::optional<Lock> lock;                           // held by this process while the runner starts
+    const char* cause;                                  // in the one line
 };
 
 class StoreAtStart : public RunnerE2eTest {

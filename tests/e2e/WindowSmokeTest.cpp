@@ -23,10 +23,9 @@ TEST(WindowSmoke, OpensPlaysPastLoadingAndTakesAShot) {
     const fs::path shot = root / "window.png";
     runnerprocess::writeText(root / "script.txt",
                              "seconds 9\ndump scene\nshot " + shot.string() + "\nkey back\nframes 2\nquit\n");
-    runnerprocess::RunResult r = runnerprocess::runRunner(
-        {"--script", (root / "script.txt").string(), "--data-dir", (root / "data").string(), "--resources",
-         TEST_RESOURCES},
-        root);
+    runnerprocess::RunResult r = runnerprocess::runRunner({"--script", (root / "script.txt").string(), "--data-dir",
+                                                           (root / "data").string(), "--resources", TEST_RESOURCES},
+                                                          root);
     EXPECT_EQ(r.status, 0) << r.err;
     const auto lines = runnerprocess::textLines(r.out);
     ASSERT_EQ(lines.size(), 1u) << r.out << r.err;
@@ -52,8 +51,13 @@ TEST(WindowSmoke, TypingReachesTheFocusedFieldAsTheScriptsTypeDoes) {
                              "frames 2\ntap 640 200\nframes 2\ntap 640 620\nframes 2\ntype 你好ab\nframes 2\n"
                              "key backspace\nframes 2\ntype 世\nframes 2\ndump tree\nquit\n");
     auto fieldText = [&](bool headless) -> std::string {
-        std::vector<std::string> args = {"--demo", "--script", (root / "script.txt").string(), "--data-dir",
-                                         (root / (headless ? "h" : "w")).string(), "--resources", TEST_RESOURCES};
+        std::vector<std::string> args = {"--demo",
+                                         "--script",
+                                         (root / "script.txt").string(),
+                                         "--data-dir",
+                                         (root / (headless ? "h" : "w")).string(),
+                                         "--resources",
+                                         TEST_RESOURCES};
         if (headless) args.insert(args.begin(), "--headless");
         runnerprocess::RunResult r = runnerprocess::runRunner(args, root);
         EXPECT_EQ(r.status, 0) << r.err;

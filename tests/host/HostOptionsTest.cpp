@@ -15,8 +15,8 @@ HostOptions parseRun(std::vector<std::string> args) {
 }
 
 TEST(HostOptions, FullCommandLine) {
-    HostOptions o = parseRun({"--headless", "--script", "play.txt", "--data-dir", "/tmp/d",
-                              "--resources", "/r", "--channel", "egame", "--clock", "1500000000.5"});
+    HostOptions o = parseRun({"--headless", "--script", "play.txt", "--data-dir", "/tmp/d", "--resources", "/r",
+                              "--channel", "egame", "--clock", "1500000000.5"});
     EXPECT_TRUE(o.headless);
     EXPECT_FALSE(o.demo);
     EXPECT_EQ(o.scriptPath, "play.txt");
@@ -27,8 +27,8 @@ TEST(HostOptions, FullCommandLine) {
 }
 
 TEST(HostOptions, EqualsFormAndLastRepeatWins) {
-    HostOptions o = parseRun({"--headless", "--script=-", "--channel=xiaomi", "--channel", "none",
-                              "--data-dir=/a", "--clock=0", "--demo"});
+    HostOptions o = parseRun(
+        {"--headless", "--script=-", "--channel=xiaomi", "--channel", "none", "--data-dir=/a", "--clock=0", "--demo"});
     EXPECT_TRUE(o.demo);
     EXPECT_TRUE(o.videoMethod);
     EXPECT_FALSE(parseRun({"--headless", "--no-video-method"}).videoMethod);
@@ -41,7 +41,8 @@ TEST(HostOptions, EqualsFormAndLastRepeatWins) {
 TEST(HostOptions, ClockTakesTheLatestTimeTheProfileHolds) {
     HostOptions o;
     std::string error;
-    ASSERT_EQ(HostOptions::parse({"--headless", "--clock", "2147483647"}, o, error), HostOptions::Outcome::Run) << error;
+    ASSERT_EQ(HostOptions::parse({"--headless", "--clock", "2147483647"}, o, error), HostOptions::Outcome::Run)
+        << error;
     EXPECT_DOUBLE_EQ(o.clockEpoch, 2147483647.0);
 }
 
@@ -89,27 +90,26 @@ TEST_P(HostOptionsBad, IsRefusedWithAClearMessage) {
     EXPECT_NE(error.find(GetParam().mention), std::string::npos) << "message: " << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, HostOptionsBad,
-    ::testing::Values(
-        BadArgs{{"--headless", "--bogus"}, "unknown option '--bogus'"},
-        BadArgs{{"--headless", "-x"}, "unexpected argument '-x'"},
-        BadArgs{{"--headless", "play.txt"}, "unexpected argument 'play.txt'"},
-        BadArgs{{"--headless", "--script"}, "--script needs a value"},
-        BadArgs{{"--headless", "--script="}, "--script needs a file name"},
-        BadArgs{{"--headless", "--data-dir="}, "--data-dir needs a folder"},
-        BadArgs{{"--headless", "--resources"}, "--resources needs a value"},
-        BadArgs{{"--headless", "--channel", "baidu"}, "unknown channel 'baidu'"},
-        BadArgs{{"--headless", "--channel", "XIAOMI"}, "unknown channel 'XIAOMI'"},
-        BadArgs{{"--headless", "--clock", "soon"}, "bad --clock 'soon'"},
-        BadArgs{{"--headless", "--clock", "-5"}, "bad --clock '-5'"},
-        BadArgs{{"--headless", "--clock", "1e9"}, "bad --clock '1e9'"},
-        BadArgs{{"--headless", "--clock", "12abc"}, "bad --clock '12abc'"},
-        BadArgs{{"--headless", "--clock", "100000000001"}, "bad --clock"},
-        // Past what the profile's int time fields hold.
-        BadArgs{{"--headless", "--clock", "2147483648"}, "from 0 to 2147483647, the latest time the profile holds"},
-        BadArgs{{"--headless=yes"}, "--headless takes no value"},
-        BadArgs{{"--headless", "--demo=1"}, "--demo takes no value"}));
+INSTANTIATE_TEST_SUITE_P(Table, HostOptionsBad,
+                         ::testing::Values(BadArgs{{"--headless", "--bogus"}, "unknown option '--bogus'"},
+                                           BadArgs{{"--headless", "-x"}, "unexpected argument '-x'"},
+                                           BadArgs{{"--headless", "play.txt"}, "unexpected argument 'play.txt'"},
+                                           BadArgs{{"--headless", "--script"}, "--script needs a value"},
+                                           BadArgs{{"--headless", "--script="}, "--script needs a file name"},
+                                           BadArgs{{"--headless", "--data-dir="}, "--data-dir needs a folder"},
+                                           BadArgs{{"--headless", "--resources"}, "--resources needs a value"},
+                                           BadArgs{{"--headless", "--channel", "baidu"}, "unknown channel 'baidu'"},
+                                           BadArgs{{"--headless", "--channel", "XIAOMI"}, "unknown channel 'XIAOMI'"},
+                                           BadArgs{{"--headless", "--clock", "soon"}, "bad --clock 'soon'"},
+                                           BadArgs{{"--headless", "--clock", "-5"}, "bad --clock '-5'"},
+                                           BadArgs{{"--headless", "--clock", "1e9"}, "bad --clock '1e9'"},
+                                           BadArgs{{"--headless", "--clock", "12abc"}, "bad --clock '12abc'"},
+                                           BadArgs{{"--headless", "--clock", "100000000001"}, "bad --clock"},
+                                           // Past what the profile's int time fields hold.
+                                           BadArgs{{"--headless", "--clock", "2147483648"},
+                                                   "from 0 to 2147483647, the latest time the profile holds"},
+                                           BadArgs{{"--headless=yes"}, "--headless takes no value"},
+                                           BadArgs{{"--headless", "--demo=1"}, "--demo takes no value"}));
 
 TEST(Channel, NamesAndIds) {
     EXPECT_EQ(Channel::idForName("none"), Channel::kNone);

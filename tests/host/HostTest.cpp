@@ -62,8 +62,8 @@ public:
         engine::Scene* scene = engine::Scene::create();
         auto* touches = engine::EventListenerTouchOneByOne::create();
         auto record = [this](const char* phase, engine::Touch* t) {
-            steps_->push_back({phase, t->getLocation().x, t->getLocation().y,
-                               engine::Director::getInstance()->getTotalFrames()});
+            steps_->push_back(
+                {phase, t->getLocation().x, t->getLocation().y, engine::Director::getInstance()->getTotalFrames()});
         };
         touches->onTouchBegan = [record](engine::Touch* t, engine::Event*) {
             record("began", t);
@@ -125,9 +125,8 @@ public:
         request->setUrl(url_);
         request->setTimeout(60);
         bool* answered = answered_;
-        request->setResponseCallback(owner, [answered](engine::HttpClient*, engine::HttpResponse*) {
-            *answered = true;
-        });
+        request->setResponseCallback(owner,
+                                     [answered](engine::HttpClient*, engine::HttpResponse*) { *answered = true; });
         engine::HttpClient::getInstance()->send(request);
         owner->release();
         return true;
@@ -155,8 +154,7 @@ protected:
         runnerprocess::writeText(p, script);
         out_.str("");
         err_.str("");
-        return host.main({"--headless", "--script", p.string(), "--data-dir", (root_ / "data").string()},
-                         out_, err_);
+        return host.main({"--headless", "--script", p.string(), "--data-dir", (root_ / "data").string()}, out_, err_);
     }
 
     fs::path root_;
@@ -191,12 +189,12 @@ TEST_F(HostInProcess, RegisteredDumpRunsWithItsArgument) {
 
 TEST_F(HostInProcess, AThrowingDumperPrintsAnErrorLineAndTheScriptGoesOn) {
     Host host([] { return new ProbeApp(true); });
-    host.registerDump("broken", false, [](const std::string&) -> nlohmann::json {
-        throw std::runtime_error("no data");
-    });
+    host.registerDump("broken", false,
+                      [](const std::string&) -> nlohmann::json { throw std::runtime_error("no data"); });
     ASSERT_EQ(runHost(host, "dump broken\ndump scene\n"), 0);
-    EXPECT_EQ(out_.str(), "{\"dump\":\"broken\",\"error\":\"no data\"}\n"
-                          "{\"scene\":\"Scene\",\"stack\":[\"Scene\"]}\n");
+    EXPECT_EQ(out_.str(),
+              "{\"dump\":\"broken\",\"error\":\"no data\"}\n"
+              "{\"scene\":\"Scene\",\"stack\":[\"Scene\"]}\n");
 }
 
 TEST_F(HostInProcess, InvalidUtf8InADumpIsReplacedNotThrown) {
@@ -219,7 +217,8 @@ TEST_F(HostInProcess, LaunchFailureExitsOne) {
 
 TEST_F(HostInProcess, HelpListsEveryOptionCommandAndDump) {
     Host host([] { return new ProbeApp(true); });
-    host.registerDump("bytes", true, [](const std::string&) { return nlohmann::json::object(); }, "raw bytes");
+    host.registerDump(
+        "bytes", true, [](const std::string&) { return nlohmann::json::object(); }, "raw bytes");
     for (const char* flag : {"-h", "--help"}) {
         out_.str("");
         ASSERT_EQ(host.main({flag}, out_, err_), 0) << flag;
@@ -232,8 +231,8 @@ TEST_F(HostInProcess, HelpListsEveryOptionCommandAndDump) {
         const size_t bytes = help.find("dump bytes ARG");
         ASSERT_NE(bytes, std::string::npos) << help;
         EXPECT_LT(help.find("raw bytes", bytes), help.find('\n', bytes)) << "a dump's line says what it is";
-        for (const char* option : {"--headless", "--script", "--data-dir", "--resources", "--channel", "--clock",
-                                   "--start-run", "--demo"})
+        for (const char* option :
+             {"--headless", "--script", "--data-dir", "--resources", "--channel", "--clock", "--start-run", "--demo"})
             EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -47,7 +47,7 @@ protected:
     }
 
     RunResult runScript(const std::string& text, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--headless", "--demo", "--script", writeScript(text).string(),
+        std::vector<std::string> args = {"--headless", "--demo",       "--script",    writeScript(text).string(),
                                          "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
@@ -129,8 +129,8 @@ TEST_F(Runner, DemoScriptDumps) {
 }
 
 TEST_F(Runner, SameScriptTwiceGivesTheSameOutput) {
-    const std::string script = std::string(kDemoScript) +
-        "";  // the walk-through, then more: a drag, a held touch and the clock
+    const std::string script =
+        std::string(kDemoScript) + "";  // the walk-through, then more: a drag, a held touch and the clock
     const std::string more = R"(frames 2
 down 600 350
 move 900 100
@@ -156,8 +156,8 @@ dump analytics
 }
 
 TEST_F(Runner, ScriptFromStandardInput) {
-    RunResult r = run({"--headless", "--demo", "--script", "-", "--data-dir", data_.string()},
-                      "frames 1\ndump scene\n");
+    RunResult r =
+        run({"--headless", "--demo", "--script", "-", "--data-dir", data_.string()}, "frames 1\ndump scene\n");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\"scene\":\"DemoMenuScene\",\"stack\":[\"DemoMenuScene\"]}\n");
 }
@@ -177,7 +177,7 @@ TEST_F(Runner, AScriptFromAPipeRunsEachLineAsItArrives) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-    std::vector<std::string> argv = {RUNNER_PATH, "--headless", "--demo", "--script", "-",
+    std::vector<std::string> argv = {RUNNER_PATH,  "--headless",   "--demo",      "--script",    "-",
                                      "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
     std::vector<char*> cargv;
     for (auto& a : argv) cargv.push_back(a.data());
@@ -266,8 +266,9 @@ TEST_F(Runner, ChannelAndApplicationHooksReachTheAnalyticsStandIn) {
 }
 
 TEST_F(Runner, ATouchBesideTheButtonDoesNothing) {
-    RunResult r = runScript("frames 1\ntap 100 100\nframes 1\ndump scene\ndown 640 360\nup 100 100\n"
-                            "frames 1\ndump scene\ndump store demo.taps\n");
+    RunResult r = runScript(
+        "frames 1\ntap 100 100\nframes 1\ndump scene\ndown 640 360\nup 100 100\n"
+        "frames 1\ndump scene\ndump store demo.taps\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 3u) << r.out;
@@ -445,7 +446,7 @@ TEST_F(Runner, HelpPrintsUsageAndExitsZero) {
 
 TEST_F(Runner, ARunnerThatOverrunsItsTimeOutIsKilledAndFailsWithItsLastOutput) {
     const fs::path script = writeScript("dump scene\nframes 10000000\nframes 10000000\n");
-    const std::vector<std::string> args = {"--headless", "--demo", "--script", script.string(),
+    const std::vector<std::string> args = {"--headless", "--demo",       "--script",    script.string(),
                                            "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
     const auto started = std::chrono::steady_clock::now();
     RunResult r;

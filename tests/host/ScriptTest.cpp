@@ -7,7 +7,10 @@ namespace {
 using Kind = Script::Command::Kind;
 
 const Script::DumpCatalog kDumps = {
-    {"scene", {false}}, {"tree", {false}}, {"store", {true}}, {"sounds", {false}},
+    {"scene", {false}},
+    {"tree", {false}},
+    {"store", {true}},
+    {"sounds", {false}},
 };
 
 std::vector<Script::Command> parseOk(const std::string& text) {
@@ -65,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"seconds 0.000000001", Kind::Frames, 1, 0, 0, "", "", 0},
         GoodLine{"seconds 0", Kind::Frames, 0, 0, 0, "", "", 0},
         GoodLine{"seconds 00010", Kind::Frames, 600, 0, 0, "", "", 0},
-        GoodLine{"tap 640 360", Kind::Tap, 0, 640, 360, "", "", 0},
-        GoodLine{"tap 0 0", Kind::Tap, 0, 0, 0, "", "", 0},
+        GoodLine{"tap 640 360", Kind::Tap, 0, 640, 360, "", "", 0}, GoodLine{"tap 0 0", Kind::Tap, 0, 0, 0, "", "", 0},
         GoodLine{"tap 1280 720", Kind::Tap, 0, 1280, 720, "", "", 0},
         GoodLine{"tap 10.5 20.25", Kind::Tap, 0, 10.5f, 20.25f, "", "", 0},
         // drag: the frame count is its steps.
@@ -82,10 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"  type\t two  blanks  ", Kind::Type, 0, 0, 0, "", " two  blanks  ", 0},
         GoodLine{"type x\r", Kind::Type, 0, 0, 0, "", "x", 0},
         GoodLine{"type \xF0\x9F\x98\x80!", Kind::Type, 0, 0, 0, "", "\xF0\x9F\x98\x80!", 0},
-        GoodLine{"key back", Kind::Key, 0, 0, 0, "back", "", 0},
-        GoodLine{"key k", Kind::Key, 0, 0, 0, "k", "", 0},
-        GoodLine{"key S", Kind::Key, 0, 0, 0, "S", "", 0},
-        GoodLine{"background", Kind::Background, 0, 0, 0, "", "", 0},
+        GoodLine{"key back", Kind::Key, 0, 0, 0, "back", "", 0}, GoodLine{"key k", Kind::Key, 0, 0, 0, "k", "", 0},
+        GoodLine{"key S", Kind::Key, 0, 0, 0, "S", "", 0}, GoodLine{"background", Kind::Background, 0, 0, 0, "", "", 0},
         GoodLine{"clock +600", Kind::ClockAdvance, 0, 0, 0, "", "", 600},
         GoodLine{"clock +0.5", Kind::ClockAdvance, 0, 0, 0, "", "", 0.5},
         GoodLine{"clock =1500000000", Kind::ClockSet, 0, 0, 0, "", "", 1500000000},
@@ -119,94 +119,54 @@ TEST_P(ScriptBadLine, IsRefusedNamingTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptBadLine,
     ::testing::Values(
-        BadScript{"jump", 1, "unknown command 'jump'"},
-        BadScript{"video", 1, "result code"},
-        BadScript{"video 0 1", 1, "result code"},
-        BadScript{"video x", 1, "'x'"},
-        BadScript{"video 1.5", 1, "'1.5'"},
-        BadScript{"share", 1, "status code"},
-        BadScript{"share 200 1 2", 1, "status code"},
-        BadScript{"share 200 qq", 1, "'qq'"},
-        BadScript{"exit", 1, "yes or no"},
-        BadScript{"exit maybe", 1, "'maybe'"},
+        BadScript{"jump", 1, "unknown command 'jump'"}, BadScript{"video", 1, "result code"},
+        BadScript{"video 0 1", 1, "result code"}, BadScript{"video x", 1, "'x'"}, BadScript{"video 1.5", 1, "'1.5'"},
+        BadScript{"share", 1, "status code"}, BadScript{"share 200 1 2", 1, "status code"},
+        BadScript{"share 200 qq", 1, "'qq'"}, BadScript{"exit", 1, "yes or no"}, BadScript{"exit maybe", 1, "'maybe'"},
         BadScript{"shot", 1, "a file name ending in .png"},
-        BadScript{"shot run.jpg", 1, "ending in .png, got 'run.jpg'"},
-        BadScript{"shot .png", 1, "ending in .png"},
+        BadScript{"shot run.jpg", 1, "ending in .png, got 'run.jpg'"}, BadScript{"shot .png", 1, "ending in .png"},
         BadScript{"shot a.png b.png", 1, "'a.png b.png'"},
-        BadScript{"frames 1\n\n# c\nFrames 2", 4, "unknown command 'Frames'"},
-        BadScript{"frames", 1, "frame count"},
-        BadScript{"frames 1 2", 1, "'1 2'"},
-        BadScript{"frames -1", 1, "'-1'"},
-        BadScript{"frames 1.5", 1, "'1.5'"},
-        BadScript{"frames 10000001", 1, "10000001"},
-        BadScript{"frames 99999999999999999999999", 1, "frames"},
-        BadScript{"frames 0x10", 1, "0x10"},
-        BadScript{"seconds", 1, "seconds"},
-        BadScript{"seconds -1", 1, "'-1'"},
-        BadScript{"seconds 1e3", 1, "'1e3'"},
-        BadScript{"seconds .5", 1, "'.5'"},
-        BadScript{"seconds 1.", 1, "'1.'"},
-        BadScript{"seconds 0.0000000001", 1, "0.0000000001"},
-        BadScript{"seconds 166667", 1, "166667"},
-        BadScript{"seconds nan", 1, "'nan'"},
-        BadScript{"tap 1", 1, "design point"},
-        BadScript{"tap 1 2 3", 1, "design point"},
-        BadScript{"tap x 2", 1, "two numbers"},
-        BadScript{"tap 1281 10", 1, "outside the design area"},
-        BadScript{"tap 10 720.5", 1, "outside the design area"},
-        BadScript{"tap -1 10", 1, "outside the design area"},
-        BadScript{"tap inf 10", 1, "two numbers"},
-        BadScript{"move 1 1", 1, "without a held touch"},
-        BadScript{"up 1 1", 1, "without a held touch"},
+        BadScript{"frames 1\n\n# c\nFrames 2", 4, "unknown command 'Frames'"}, BadScript{"frames", 1, "frame count"},
+        BadScript{"frames 1 2", 1, "'1 2'"}, BadScript{"frames -1", 1, "'-1'"}, BadScript{"frames 1.5", 1, "'1.5'"},
+        BadScript{"frames 10000001", 1, "10000001"}, BadScript{"frames 99999999999999999999999", 1, "frames"},
+        BadScript{"frames 0x10", 1, "0x10"}, BadScript{"seconds", 1, "seconds"}, BadScript{"seconds -1", 1, "'-1'"},
+        BadScript{"seconds 1e3", 1, "'1e3'"}, BadScript{"seconds .5", 1, "'.5'"}, BadScript{"seconds 1.", 1, "'1.'"},
+        BadScript{"seconds 0.0000000001", 1, "0.0000000001"}, BadScript{"seconds 166667", 1, "166667"},
+        BadScript{"seconds nan", 1, "'nan'"}, BadScript{"tap 1", 1, "design point"},
+        BadScript{"tap 1 2 3", 1, "design point"}, BadScript{"tap x 2", 1, "two numbers"},
+        BadScript{"tap 1281 10", 1, "outside the design area"}, BadScript{"tap 10 720.5", 1, "outside the design area"},
+        BadScript{"tap -1 10", 1, "outside the design area"}, BadScript{"tap inf 10", 1, "two numbers"},
+        BadScript{"move 1 1", 1, "without a held touch"}, BadScript{"up 1 1", 1, "without a held touch"},
         BadScript{"down 1 1\nup 1 1\nup 1 1", 3, "without a held touch"},
-        BadScript{"down 1 1\nframes 1\ndown 2 2", 3, "line 1"},
-        BadScript{"drag 1 2 3 4", 1, "X1 Y1 X2 Y2 FRAMES"},
-        BadScript{"drag 1 2 3 4 5 6", 1, "'1 2 3 4 5 6'"},
-        BadScript{"drag", 1, "X1 Y1 X2 Y2 FRAMES"},
-        BadScript{"drag 1 2 3 4 0", 1, "from 1 to 10000000, got '0'"},
-        BadScript{"drag 1 2 3 4 -1", 1, "'-1'"},
-        BadScript{"drag 1 2 3 4 1.5", 1, "'1.5'"},
-        BadScript{"drag 1 2 3 4 10000001", 1, "'10000001'"},
+        BadScript{"down 1 1\nframes 1\ndown 2 2", 3, "line 1"}, BadScript{"drag 1 2 3 4", 1, "X1 Y1 X2 Y2 FRAMES"},
+        BadScript{"drag 1 2 3 4 5 6", 1, "'1 2 3 4 5 6'"}, BadScript{"drag", 1, "X1 Y1 X2 Y2 FRAMES"},
+        BadScript{"drag 1 2 3 4 0", 1, "from 1 to 10000000, got '0'"}, BadScript{"drag 1 2 3 4 -1", 1, "'-1'"},
+        BadScript{"drag 1 2 3 4 1.5", 1, "'1.5'"}, BadScript{"drag 1 2 3 4 10000001", 1, "'10000001'"},
         BadScript{"drag 1 2 1281 4 5", 1, "outside the design area"},
         BadScript{"drag -1 2 3 4 5", 1, "outside the design area"},
-        BadScript{"drag 1 2 3 720.5 5", 1, "outside the design area"},
-        BadScript{"drag a 2 3 4 5", 1, "two numbers"},
-        BadScript{"drag 1 2 3 y 5", 1, "two numbers"},
-        BadScript{"down 1 1\ndrag 1 1 2 2 3", 2, "line 1"},
+        BadScript{"drag 1 2 3 720.5 5", 1, "outside the design area"}, BadScript{"drag a 2 3 4 5", 1, "two numbers"},
+        BadScript{"drag 1 2 3 y 5", 1, "two numbers"}, BadScript{"down 1 1\ndrag 1 1 2 2 3", 2, "line 1"},
         BadScript{"frames 1\nbackground\ndrag 1 1 2 2 3", 3, "background (since line 2)"},
         // A drag lets go by itself: nothing is held after it.
-        BadScript{"drag 1 1 2 2 2\nup 2 2", 2, "without a held touch"},
-        BadScript{"type", 1, "expects text"},
-        BadScript{"type ", 1, "expects text"},
-        BadScript{"type# no blank", 1, "expects text"},
-        BadScript{"type \xFF", 1, "not valid UTF-8"},
-        BadScript{"type \xE4\xBD", 1, "not valid UTF-8"},        // cut short
-        BadScript{"type \xC0\xAF", 1, "not valid UTF-8"},        // overlong '/'
-        BadScript{"type \xED\xA0\x80", 1, "not valid UTF-8"},    // a surrogate
+        BadScript{"drag 1 1 2 2 2\nup 2 2", 2, "without a held touch"}, BadScript{"type", 1, "expects text"},
+        BadScript{"type ", 1, "expects text"}, BadScript{"type# no blank", 1, "expects text"},
+        BadScript{"type \xFF", 1, "not valid UTF-8"}, BadScript{"type \xE4\xBD", 1, "not valid UTF-8"},  // cut short
+        BadScript{"type \xC0\xAF", 1, "not valid UTF-8"},                                                // overlong '/'
+        BadScript{"type \xED\xA0\x80", 1, "not valid UTF-8"},                                            // a surrogate
         BadScript{"typewriter x", 1, "unknown command 'typewriter'"},
-        BadScript{"frames 1\nquit\ntype ok\ntype \xFF", 4, "not valid UTF-8"},
-        BadScript{"key", 1, "key name"},
-        BadScript{"key f13", 1, "unknown key 'f13'"},
-        BadScript{"key ctrl", 1, "unknown key 'ctrl'"},
-        BadScript{"key a b", 1, "'a b'"},
-        BadScript{"background now", 1, "nothing"},
+        BadScript{"frames 1\nquit\ntype ok\ntype \xFF", 4, "not valid UTF-8"}, BadScript{"key", 1, "key name"},
+        BadScript{"key f13", 1, "unknown key 'f13'"}, BadScript{"key ctrl", 1, "unknown key 'ctrl'"},
+        BadScript{"key a b", 1, "'a b'"}, BadScript{"background now", 1, "nothing"},
         BadScript{"foreground", 1, "without an earlier 'background'"},
         BadScript{"background\nforeground\nforeground", 3, "without an earlier"},
-        BadScript{"background\nframes 1\nbackground", 3, "since line 1"},
-        BadScript{"clock", 1, "+SECONDS or =EPOCH"},
-        BadScript{"clock 5", 1, "'5'"},
-        BadScript{"clock +", 1, "'+'"},
-        BadScript{"clock +-5", 1, "'+-5'"},
-        BadScript{"clock =abc", 1, "'=abc'"},
-        BadScript{"clock =100000000001", 1, "100000000001"},
-        BadScript{"clock =2147483648", 1, "from 0 to 2147483647"},
-        BadScript{"clock + 5", 1, "'+ 5'"},
-        BadScript{"dump", 1, "what to dump"},
-        BadScript{"dump everything", 1, "unknown dump 'everything'"},
+        BadScript{"background\nframes 1\nbackground", 3, "since line 1"}, BadScript{"clock", 1, "+SECONDS or =EPOCH"},
+        BadScript{"clock 5", 1, "'5'"}, BadScript{"clock +", 1, "'+'"}, BadScript{"clock +-5", 1, "'+-5'"},
+        BadScript{"clock =abc", 1, "'=abc'"}, BadScript{"clock =100000000001", 1, "100000000001"},
+        BadScript{"clock =2147483648", 1, "from 0 to 2147483647"}, BadScript{"clock + 5", 1, "'+ 5'"},
+        BadScript{"dump", 1, "what to dump"}, BadScript{"dump everything", 1, "unknown dump 'everything'"},
         BadScript{"dump store", 1, "expects an argument"},
         BadScript{"dump store # only a comment", 1, "expects an argument"},
-        BadScript{"dump scene extra", 1, "takes no argument"},
-        BadScript{"quit now", 1, "nothing"},
+        BadScript{"dump scene extra", 1, "takes no argument"}, BadScript{"quit now", 1, "nothing"},
         // A fault after `quit` is still a fault: the whole script is checked first.
         BadScript{"frames 1\nquit\nfly", 3, "unknown command 'fly'"}));
 
@@ -295,8 +255,7 @@ TEST(Script, UnknownCommandNamesTheValidOnes) {
     std::vector<Script::Command> out;
     std::string error;
     ASSERT_FALSE(Script::parse("frames 1\nfly", kDumps, out, error));
-    EXPECT_NE(error.find("line 2: unknown command 'fly' (valid: frames, seconds, tap,"), std::string::npos)
-        << error;
+    EXPECT_NE(error.find("line 2: unknown command 'fly' (valid: frames, seconds, tap,"), std::string::npos) << error;
     for (const std::string& name : Script::commandNames())
         EXPECT_NE(error.find(" " + name), std::string::npos) << name << " missing from: " << error;
 }
@@ -314,8 +273,12 @@ TEST(Script, ABadTokenIsQuotedShortWithItsUnsafeBytesEscaped) {
         {"fly" + huge, "unknown command '" + std::string(80, 'z').insert(0, "fly").substr(0, 80) + "...'"},
         {"frames " + huge, "got '" + std::string(80, 'z') + "...'"},
         {"exit \x1b[2J\x1b]0;owned\x07", "got '\\x1B[2J\\x1B]0;owned\\x07'"},
-        {"key \xff\xfe" "A", "unknown key '\\xFF\\xFEA'"},
-        {"key \xc2\x9b" "31m", "unknown key '\\xC2\\x9B31m'"},
+        {"key \xff\xfe"
+         "A",
+         "unknown key '\\xFF\\xFEA'"},
+        {"key \xc2\x9b"
+         "31m",
+         "unknown key '\\xC2\\x9B31m'"},
         {"exit 好的", "got '好的'"},
         {"tap " + huge.substr(0, 100) + " 1", "got '" + std::string(80, 'z') + "...'"},
     };
@@ -330,14 +293,19 @@ TEST(Script, ABadTokenIsQuotedShortWithItsUnsafeBytesEscaped) {
 }
 
 TEST(Script, ALeadingByteOrderMarkIsSkipped) {
-    auto cmds = parseOk("\xEF\xBB\xBF" "frames 2\ndump scene\n");
+    auto cmds = parseOk(
+        "\xEF\xBB\xBF"
+        "frames 2\ndump scene\n");
     ASSERT_EQ(cmds.size(), 2u);
     EXPECT_EQ(cmds[0].kind, Kind::Frames);
     EXPECT_EQ(cmds[0].frames, 2);
     // Only at the very start: elsewhere it is a stray character.
     std::vector<Script::Command> out;
     std::string error;
-    EXPECT_FALSE(Script::parse("frames 1\n\xEF\xBB\xBF" "frames 2\n", kDumps, out, error));
+    EXPECT_FALSE(
+        Script::parse("frames 1\n\xEF\xBB\xBF"
+                      "frames 2\n",
+                      kDumps, out, error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
 }
 

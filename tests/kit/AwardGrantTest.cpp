@@ -64,8 +64,8 @@ TEST_F(AwardGrantTest, EachKindAppliesAndTheWholeListIsSavedAndShown) {
 
 TEST_F(AwardGrantTest, RoleAndSkillUnlockOnceFreeAndOwnedOnesAreSkipped) {
     const int coins = user().getCoin();
-    const AwardList awards = {{1002 * 100 + 10, 1}, {1002 * 100 + 10, 1}, {9999 * 100 + 10, 1},
-                              {1003 * 100 + 11, 1}, {1001 * 100 + 11, 1}};
+    const AwardList awards = {
+        {1002 * 100 + 10, 1}, {1002 * 100 + 10, 1}, {9999 * 100 + 10, 1}, {1003 * 100 + 11, 1}, {1001 * 100 + 11, 1}};
     ASSERT_EQ(user().getRoleUser(1002), nullptr);
     ASSERT_EQ(user().getSkills().count(1003), 0u);
     const int skill1001 = user().getSkillLevel(1001);
@@ -109,8 +109,14 @@ TEST_F(AwardGrantTest, ClosingThePopupRunsTheCallbackOnce) {
 TEST_F(AwardGrantTest, AwardLinesKeepCurrencyAndKnownTools) {
     const auto* props = DataManager::getInstance()->getPropConfigManager();
     ASSERT_NE(props->getPropInfo(1003), nullptr);
-    const auto lines = buildAwardLines({{212, 100}, {1003 * 100 + 13, 2}, {0, 5}, {1001 * 100 + 10, 1},
-                                        {112, 7}, {424242 * 100 + 13, 1}, {-112, 3}, {199, 1}});
+    const auto lines = buildAwardLines({{212, 100},
+                                        {1003 * 100 + 13, 2},
+                                        {0, 5},
+                                        {1001 * 100 + 10, 1},
+                                        {112, 7},
+                                        {424242 * 100 + 13, 1},
+                                        {-112, 3},
+                                        {199, 1}});
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].icon, "jinbi_01.png");
     EXPECT_EQ(lines[0].count, 100);

@@ -30,9 +30,11 @@ TEST_F(GuideSceneTest, AskedForInAFrameItCoversTheRunningSceneFromTheNext) {
     Scene* base = runBareScene();
     frames(1);
     int asked = 0;
-    base->schedule([&](float) {
-        if (asked++ == 0) GuideScene::showGuide(Vec2(640.f, 360.f), 100.f, "", nullptr, false, nullptr);
-    }, 0.f, "ask");
+    base->schedule(
+        [&](float) {
+            if (asked++ == 0) GuideScene::showGuide(Vec2(640.f, 360.f), 100.f, "", nullptr, false, nullptr);
+        },
+        0.f, "ask");
     frames(1);  // frame N: asked during the update
     EXPECT_EQ(director()->getRunningScene(), base) << "still the scene of frame N";
     frames(1);  // frame N + 1
@@ -75,10 +77,10 @@ TEST_F(GuideSceneTest, OnlyATouchStrictlyInsideTheHoleHits) {
         bool hits;
     };
     const Case cases[] = {
-        {Vec2(220.f, 504.f), true},    // 149 from the centre
-        {Vec2(220.f, 505.f), false},   // on the edge
-        {Vec2(371.f, 355.f), false},   // outside
-        {Vec2(220.f, 355.f), true},    // the centre
+        {Vec2(220.f, 504.f), true},   // 149 from the centre
+        {Vec2(220.f, 505.f), false},  // on the edge
+        {Vec2(371.f, 355.f), false},  // outside
+        {Vec2(220.f, 355.f), true},   // the centre
     };
     for (const Case& c : cases) {
         int hits = 0;

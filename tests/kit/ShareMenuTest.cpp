@@ -35,8 +35,9 @@ protected:
         c.setWeiXinAppInfo = [s](const std::string& id, const std::string& secret) { s->setWeChatApp(id, secret); };
         c.setPlatformShareContent = [s](int code, const std::string& t, const std::string& p, const std::string& ti,
                                         const std::string& l) { s->setPlatformContent(code, t, p, ti, l); };
-        c.openShare = [s](const std::string& t, const std::string& p,
-                          SDKDelegateUmengMobClick::ShareClient::Result r) { s->openShare(t, p, std::move(r)); };
+        c.openShare = [s](const std::string& t, const std::string& p, SDKDelegateUmengMobClick::ShareClient::Result r) {
+            s->openShare(t, p, std::move(r));
+        };
         SDKDelegateUmengMobClick::setShareClient(std::move(c));
         scene_ = Scene::create();
         Director::getInstance()->runWithScene(scene_);

@@ -63,7 +63,6 @@ TEST_F(TipWidgetsTest, AnEmptyToastStillShowsItsFrame) {
 
 class GotTipTest : public TipWidgetsTest {
 protected:
-
     CGotTipWidget* open(const CGotTipWidget::AwardList& awards) {
         CGotTipWidget* tip = CGotTipWidget::createWithInfo("分享奖励领取成功", "msg", awards, [this] { ++closed_; });
         if (tip) scene_->addChild(tip);

@@ -71,10 +71,10 @@ TEST_P(BadTablesRunTest, SixtySecondsOfRunCompleteWithFinitePositions) {
     // Past the tutorial (whose guide would hold the run), loading, then 60 s of run at 60 frames a second.
     gameworld::seedProfilePastTutorial(root_ / "data", root_);
     runnerprocess::writeText(root_ / "script", "seconds 6\nframes 3600\ndump scene\ndump run\nquit\n");
-    const runnerprocess::RunResult r = runnerprocess::runRunner(
-        {"--headless", "--start-run", "--script", (root_ / "script").string(), "--data-dir", (root_ / "data").string(),
-         "--resources", resources.string()},
-        root_);
+    const runnerprocess::RunResult r =
+        runnerprocess::runRunner({"--headless", "--start-run", "--script", (root_ / "script").string(), "--data-dir",
+                                  (root_ / "data").string(), "--resources", resources.string()},
+                                 root_);
     EXPECT_EQ(r.status, 0) << r.err.substr(r.err.size() > 4000 ? r.err.size() - 4000 : 0);
     EXPECT_EQ(r.err.find("runtime error:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << r.err;

@@ -153,7 +153,8 @@ TEST_F(HudStatusTest, NoticesRemoveThemselvesAfterTheirSequences) {
         void (*show)(StatusLayer*);
     } cases[] = {
         {"speed-up", StatusLayer::NOTICE_UP_SPEED, 2.0f, [](StatusLayer* h) { h->showUpSpeed(); }},
-        {"guide text", StatusLayer::NOTICE_GUIDE_TEXT, 2.5f, [](StatusLayer* h) { h->showGuideText("ui_run_jump.png"); }},
+        {"guide text", StatusLayer::NOTICE_GUIDE_TEXT, 2.5f,
+         [](StatusLayer* h) { h->showGuideText("ui_run_jump.png"); }},
         {"distance", StatusLayer::NOTICE_DISTANCE, 3.0f, [](StatusLayer* h) { h->showDistance(1000); }},
         {"quiz paper", StatusLayer::NOTICE_TAKE_PAPER, 4.0f, [](StatusLayer* h) { h->showTakePaper(1); }},
     };
@@ -216,7 +217,8 @@ TEST_F(HudStatusTest, QuizPaperNoticeNamesTheClassOfThePaper) {
         Director::getInstance()->reset();
         StatusLayer* hud = runHud();
         hud->showTakePaper(c.type);
-        EXPECT_EQ(logsContaining("StatusLayer::showTakePaper ------------------------> type:" + std::to_string(c.type)), 1);
+        EXPECT_EQ(logsContaining("StatusLayer::showTakePaper ------------------------> type:" + std::to_string(c.type)),
+                  1);
         Node* box = notice(hud, StatusLayer::NOTICE_TAKE_PAPER);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(textsUnder(box), c.texts);

@@ -38,8 +38,8 @@ protected:
         world->enterIncentive();
         for (int i = 0; i < 120 && !world->isIncentive(); ++i) hostFrames(1);
         if (!world->isIncentive()) return nullptr;
-        Enemy* rival = Enemy::create(code, 0, world->getPlayer()->getSpeed() + 400.f,
-                                     Vec2(world->getMoveDistance(), 200.f));
+        Enemy* rival =
+            Enemy::create(code, 0, world->getPlayer()->getSpeed() + 400.f, Vec2(world->getMoveDistance(), 200.f));
         if (!rival) return nullptr;
         world->setEnemy(rival);
         for (int i = 0; i < 600 && !rival->isInPlace(); ++i) hostFrames(1);
@@ -62,8 +62,8 @@ TEST_F(RivalTest, DodgeTableAtAvoidZeroAndHundred) {
         float y;
         const char* dodge;  // "none", "roll", "jump"
     } cases[] = {
-        {100, 240.f, "roll"}, {100, 200.f, "jump"}, {100, 270.f, "none"}, {100, 265.f, "roll"},
-        {100, 225.f, "jump"},  // h = 65: not above rollheight + 5
+        {100, 240.f, "roll"}, {100, 200.f, "jump"}, {100, 270.f, "none"},
+        {100, 265.f, "roll"}, {100, 225.f, "jump"},  // h = 65: not above rollheight + 5
         {0, 240.f, "none"},   {0, 200.f, "none"},
     };
     for (const Case& c : cases) {

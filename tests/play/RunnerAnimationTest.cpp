@@ -34,7 +34,8 @@ TEST_F(RunnerAnimationTest, FactoryGivesTheSkeletalKindOnly) {
         int type;
         bool made;
     };
-    for (const Case& c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{0, false}, Case{4, false}, Case{-1, false}}) {
+    for (const Case& c :
+         {Case{1, true}, Case{2, false}, Case{3, false}, Case{0, false}, Case{4, false}, Case{-1, false}}) {
         PlayerAnimation* figure = PlayerAnimation::create(c.type, 1001);
         EXPECT_EQ(figure != nullptr, c.made) << "kind " << c.type;
         if (c.made) {
@@ -53,7 +54,8 @@ TEST_F(RunnerAnimationTest, EveryRoleLoadsItsSkeletonWithTheAtlasOfTheSameName) 
         const SkeletonData* data = figure->getSkeleton()->getSkeletonData();
         EXPECT_EQ(data->getJsonFile(), row->File);
         EXPECT_EQ(data->getAtlasFile(), row->File.substr(0, row->File.size() - 5) + ".atlas");
-        for (const char* name : {"run1", "jumpup1", "jumpsecond1", "jumpdown1", "Glide", "huachan1", "siwang", "chongci"}) {
+        for (const char* name :
+             {"run1", "jumpup1", "jumpsecond1", "jumpdown1", "Glide", "huachan1", "siwang", "chongci"}) {
             const SkeletonData::Animation* anim = data->findAnimation(name);
             ASSERT_NE(anim, nullptr) << "role " << id << " lacks " << name;
             EXPECT_GT(anim->duration, 0.f);

@@ -349,8 +349,8 @@ TEST_P(RunnerPropCountTest, ButtonShowsTheSmallerOfStockAndUsesLeftThenHides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stocks, RunnerPropCountTest,
-                         ::testing::Values(CountCase{5, {3, 2, 1, 0}}, CountCase{2, {2, 1, 0}},
-                                           CountCase{1, {1, 0}}, CountCase{0, {0}}),
+                         ::testing::Values(CountCase{5, {3, 2, 1, 0}}, CountCase{2, {2, 1, 0}}, CountCase{1, {1, 0}},
+                                           CountCase{0, {0}}),
                          [](const ::testing::TestParamInfo<CountCase>& test) {
                              return "Stock" + std::to_string(test.param.stock);
                          });

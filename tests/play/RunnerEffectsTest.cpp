@@ -158,14 +158,14 @@ TEST_P(RunnerScoreTest, FloatingScoreShowsPlusAndDigitsRises30AndGoes) {
     (void)overAt;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, RunnerScoreTest,
-    ::testing::Values(ScoreCase{1250, false, "1250", "image/number/06.png", "image/number/add.png"},
-                      ScoreCase{0, false, "0", "image/number/06.png", "image/number/add.png"},
-                      ScoreCase{75, true, "75", "image/number/07.png", "image/number/add2.png"}),
-    [](const ::testing::TestParamInfo<ScoreCase>& test) {
-        return std::to_string(test.param.score) + (test.param.bonus ? "Bonus" : "Plain");
-    });
+INSTANTIATE_TEST_SUITE_P(Scores, RunnerScoreTest,
+                         ::testing::Values(ScoreCase{1250, false, "1250", "image/number/06.png",
+                                                     "image/number/add.png"},
+                                           ScoreCase{0, false, "0", "image/number/06.png", "image/number/add.png"},
+                                           ScoreCase{75, true, "75", "image/number/07.png", "image/number/add2.png"}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& test) {
+                             return std::to_string(test.param.score) + (test.param.bonus ? "Bonus" : "Plain");
+                         });
 
 TEST_F(RunnerEffectsTest, StoppedScoreGoesTheNextFrame) {
     ShowEffectScore* effect = ShowEffectScore::create(10, false);

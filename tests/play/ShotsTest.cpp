@@ -139,9 +139,9 @@ TEST_F(ShotsTest, HomingReAimsOutrightEachFrameAndFliesStraightOnOnceTheTargetIs
         Vec2 targetAt;
         float angle;  // degrees clockwise from +x
     } steps[] = {
-        {{300.f, 307.5f}, 315.f},          // up-right
-        {{-300.f, 7.5f}, 180.f},           // now behind: the heading turns at once
-        {{0.f, -500.f}, 90.f},             // straight down
+        {{300.f, 307.5f}, 315.f},  // up-right
+        {{-300.f, 7.5f}, 180.f},   // now behind: the heading turns at once
+        {{0.f, -500.f}, 90.f},     // straight down
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.angle);

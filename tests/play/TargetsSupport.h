@@ -16,9 +16,9 @@ namespace targets {
 struct Target {
     const char* kind;  // "monster" or "obstacle"
     int code;
-    float x;           // world x of the object's left edge
+    float x;  // world x of the object's left edge
     float width, height;
-    float y = 192.f;   // bottom edge: the sample ground's top
+    float y = 192.f;  // bottom edge: the sample ground's top
 };
 
 // Queues `list` into the world as a chained segment's objects would be; they
@@ -30,9 +30,8 @@ inline void queueTargets(MapLayer* world, const std::vector<Target>& list) {
         "<objectgroup name=\"sprite\">";
     for (const Target& t : list)
         xml += "<object name=\"" + std::string(t.kind) + "\" x=\"" + std::to_string(t.x) + "\" y=\"" +
-               std::to_string(mapHeight - t.y - t.height) + "\" width=\"" + std::to_string(t.width) +
-               "\" height=\"" + std::to_string(t.height) +
-               "\"><properties><property name=\"code\" value=\"" + std::to_string(t.code) +
+               std::to_string(mapHeight - t.y - t.height) + "\" width=\"" + std::to_string(t.width) + "\" height=\"" +
+               std::to_string(t.height) + "\"><properties><property name=\"code\" value=\"" + std::to_string(t.code) +
                "\"/></properties></object>";
     xml += "</objectgroup></map>";
     engine::TMXMapInfo* info = engine::TMXMapInfo::createWithXML(xml, "map/", "targets");

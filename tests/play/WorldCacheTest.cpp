@@ -32,15 +32,19 @@ protected:
         names.push_back("forest_b1");
         std::string maps1, maps2;
         // Level 1: start, ends and 42 alternatives over two positions; level 2 repeats a few.
-        for (size_t i = 3; i < names.size(); ++i) maps1 += names[i] + (i == 23 ? "#" : (i + 1 < names.size() ? "*" : ""));
+        for (size_t i = 3; i < names.size(); ++i)
+            maps1 += names[i] + (i == 23 ? "#" : (i + 1 < names.size() ? "*" : ""));
         maps2 = names[3] + "#" + names[44] + "*" + names[0];
         const std::string csv =
             "测试关卡\r\n"
             "code,name,type,level,startmap,maps,endmap1,endmap2,backfar,backfarmove,backcenter,backcentermove,"
             "backnear,backnearmove\r\n"
             "int,string,int,int,string,string,string,string,string,float,string,float,string,float\r\n"
-            "1,a,1,1," + names[0] + "," + maps1 + "," + names[1] + "," + names[2] + ",,0,,0,,0\r\n"
-            "2,b,1,1," + names[1] + "," + maps2 + "," + names[0] + "," + names[2] + ",,0,,0,,0\r\n";
+            "1,a,1,1," +
+            names[0] + "," + maps1 + "," + names[1] + "," + names[2] +
+            ",,0,,0,,0\r\n"
+            "2,b,1,1," +
+            names[1] + "," + maps2 + "," + names[0] + "," + names[2] + ",,0,,0,,0\r\n";
         const std::string path = writableDir() + "cache_levels.csv";
         std::ofstream(path) << csv;
         return std::make_unique<LevelConfigManager>(path.c_str());

@@ -167,9 +167,9 @@ TEST_F(WorldChainTest, TileTypesAcrossBothSegments) {
         int column, row;
         const char* type;
     } cases[] = {
-        {0, 9, "platform"}, {0, 11, "platform"}, {0, 8, ""},        {0, 12, ""},    {0, -1, ""},
+        {0, 9, "platform"}, {0, 11, "platform"}, {0, 8, ""},          {0, 12, ""}, {0, -1, ""},
         {-1, 9, ""},        {39, 9, "platform"}, {40, 9, "platform"},  // column 40 is the next segment's first
-        {3, 6, "platform"},  // a shown floor tile
+        {3, 6, "platform"},                                            // a shown floor tile
         {2, 6, ""},
     };
     for (const Case& c : cases)

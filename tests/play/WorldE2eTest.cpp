@@ -30,7 +30,6 @@ const char* const kClock = "1433116807";
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-
 class WorldEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -179,9 +179,9 @@ TEST_F(WorldObjectRulesTest, EachPropTypeActsWhenTaken) {
     struct Case {
         int code;
         const char* what;
-    } cases[] = {{1001, "attack"}, {1002, "partner"}, {1003, "water shield"}, {1004, "speed dash"},
-                 {1005, "magnet"}, {1006, "life"},    {1007, "start dash"},   {1008, "one-hit shield"},
-                 {1026, "quiz paper"}};
+    } cases[] = {{1001, "attack"},     {1002, "partner"},        {1003, "water shield"},
+                 {1004, "speed dash"}, {1005, "magnet"},         {1006, "life"},
+                 {1007, "start dash"}, {1008, "one-hit shield"}, {1026, "quiz paper"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         tallies()->resetCount();
@@ -370,7 +370,6 @@ TEST_F(WorldObjectRulesTest, HurtToZeroRunsOutTwoSecondsThenTheRelayTheFrameAfte
     step(180);
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getDumpClassName(), "RelayScene") << "pushed once";
 }
-
 
 // The world of a test level whose every chain position is `segment`.
 class WorldObjectChainTest : public WorldObjectRulesTest {

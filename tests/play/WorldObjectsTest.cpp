@@ -77,8 +77,7 @@ TEST_F(WorldObjectsTest, SpawningTakesAtMostFourSingleCoinsOrEndsAfterAnyOtherOb
         {10, 1, 0, 0},  // the second coin at 900, then "decor" (nothing) ends it
         {10, 1, 0, 0},  // the obstacle without "code": nothing, and the frame ends
         {10, 1, 1, 0},  // the monster
-        {14, 1, 1, 0},
-        {15, 1, 1, 0},
+        {14, 1, 1, 0}, {15, 1, 1, 0},
     };
     for (size_t frame = 0; frame < expected.size(); ++frame) {
         frames(1);
@@ -137,8 +136,7 @@ TEST_F(WorldObjectsTest, CoinPatternsSpawnAllTheirCoinsAtOnceAndBrokenOnesNothin
     // 700, p_mixed at 800 (y 252), then monsters.
     frames(1);
     const float x0 = kSegmentWidth + 300;
-    const std::vector<std::tuple<float, float, int>> tri = {
-        {x0 + 10, 252, 1}, {x0 + 40, 292, 1}, {x0 + 70, 252, 1}};
+    const std::vector<std::tuple<float, float, int>> tri = {{x0 + 10, 252, 1}, {x0 + 40, 292, 1}, {x0 + 70, 252, 1}};
     EXPECT_EQ(coinList(world), tri) << "p_tri: offsets (10, 0), (70, 0), (40, 40)";
     frames(2);
     EXPECT_EQ(coinList(world).size(), 3u) << "a missing pattern and a pattern without id spawn nothing";
@@ -212,8 +210,7 @@ TEST_F(WorldObjectsTest, ObjectYIsTheBottomEdgeMeasuredUpFromTheSegmentFoot) {
     std::stringstream text;
     text << file.rdbuf();
     ASSERT_NE(text.str().find(R"(<object name="coin" x="640" y="553" width="40" height="40")"), std::string::npos);
-    ASSERT_NE(text.str().find(R"(<object name="obstacle" x="1200" y="529" width="64" height="64")"),
-              std::string::npos);
+    ASSERT_NE(text.str().find(R"(<object name="obstacle" x="1200" y="529" width="64" height="64")"), std::string::npos);
 
     TMXTiledMap* segment = MapCache::getInstance()->getMapFromName("test_objecty");
     ASSERT_NE(segment, nullptr);

@@ -81,7 +81,7 @@ TEST_F(WorldPlaySceneTest, LayersInOrderAndTheRunIsPublishedWhileItLives) {
 
 TEST_F(WorldPlaySceneTest, StartPropsSpendTheFirstEntryOfEachTypeAtOnce) {
     struct Case {
-        int dash, shield;        // stock before the run
+        int dash, shield;  // stock before the run
         int dashAfter, shieldAfter;
     } cases[] = {
         {2, 1, 1, 0},

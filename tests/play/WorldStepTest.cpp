@@ -81,8 +81,8 @@ TEST_F(WorldStepTest, DistanceMarksAreAnnouncedOnePerFrame) {
         std::vector<int> notices;
         int nextMark;
     } steps[] = {
-        {32.f, {}, 500},               // 400 m
-        {56.f, {500}, 1000},           // 1100 m: only 500 this frame
+        {32.f, {}, 500},                // 400 m
+        {56.f, {500}, 1000},            // 1100 m: only 500 this frame
         {1.f / 64, {500, 1000}, 2000},  // and 1000 the next
         {1.f / 64, {500, 1000}, 2000},
         {72.f, {500, 1000, 2000}, 3000},  // 2000 m
@@ -220,10 +220,10 @@ TEST_F(WorldStepTest, RelayDistanceIsTheNearestPartnerAheadInMetresOfThirtyTwo) 
         float front;
         int metres;
     } cases[] = {
-        {3660.f, 9},    // 100 px past the first, 300 px before the second
-        {3260.f, 9},    // both ahead: the first in list order (300 px) wins the start
-        {3000.f, 17},   // 560 px to the first
-        {4000.f, -1},   // both behind: -40 px (a negative best is always replaced)
+        {3660.f, 9},   // 100 px past the first, 300 px before the second
+        {3260.f, 9},   // both ahead: the first in list order (300 px) wins the start
+        {3000.f, 17},  // 560 px to the first
+        {4000.f, -1},  // both behind: -40 px (a negative best is always replaced)
     };
     for (const Case& c : cases) {
         world->getPlayer()->setPositionX(c.front - 30.f);

@@ -70,13 +70,13 @@ protected:
         MapLayer::setLastFloorColumn(0);
     }
 
-    void TearDown() override {
-        testprogram::stopEngine();
-    }
+    void TearDown() override { testprogram::stopEngine(); }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
     static RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDataManager(); }
-    static _level* levelRow(int code) { return DataManager::getInstance()->getLevelConfigManager()->getLevelInfo(code); }
+    static _level* levelRow(int code) {
+        return DataManager::getInstance()->getLevelConfigManager()->getLevelInfo(code);
+    }
 
     // A world of `levelCode` in a bare stage that is the running scene.
     MapLayer* runWorld(int levelCode) {

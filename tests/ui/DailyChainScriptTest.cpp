@@ -28,12 +28,12 @@ TEST_F(DailyChainScriptTest, TwoDaysOfSignInAndDailyAward) {
         frames(1);
         const int coins = user().getCoin();
         const int award = CDailyAward::awardFor(user().getGroup(), user().getRankNum());
-        tapAt(640, 90);   // sign in
+        tapAt(640, 90);  // sign in
         EXPECT_TRUE(user().getAccSignInDay(nullptr));
         tapAt(640, 360);  // the reward tip
         EXPECT_EQ(user().getCoin(), coins + rewards[day]);
         ASSERT_NE(popup<CDailyRank>(UI_POPUP_DAILY_RANK), nullptr);
-        tapAt(640, 50);   // results: OK
+        tapAt(640, 50);  // results: OK
         ASSERT_NE(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
         tapAt(535, 115);  // claim
         EXPECT_EQ(user().getCoin(), coins + rewards[day] + award);

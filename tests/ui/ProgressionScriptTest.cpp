@@ -23,11 +23,11 @@ TEST_F(ProgressionScriptTest, UnlockSelectAndLevelARoleThenASkill) {
     frames(1);
     tapAt(330, 123);  // role 1002's avatar
     ASSERT_EQ(popup<CRoleWidget2>(UI_POPUP_ROLE)->getShowRoleId(), 1002);
-    tapAt(720, 99);   // unlock for 5000
+    tapAt(720, 99);  // unlock for 5000
     ASSERT_NE(user().getRoleUser(1002), nullptr);
-    tapAt(720, 99);   // use it
+    tapAt(720, 99);  // use it
     EXPECT_EQ(user().getCurSelRole(), 1002);
-    tapAt(720, 99);   // level 2 for 3000
+    tapAt(720, 99);  // level 2 for 3000
     EXPECT_EQ(user().getRoleUser(1002)->level, 2);
     EXPECT_EQ(user().getCoin(), 12000);
     tapAt(1150, 578);  // close
@@ -37,10 +37,10 @@ TEST_F(ProgressionScriptTest, UnlockSelectAndLevelARoleThenASkill) {
     frames(1);
     tapAt(305, 143);  // skill 1002's list button
     ASSERT_EQ(popup<CSkillWidget2>(UI_POPUP_SKILL)->getShowSkillId(), 1002);
-    tapAt(730, 99);   // unlock for 3000
-    tapAt(730, 99);   // use it for role 1002
+    tapAt(730, 99);  // unlock for 3000
+    tapAt(730, 99);  // use it for role 1002
     EXPECT_EQ(user().getCurSkill(), 1002);
-    tapAt(730, 99);   // level 2 for 3000
+    tapAt(730, 99);  // level 2 for 3000
     EXPECT_EQ(user().getSkillLevel(1002), 2);
     EXPECT_EQ(user().getCoin(), 6000);
     tapAt(1150, 578);

@@ -26,8 +26,8 @@ class MenuRenderListTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        for (const char* sheet : {"startui.plist", "shopui.plist", "endui.plist", "run/ui_run.plist",
-                                  "relay/ui_relay.plist"})
+        for (const char* sheet :
+             {"startui.plist", "shopui.plist", "endui.plist", "run/ui_run.plist", "relay/ui_relay.plist"})
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
     }
     // Frames, then a tap at `point` and more frames, each compared.
@@ -42,11 +42,10 @@ protected:
 };
 
 TEST_F(MenuRenderListTest, EveryPopupOfTheTable) {
-    const int ids[] = {UI_POPUP_START,       UI_POPUP_SHOP,        UI_POPUP_TIP_SHOP,  UI_POPUP_TASK,
-                       UI_POPUP_EMAIL,       UI_POPUP_SIGN_IN,     UI_POPUP_SET,       UI_POPUP_SKILL,
-                       UI_POPUP_ROLE,        UI_POPUP_AWARD_EGG,   UI_POPUP_PAPER,     UI_POPUP_GROUP,
-                       UI_POPUP_DAILY_RANK,  UI_POPUP_DAILY_AWARD, UI_POPUP_VIP,       UI_POPUP_SHOW_PAY,
-                       UI_POPUP_CODE};
+    const int ids[] = {UI_POPUP_START,    UI_POPUP_SHOP,  UI_POPUP_TIP_SHOP,   UI_POPUP_TASK,        UI_POPUP_EMAIL,
+                       UI_POPUP_SIGN_IN,  UI_POPUP_SET,   UI_POPUP_SKILL,      UI_POPUP_ROLE,        UI_POPUP_AWARD_EGG,
+                       UI_POPUP_PAPER,    UI_POPUP_GROUP, UI_POPUP_DAILY_RANK, UI_POPUP_DAILY_AWARD, UI_POPUP_VIP,
+                       UI_POPUP_SHOW_PAY, UI_POPUP_CODE};
     // The paper opens on a mail: a quiz mail in the box, and its id.
     user().pushOneMail(_mailMsg(11, "", ""), true);
     const int mailId = user().getMails().begin()->first;

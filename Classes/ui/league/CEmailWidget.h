@@ -10,7 +10,7 @@ namespace engine::ui {
 class Button;
 class ListView;
 class Layout;
-}
+}  // namespace engine::ui
 
 class CEmailWidget : public engine::LayerColor {
 public:

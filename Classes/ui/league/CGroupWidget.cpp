@@ -28,7 +28,7 @@ const Color3B kFooterColour{231, 230, 199};
 
 const char* const kRules[] = {
     "1.“每日竞赛”每天24点结算，根据你的排名", "在第二天给与奖励（奖励详情见左图）",
-    "2.成为当前分组第一名将会在第二天24点,",   "晋升新组别。",
+    "2.成为当前分组第一名将会在第二天24点,",  "晋升新组别。",
     "3.成为当前分组第一，并在当天内再次超越", "所创下记录,将立即晋升新组别。",
     "4.每周日24点会清空“每日竞赛”分数，重新", "进行排名。连续一周没有跑酷记录将会降级组别。",
 };
@@ -77,8 +77,8 @@ bool CGroupWidget::init() {
     panel->addChild(frame);
 
     auto tab = [&](const char* background, const char* mark, float x) {
-        auto* box = ui::CheckBox::create(background, background, mark, background, mark,
-                                         ui::Widget::TextureResType::PLIST);
+        auto* box =
+            ui::CheckBox::create(background, background, mark, background, mark, ui::Widget::TextureResType::PLIST);
         box->setPosition(Vec2(x, kFrame.height + 25 + box->getContentSize().height / 2 - 4));
         box->setTouchEnabled(true);
         box->addEventListener([this](Ref* s, ui::CheckBox::EventType t) { checkTouch(s, t); });
@@ -127,9 +127,8 @@ void CGroupWidget::buildMyPage(int group) {
             band = Sprite::createWithSpriteFrameName("start/paiming_0" + std::to_string(first) + ".png");
             band->setScale(0.7f);
         } else {
-            band = popupkit::makeText(first == last ? std::to_string(first)
-                                                    : std::to_string(first) + "-" + std::to_string(last),
-                                      24);
+            band = popupkit::makeText(
+                first == last ? std::to_string(first) : std::to_string(first) + "-" + std::to_string(last), 24);
         }
         background->addChild(placed(band, Vec2(1, 0), Vec2(105, y)));
         addReward(background, row.AwardId, Vec2(210, y), 250);
@@ -165,10 +164,10 @@ void CGroupWidget::buildAllPage(int group) {
         m_allPage->addChild(cell);
         ++k;
     }
-    m_allPage->addChild(placed(popupkit::makeText("1.分组排名越高奖励金币越多", 18, kFooterColour), Vec2(0, 0),
-                                 Vec2(565, 50)));
-    m_allPage->addChild(placed(popupkit::makeText("2.分组排名晋级后将获得分组勋章", 18, kFooterColour),
-                                 Vec2(0, 0), Vec2(565, 15)));
+    m_allPage->addChild(
+        placed(popupkit::makeText("1.分组排名越高奖励金币越多", 18, kFooterColour), Vec2(0, 0), Vec2(565, 50)));
+    m_allPage->addChild(
+        placed(popupkit::makeText("2.分组排名晋级后将获得分组勋章", 18, kFooterColour), Vec2(0, 0), Vec2(565, 15)));
 }
 
 void CGroupWidget::checkTouch(Ref* sender, ui::CheckBox::EventType) {

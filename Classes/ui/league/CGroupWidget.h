@@ -9,7 +9,7 @@
 namespace engine::ui {
 class Button;
 class Layout;
-}
+}  // namespace engine::ui
 
 class CGroupWidget : public engine::LayerColor {
 public:

@@ -12,7 +12,7 @@
 namespace engine::ui {
 class Button;
 class CheckBox;
-}
+}  // namespace engine::ui
 class CQuestionItem;
 
 class CPaperWidget : public engine::LayerColor {

@@ -89,9 +89,13 @@ Label* text(const std::string& s, float size, const Color3B& colour = Color3B(95
 
 }  // namespace
 
-Layout* CRankLayout::createRankItemWithInfo(const _rankInfo& row, const Size& size) { return createLeagueRow(row, size); }
+Layout* CRankLayout::createRankItemWithInfo(const _rankInfo& row, const Size& size) {
+    return createLeagueRow(row, size);
+}
 
-void CRankLayout::buildRankItem(Layout* item, const _rankInfo& row, const Size& size) { buildLeagueRow(item, row, size); }
+void CRankLayout::buildRankItem(Layout* item, const _rankInfo& row, const Size& size) {
+    buildLeagueRow(item, row, size);
+}
 
 CRankLayout* CRankLayout::create() { return engine::createAutoreleased<CRankLayout>(); }
 
@@ -141,8 +145,8 @@ bool CRankLayout::init() {
     };
     m_leagueTab = tab("task/meirijinsai_02.png", "task/meirijinsai_01.png", kLeagueTabTag, 0);
     m_leagueTab->setSelected(true);
-    m_taskTab = tab("task/meirirenwu_02.png", "task/meirirenwu_01.png", kTaskTabTag,
-                    m_leagueTab->getContentSize().width - 2);
+    m_taskTab =
+        tab("task/meirirenwu_02.png", "task/meirirenwu_01.png", kTaskTabTag, m_leagueTab->getContentSize().width - 2);
     m_taskTip = badge(m_taskTab);
     m_lastTab = m_leagueTab;
 
@@ -415,7 +419,8 @@ void CRankLayout::touchTask(Ref* sender, TouchType type) {
     }
     if (tag != kRefreshTag) return;
     if (user()->getTaskUserInfos().dailyDoneCount >= 5) {
-        if (CTxtTipWidget* toast = CTxtTipWidget::createWithStr("亲，今日任务已完成，赶紧去领取奖励吧！", Vec2(640, 360)))
+        if (CTxtTipWidget* toast =
+                CTxtTipWidget::createWithStr("亲，今日任务已完成，赶紧去领取奖励吧！", Vec2(640, 360)))
             if (Scene* scene = Director::getInstance()->getRunningScene()) scene->addChild(toast);
         return;
     }

@@ -43,8 +43,8 @@ std::string bonusText(float percent) {
 }
 
 ui::RichElementText* bonusElement(float percent, bool fresh) {
-    return ui::RichElementText::create(kBonusElement, fresh ? kFreshBonusColour : kBonusColour, 255,
-                                       bonusText(percent), popupkit::kFont, fresh ? 18.f : 22.f);
+    return ui::RichElementText::create(kBonusElement, fresh ? kFreshBonusColour : kBonusColour, 255, bonusText(percent),
+                                       popupkit::kFont, fresh ? 18.f : 22.f);
 }
 
 ui::RichText* bonusLine(const char* label, float percent, float y, int tag) {
@@ -77,7 +77,8 @@ std::pair<float, float> CRoleSelcetLayout::roleBonus(int roleId, bool withVip) {
     }
     const auto& skills = user->getSkills();
     if (auto it = skills.find(owned->skillId); it != skills.end())
-        if (const _skillLevelInfo* row = data()->getSkillUpConfigManager()->getSkillLevelInfo(owned->skillId, it->second)) {
+        if (const _skillLevelInfo* row =
+                data()->getSkillUpConfigManager()->getSkillLevelInfo(owned->skillId, it->second)) {
             score += static_cast<float>(row->ScoreAdd);
             coin += static_cast<float>(row->CoinAdd);
         }

@@ -63,7 +63,8 @@ CRoleWidget2::~CRoleWidget2() { getEventDispatcher()->removeEventListenersForTar
 
 bool CRoleWidget2::initWithRoleId(int roleId) {
     if (!Layer::init()) return false;
-    Layout* panel = D::buildFrame(this, [this](Ref* s, TouchType t) { touchClose(s, t); }, &m_closeButton);
+    Layout* panel = D::buildFrame(
+        this, [this](Ref* s, TouchType t) { touchClose(s, t); }, &m_closeButton);
     const auto& roles = DataManager::getInstance()->getRoleConfigManager()->getRoleInfos();
     // An id the table lacks would leave no page to show: show the first role instead.
     m_showRoleId = roles.count(roleId) ? roleId : -1;
@@ -77,7 +78,8 @@ bool CRoleWidget2::initWithRoleId(int roleId) {
 
     std::vector<const _role*> ordered;
     for (const auto& [id, role] : roles) ordered.push_back(role);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const _role* a, const _role* b) { return a->Order < b->Order; });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const _role* a, const _role* b) { return a->Order < b->Order; });
     float avatarX = 70.f;
     for (const _role* role : ordered) buildPage(role->ID, panel, strip, avatarX);
 
@@ -118,8 +120,9 @@ void CRoleWidget2::buildPage(int roleId, Layout* panel, Layout* strip, float& av
     infoBox->addChild(view.levelNode);
     infoBox->addChild(D::at(D::label("生命", 24), Vec2(425, 85)));
     infoBox->addChild(D::picture("roleskill/shengming_01.png", Vec2(495, 85)));
-    view.lifeBar = LoadingBar::create("roleskill/shengming_02.png", TexType::PLIST,
-                                      D::barPercent(static_cast<float>(row.LifeValue), static_cast<float>(top.LifeValue)));
+    view.lifeBar =
+        LoadingBar::create("roleskill/shengming_02.png", TexType::PLIST,
+                           D::barPercent(static_cast<float>(row.LifeValue), static_cast<float>(top.LifeValue)));
     view.lifeBar->setAnchorPoint(Vec2(0, 0));
     view.lifeBar->setPosition(Vec2(495, 85));
     infoBox->addChild(view.lifeBar);
@@ -174,7 +177,8 @@ void CRoleWidget2::updataSkillAttr(int roleId, Layout* panel) {
         {"roleskill/citie_01.png", "磁铁：", true, cur.MagnetTime, top.MagnetTime},
         {"roleskill/shoujinengliang-01.png", "收集能量：", false, float(cur.EnergyAddPercentage),
          float(top.EnergyAddPercentage)},
-        {"roleskill/shengminghuifu_01.png", "生命恢复：", false, float(cur.LifeRecoverShow), float(top.LifeRecoverShow)},
+        {"roleskill/shengminghuifu_01.png", "生命恢复：", false, float(cur.LifeRecoverShow),
+         float(top.LifeRecoverShow)},
     };
     const Vec2 corners[] = {{10, 315}, {265, 315}, {515, 315}, {10, 240}, {265, 240}, {515, 240}};
     for (int i = 0; i < 6; ++i) {
@@ -291,10 +295,11 @@ void CRoleWidget2::updataSkillState(int roleId, Button* button) {
     const _role_user* owned = user()->getRoleUser(roleId);
     const _roleup* first = ups()->getRoleUpInfo(roleId, 1);
     const _roleup* next = owned ? ups()->getRoleUpInfo(roleId, owned->level + 1) : nullptr;
-    const int unlock[] = {first ? first->UpCostMoney : 0, first ? first->UpCostCoins : 0, first ? first->UpCostDiamond : 0};
+    const int unlock[] = {first ? first->UpCostMoney : 0, first ? first->UpCostCoins : 0,
+                          first ? first->UpCostDiamond : 0};
     const int up[] = {next ? next->UpCostCoins : 0, next ? next->UpCostDiamond : 0};
-    D::drawActionButton(button, {owned != nullptr, roleId == user()->getCurSelRole(), first ? unlock : nullptr,
-                                 next ? up : nullptr});
+    D::drawActionButton(
+        button, {owned != nullptr, roleId == user()->getCurSelRole(), first ? unlock : nullptr, next ? up : nullptr});
 }
 
 void CRoleWidget2::updataView(int roleId) {
@@ -409,18 +414,24 @@ void CRoleWidget2::setAvatarOwned(int roleId) {
 
 void CRoleWidget2::showRoleGuide() {
     RefPtr<CRoleWidget2> self(this);
-    GuideScene::showGuide(Vec2(720, 99), 90, "ui_guide_16.png", [self] {
-        auto it = self->m_views.find(self->m_showRoleId);
-        if (it != self->m_views.end()) self->touchUp(it->second.actionButton, TouchType::ENDED);
-    }, true, nullptr);
+    GuideScene::showGuide(
+        Vec2(720, 99), 90, "ui_guide_16.png",
+        [self] {
+            auto it = self->m_views.find(self->m_showRoleId);
+            if (it != self->m_views.end()) self->touchUp(it->second.actionButton, TouchType::ENDED);
+        },
+        true, nullptr);
 }
 
 void CRoleWidget2::showUseGuide() {
     RefPtr<CRoleWidget2> self(this);
-    GuideScene::showGuide(Vec2(1140, 570), 50, "ui_guide_15.png", [self] {
-        self->touchClose(self->m_closeButton, TouchType::ENDED);
-        self->finishRoleGuide();
-    }, true, nullptr);
+    GuideScene::showGuide(
+        Vec2(1140, 570), 50, "ui_guide_15.png",
+        [self] {
+            self->touchClose(self->m_closeButton, TouchType::ENDED);
+            self->finishRoleGuide();
+        },
+        true, nullptr);
 }
 
 void CRoleWidget2::finishRoleGuide() { user()->setGuideStep(4, true); }

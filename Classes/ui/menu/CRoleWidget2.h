@@ -15,7 +15,7 @@ namespace engine::ui {
 class Button;
 class Layout;
 class LoadingBar;
-}
+}  // namespace engine::ui
 namespace engine {
 class Label;
 }

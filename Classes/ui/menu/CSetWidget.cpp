@@ -55,10 +55,8 @@ std::string CSetWidget::earthTip(int distance) {
     const float percent = d / 68075696.f * 100.f;
     const float laps = d / 400757.f;
     char text[160];
-    if (percent > 100.f)
-        std::snprintf(text, sizeof text, "tips：你跑的距离可以围绕地球%.2f圈，秒杀一切好友！", laps);
-    else
-        std::snprintf(text, sizeof text, "tips：你跑的距离可以围绕地球%.2f圈，超越%1.1f%%好友", laps, percent);
+    if (percent > 100.f) std::snprintf(text, sizeof text, "tips：你跑的距离可以围绕地球%.2f圈，秒杀一切好友！", laps);
+    else std::snprintf(text, sizeof text, "tips：你跑的距离可以围绕地球%.2f圈，超越%1.1f%%好友", laps, percent);
     return text;
 }
 
@@ -149,9 +147,9 @@ void CSetWidget::buildSetPage() {
     ui::Button* rename = popupkit::makeButton("sets/genggaimingzi_01.png", "sets/genggaimingzi_02.png");
     ui::Button* quit = popupkit::makeButton("sets/tuichu_01.png", "sets/tuichu_02.png");
     const float y0 = (kPage.height - (2 * rename->getContentSize().height + 15)) / 2 - 5;
-    for (auto [button, tag, y] : {std::tuple{quit, static_cast<int>(kTagQuit), y0},
-                                  std::tuple{rename, static_cast<int>(kTagRename),
-                                             y0 + quit->getContentSize().height + 15}}) {
+    for (auto [button, tag, y] :
+         {std::tuple{quit, static_cast<int>(kTagQuit), y0},
+          std::tuple{rename, static_cast<int>(kTagRename), y0 + quit->getContentSize().height + 15}}) {
         button->setTag(tag);
         button->setTouchEnabled(true);
         button->addTouchEventListener(onTouch);
@@ -166,7 +164,7 @@ void CSetWidget::buildRecordPage() {
     LabelAtlas* best = LabelAtlas::create(std::to_string(user()->getMaxSocre()), "sets/shuziinfo.png", 18, 27, '0');
     m_recordPage->addChild(placed(best, corner, Vec2(410, 250)));
     m_recordPage->addChild(placed(Sprite::createWithSpriteFrameName("sets/feng-01.png"), corner,
-                                    Vec2(410 + best->getContentSize().width + 5, 250)));
+                                  Vec2(410 + best->getContentSize().width + 5, 250)));
     struct Line {
         float y;
         const char* title;

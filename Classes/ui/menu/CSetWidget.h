@@ -12,7 +12,7 @@
 namespace engine::ui {
 class Button;
 class Layout;
-}
+}  // namespace engine::ui
 
 class CSetWidget : public engine::LayerColor {
 public:

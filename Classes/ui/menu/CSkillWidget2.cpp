@@ -52,7 +52,8 @@ CSkillWidget2::~CSkillWidget2() {
 bool CSkillWidget2::initWithSkillId(int skillId) {
     if (!Layer::init()) return false;
     CUiManage::getInstance()->registerMessage(WIDGET_MSG_SKILL_GRANTED, &CSkillWidget2::handleMsg, this);
-    Layout* panel = D::buildFrame(this, [this](Ref* s, TouchType t) { touchClose(s, t); }, &m_closeButton);
+    Layout* panel = D::buildFrame(
+        this, [this](Ref* s, TouchType t) { touchClose(s, t); }, &m_closeButton);
     const auto& skills = DataManager::getInstance()->getSkillConfigManager()->getSkillInfos();
     // An id the table lacks would leave no page to show: show the first skill instead.
     m_showSkillId = skills.count(skillId) ? skillId : -1;
@@ -99,7 +100,8 @@ void CSkillWidget2::buildPage(int skillId, Layout* panel, Layout* list, float& l
     view.levelBox->setPosition(Vec2(255, 95));
     infoBox->addChild(view.levelBox);
     infoBox->addChild(D::at(D::label("推荐星级", 24), Vec2(415, 95)));
-    CStarLayout* stars = CStarLayout::createWithInfo("start/star_f.png", "start/star_b.png", info ? info->Star : 0, 5, 3.0f);
+    CStarLayout* stars =
+        CStarLayout::createWithInfo("start/star_f.png", "start/star_b.png", info ? info->Star : 0, 5, 3.0f);
     stars->setPosition(Vec2(530, 95));
     infoBox->addChild(stars);
     infoBox->addChild(D::at(D::label("最高等级：", 24), Vec2(25, 60)));
@@ -178,7 +180,10 @@ void CSkillWidget2::updataSkillAttr(int skillId, Layout* panel) {
         {{25, 270}, "持续时间：", D::seconds(cur.Time), cur.Time, top.Time},
     };
     if (cur.SlotNumber > 0)
-        lines.push_back({{385, 270}, "冰锥个数：", std::to_string(cur.SlotNumber) + "个", float(cur.SlotNumber),
+        lines.push_back({{385, 270},
+                         "冰锥个数：",
+                         std::to_string(cur.SlotNumber) + "个",
+                         float(cur.SlotNumber),
                          float(top.SlotNumber)});
     for (const Line& l : lines) {
         Layout* line = Layout::create();
@@ -223,7 +228,8 @@ void CSkillWidget2::updataSkillState(int skillId, Button* button) {
     const _skillLevelInfo* next = owned ? ups()->getSkillLevelInfo(skillId, skillLevel(skillId) + 1) : nullptr;
     const int unlock[] = {first ? first->UpCostMoney : 0, first ? first->UpCoin : 0, first ? first->UpDiamond : 0};
     const int up[] = {next ? next->UpCoin : 0, next ? next->UpDiamond : 0};
-    D::drawActionButton(button, {owned, skillId == user()->getCurSkill(), first ? unlock : nullptr, next ? up : nullptr});
+    D::drawActionButton(button,
+                        {owned, skillId == user()->getCurSkill(), first ? unlock : nullptr, next ? up : nullptr});
 }
 
 void CSkillWidget2::updateMaxBtState(Button* button) {
@@ -234,8 +240,7 @@ void CSkillWidget2::updateMaxBtState(Button* button) {
 }
 
 void CSkillWidget2::updateSelectBtState(Button* button, bool owned) {
-    const std::string name =
-        "roleskill/skill_" + std::to_string(button->getTag()) + (owned ? "_01.png" : "_02.png");
+    const std::string name = "roleskill/skill_" + std::to_string(button->getTag()) + (owned ? "_01.png" : "_02.png");
     D::setPictures(button, name, name);
 }
 
@@ -245,7 +250,8 @@ void CSkillWidget2::updataView(int skillId) {
     updataSkillAttr(skillId, it->second.attrPanel);
     if (auto* digits = dynamic_cast<LabelAtlas*>(it->second.levelBox->getChildByTag(skillId)))
         digits->setString(std::to_string(skillLevel(skillId)));
-    if (auto* button = dynamic_cast<Button*>(it->second.page->getChildByTag(skillId))) updataSkillState(skillId, button);
+    if (auto* button = dynamic_cast<Button*>(it->second.page->getChildByTag(skillId)))
+        updataSkillState(skillId, button);
 }
 
 int CSkillWidget2::handleMsg(WIDGET_MSG msg, void* data) {

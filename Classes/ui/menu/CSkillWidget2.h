@@ -16,7 +16,7 @@
 namespace engine::ui {
 class Button;
 class Layout;
-}
+}  // namespace engine::ui
 
 class CSkillWidget2 : public engine::Layer {
 public:

@@ -73,7 +73,8 @@ void setShown(ui::Button* button, bool shown) {
 CStartWidget* CStartWidget::create() { return createAutoreleased<CStartWidget>(); }
 
 CStartWidget::~CStartWidget() {
-    if (m_registered) CUiManage::getInstance()->unRegisterMessage(WIDGET_MSG_START_REFRESH, &CStartWidget::handleMsg, this);
+    if (m_registered)
+        CUiManage::getInstance()->unRegisterMessage(WIDGET_MSG_START_REFRESH, &CStartWidget::handleMsg, this);
     // The arcs were this screen's children.
     sFrontArc = sBackArc = nullptr;
 }
@@ -347,24 +348,15 @@ int CStartWidget::handleMsg(WIDGET_MSG msg, void* data) {
             if (!id) break;
             if (CStartGoldNode* row = findPropRow(*id)) row->updateToolNum(0.f);
             break;
-        case MSGDATA_DAILY_TASK:
-            m_rankLayout->buildDailyTask();
-            break;
-        case MSGDATA_DAILY_BADGE:
-            m_rankLayout->refrushDailyTaskTip();
-            break;
+        case MSGDATA_DAILY_TASK: m_rankLayout->buildDailyTask(); break;
+        case MSGDATA_DAILY_BADGE: m_rankLayout->refrushDailyTaskTip(); break;
         case MSGDATA_ROLES_ALL:
             for (const auto& [role, record] : profile()->getRoles()) m_rolePager->updateRole(role);
             redrawOwnRow();
             break;
-        case MSGDATA_MAIL_BADGE:
-            m_rankLayout->refrushMailTip();
-            break;
-        case MSGDATA_GUIDE_ROLE:
-            guidToRoleUp();
-            break;
-        default:
-            break;
+        case MSGDATA_MAIL_BADGE: m_rankLayout->refrushMailTip(); break;
+        case MSGDATA_GUIDE_ROLE: guidToRoleUp(); break;
+        default: break;
     }
     return 0;
 }
@@ -380,29 +372,36 @@ void CStartWidget::guidToRoleUp() {
     if (profile()->getGuideStep() > kGuideRoleScreen) return;
     // Each spotlight opens from an action of this screen, after the previous one has closed.
     const auto spotlightB = [] {
-        GuideScene::showGuide(Vec2(290.f, 300.f), 100.f, "ui_guide_17.png", [] {
-            const int role = kStartRole;
-            CUiManage::getInstance()->show(UI_POPUP_ROLE, UI_OPERATOR_SHOW, &role);
-        }, true, nullptr);
+        GuideScene::showGuide(
+            Vec2(290.f, 300.f), 100.f, "ui_guide_17.png",
+            [] {
+                const int role = kStartRole;
+                CUiManage::getInstance()->show(UI_POPUP_ROLE, UI_OPERATOR_SHOW, &role);
+            },
+            true, nullptr);
     };
     const auto spotlightA = [this, spotlightB] {
-        GuideScene::showGuide(Vec2(290.f, 300.f), 150.f, "ui_guide_18.png",
-                              [this, spotlightB] { runAction(CallFunc::create(spotlightB)); }, true,
-                              [](Layer* layer) {
-                                  ShowEffectSpine* hint = ShowEffectSpine::create(
-                                      "spine/effect/SweepLeft.json", "spine/effect/SweepLeft.atlas", "animation", true);
-                                  if (!hint || !layer) return;
-                                  hint->setPosition(290.f, 300.f);
-                                  layer->addChild(hint);
-                              });
+        GuideScene::showGuide(
+            Vec2(290.f, 300.f), 150.f, "ui_guide_18.png",
+            [this, spotlightB] { runAction(CallFunc::create(spotlightB)); }, true,
+            [](Layer* layer) {
+                ShowEffectSpine* hint = ShowEffectSpine::create("spine/effect/SweepLeft.json",
+                                                                "spine/effect/SweepLeft.atlas", "animation", true);
+                if (!hint || !layer) return;
+                hint->setPosition(290.f, 300.f);
+                layer->addChild(hint);
+            });
     };
     runAction(CallFunc::create(spotlightA));
 }
 
 void CStartWidget::showLuckyDrawGuide() {
-    GuideScene::showGuide(Vec2(1157.f, 570.f), 70.f, "ui_guide_14.png", [this] {
-        profile()->setGuideStep(kGuideLuckyDraw, true);
-        if (CStartGoldNode* draw = findPropRow(CStartGoldNode::kLuckyDraw))
-            draw->touchBuy(nullptr, TouchEventType::ENDED);
-    }, true, nullptr);
+    GuideScene::showGuide(
+        Vec2(1157.f, 570.f), 70.f, "ui_guide_14.png",
+        [this] {
+            profile()->setGuideStep(kGuideLuckyDraw, true);
+            if (CStartGoldNode* draw = findPropRow(CStartGoldNode::kLuckyDraw))
+                draw->touchBuy(nullptr, TouchEventType::ENDED);
+        },
+        true, nullptr);
 }

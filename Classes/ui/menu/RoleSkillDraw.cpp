@@ -86,9 +86,8 @@ float RoleSkillDraw::barPercent(float value, float highest) {
 
 void RoleSkillDraw::addBar(Node* parent, const Vec2& at, float percent) {
     parent->addChild(picture("roleskill/jindutiao_02.png", at));
-    LoadingBar* bar =
-        LoadingBar::create(percent < 100.f ? "roleskill/jindutiao_01.png" : "roleskill/jindutiao_04.png", TexType::PLIST,
-                           percent);
+    LoadingBar* bar = LoadingBar::create(percent < 100.f ? "roleskill/jindutiao_01.png" : "roleskill/jindutiao_04.png",
+                                         TexType::PLIST, percent);
     bar->setAnchorPoint(Vec2(0, 0));
     bar->setPosition(at);
     parent->addChild(bar);

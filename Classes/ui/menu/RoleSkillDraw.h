@@ -15,8 +15,8 @@ class Node;
 namespace ui {
 class Button;
 class Layout;
-}
-}
+}  // namespace ui
+}  // namespace engine
 
 class RoleSkillDraw {
 public:
@@ -56,9 +56,9 @@ public:
     // What an action button shows, from the profile and the level rows.
     struct ActionState {
         bool owned = false;
-        bool selected = false;           // the selected role, or the selected role's skill
-        const int* unlock = nullptr;     // level-1 row: {free mark, coins, diamonds}; null without a row
-        const int* next = nullptr;       // next row: {coins, diamonds}; null at the highest level
+        bool selected = false;        // the selected role, or the selected role's skill
+        const int* unlock = nullptr;  // level-1 row: {free mark, coins, diamonds}; null without a row
+        const int* next = nullptr;    // next row: {coins, diamonds}; null at the highest level
     };
     // Redraws an action button: unlock price, level-up price, "满级" or "使用", then the glow.
     static void drawActionButton(engine::ui::Button* button, const ActionState& state);

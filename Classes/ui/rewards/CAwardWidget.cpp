@@ -32,7 +32,8 @@ bool CAwardWidget::init() {
     const struct {
         const char* picture;
         Vec2 at;
-    } eggs[] = {{"rand/caidan_01.png", {465, 518}}, {"rand/caidan_02.png", {587, 495}}, {"rand/caidan_03.png", {710, 525}}};
+    } eggs[] = {
+        {"rand/caidan_01.png", {465, 518}}, {"rand/caidan_02.png", {587, 495}}, {"rand/caidan_03.png", {710, 525}}};
     for (int i = 0; i < 3; ++i) {
         Button* egg = Button::create(eggs[i].picture, "", "", TexType::PLIST);
         egg->setAnchorPoint(Vec2(0, 1));

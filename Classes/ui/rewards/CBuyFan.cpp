@@ -18,8 +18,9 @@ CBuyFan::Offer CBuyFan::currentOffer() {
     Offer offer;
     const auto& table = DataManager::getInstance()->getAHashConfigManager()->enargyInfos;
     if (table.empty()) return offer;
-    const size_t at = std::min(static_cast<size_t>(std::max(0, DataManager::getInstance()->getUserDataManager()->getHeartTime())),
-                               table.size() - 1);
+    const size_t at =
+        std::min(static_cast<size_t>(std::max(0, DataManager::getInstance()->getUserDataManager()->getHeartTime())),
+                 table.size() - 1);
     offer.price = table[at].price / 10;
     offer.currency = table[at].price % 10;
     offer.amount = table[at].stamina;

@@ -11,11 +11,11 @@
 namespace engine {
 class HttpClient;
 class HttpResponse;
-}
+}  // namespace engine
 namespace engine::ui {
 class Layout;
 class TextField;
-}
+}  // namespace engine::ui
 
 class CCodeWidget : public engine::LayerColor {
 public:

@@ -58,7 +58,8 @@ bool CDailyAward::init() {
     const int rank = user()->getRankNum();
     m_coins = awardFor(group, rank);
     if (Sprite* glow = Sprite::create("signin/sig_guang_01.png")) addChild(centred(glow, Vec2(640, 435)));
-    addChild(centred(Sprite::createWithSpriteFrameName("signin/0" + std::to_string(group - 9) + ".png"), Vec2(640, 660)));
+    addChild(
+        centred(Sprite::createWithSpriteFrameName("signin/0" + std::to_string(group - 9) + ".png"), Vec2(640, 660)));
     LabelAtlas* digits = LabelAtlas::create(std::to_string(rank), "signin/sigin_shuzi_01.png", 160, 249, '0');
     digits->setAnchorPoint(Vec2(0.5f, 0.5f));
     digits->setScale(0.6f);

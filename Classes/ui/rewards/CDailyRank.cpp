@@ -80,8 +80,7 @@ bool CDailyRank::init() {
             Util::playSound("sound/turn");
     });
     inner->addChild(m_list);
-    for (const _rankInfo& row : user()->getRankInfo())
-        m_list->pushBackCustomItem(createLeagueRow(row, Size(590, 90)));
+    for (const _rankInfo& row : user()->getRankInfo()) m_list->pushBackCustomItem(createLeagueRow(row, Size(590, 90)));
 
     Sprite* title = Sprite::createWithSpriteFrameName("signin/meirijingsaichengjifabiao_01.png");
     title->setPosition(Vec2(640, 675));

@@ -91,8 +91,8 @@ bool CSignInWidget::init() {
     for (size_t i = 0; i < rows.size() && i < 9; ++i) {
         const bool upper = i <= 3;
         const float x = (upper ? upperX : lowerX) + (box.width + 25) * static_cast<float>(upper ? i : i - 4);
-        Sprite* day = Sprite::createWithSpriteFrameName(static_cast<int>(i) < m_accDay ? "signin/di_03.png"
-                                                                                       : "signin/di_04.png");
+        Sprite* day =
+            Sprite::createWithSpriteFrameName(static_cast<int>(i) < m_accDay ? "signin/di_03.png" : "signin/di_04.png");
         day->setAnchorPoint(Vec2(0, 0));
         day->setPosition(Vec2(x, upper ? 195 : 35));
         panel->addChild(day);

@@ -44,7 +44,8 @@ std::string CTaskItem2::rewardText(const _taskInfo& task) {
     if (task.Awardjewel > 0) out += (out.empty() ? "" : "、") + std::to_string(task.Awardjewel) + "钻石";
     const PropConfigManager* props = DataManager::getInstance()->getPropConfigManager();
     const _prop* prop = task.Awardprop > 0 && props ? props->getPropInfo(task.Awardprop / 10) : nullptr;
-    if (prop) out += (out.empty() ? "" : "、") + std::string("(") + std::to_string(task.Awardprop % 10) + ")个" + prop->name;
+    if (prop)
+        out += (out.empty() ? "" : "、") + std::string("(") + std::to_string(task.Awardprop % 10) + ")个" + prop->name;
     return out;
 }
 

@@ -25,7 +25,8 @@ bool CTaskTipWidget::initWithInfo(int taskId) {
 
     std::vector<std::pair<std::string, int>> items;
     const DataManager* dm = DataManager::getInstance();
-    if (const _taskInfo* task = dm->getTaskConfigManager() ? dm->getTaskConfigManager()->getTaskInfo(taskId) : nullptr) {
+    if (const _taskInfo* task =
+            dm->getTaskConfigManager() ? dm->getTaskConfigManager()->getTaskInfo(taskId) : nullptr) {
         if (task->AwardCoin > 0) items.emplace_back("jinbi_01.png", task->AwardCoin);
         if (task->Awardjewel > 0) items.emplace_back("zuanshi_01.png", task->Awardjewel);
         const _prop* prop = task->Awardprop > 0 && dm->getPropConfigManager()

@@ -15,7 +15,7 @@ class LayerColor;
 namespace ui {
 class Layout;
 }
-}
+}  // namespace engine
 
 class RewardPanel {
 public:

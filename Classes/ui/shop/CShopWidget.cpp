@@ -270,8 +270,8 @@ void CShopWidget::buyDiamon(int n) {
             int skill = kFirstPurchaseSkill;
             CUiManage::getInstance()->sendMessage(WIDGET_MSG_SKILL_GRANTED, &skill);
             if (Scene* running = Director::getInstance()->getRunningScene())
-                if (CGotTipWidget* got = CGotTipWidget::createWithInfo("获得以下物品", "消息",
-                                                                       {{kFirstPurchaseSkill * 100 + 11, 1}}, nullptr)) {
+                if (CGotTipWidget* got = CGotTipWidget::createWithInfo(
+                        "获得以下物品", "消息", {{kFirstPurchaseSkill * 100 + 11, 1}}, nullptr)) {
                     got->setScale(0.5f);
                     got->runAction(ScaleTo::create(0.2f, 1.f));
                     running->addChild(got);

@@ -54,7 +54,8 @@ ui::Button* contentButton(Node* content, const char* normal, const char* pressed
     ui::Button* button = popupkit::makeButton(normal, pressed);
     button->setTag(tag);
     button->setPosition(kMiddle, 85.f);
-    button->addTouchEventListener([owner](Ref* sender, ui::Widget::TouchEventType type) { owner->touchBt(sender, type); });
+    button->addTouchEventListener(
+        [owner](Ref* sender, ui::Widget::TouchEventType type) { owner->touchBt(sender, type); });
     content->addChild(button);
     return button;
 }
@@ -97,7 +98,9 @@ int CUiVip::vipPrice(int kind) {
 
 CUiVip* CUiVip::create() { return createAutoreleased<CUiVip>(); }
 
-Node* CUiVip::getContent(int index) const { return m_pages[index] ? m_pages[index]->getChildByTag(kContentTag) : nullptr; }
+Node* CUiVip::getContent(int index) const {
+    return m_pages[index] ? m_pages[index]->getChildByTag(kContentTag) : nullptr;
+}
 
 bool CUiVip::init() {
     if (!LayerColor::initWithColor(popupkit::kDimColour)) return false;
@@ -118,7 +121,8 @@ bool CUiVip::init() {
     const char* titles[3] = {"shop/vip1tequan_01.png", "shop/vip2tequan_01.png", nullptr};
     for (int i = 0; i < 3; ++i) {
         const char* off = tabPictures[i][0];
-        ui::CheckBox* tab = ui::CheckBox::create(off, off, tabPictures[i][1], off, off, ui::Widget::TextureResType::PLIST);
+        ui::CheckBox* tab =
+            ui::CheckBox::create(off, off, tabPictures[i][1], off, off, ui::Widget::TextureResType::PLIST);
         tab->setPosition(tabX[i], 453.f + tab->getContentSize().height / 2);
         tab->addEventListener([this](Ref* sender, ui::CheckBox::EventType type) { checkTouch(sender, type); });
         frame->addChild(tab);
@@ -152,7 +156,8 @@ bool CUiVip::init() {
 
     ui::Button* close = popupkit::makeButton("guanbi_01.png", "guanbi_02.png");
     close->setTag(kCloseTag);
-    close->setPosition(1035.f - 15.f - close->getContentSize().width / 2, 560.f - 15.f - close->getContentSize().height / 2);
+    close->setPosition(1035.f - 15.f - close->getContentSize().width / 2,
+                       560.f - 15.f - close->getContentSize().height / 2);
     close->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) { touchBt(sender, type); });
     frame->addChild(close);
 
@@ -207,9 +212,10 @@ void CUiVip::updateVipView(Node* content, int kind) {
         badge->setPosition(kMiddle, 315.f);
         content->addChild(badge);
         const auto& infos = tuning()->vipInfos;
-        if (!super && !infos.empty() && !infos[0].gifts.empty() && awardKind(infos[0].gifts[0].first) == AWARD_KIND_SKILL)
-            if (const _skillInfo* skill =
-                    DataManager::getInstance()->getSkillConfigManager()->getSkillInfo(awardObject(infos[0].gifts[0].first))) {
+        if (!super && !infos.empty() && !infos[0].gifts.empty() &&
+            awardKind(infos[0].gifts[0].first) == AWARD_KIND_SKILL)
+            if (const _skillInfo* skill = DataManager::getInstance()->getSkillConfigManager()->getSkillInfo(
+                    awardObject(infos[0].gifts[0].first))) {
                 Sprite* icon = Sprite::createWithSpriteFrameName(skill->Ico);
                 icon->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
                 badge->addChild(icon);
@@ -253,7 +259,8 @@ void CUiVip::updateYueKaView(Node* content) {
     if (left < 1) {
         addText(content, "购买月卡优惠多多！", 205.f);
         addText(content, "亲，还等什么赶紧购买吧!", 175.f);
-        ui::Button* buy = contentButton(content, "roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", kCardButtonTag, this);
+        ui::Button* buy =
+            contentButton(content, "roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", kCardButtonTag, this);
         Label* title = buttonText("购买", 24, true);
         title->setPosition(buy->getContentSize().width / 2, buy->getContentSize().height / 2);
         buy->addChild(title);
@@ -264,7 +271,8 @@ void CUiVip::updateYueKaView(Node* content) {
     addText(content, text, 205.f);
     const bool claimable = user->isYuekaBetweenDay();
     addText(content, claimable ? "今日月卡还未领取！赶快领取吧!" : "今日月卡已领取!", 175.f);
-    ui::Button* claim = contentButton(content, "roleskill/manji_01.png", "roleskill/manji_02.png", kCardButtonTag, this);
+    ui::Button* claim =
+        contentButton(content, "roleskill/manji_01.png", "roleskill/manji_02.png", kCardButtonTag, this);
     claim->setEnabled(claimable);
     claim->setVisible(claimable);
     const Size b = claim->getContentSize();
@@ -348,11 +356,8 @@ void CUiVip::gotYueKa() {
             if (isCoinAward(card.award)) user->addCoin(amount, true, false);
             else user->addDiamond(amount, true, false);
             break;
-        case AWARD_KIND_TOOL:
-            user->addGameTool(awardObject(card.award), amount, true);
-            break;
-        default:
-            break;
+        case AWARD_KIND_TOOL: user->addGameTool(awardObject(card.award), amount, true); break;
+        default: break;
     }
     showGot("亲，领取成功，明天记得再来领取哟！", "", {{card.award, amount}});
     updateYueKaView(getContent(kCardPage));

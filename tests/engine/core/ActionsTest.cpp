@@ -18,9 +18,8 @@ protected:
     // which it completed (0 when it did not within `limit` frames).
     uint64_t completionFrame(Action* action, int limit = 200) {
         uint64_t done = 0;
-        node_->runAction(Sequence::create(action, CallFunc::create([&done] {
-            done = Director::getInstance()->getTotalFrames();
-        })));
+        node_->runAction(
+            Sequence::create(action, CallFunc::create([&done] { done = Director::getInstance()->getTotalFrames(); })));
         for (int i = 0; i < limit && !done; ++i) frame();
         return done;
     }
@@ -41,8 +40,16 @@ TEST_F(CoreActionsTest, CompletionFrameOfEachKind) {
         {"delay 1", [] { return DelayTime::create(1.f); }, 61},
         {"delay 0", [] { return DelayTime::create(0.f); }, 1},
         {"delay -0.3", [] { return DelayTime::create(-0.3f); }, 1},
-        {"move to 0.4", [] { return MoveTo::create(0.4f, {90, 440}); }, 25},
-        {"move by -1", [] { return MoveBy::create(-1.f, {5, 5}); }, 1},
+        {"move to 0.4",
+         [] {
+             return MoveTo::create(0.4f, {90, 440});
+         },
+         25},
+        {"move by -1",
+         [] {
+             return MoveBy::create(-1.f, {5, 5});
+         },
+         1},
         {"fade to 0.5", [] { return FadeTo::create(0.5f, 150); }, 31},
         {"scale to 0.2", [] { return ScaleTo::create(0.2f, 1.f); }, 13},
         {"rotate by 0.5", [] { return RotateBy::create(0.5f, 5.f); }, 31},
@@ -189,7 +196,8 @@ TEST_F(CoreActionsTest, SpawnRunsPartsSideBySide) {
 }
 
 TEST_F(CoreActionsTest, RepeatForeverSwingsUntilStopped) {
-    node_->runAction(RepeatForever::create(Sequence::create(RotateBy::create(0.5f, 5.f), RotateBy::create(0.5f, -5.f))));
+    node_->runAction(
+        RepeatForever::create(Sequence::create(RotateBy::create(0.5f, 5.f), RotateBy::create(0.5f, -5.f))));
     frames(31);  // clock 0.5
     EXPECT_NEAR(node_->getRotation(), 5.f, 1e-3);
     frames(30);  // clock 1.0

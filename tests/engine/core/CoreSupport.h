@@ -43,7 +43,9 @@ public:
         Node::onExit();
         ++exits;
     }
-    void draw(RenderList& list, const AffineTransform& transform) override { list.addFill(this, transform, Color4B(255, 255, 255, getOpacity())); }
+    void draw(RenderList& list, const AffineTransform& transform) override {
+        list.addFill(this, transform, Color4B(255, 255, 255, getOpacity()));
+    }
 
     std::function<void(float)> onUpdate;
     std::function<void()> onEnterHook;

@@ -17,20 +17,20 @@ TEST_F(CoreEventsTest, FrontToBackOrderOfTheDrawnTree) {
     auto* top = addBox(scene, {0, 0}, {10, 10}, 100);
     Log log;
     for (auto [node, name] : std::vector<std::pair<Node*, std::string>>{{scene, "scene"},
-                                                                         {back, "back"},
-                                                                         {backChild, "backChild"},
-                                                                         {behindBack, "behindBack"},
-                                                                         {front, "front"},
-                                                                         {under, "under"},
-                                                                         {top, "top"}})
+                                                                        {back, "back"},
+                                                                        {backChild, "backChild"},
+                                                                        {behindBack, "behindBack"},
+                                                                        {front, "front"},
+                                                                        {under, "under"},
+                                                                        {top, "top"}})
         addTouchRecorder(node, log, name, false, false);
     auto* all = EventListenerTouchAllAtOnce::create();
     all->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { log.push_back("allAtOnce:began"); };
     scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(all, top);  // still after every one-by-one
     director()->queueTouchBegan(0, {1, 1});
     frame();
-    EXPECT_EQ(log, (Log{"top:began", "front:began", "backChild:began", "back:began", "behindBack:began",
-                        "scene:began", "under:began", "allAtOnce:began"}));
+    EXPECT_EQ(log, (Log{"top:began", "front:began", "backChild:began", "back:began", "behindBack:began", "scene:began",
+                        "under:began", "allAtOnce:began"}));
 }
 
 TEST_F(CoreEventsTest, ClaimingSwallowingAndTheClaimersOwnMovedAndEnded) {
@@ -41,7 +41,9 @@ TEST_F(CoreEventsTest, ClaimingSwallowingAndTheClaimersOwnMovedAndEnded) {
     };
     const std::vector<Case> cases = {
         {"claim and swallow", true, true, {"front:began", "front:moved", "front:ended"}},
-        {"claim without swallowing", true, false,
+        {"claim without swallowing",
+         true,
+         false,
          {"front:began", "back:began", "front:moved", "back:moved", "front:ended", "back:ended", "all:ended"}},
         {"decline", false, true, {"front:began", "back:began", "back:moved", "back:ended", "all:ended"}},
     };

@@ -34,8 +34,8 @@ TEST_F(CoreFrameOrderTest, StepsRunInTheDocumentedOrder) {
     director()->performFunctionInGameThread([&] { log.push_back("1 task"); });
     director()->queueTouchBegan(0, {50, 50});
     frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"1 task", "2 touch", "3 update", "3 timer", "4 action", "5 switch",
-                                             "7 drain"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"1 task", "2 touch", "3 update", "3 timer", "4 action", "5 switch", "7 drain"}));
     // (6): the frame drew the scene that became the running one at (5).
     ASSERT_EQ(director()->getRenderList().size(), 1u);
     EXPECT_EQ(director()->getRenderList().commands()[0].node, coverChild);
@@ -46,7 +46,8 @@ TEST_F(CoreFrameOrderTest, ActionFromATouchStepsThisFrameFromAnUpdateOrACallTheN
     auto* scene = runProbeScene();
     std::vector<std::pair<std::string, uint64_t>> steps;
     auto stamp = [&](const std::string& what) {
-        return CallFunc::create([&steps, what] { steps.emplace_back(what, Director::getInstance()->getTotalFrames()); });
+        return CallFunc::create(
+            [&steps, what] { steps.emplace_back(what, Director::getInstance()->getTotalFrames()); });
     };
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [&](Touch*, Event*) {
@@ -64,8 +65,8 @@ TEST_F(CoreFrameOrderTest, ActionFromATouchStepsThisFrameFromAnUpdateOrACallTheN
     scene->scheduleUpdate();
     director()->queueTouchBegan(0, {1, 1});
     frames(4);
-    EXPECT_EQ(steps, (std::vector<std::pair<std::string, uint64_t>>{
-                         {"from touch", 1}, {"from update", 2}, {"from call", 3}}));
+    EXPECT_EQ(steps,
+              (std::vector<std::pair<std::string, uint64_t>>{{"from touch", 1}, {"from update", 2}, {"from call", 3}}));
 }
 
 // The relay scene is pushed the frame after the run-out ends (a one-shot call
@@ -133,9 +134,9 @@ TEST_F(CoreFrameOrderTest, EffectStoppedByItsSequenceIsRemovedTheFrameAfter) {
     score->scheduleUpdate();
     scene->addChild(score);
     score->runAction(Sequence::create(MoveBy::create(1.f, {0, 30}), CallFunc::create([&] {
-        over = true;
-        overFrame = director()->getTotalFrames();
-    })));
+                                          over = true;
+                                          overFrame = director()->getTotalFrames();
+                                      })));
     frames(70);
     EXPECT_EQ(overFrame, 61u);  // first step in frame 1 at clock 0, 1 s later
     EXPECT_EQ(removedFrame, overFrame + 1);

@@ -115,9 +115,10 @@ TEST_F(CoreLifetimeTest, SequencePartsAfterRemoveSelfRunInTheSameStep) {
     node->destroyedFlag = &destroyed;
     scene->addChild(node);
     node->runAction(Sequence::create(Hide::create(), RemoveSelf::create(), CallFunc::create([&] {
-        ++after;
-        destroyedWhenCalled = destroyed;
-    }), DelayTime::create(1.f), CallFunc::create([&] { ++after; })));
+                                         ++after;
+                                         destroyedWhenCalled = destroyed;
+                                     }),
+                                     DelayTime::create(1.f), CallFunc::create([&] { ++after; })));
     frame();
     EXPECT_EQ(after, 1);
     EXPECT_FALSE(destroyedWhenCalled);

@@ -39,8 +39,7 @@ TEST_P(PlatformPngWriter, DecodesToTheSizeAndEveryPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlatformPngWriter,
-                         ::testing::Values(PngCase{1, 1, Color4B(1, 2, 3, 4)},
-                                           PngCase{1280, 720, Color4B(0, 0, 0, 0)},
+                         ::testing::Values(PngCase{1, 1, Color4B(1, 2, 3, 4)}, PngCase{1280, 720, Color4B(0, 0, 0, 0)},
                                            PngCase{3, 17, Color4B(255, 255, 255, 255)},
                                            PngCase{30, 20, Color4B(255, 0, 0, 128)}));
 

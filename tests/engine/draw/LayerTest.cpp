@@ -81,7 +81,7 @@ TEST_F(DrawLayerTest, DrawNodeRecordsPrimitivesUntilCleared) {
     struct Probe {
         Vec2 p;
         bool inside;
-    } probes[] = {{{50, 0}, true},   {{100, 34}, true}, {{101, 0}, false}, {{300, 300}, true},
+    } probes[] = {{{50, 0}, true},    {{100, 34}, true},   {{101, 0}, false}, {{300, 300}, true},
                   {{300, 349}, true}, {{300, 351}, false}, {{200, 0}, false}};
     for (const Probe& pr : probes) EXPECT_EQ(d->containsPoint(pr.p), pr.inside) << pr.p.x << "," << pr.p.y;
 
@@ -182,8 +182,8 @@ TEST_F(DrawProgressTest, BarFillsFromTheMidpointAlongTheChangeRate) {
     struct Case {
         float percent;
         Rect shown;
-    } fromLeft[] = {{0, Rect(0, 0, 0, 32)}, {25, Rect(0, 0, 16, 32)}, {100, Rect(0, 0, 64, 32)},
-                    {130, Rect(0, 0, 64, 32)}};
+    } fromLeft[] = {
+        {0, Rect(0, 0, 0, 32)}, {25, Rect(0, 0, 16, 32)}, {100, Rect(0, 0, 64, 32)}, {130, Rect(0, 0, 64, 32)}};
     for (const Case& c : fromLeft) {
         bar->setPercentage(c.percent);
         EXPECT_EQ(bar->getBarRect(), c.shown) << c.percent;

@@ -49,7 +49,7 @@ TEST_F(DrawMenuTest, TapOnAnItemActivatesItOnceWithItselfAsSender) {
     tap(Vec2(100, 100));
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(sender, item);
-    EXPECT_EQ(behind, 0);  // the menu swallowed it
+    EXPECT_EQ(behind, 0);       // the menu swallowed it
     tap(Vec2(111.9f, 112.9f));  // near the corner, still on the item
     EXPECT_EQ(presses, 2);
     tap(Vec2(150, 100));  // on nothing: the touch goes on
@@ -110,10 +110,8 @@ TEST_F(DrawMenuTest, HiddenItemsAndHiddenAncestorsTakeNoPresses) {
         bool itemVisible, buttonVisible, itemEnabled, menuEnabled;
         int pressed;
     } cases[] = {
-        {"all shown", true, true, true, true, 1},
-        {"item hidden", false, true, true, true, 0},
-        {"ancestor hidden", true, false, true, true, 0},
-        {"item disabled", true, true, false, true, 0},
+        {"all shown", true, true, true, true, 1},        {"item hidden", false, true, true, true, 0},
+        {"ancestor hidden", true, false, true, true, 0}, {"item disabled", true, true, false, true, 0},
         {"menu disabled", true, true, true, false, 0},
     };
     for (const Case& c : cases) {
@@ -185,8 +183,7 @@ TEST_F(DrawMenuTest, CallbackMayRemoveTheMenuAndAReaddedMenuListensAgain) {
 TEST_F(DrawMenuTest, ImageItemsFromFilesAndFrames) {
     Scene* scene = runScene();
     int presses = 0;
-    MenuItemImage* fromFiles =
-        MenuItemImage::create("png_5x3.png", "jpeg_37x21.jpg", [&](Ref*) { ++presses; });
+    MenuItemImage* fromFiles = MenuItemImage::create("png_5x3.png", "jpeg_37x21.jpg", [&](Ref*) { ++presses; });
     ASSERT_NE(fromFiles, nullptr);
     EXPECT_EQ(fromFiles->getContentSize(), Size(5, 3));
     MenuItemImage* fromFrames =

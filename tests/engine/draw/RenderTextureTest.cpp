@@ -96,7 +96,7 @@ TEST_F(DrawRenderTextureTest, SavedPngIsValidAndTheCallbackComesNextFrame) {
     }));
     const std::string path = FileUtils::getInstance()->getWritablePath() + "_tempshoot_.png";
     EXPECT_TRUE(FileUtils::getInstance()->isFileExist(path));  // written at once
-    EXPECT_EQ(calls, 0);                                        // called back later
+    EXPECT_EQ(calls, 0);                                       // called back later
     frame();  // the render texture's own autorelease is drained here too; the task keeps it
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(calledWith, path);
@@ -116,8 +116,8 @@ TEST_F(DrawRenderTextureTest, SavedJpegIsReadableAndBadNamesAreRefused) {
     EXPECT_EQ(h.format, ImageInfo::Format::Jpeg);
     EXPECT_EQ(h.width, 714);
     EXPECT_EQ(h.height, 298);
-    const std::string jpg = FileUtils::getInstance()->getStringFromFile(FileUtils::getInstance()->getWritablePath() +
-                                                                       "_tempshoot_.jpg");
+    const std::string jpg =
+        FileUtils::getInstance()->getStringFromFile(FileUtils::getInstance()->getWritablePath() + "_tempshoot_.jpg");
     const decodedimage::Image image = decodedimage::decodeJpeg(jpg);
     ASSERT_TRUE(image.ok) << image.error;
     EXPECT_EQ(image.width, 714);
@@ -125,7 +125,8 @@ TEST_F(DrawRenderTextureTest, SavedJpegIsReadableAndBadNamesAreRefused) {
 
     bool called = false;
     EXPECT_FALSE(rt->saveToFile("shot.bmp", true, [&](RenderTexture*, const std::string&) { called = true; }));
-    EXPECT_FALSE(rt->saveToFile("no_such_folder/shot.png", true, [&](RenderTexture*, const std::string&) { called = true; }));
+    EXPECT_FALSE(
+        rt->saveToFile("no_such_folder/shot.png", true, [&](RenderTexture*, const std::string&) { called = true; }));
     frame();
     EXPECT_FALSE(called);
     EXPECT_EQ(logsContaining("shot.bmp"), 1);

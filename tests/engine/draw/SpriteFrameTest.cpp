@@ -31,8 +31,8 @@ protected:
 
 TEST_F(PlatformSpriteFrameTest, EveryFormatGivesRectOffsetRotationAndSize) {
     auto* cache = SpriteFrameCache::getInstance();
-    for (const char* sheet : {"sheets/sheet_a.plist", "sheets/sheet_b.plist", "sheets/sheet_c.plist",
-                              "sheets/sheet_d.plist"})
+    for (const char* sheet :
+         {"sheets/sheet_a.plist", "sheets/sheet_b.plist", "sheets/sheet_c.plist", "sheets/sheet_d.plist"})
         ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet)) << sheet;
 
     struct Case {
@@ -133,8 +133,8 @@ TEST_F(PlatformSpriteFrameTest, GeometryTexts) {
     Size s;
     EXPECT_TRUE(SpriteFrameCache::parseSize("{44,66}", s));
     EXPECT_EQ(s, Size(44, 66));
-    for (const char* bad : {"", "{1,2,3}", "{{1,2},{3}}", "{a,b}", "{1;2}", "{1,2}{3,4}{5}", "{nan,1}",
-                            "{1e999,1}", "{1e39,1}", "{{0,0},{-1e6,1}}"})
+    for (const char* bad : {"", "{1,2,3}", "{{1,2},{3}}", "{a,b}", "{1;2}", "{1,2}{3,4}{5}", "{nan,1}", "{1e999,1}",
+                            "{1e39,1}", "{{0,0},{-1e6,1}}"})
         EXPECT_FALSE(SpriteFrameCache::parseRect(bad, r)) << bad;
     EXPECT_FALSE(SpriteFrameCache::parseVec2("{1}", v));
 }

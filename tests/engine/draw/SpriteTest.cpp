@@ -130,11 +130,11 @@ TEST_F(DrawScale9Test, SlicesKeepCornersAndStretchTheMiddle) {
     s->setPreferredSize(Size(200, 29));
     EXPECT_EQ(s->getContentSize(), Size(200, 29));
     const auto r = s->getSliceRects();
-    EXPECT_EQ(r[0], Rect(0, 0, 30, 0));      // bottom-left: no bottom cap
-    EXPECT_EQ(r[3], Rect(0, 0, 30, 26));     // left edge
-    EXPECT_EQ(r[4], Rect(30, 0, 156, 26));   // centre takes the rest
-    EXPECT_EQ(r[5], Rect(186, 0, 14, 26));   // right edge
-    EXPECT_EQ(r[8], Rect(186, 26, 14, 3));   // top-right corner keeps its size
+    EXPECT_EQ(r[0], Rect(0, 0, 30, 0));     // bottom-left: no bottom cap
+    EXPECT_EQ(r[3], Rect(0, 0, 30, 26));    // left edge
+    EXPECT_EQ(r[4], Rect(30, 0, 156, 26));  // centre takes the rest
+    EXPECT_EQ(r[5], Rect(186, 0, 14, 26));  // right edge
+    EXPECT_EQ(r[8], Rect(186, 26, 14, 3));  // top-right corner keeps its size
 }
 
 TEST_F(DrawScale9Test, DefaultCutIsThirdsAndSmallSizesShrinkTheCaps) {

@@ -156,7 +156,8 @@ struct FailureCase {
 
 TEST_F(HttpTest, FailuresAreReportedAsFailures) {
     const std::vector<FailureCase> cases = {
-        {"unreachable host", [](const LoopbackServer&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/ok"; }, 5.0, 0},
+        {"unreachable host",
+         [](const LoopbackServer&) { return "http://127.0.0.1:" + std::to_string(closedPort()) + "/ok"; }, 5.0, 0},
         {"silent server (time-out)", [](const LoopbackServer& s) { return s.url("/silent"); }, 0.3, 0},
         {"oversized body", [](const LoopbackServer& s) { return s.url("/big"); }, 5.0, 1024},
         {"connection closed without a reply", [](const LoopbackServer& s) { return s.url("/close"); }, 5.0, 0},

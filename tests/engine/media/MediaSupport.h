@@ -36,9 +36,8 @@ protected:
         savedPaths_ = fu->getSearchPaths();
         fu->setResourceRoot(assetsDir());
         fu->setSearchPaths({""});
-        engine::setLogSink([this](const std::string& tag, const std::string& text) {
-            logs.lines.push_back(tag + ": " + text);
-        });
+        engine::setLogSink(
+            [this](const std::string& tag, const std::string& text) { logs.lines.push_back(tag + ": " + text); });
     }
     void TearDown() override {
         engine::setLogSink(nullptr);

@@ -88,8 +88,8 @@ TEST_F(MediaNodesTest, OneDescriptionMakesDistinctMapsWithTheirOwnTileVisibility
     EXPECT_TRUE(la->isTileVisible(Vec2(2, 2)));
     EXPECT_FALSE(la->isTileVisible(Vec2(0, 0)));
     la->setTileVisible(Vec2(2, 2), false);
-    la->setTileVisible(Vec2(0, 0), false);   // empty: ignored
-    la->setTileVisible(Vec2(9, 9), false);   // outside: ignored
+    la->setTileVisible(Vec2(0, 0), false);  // empty: ignored
+    la->setTileVisible(Vec2(9, 9), false);  // outside: ignored
     EXPECT_FALSE(la->isTileVisible(Vec2(2, 2)));
     EXPECT_EQ(la->getHiddenTileCount(), 1u);
     EXPECT_TRUE(lb->isTileVisible(Vec2(2, 2)));

@@ -183,10 +183,14 @@ TEST_F(ParticleTest, ResetReplaysTheSameParticles) {
 
 TEST_F(ParticleTest, GravityModeMovesByDirectionSpeedAndGravity) {
     // One particle, emitted in the first frame, up at 100/s under a gravity of -60.
-    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"angle", 90},
-                    {"speed", 100}, {"gravityy", -60}, {"startParticleSize", 4}}),
-        "gravity"));
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", 1},
+                                                                              {"particleLifespan", 10},
+                                                                              {"emissionRate", 60},
+                                                                              {"angle", 90},
+                                                                              {"speed", 100},
+                                                                              {"gravityy", -60},
+                                                                              {"startParticleSize", 4}}),
+                                                                  "gravity"));
     ASSERT_TRUE(p);
     p->setPositionType(ParticleSystem::PositionType::GROUPED);
     step(*p, 60);
@@ -197,10 +201,15 @@ TEST_F(ParticleTest, GravityModeMovesByDirectionSpeedAndGravity) {
 }
 
 TEST_F(ParticleTest, RadialModeTurnsWhileTheRadiusShrinks) {
-    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1}, {"particleLifespan", 2}, {"emissionRate", 60}, {"emitterType", 1},
-                    {"maxRadius", 100}, {"minRadius", 0}, {"rotatePerSecond", 90}, {"startParticleSize", 4}}),
-        "radial"));
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", 1},
+                                                                              {"particleLifespan", 2},
+                                                                              {"emissionRate", 60},
+                                                                              {"emitterType", 1},
+                                                                              {"maxRadius", 100},
+                                                                              {"minRadius", 0},
+                                                                              {"rotatePerSecond", 90},
+                                                                              {"startParticleSize", 4}}),
+                                                                  "radial"));
     ASSERT_TRUE(p);
     p->setPositionType(ParticleSystem::PositionType::GROUPED);
     step(*p, 60);
@@ -211,12 +220,20 @@ TEST_F(ParticleTest, RadialModeTurnsWhileTheRadiusShrinks) {
 }
 
 TEST_F(ParticleTest, ColourAndSizeGoFromStartToFinishOverTheLife) {
-    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", 1}, {"particleLifespan", 1}, {"emissionRate", 60}, {"startColorRed", 1},
-                    {"startColorGreen", 0}, {"startColorBlue", 0}, {"startColorAlpha", 1}, {"finishColorRed", 0},
-                    {"finishColorGreen", 0}, {"finishColorBlue", 1}, {"finishColorAlpha", 0},
-                    {"startParticleSize", 10}, {"finishParticleSize", 30}}),
-        "looks"));
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", 1},
+                                                                              {"particleLifespan", 1},
+                                                                              {"emissionRate", 60},
+                                                                              {"startColorRed", 1},
+                                                                              {"startColorGreen", 0},
+                                                                              {"startColorBlue", 0},
+                                                                              {"startColorAlpha", 1},
+                                                                              {"finishColorRed", 0},
+                                                                              {"finishColorGreen", 0},
+                                                                              {"finishColorBlue", 1},
+                                                                              {"finishColorAlpha", 0},
+                                                                              {"startParticleSize", 10},
+                                                                              {"finishParticleSize", 30}}),
+                                                                  "looks"));
     ASSERT_TRUE(p);
     step(*p, 30);
     ASSERT_EQ(p->getParticleCount(), 1);
@@ -237,8 +254,7 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
                       ParticleSystem::PositionType::GROUPED}) {
         SCOPED_TRACE(static_cast<int>(type));
         RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-            definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60},
-                        {"startParticleSize", 4}}),
+            definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60}, {"startParticleSize", 4}}),
             "still"));
         ASSERT_TRUE(p);
         p->setPositionType(type);
@@ -253,11 +269,16 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
 
 TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
     const float inf = INFINITY;
-    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(
-        definition({{"maxParticles", inf}, {"duration", 1e38f}, {"particleLifespan", inf},
-                    {"particleLifespanVariance", -inf}, {"speed", 1e38f}, {"gravityy", -inf},
-                    {"startParticleSize", NAN}, {"angle", 3e38f}, {"emissionRate", inf}}),
-        "hostile"));
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", inf},
+                                                                              {"duration", 1e38f},
+                                                                              {"particleLifespan", inf},
+                                                                              {"particleLifespanVariance", -inf},
+                                                                              {"speed", 1e38f},
+                                                                              {"gravityy", -inf},
+                                                                              {"startParticleSize", NAN},
+                                                                              {"angle", 3e38f},
+                                                                              {"emissionRate", inf}}),
+                                                                  "hostile"));
     ASSERT_TRUE(p);
     EXPECT_EQ(logs.count("out-of-range values clamped"), 1u) << logs.joined();
     EXPECT_EQ(p->getTotalParticles(), ParticleSystem::kMaxParticles);
@@ -327,10 +348,18 @@ private:
 
 // One particle of size 40 and a constant colour, living 10 s.
 ValueMap oneSquare(float alpha, float blendDestination = 771.f) {
-    return definition({{"maxParticles", 1}, {"particleLifespan", 10}, {"emissionRate", 60},
-                       {"startParticleSize", 40}, {"startColorRed", 1}, {"startColorGreen", 0},
-                       {"startColorBlue", 0}, {"startColorAlpha", alpha}, {"finishColorRed", 1},
-                       {"finishColorGreen", 0}, {"finishColorBlue", 0}, {"finishColorAlpha", alpha},
+    return definition({{"maxParticles", 1},
+                       {"particleLifespan", 10},
+                       {"emissionRate", 60},
+                       {"startParticleSize", 40},
+                       {"startColorRed", 1},
+                       {"startColorGreen", 0},
+                       {"startColorBlue", 0},
+                       {"startColorAlpha", alpha},
+                       {"finishColorRed", 1},
+                       {"finishColorGreen", 0},
+                       {"finishColorBlue", 0},
+                       {"finishColorAlpha", alpha},
                        {"blendFuncDestination", blendDestination}});
 }
 

@@ -29,7 +29,8 @@ protected:
     }
 
     RefPtr<SkeletonAnimation> make(float scale = 1.f) {
-        RefPtr<SkeletonAnimation> s(SkeletonAnimation::createWithJsonFile("spine/figure.json", "spine/figure.atlas", scale));
+        RefPtr<SkeletonAnimation> s(
+            SkeletonAnimation::createWithJsonFile("spine/figure.json", "spine/figure.atlas", scale));
         EXPECT_TRUE(s) << logs.joined();
         return s;
     }
@@ -132,8 +133,8 @@ TEST_F(SkeletonPoseTest, CurvesHoldOrEaseBetweenKeys) {
 TEST_F(SkeletonPoseTest, SlotColourAndAttachmentFollowTheirKeys) {
     struct Case {
         double time;
-        float tip;               // the tip's colour channels (white -> clear)
-        const char* back;        // the back slot's attachment ("" none)
+        float tip;         // the tip's colour channels (white -> clear)
+        const char* back;  // the back slot's attachment ("" none)
         size_t quads;
     };
     for (const Case& c : {Case{0.25, 0.75f, "red", 3}, Case{0.6, 0.4f, "green", 3}, Case{0.8, 0.2f, "", 2}}) {
@@ -155,7 +156,8 @@ TEST_F(SkeletonPoseTest, SlotColourAndAttachmentFollowTheirKeys) {
 
 TEST_F(SkeletonPoseTest, DrawOrderKeysMoveASlotAndTheLastRestoresTheSetup) {
     using V = std::vector<std::string>;
-    for (auto [time, expected] : {std::pair{0.25, V{"back", "front", "tip"}}, {0.6, V{"front", "tip", "back"}},
+    for (auto [time, expected] : {std::pair{0.25, V{"back", "front", "tip"}},
+                                  {0.6, V{"front", "tip", "back"}},
                                   {0.9, V{"back", "front", "tip"}}}) {
         SCOPED_TRACE(time);
         auto s = make();

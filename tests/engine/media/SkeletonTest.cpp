@@ -45,8 +45,8 @@ TEST_F(SkeletonTest, DurationIsTheLargestKeyTimeOfAllTimelines) {
         const char* name;
         float duration;
     };
-    for (const Case& c : {Case{"animation", 0.5f}, Case{"active", 0.3f}, Case{"show", 1.0f},
-                          Case{"siwang", 0.4f}, Case{"still", 0.f}}) {
+    for (const Case& c : {Case{"animation", 0.5f}, Case{"active", 0.3f}, Case{"show", 1.0f}, Case{"siwang", 0.4f},
+                          Case{"still", 0.f}}) {
         SCOPED_TRACE(c.name);
         const SkeletonData::Animation* a = data->findAnimation(c.name);
         ASSERT_NE(a, nullptr);

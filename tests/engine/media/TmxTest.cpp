@@ -23,15 +23,15 @@ constexpr uint32_t V = TMXMapInfo::kFlippedVertically;
 constexpr uint32_t D = TMXMapInfo::kFlippedDiagonally;
 
 // The ground layer every encoding fixture holds (4 x 3, row 0 at the top).
-const std::vector<uint32_t> kRawCells = {0, 0, 0, 0,  //
+const std::vector<uint32_t> kRawCells = {0, 0,     0, 0,          //
                                          0, 2 | H, 0, 3 | V | D,  //
-                                         1, 1, 2, 1};
+                                         1, 1,     2, 1};
 
 class TmxInfoTest : public media_test::MediaAssetsTest {};
 
 TEST_F(TmxInfoTest, EveryEncodingDecodesToTheSameCells) {
-    for (const char* file : {"map/enc_xml.tmx", "map/enc_csv.tmx", "map/enc_b64.tmx",
-                             "map/enc_zlib.tmx", "map/enc_gzip.tmx", "map/ext_tsx.tmx"}) {
+    for (const char* file : {"map/enc_xml.tmx", "map/enc_csv.tmx", "map/enc_b64.tmx", "map/enc_zlib.tmx",
+                             "map/enc_gzip.tmx", "map/ext_tsx.tmx"}) {
         SCOPED_TRACE(file);
         RefPtr<TMXMapInfo> info(TMXMapInfo::create(file));
         ASSERT_TRUE(info) << logs.joined();
@@ -118,8 +118,8 @@ std::string cellBytes(size_t cells) {
 std::string zlibOf(const std::string& bytes) {
     uLongf size = compressBound(bytes.size());
     std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-              reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), 9);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(),
+              9);
     out.resize(size);
     return out;
 }
@@ -129,8 +129,7 @@ const std::string kSmall = "width=\"2\" height=\"2\" tilewidth=\"8\" tileheight=
 TEST_F(TmxInfoTest, WellFormedInlineMapParses) {
     // The control for the table below: the same shapes, correct.
     RefPtr<TMXMapInfo> info(TMXMapInfo::createWithXML(
-        mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"zlib\"",
-                                Base64::encode(zlibOf(cellBytes(4))))),
+        mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"zlib\"", Base64::encode(zlibOf(cellBytes(4))))),
         ""));
     ASSERT_TRUE(info) << logs.joined();
     EXPECT_EQ(info->getLayer("ground")->cells, (std::vector<uint32_t>{0, 1, 2, 0}));
@@ -153,7 +152,8 @@ TEST_F(TmxInfoTest, MalformedMapsAreRefusedWithOneLogLine) {
         {"zero tile size", mapXml("width=\"2\" height=\"2\" tilewidth=\"0\" tileheight=\"8\"", "")},
         {"huge side", mapXml(huge, "")},
         {"huge cell count", mapXml(manyCells, "")},
-        {"huge layer in a small map", mapXml(kSmall, layerXml("encoding=\"csv\"", "0", "width=\"90000\" height=\"1\""))},
+        {"huge layer in a small map",
+         mapXml(kSmall, layerXml("encoding=\"csv\"", "0", "width=\"90000\" height=\"1\""))},
         {"isometric", "<map orientation=\"isometric\" " + kSmall + "/>"},
         {"infinite", mapXml(kSmall + " infinite=\"1\"", "")},
         {"chunked data", mapXml(kSmall, layerXml("encoding=\"csv\"", "<chunk x=\"0\" y=\"0\">0,0,0,0</chunk>"))},
@@ -169,13 +169,17 @@ TEST_F(TmxInfoTest, MalformedMapsAreRefusedWithOneLogLine) {
         {"bad base64", mapXml(kSmall, layerXml("encoding=\"base64\"", "!!!!"))},
         {"base64 too short", mapXml(kSmall, layerXml("encoding=\"base64\"", Base64::encode(cellBytes(3))))},
         {"base64 too long", mapXml(kSmall, layerXml("encoding=\"base64\"", Base64::encode(cellBytes(5))))},
-        {"corrupt zlib", mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"zlib\"", Base64::encode("not zlib at all")))},
-        {"zlib too short", mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"zlib\"", Base64::encode(zlibOf(cellBytes(3)))))},
+        {"corrupt zlib",
+         mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"zlib\"", Base64::encode("not zlib at all")))},
+        {"zlib too short",
+         mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"zlib\"", Base64::encode(zlibOf(cellBytes(3)))))},
         {"zlib bomb", mapXml(kSmall, layerXml("encoding=\"base64\" compression=\"gzip\"", bomb))},
         {"missing external tile set", mapXml(kSmall, "<tileset firstgid=\"1\" source=\"nowhere.tsx\"/>")},
         {"tile set without firstgid", mapXml(kSmall, "<tileset name=\"a\" tilewidth=\"8\" tileheight=\"8\"/>")},
-        {"object x not a number", mapXml(kSmall, "<objectgroup name=\"sprite\"><object x=\"nan\" y=\"0\"/></objectgroup>")},
-        {"object y infinite", mapXml(kSmall, "<objectgroup name=\"sprite\"><object x=\"0\" y=\"1e999\"/></objectgroup>")},
+        {"object x not a number",
+         mapXml(kSmall, "<objectgroup name=\"sprite\"><object x=\"nan\" y=\"0\"/></objectgroup>")},
+        {"object y infinite",
+         mapXml(kSmall, "<objectgroup name=\"sprite\"><object x=\"0\" y=\"1e999\"/></objectgroup>")},
     };
     for (const BadMap& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,8 +199,9 @@ TEST_F(TmxInfoTest, MissingFileIsRefusedWithOneLogLine) {
 
 TEST_F(TmxInfoTest, LayersAndGroupsInsideGroupsAreRead) {
     RefPtr<TMXMapInfo> info(TMXMapInfo::createWithXML(
-        mapXml(kSmall, "<group name=\"g\">" + layerXml("encoding=\"csv\"", "1,0,0,1") +
-                           "<objectgroup name=\"sprite\"><object name=\"coin\" x=\"1\" y=\"2\"/></objectgroup></group>"),
+        mapXml(kSmall,
+               "<group name=\"g\">" + layerXml("encoding=\"csv\"", "1,0,0,1") +
+                   "<objectgroup name=\"sprite\"><object name=\"coin\" x=\"1\" y=\"2\"/></objectgroup></group>"),
         ""));
     ASSERT_TRUE(info) << logs.joined();
     ASSERT_NE(info->getLayer("ground"), nullptr);

@@ -12,8 +12,14 @@ namespace {
 
 TEST(PlatformBase64, KnownVectors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"28#1#", "MjgjMSM="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"28#1#", "MjgjMSM="},
     };
     for (const auto& [plain, coded] : cases) {
         EXPECT_EQ(Base64::encode(std::string(plain)), coded);
@@ -46,8 +52,12 @@ TEST(PlatformBase64, RoundTripsEveryLengthAndByte) {
 
 TEST(PlatformBase64, AcceptsWrappedAndUnpaddedText) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Zm9v\nYmFy", "foobar"}, {"Zm9v\r\nYmE=\r\n", "fooba"}, {"  Zg = = ", "f"},
-        {"Zg", "f"},              {"Zm8", "fo"},                {"Zm9vYg", "foob"},
+        {"Zm9v\nYmFy", "foobar"},
+        {"Zm9v\r\nYmE=\r\n", "fooba"},
+        {"  Zg = = ", "f"},
+        {"Zg", "f"},
+        {"Zm8", "fo"},
+        {"Zm9vYg", "foob"},
         {"\n", ""},
     };
     for (const auto& [coded, plain] : cases) {
@@ -69,8 +79,7 @@ TEST(PlatformBase64, RejectsGarbageAndLeavesOutputEmpty) {
         "Zg==Zg==",  // data after padding
         "=Zg",
         "Zh==",  // unused bits set: not what encode writes
-        "Zm9=",
-        "Zm9v\x80", "\xff\xfe",
+        "Zm9=",     "Zm9v\x80", "\xff\xfe",
     };
     for (const char* text : bad) {
         std::string out = "previous";

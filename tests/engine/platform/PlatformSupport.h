@@ -34,9 +34,8 @@ protected:
         ASSERT_NE(made, nullptr);
         temp_ = made;
         f->setWritablePath(temp_);
-        engine::setLogSink([this](const std::string& tag, const std::string& text) {
-            logs_.push_back("[" + tag + "] " + text);
-        });
+        engine::setLogSink(
+            [this](const std::string& tag, const std::string& text) { logs_.push_back("[" + tag + "] " + text); });
     }
 
     void TearDown() override {

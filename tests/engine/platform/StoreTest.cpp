@@ -36,7 +36,9 @@ protected:
     }
     static UserDefault* store() { return UserDefault::getInstance(); }
     static std::string path() { return engine::FileUtils::getInstance()->getWritablePath() + UserDefault::kFileName; }
-    static std::string fileBytes(const std::string& p) { return engine::FileUtils::getInstance()->getStringFromFile(p); }
+    static std::string fileBytes(const std::string& p) {
+        return engine::FileUtils::getInstance()->getStringFromFile(p);
+    }
 };
 
 TEST_F(PlatformStoreTest, StringsByKeyWithDefaults) {
@@ -157,7 +159,7 @@ TEST_F(PlatformStoreTest, AReadThatFailsIsAFailureNotAMissingKey) {
 struct StartCase {
     const char* name;
     std::function<void(const std::string& path)> fault;  // on the closed store holding "defaultuser"
-    const char* reason;                                   // in the check's line; null: usable
+    const char* reason;                                  // in the check's line; null: usable
 };
 
 TEST_F(PlatformStoreTest, StartCheckReadsTheRecordAndRollsBackAWrite) {

@@ -25,8 +25,7 @@ TEST_P(PlatformUtf8, ValidityAndCodePointsAgree) {
 INSTANTIATE_TEST_SUITE_P(
     Table, PlatformUtf8,
     ::testing::Values(
-        Utf8Case{"empty", "", true, U""},
-        Utf8Case{"ascii", "ab(", true, U"ab("},
+        Utf8Case{"empty", "", true, U""}, Utf8Case{"ascii", "ab(", true, U"ab("},
         Utf8Case{"everyLength", "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80", true, {U'a', 0xE9, 0x65E5, 0x1F600}},
         Utf8Case{"edges", "\xC2\x80\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF", true, {0x80, 0xD7FF, 0xE000, 0x10FFFF}},
         Utf8Case{"badContinuation", "a\xC3\x28", false, {U'a', 0xFFFD, U'('}},
@@ -36,7 +35,11 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"surrogate", "\xED\xA0\x80", false, {0xFFFD, 0xFFFD, 0xFFFD}},
         Utf8Case{"pastTheLast", "\xF4\x90\x80\x80", false, {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},
         Utf8Case{"neverALead", "\xFF\xFE", false, {0xFFFD, 0xFFFD}},
-        Utf8Case{"loneContinuation", "\x80" "b", false, {0xFFFD, U'b'}}),
+        Utf8Case{"loneContinuation",
+                 "\x80"
+                 "b",
+                 false,
+                 {0xFFFD, U'b'}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PlatformUtf8Length, CountsTheBytesOfOneCharacterOrZero) {

@@ -154,7 +154,7 @@ TEST_F(ListTest, RawMoveHasNoBoundsAndNoEventsAndPressReleaseBringsItBack) {
     auto* l = makeList<ScriptedList>(ScrollView::Direction::VERTICAL, 10, 50, 0);
     l->setBounceEnabled(true);
     const float y0 = l->getInnerContainerPosition().y;  // -300
-    l->t_moveChildren(0, 302.5f);                        // 2.5 past the bottom end
+    l->t_moveChildren(0, 302.5f);                       // 2.5 past the bottom end
     EXPECT_FLOAT_EQ(l->getInnerContainerPosition().y, y0 + 302.5f);
     EXPECT_TRUE(log.events.empty());
     l->t_handlePressLogic(nullptr);

@@ -89,16 +89,16 @@ TEST_F(ListInPopupTest, SmallWiggleStillPressesTheButton) {
     drag(row0(), row0() + Vec2(3, Widget::kDragHandOffDistance - 2), 3);
     EXPECT_TRUE(rec[0].has("ended"));
     EXPECT_FALSE(rec[0].has("canceled"));
-    EXPECT_NEAR(list->getInnerContainerPosition().y, list->getContentSize().height - list->getInnerContainerSize().height,
-                0.01f);
+    EXPECT_NEAR(list->getInnerContainerPosition().y,
+                list->getContentSize().height - list->getInnerContainerSize().height, 0.01f);
 }
 
 TEST_F(ListInPopupTest, SidewaysDragOnAVerticalListDoesNotStealTheTouch) {
     // Sideways on a vertical list: the finger stays on the button and presses it.
     drag(row0(), row0() + Vec2(40, 0), 4);
     EXPECT_TRUE(rec[0].has("ended"));
-    EXPECT_NEAR(list->getInnerContainerPosition().y, list->getContentSize().height - list->getInnerContainerSize().height,
-                0.01f);
+    EXPECT_NEAR(list->getInnerContainerPosition().y,
+                list->getContentSize().height - list->getInnerContainerSize().height, 0.01f);
 }
 
 TEST_F(ListInPopupTest, RowsScrolledOutOfTheListTakeNoTaps) {

@@ -156,7 +156,8 @@ TEST_F(UiTest, CheckBoxTogglesBeforeItsListenerHearsTheEvent) {
     scene->addChild(box);
     std::vector<std::string> seen;
     box->addTouchEventListener([&](Ref*, Widget::TouchEventType t) {
-        if (t == Widget::TouchEventType::ENDED) seen.push_back(std::string("ended:") + (box->isSelected() ? "on" : "off"));
+        if (t == Widget::TouchEventType::ENDED)
+            seen.push_back(std::string("ended:") + (box->isSelected() ? "on" : "off"));
     });
     box->addEventListener([&](Ref* sender, CheckBox::EventType t) {
         auto* b = static_cast<CheckBox*>(sender);
@@ -251,7 +252,7 @@ TEST_F(TextFieldTest, AttachedFieldIsTheFocusedOne) {
     EXPECT_EQ(TextField::getFocusedTextField(), other);
     EXPECT_FALSE(field->isAttached());
     EXPECT_EQ(events, (std::vector<TextField::EventType>{TextField::EventType::ATTACH_WITH_IME,
-                                                        TextField::EventType::DETACH_WITH_IME}));
+                                                         TextField::EventType::DETACH_WITH_IME}));
     // The done key (a line break) ends the typing.
     other->insertText("ok\nignored");
     EXPECT_EQ(other->getString(), "ok");

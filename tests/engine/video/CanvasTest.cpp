@@ -113,9 +113,12 @@ TEST(CanvasBlit, FastPathsMatchThePerPixelRule) {
     };
     const Rgba white{255, 255, 255, 255};
     const Case cases[] = {
-        {"unscaled", 1.f, -1.f, white, false},   {"enlarged", 0.37f, -0.5f, white, false},
-        {"shrunk", 2.5f, -1.7f, white, false},    {"flipped", -1.f, 1.f, white, false},
-        {"tinted", 1.f, -1.f, {200, 90, 255, 128}, false}, {"masked", 1.f, -1.f, white, true},
+        {"unscaled", 1.f, -1.f, white, false},
+        {"enlarged", 0.37f, -0.5f, white, false},
+        {"shrunk", 2.5f, -1.7f, white, false},
+        {"flipped", -1.f, 1.f, white, false},
+        {"tinted", 1.f, -1.f, {200, 90, 255, 128}, false},
+        {"masked", 1.f, -1.f, white, true},
         {"scaled, tinted and masked", 0.8f, -0.6f, {10, 250, 100, 200}, true},
     };
     for (const Case& k : cases) {
@@ -143,8 +146,7 @@ TEST(CanvasBlit, FastPathsMatchThePerPixelRule) {
             return {mul(t[0], k.tint.r), mul(t[1], k.tint.g), mul(t[2], k.tint.b), mul(t[3], k.tint.a)};
         });
         int differing = 0;
-        for (size_t i = 0; i < fast.image().rgba.size(); ++i)
-            differing += fast.image().rgba[i] != slow.image().rgba[i];
+        for (size_t i = 0; i < fast.image().rgba.size(); ++i) differing += fast.image().rgba[i] != slow.image().rgba[i];
         EXPECT_EQ(differing, 0);
     }
 }

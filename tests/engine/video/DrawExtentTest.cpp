@@ -72,7 +72,8 @@ TEST_F(DrawExtentTest, ASpritePaintsOnlyInsideItsBox) {
                     // The pixel's square in design units (y up) must touch the box's image.
                     const float y = static_cast<float>(kH - 1 - row);
                     if (x + 1 < minX || x > maxX || y + 1 < minY || y > maxY) {
-                        if (outside++ == 0) firstOutside = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                        if (outside++ == 0)
+                            firstOutside = "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
                     }
                 }
             }

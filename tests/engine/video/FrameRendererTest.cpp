@@ -115,9 +115,9 @@ protected:
 };
 
 TEST_F(FrameRendererTest, ClipsShowOnlyInsideTheStencilOrOutsideWhenInverted) {
-    EXPECT_EQ(at(40, 40), Color3B(220, 30, 30));   // the disc's centre
-    EXPECT_EQ(at(65, 40), Color3B(220, 30, 30));   // inside, near the rim
-    EXPECT_EQ(at(75, 75), kBackground);            // on the layer, outside the disc
+    EXPECT_EQ(at(40, 40), Color3B(220, 30, 30));  // the disc's centre
+    EXPECT_EQ(at(65, 40), Color3B(220, 30, 30));  // inside, near the rim
+    EXPECT_EQ(at(75, 75), kBackground);           // on the layer, outside the disc
     EXPECT_EQ(at(5, 5), kBackground);
     EXPECT_EQ(at(105, 25), Color3B(30, 200, 60));  // the inverted clip's frame
     EXPECT_EQ(at(130, 40), kBackground);           // its hole
@@ -310,8 +310,9 @@ TEST_F(DrawCommandTest, ALabelIsDrawnInsideTheBoxItIsMeasuredAt) {
         const char* text;
         TextHAlignment align;
     };
-    for (const Case& k : {Case{"Wj 42 gy", TextHAlignment::LEFT}, Case{"\xe4\xbd\xa0\xe5\xa5\xbd Ag", TextHAlignment::LEFT},
-                          Case{"wide line\nj", TextHAlignment::RIGHT}}) {
+    for (const Case& k :
+         {Case{"Wj 42 gy", TextHAlignment::LEFT}, Case{"\xe4\xbd\xa0\xe5\xa5\xbd Ag", TextHAlignment::LEFT},
+          Case{"wide line\nj", TextHAlignment::RIGHT}}) {
         SCOPED_TRACE(k.text);
         scene->removeAllChildren();
         Label* label = Label::createWithTTF(k.text, font, 30);
@@ -345,7 +346,8 @@ void placeQuad(DrawQuad& q, const Rect& r) {
 
 TEST_F(DrawCommandTest, QuadsAreTexturedTurnedTintedAndAdded) {
     // A 5 x 3 picture drawn whole, then a plain red quad added over half of it.
-    Texture2D* tex = Texture2D::create("png_5x3.png", FileUtils::getInstance()->fullPathForFilename("png_5x3.png"), 5, 3);
+    Texture2D* tex =
+        Texture2D::create("png_5x3.png", FileUtils::getInstance()->fullPathForFilename("png_5x3.png"), 5, 3);
     Image pic;
     ASSERT_TRUE(Image::load(tex->getPath(), pic));
     RenderList list;
@@ -413,8 +415,8 @@ TEST_F(DrawCommandTest, EachNodeEmitsTheCommandOfItsKindAndClipsAreClosed) {
     std::vector<std::pair<DrawKind, const Node*>> got;
     for (const RenderCommand& c : list.commands()) got.emplace_back(c.kind, c.node);
     const std::vector<std::pair<DrawKind, const Node*>> want = {
-        {DrawKind::CLIP_BOX, panel},     {DrawKind::FILL, fill},      {DrawKind::CLIP_STENCIL, clip},
-        {DrawKind::TEXT, label},         {DrawKind::CLIP_END, clip},  {DrawKind::CLIP_END, panel},
+        {DrawKind::CLIP_BOX, panel}, {DrawKind::FILL, fill},     {DrawKind::CLIP_STENCIL, clip},
+        {DrawKind::TEXT, label},     {DrawKind::CLIP_END, clip}, {DrawKind::CLIP_END, panel},
     };
     EXPECT_EQ(got, want);
     EXPECT_EQ(list.commands()[1].colour, Color4B(1, 2, 3, 200));

@@ -22,7 +22,8 @@ class SkeletonDrawTest : public media_test::MediaAssetsTest {
 protected:
     void SetUp() override {
         MediaAssetsTest::SetUp();
-        figure = RefPtr<SkeletonAnimation>(SkeletonAnimation::createWithJsonFile("spine/figure.json", "spine/figure.atlas"));
+        figure =
+            RefPtr<SkeletonAnimation>(SkeletonAnimation::createWithJsonFile("spine/figure.json", "spine/figure.atlas"));
         ASSERT_TRUE(figure) << logs.joined();
     }
     void TearDown() override {

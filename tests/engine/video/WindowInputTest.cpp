@@ -111,12 +111,12 @@ TEST(WindowInput, KeysMapToTheGamesKeyCodes) {
         SDL_Keycode sym;
         engine::KeyCode code;
     };
-    for (const KeyCase& k : {KeyCase{SDLK_ESCAPE, engine::KeyCode::BACK}, KeyCase{SDLK_k, engine::KeyCode::K},
-                             KeyCase{SDLK_s, engine::KeyCode::S}, KeyCase{SDLK_j, engine::KeyCode::J},
-                             KeyCase{SDLK_i, engine::KeyCode::I}, KeyCase{SDLK_o, engine::KeyCode::O},
-                             KeyCase{SDLK_u, engine::KeyCode::U}, KeyCase{SDLK_5, engine::KeyCode::DIGIT_5},
-                             KeyCase{SDLK_RETURN, engine::KeyCode::ENTER},
-                             KeyCase{SDLK_BACKSPACE, engine::KeyCode::BACKSPACE}}) {
+    for (const KeyCase& k :
+         {KeyCase{SDLK_ESCAPE, engine::KeyCode::BACK}, KeyCase{SDLK_k, engine::KeyCode::K},
+          KeyCase{SDLK_s, engine::KeyCode::S}, KeyCase{SDLK_j, engine::KeyCode::J}, KeyCase{SDLK_i, engine::KeyCode::I},
+          KeyCase{SDLK_o, engine::KeyCode::O}, KeyCase{SDLK_u, engine::KeyCode::U},
+          KeyCase{SDLK_5, engine::KeyCode::DIGIT_5}, KeyCase{SDLK_RETURN, engine::KeyCode::ENTER},
+          KeyCase{SDLK_BACKSPACE, engine::KeyCode::BACKSPACE}}) {
         WindowEvent e = input.translate(key(SDL_KEYDOWN, k.sym), *view);
         EXPECT_EQ(e.kind, WindowEvent::Kind::KeyPressed) << k.sym;
         EXPECT_EQ(e.key, k.code) << k.sym;

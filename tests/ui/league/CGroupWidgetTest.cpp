@@ -62,8 +62,7 @@ TEST_F(CGroupWidgetTest, MyGroupListsItsRankBandsTopDown) {
     CGroupWidget* popup = open();
     EXPECT_TRUE(shows(popup->getMyPage(), "黄金组"));
     using Band = std::pair<float, std::string>;
-    EXPECT_EQ(bands(rowsOf(popup)),
-              (std::vector<Band>{{231, "medal"}, {194, "medal"}, {157, "4-10"}, {120, "11-30"}}));
+    EXPECT_EQ(bands(rowsOf(popup)), (std::vector<Band>{{231, "medal"}, {194, "medal"}, {157, "4-10"}, {120, "11-30"}}));
     for (const char* amount : {"2400", "1900", "1400", "900"}) EXPECT_TRUE(shows(rowsOf(popup), amount)) << amount;
     EXPECT_FALSE(shows(rowsOf(popup), "zuanshi_01.png")) << "group 12 pays coins";
     EXPECT_TRUE(shows(popup->getMyPage(), "进行排名。连续一周没有跑酷记录将会降级组别。"));

@@ -19,7 +19,9 @@ using Check = engine::ui::CheckBox::EventType;
 // Counts the mailbox's "paper answered" messages.
 class AnsweredCounter : public engine::Ref {
 public:
-    AnsweredCounter() { CUiManage::getInstance()->registerMessage(WIDGET_MSG_MAIL_ANSWERED, &AnsweredCounter::on, this); }
+    AnsweredCounter() {
+        CUiManage::getInstance()->registerMessage(WIDGET_MSG_MAIL_ANSWERED, &AnsweredCounter::on, this);
+    }
     ~AnsweredCounter() override {
         CUiManage::getInstance()->unRegisterMessage(WIDGET_MSG_MAIL_ANSWERED, &AnsweredCounter::on, this);
     }

@@ -104,6 +104,7 @@ protected:
             for (Widget* item : list->getItems()) tags.push_back(item->getTag());
         return tags;
     }
+
 private:
     std::vector<int> savedPrices_;
 };
@@ -113,8 +114,9 @@ TEST_F(CRankLayoutTest, CountdownTexts) {
         int seconds;
         const char* text;
     } cases[] = {
-        {3600, "距离结算：1小时0分"}, {59, "距离结算：0小时0分"}, {61, "距离结算：0小时1分"},
-        {86399, "距离结算：23小时59分"}, {1, "距离结算：0小时0分"}, {0, "等待分组结算"}, {-59, "等待分组结算"},
+        {3600, "距离结算：1小时0分"},    {59, "距离结算：0小时0分"}, {61, "距离结算：0小时1分"},
+        {86399, "距离结算：23小时59分"}, {1, "距离结算：0小时0分"},  {0, "等待分组结算"},
+        {-59, "等待分组结算"},
     };
     for (const auto& c : cases) EXPECT_EQ(CRankLayout::countdownText(c.seconds), c.text) << c.seconds;
 }
@@ -243,7 +245,9 @@ TEST_F(CRankLayoutTest, ButtonsOpenTheirPopups) {
     const struct {
         int tag;
         int popup;
-    } cases[] = {{CRankLayout::kSetTag, 106}, {CRankLayout::kVipTag, 115}, {CRankLayout::kMailTag, 104},
+    } cases[] = {{CRankLayout::kSetTag, 106},
+                 {CRankLayout::kVipTag, 115},
+                 {CRankLayout::kMailTag, 104},
                  {CRankLayout::kGroupTag, 112}};
     for (const auto& c : cases) {
         Button other;
@@ -269,8 +273,11 @@ TEST_F(CRankLayoutTest, DailyTaskTabStates) {
         bool list;
         bool giftActive;
         bool refreshRow;
-    } cases[] = {{-1, false, false, false}, {0, true, false, true}, {4, true, false, true},
-                 {5, true, true, false}, {7, true, true, false}};
+    } cases[] = {{-1, false, false, false},
+                 {0, true, false, true},
+                 {4, true, false, true},
+                 {5, true, true, false},
+                 {7, true, true, false}};
     for (const auto& c : cases) {
         dailyTasks({{ids[0], 0}, {ids[1], 0}}, c.doneCount);
         CRankLayout* panel = open();

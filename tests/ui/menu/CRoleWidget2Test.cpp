@@ -84,7 +84,11 @@ TEST_F(CRoleWidget2Test, ActionButtonByState) {
         {"not owned, coin unlock", 1002, [] {}, "", "roleskill/uplevelBt_01.png", "jinbi_01.png", "5000"},
         {"not owned, diamond unlock", 1003, [] {}, "", "roleskill/zuanshianniu_01.png", "zuanshi_01.png", "60"},
         {"not owned, free unlock", 1004, [] {}, "", "roleskill/uplevelBt_01.png", "", ""},
-        {"both prices show the coins only", 1001, [] { user().doRoleUp(1001, false, false); user().doRoleUp(1001, false, false); },
+        {"both prices show the coins only", 1001,
+         [] {
+             user().doRoleUp(1001, false, false);
+             user().doRoleUp(1001, false, false);
+         },
          "", "roleskill/uplevelBt_01.png", "jinbi_01.png", "3000"},
         {"selected at the highest level", 1001, [] { user().doRoleUp(1001, true, false); }, "满级",
          "roleskill/manjianniu_01.png", "", ""},
@@ -278,7 +282,8 @@ TEST_F(CRoleWidget2Test, GuidedLevelUpSpotlightsTheActionThenTheCloseButton) {
     // The spotlight lies on the action button.
     auto* screen = popup<CRoleWidget2>(UI_POPUP_ROLE);
     auto* b = view(screen, 1001).actionButton;
-    const auto centre = b->convertToWorldSpace(engine::Vec2(b->getContentSize().width / 2, b->getContentSize().height / 2));
+    const auto centre =
+        b->convertToWorldSpace(engine::Vec2(b->getContentSize().width / 2, b->getContentSize().height / 2));
     EXPECT_NEAR(centre.x, 720.f, 0.5f);
     EXPECT_NEAR(centre.y, 99.f, 0.5f);
     tapAt(engine::Vec2(720, 99));
@@ -314,8 +319,8 @@ TEST(RoleSkillDrawTest, BarPercentIsClampedAndNotANumberIsFull) {
     struct Case {
         float value, highest, percent;
     };
-    for (const Case c : {Case{5, 10, 50}, Case{0, 0, 100}, Case{3, 0, 100}, Case{12, 10, 100}, Case{-1, 10, 0},
-                         Case{-1, 0, 0}}) {
+    for (const Case c :
+         {Case{5, 10, 50}, Case{0, 0, 100}, Case{3, 0, 100}, Case{12, 10, 100}, Case{-1, 10, 0}, Case{-1, 0, 0}}) {
         EXPECT_FLOAT_EQ(RoleSkillDraw::barPercent(c.value, c.highest), c.percent) << c.value << "/" << c.highest;
     }
 }

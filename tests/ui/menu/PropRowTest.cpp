@@ -31,8 +31,7 @@ protected:
     static std::vector<int>& prices() { return DataManager::getInstance()->getAHashConfigManager()->drawPrices; }
     static void setDrawsToday(int n) { profile()->addRandNum(n - profile()->getRandNum(), false); }
     static void setOwned(int prop, int n) {
-        while (profile()->getPropNumber(prop) > n && profile()->useGameTool(prop, false) == 0) {
-        }
+        while (profile()->getPropNumber(prop) > n && profile()->useGameTool(prop, false) == 0) {}
         if (n > profile()->getPropNumber(prop)) profile()->addGameTool(prop, n - profile()->getPropNumber(prop), false);
     }
 

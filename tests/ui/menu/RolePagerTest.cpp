@@ -23,7 +23,9 @@ protected:
     }
     static engine::Node* page(CRoleSelcetLayout* p, int role) { return p->getPageView()->getPageByTag(role); }
     static bool locked(CRoleSelcetLayout* p, int role) {
-        return page(p, role)->getChildByTag(CRoleSelcetLayout::kRoleButtonTag)->getChildByTag(CRoleSelcetLayout::kLockTag);
+        return page(p, role)
+            ->getChildByTag(CRoleSelcetLayout::kRoleButtonTag)
+            ->getChildByTag(CRoleSelcetLayout::kLockTag);
     }
     // Element 1 of the score (101) or coin (102) line.
     static engine::ui::RichElementText* bonus(CRoleSelcetLayout* p, int role, int line) {

@@ -102,11 +102,9 @@ TEST_F(StartWidgetTest, RunStartTable) {
         int selected;
     };
     const Case cases[] = {
-        {0, 1001, false, false, 0},
-        {9, 1001, true, false, 1001},
-        {10, 1004, true, true, 1004},
-        {11, 1004, true, false, 1004},
-        {10, 1002, true, true, 1001},  // a locked page starts the run with the first role
+        {0, 1001, false, false, 0},    {9, 1001, true, false, 1001}, {10, 1004, true, true, 1004},
+        {11, 1004, true, false, 1004}, {10, 1002, true, true, 1001},  // a locked page starts the run with the first
+                                                                      // role
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stamina " << c.stamina << " page " << c.pageRole);
@@ -120,7 +118,8 @@ TEST_F(StartWidgetTest, RunStartTable) {
         CStartWidget* start = openStart();
         start->getRolePager()->getPageView()->jumpToPage(
             int(std::find(start->getRolePager()->getRoleIds().begin(), start->getRolePager()->getRoleIds().end(),
-                          c.pageRole) - start->getRolePager()->getRoleIds().begin()));
+                          c.pageRole) -
+                start->getRolePager()->getRoleIds().begin()));
         engine::Clock::advance(30.0);
         const int cycleBefore = CFantuanLayout::sCilcle_STime;
         sounds();
@@ -225,10 +224,18 @@ TEST_F(StartWidgetTest, EveryRefreshIdDoesItsOneThing) {
         {12, true, {true, false, false, false, true, true}},
         {14, true, {true, false, false, false, true, true}},
         // No data where an id is needed, ids without an action: nothing.
-        {11, false, kNone}, {12, false, kNone}, {13, false, kNone}, {14, false, kNone}, {16, false, kNone},
-        {21, false, kNone}, {22, true, kNone}, {99, true, kNone}, {0, false, kNone},
+        {11, false, kNone},
+        {12, false, kNone},
+        {13, false, kNone},
+        {14, false, kNone},
+        {16, false, kNone},
+        {21, false, kNone},
+        {22, true, kNone},
+        {99, true, kNone},
+        {0, false, kNone},
         // A null payload and another message kind.
-        {-1, false, kNone}, {-2, false, kNone},
+        {-1, false, kNone},
+        {-2, false, kNone},
     };
     int daily = 0;
     for (const auto& [id, row] : DataManager::getInstance()->getTaskConfigManager()->getTaskInfos())
@@ -264,10 +271,13 @@ TEST_F(StartWidgetTest, EveryRefreshIdDoesItsOneThing) {
         } else {
             EXPECT_EQ(send(c.id, data), 0);
         }
-        const Shown shown{ownRowShows(start, name), rank->getRankList() != list.get(), rank->getSecondsLeft() != seconds,
-                          !textsUnder(rank->getTaskPage()).empty() &&
-                              textsUnder(rank->getTaskPage()).front() == "今日任务已完成！",
-                          rank->getTaskTip()->isVisible(), rank->getMailTip()->isVisible()};
+        const Shown shown{
+            ownRowShows(start, name),
+            rank->getRankList() != list.get(),
+            rank->getSecondsLeft() != seconds,
+            !textsUnder(rank->getTaskPage()).empty() && textsUnder(rank->getTaskPage()).front() == "今日任务已完成！",
+            rank->getTaskTip()->isVisible(),
+            rank->getMailTip()->isVisible()};
         EXPECT_EQ(shown, c.shown) << "id " << c.id;
         start->removeFromParent();
         frames(1);
@@ -373,8 +383,9 @@ TEST_F(StartWidgetTest, TaskButtonSlidesItsPictureAndTheCloseSlidesItBack) {
 
 TEST_F(StartWidgetTest, TaskBadgeFollowsGoalTasksDone) {
     CStartWidget* start = openStart();
-    engine::Node* badge = start->getTaskButton()->getChildByTag(CStartWidget::kTaskPictureTag)->getChildByTag(
-        CStartWidget::kTaskBadgeTag);
+    engine::Node* badge = start->getTaskButton()
+                              ->getChildByTag(CStartWidget::kTaskPictureTag)
+                              ->getChildByTag(CStartWidget::kTaskBadgeTag);
     int& done = profile()->getTaskUserInfos().doneTaskCount;
     const int saved = done;
     done = 2;

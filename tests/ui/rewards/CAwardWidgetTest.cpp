@@ -64,7 +64,8 @@ TEST_F(CAwardWidgetTest, AnyEggGivesTheSamePrizeAndOnlyOnePrizePopup) {
         auto* director = engine::Director::getInstance();
         for (int i : {egg, (egg + 1) % 3}) {
             const auto* b = eggs->getEgg(i);
-            const auto at = b->convertToWorldSpace(engine::Vec2(b->getContentSize().width / 2, b->getContentSize().height / 2));
+            const auto at =
+                b->convertToWorldSpace(engine::Vec2(b->getContentSize().width / 2, b->getContentSize().height / 2));
             director->queueTouchBegan(10 + i, at);
             director->queueTouchEnded(10 + i, at);
         }
@@ -108,7 +109,8 @@ TEST_F(CAwardWidgetTest, TheFirstTapGrantsTheLinesOnce) {
     EXPECT_EQ(sounds(), (std::vector<std::string>{"sound/key", "sound/key"}));
     frames(13);
     EXPECT_TRUE(childrenOf<CAwardTipWidget>().empty());
-    const std::string saved = engine::Base64::decodeToString(engine::UserDefault::getInstance()->getStringForKey("defaultuser"));
+    const std::string saved =
+        engine::Base64::decodeToString(engine::UserDefault::getInstance()->getStringForKey("defaultuser"));
     EXPECT_EQ(saved, user().toRecordText());
 }
 

@@ -30,8 +30,8 @@ TEST_F(CDailyAwardTest, TheAwardComesFromTheFirstCoveringRow) {
     struct Case {
         int group, rank, coins;
     };
-    for (const Case c : {Case{10, 1, 2000}, Case{10, 3, 1500}, Case{10, 4, 1000}, Case{10, 10, 1000},
-                         Case{10, 11, 500}, Case{10, 30, 500}, Case{17, 31, 1000}, Case{99, 1, 1000}}) {
+    for (const Case c : {Case{10, 1, 2000}, Case{10, 3, 1500}, Case{10, 4, 1000}, Case{10, 10, 1000}, Case{10, 11, 500},
+                         Case{10, 30, 500}, Case{17, 31, 1000}, Case{99, 1, 1000}}) {
         EXPECT_EQ(CDailyAward::awardFor(c.group, c.rank), c.coins) << c.group << " " << c.rank;
     }
 }

@@ -19,10 +19,10 @@ protected:
         UiTest::SetUp();
         auto& tasks = user().getTaskUserInfos().tasks;
         tasks.clear();
-        tasks[1001001] = 1;     // 1 of 2
-        tasks[1101001] = -2;    // complete
-        tasks[2601001] = 30;    // 30 of 100
-        tasks[1201001] = -1;    // claimed
+        tasks[1001001] = 1;   // 1 of 2
+        tasks[1101001] = -2;  // complete
+        tasks[2601001] = 30;  // 30 of 100
+        tasks[1201001] = -1;  // claimed
         for (const auto& [id, row] : DataManager::getInstance()->getTaskConfigManager()->getTaskInfos())
             if ((id / 100) % 2 != 0) {
                 tasks[id] = -2;  // a daily task, complete

@@ -28,18 +28,18 @@ protected:
 TEST_F(FantuanTest, RegenerationTable) {
     struct Case {
         int stamina, elapsed;
-        int after;          // stamina after the first tick
-        int cycleBehind;    // now - cycle start after it
-        std::string text;   // countdown shown ("" hidden)
+        int after;         // stamina after the first tick
+        int cycleBehind;   // now - cycle start after it
+        std::string text;  // countdown shown ("" hidden)
     };
     const Case cases[] = {
-        {9, 600, 10, 0, "10:00"},     // exactly one cycle: the unit, and a full countdown in that tick
-        {7, 1000, 8, 400, "03:20"},   // one unit; the next 200 s later
+        {9, 600, 10, 0, "10:00"},          // exactly one cycle: the unit, and a full countdown in that tick
+        {7, 1000, 8, 400, "03:20"},        // one unit; the next 200 s later
         {3, 7 * 600 + 5, 10, 5, "09:55"},  // a long absence fills up to the cap at once
         {3, 40 * 600, 10, 0, "10:00"},     // and never past it
-        {5, 59, 5, 59, "09:01"},      // within a cycle nothing is added
-        {5, -5, 5, -5, "10:05"},      // a clock turned back grants nothing and shows more than 10 minutes
-        {10, 5000, 10, 5000, ""},     // at the cap: frozen
+        {5, 59, 5, 59, "09:01"},           // within a cycle nothing is added
+        {5, -5, 5, -5, "10:05"},           // a clock turned back grants nothing and shows more than 10 minutes
+        {10, 5000, 10, 5000, ""},          // at the cap: frozen
         {15, 5000, 15, 5000, ""},
     };
     for (const Case& c : cases) {

@@ -40,7 +40,9 @@ protected:
                                                             : static_cast<engine::Node*>(dialog->getContainer());
         return dynamic_cast<engine::ui::Button*>(parent->getChildByTag(tag));
     }
-    static void pressBuy(CBuyFan* buy) { buy->touchBuy(button(buy, CFanDialog::kActionTag), Widget::TouchEventType::ENDED); }
+    static void pressBuy(CBuyFan* buy) {
+        buy->touchBuy(button(buy, CFanDialog::kActionTag), Widget::TouchEventType::ENDED);
+    }
 
     std::vector<EnargyInfo> saved_;
 };
@@ -67,7 +69,8 @@ TEST_F(StaminaPopupTest, OfferFollowsPurchasesToday) {
 }
 
 TEST_F(StaminaPopupTest, PriceDigitPicksThePicture) {
-    const std::pair<int, std::string> cases[] = {{302, "jinbi_01.png"}, {301, "zuanshi_01.png"}, {303, "zuanshi_01.png"}};
+    const std::pair<int, std::string> cases[] = {
+        {302, "jinbi_01.png"}, {301, "zuanshi_01.png"}, {303, "zuanshi_01.png"}};
     for (const auto& [code, picture] : cases) {
         table() = {{code, 5}};
         CBuyFan* buy = openBuy();
@@ -139,7 +142,8 @@ TEST_F(StaminaPopupTest, PopupsSwallowTouchesUnderThem) {
     under->setScale9Enabled(true);
     under->setContentSize(engine::Size(1280.f, 720.f));
     under->setPosition(640.f, 360.f);
-    under->addTouchEventListener([&](engine::Ref*, Widget::TouchEventType t) { pressed += t == Widget::TouchEventType::ENDED; });
+    under->addTouchEventListener(
+        [&](engine::Ref*, Widget::TouchEventType t) { pressed += t == Widget::TouchEventType::ENDED; });
     scene_->addChild(under);
     scene_->addChild(CWaitFanWidget::create());
     engine::Director::getInstance()->queueTouchBegan(1, engine::Vec2(100.f, 100.f));

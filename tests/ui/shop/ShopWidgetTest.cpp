@@ -27,7 +27,9 @@ protected:
         CUiManage::getInstance()->show(UI_POPUP_SHOP, UI_OPERATOR_SHOW, tab);
         return dynamic_cast<CShopWidget*>(scene_->getChildByTag(UI_POPUP_SHOP));
     }
-    static CheckBox* tab(CShopWidget* shop, int tag) { return dynamic_cast<CheckBox*>(shop->getPanel()->getChildByTag(tag)); }
+    static CheckBox* tab(CShopWidget* shop, int tag) {
+        return dynamic_cast<CheckBox*>(shop->getPanel()->getChildByTag(tag));
+    }
     static bool pageShown(CShopWidget* shop, int tag) { return shop->getPanel()->getChildByTag(tag)->isVisible(); }
     // What a finger does to a tab: the engine toggles it, then calls the handler.
     static void touchTab(CShopWidget* shop, int tag) {
@@ -57,7 +59,8 @@ protected:
 
 TEST_F(ShopWidgetTest, StartTabTable) {
     const int one = 1, two = 2, four = 4, zero = 0;
-    const std::pair<const int*, bool> cases[] = {{&one, true}, {&two, false}, {&four, false}, {&zero, false}, {nullptr, false}};
+    const std::pair<const int*, bool> cases[] = {
+        {&one, true}, {&two, false}, {&four, false}, {&zero, false}, {nullptr, false}};
     for (const auto& [param, diamonds] : cases) {
         SCOPED_TRACE(param ? *param : -1);
         CShopWidget* shop = openShop(param);
@@ -174,9 +177,8 @@ TEST_F(ShopWidgetTest, DiscountBadge) {
         row.Discount = discount;
         engine::ui::Layout* cell = shop->createWidthInfo(row);
         const auto texts = textsUnder(cell);
-        const bool badge = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
-            return t.find("折") != std::string::npos;
-        });
+        const bool badge = std::any_of(texts.begin(), texts.end(),
+                                       [](const std::string& t) { return t.find("折") != std::string::npos; });
         EXPECT_EQ(badge, text != nullptr) << discount;
         if (text) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << discount;

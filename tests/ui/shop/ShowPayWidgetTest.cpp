@@ -41,7 +41,9 @@ protected:
         CUiManage::getInstance()->show(UI_POPUP_SHOW_PAY, UI_OPERATOR_SHOW, &type);
         return dynamic_cast<CShowPayWidget*>(scene_->getChildByTag(UI_POPUP_SHOW_PAY));
     }
-    static void press(CShowPayWidget* pay, engine::ui::Button* button) { pay->touchCb(button, Widget::TouchEventType::ENDED); }
+    static void press(CShowPayWidget* pay, engine::ui::Button* button) {
+        pay->touchCb(button, Widget::TouchEventType::ENDED);
+    }
     // Closes the got-items popup as a touch would; its close runs the offer on.
     void closeGotItems() {
         CGotTipWidget* got = topOf<CGotTipWidget>(scene_);
@@ -91,8 +93,8 @@ TEST_F(ShowPayWidgetTest, LimitsDecideWhatRemains) {
     // Type 0 ignores the limits.
     buyOut(20, 2);
     EXPECT_EQ(offeredEver(0), (std::set<int>{10, 20}));
-    EXPECT_TRUE(CShowPayWidget::mayStillBuy(
-        DataManager::getInstance()->getPackPayConfigManager()->getPackInfo().at(10), profile()->getPackPayInfo()))
+    EXPECT_TRUE(CShowPayWidget::mayStillBuy(DataManager::getInstance()->getPackPayConfigManager()->getPackInfo().at(10),
+                                            profile()->getPackPayInfo()))
         << "no limit";
 }
 

@@ -78,12 +78,10 @@ TEST_F(UiVipTest, PriceDigitsAndShortBalances) {
         int coinsAfter, diamondsAfter;
     };
     const Case cases[] = {
-        {3002, 250, 100, false, 250, 100},  // 300 coins: short, silent
-        {3002, 300, 100, true, 0, 100},
-        {301, 1000, 29, false, 1000, 29},   // 30 diamonds
-        {301, 1000, 30, true, 1000, 0},
-        {103, 5, 5, true, 5, 5},            // digit 3: no charge
-        {1005, 1000, 100, false, 1000, 100},  // any other digit: nothing
+        {3002, 250, 100, false, 250, 100},                                      // 300 coins: short, silent
+        {3002, 300, 100, true, 0, 100},      {301, 1000, 29, false, 1000, 29},  // 30 diamonds
+        {301, 1000, 30, true, 1000, 0},      {103, 5, 5, true, 5, 5},           // digit 3: no charge
+        {1005, 1000, 100, false, 1000, 100},                                    // any other digit: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
@@ -190,12 +188,10 @@ TEST_F(UiVipTest, CardClaimBonusAndAwardKinds) {
         int coins, diamonds, tool;  // gains
     };
     const Case cases[] = {
-        {112, 100, 0, 0, 100, 0},
-        {112, 100, 3, 0, 130, 0},   // both bonuses
-        {112, 15, 1, 0, 16, 0},     // 15 x 10 % truncated
-        {212, 100, 0, 100, 0, 0},
-        {100213, 4, 0, 0, 0, 4},    // game tool 1002
-        {100310, 4, 0, 0, 0, 0},    // any other kind: nothing
+        {112, 100, 0, 0, 100, 0}, {112, 100, 3, 0, 130, 0},  // both bonuses
+        {112, 15, 1, 0, 16, 0},                              // 15 x 10 % truncated
+        {212, 100, 0, 100, 0, 0}, {100213, 4, 0, 0, 0, 4},   // game tool 1002
+        {100310, 4, 0, 0, 0, 0},                             // any other kind: nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.award);
