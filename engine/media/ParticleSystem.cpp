@@ -308,24 +308,23 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t opacity, std::vector<Quad>& out) const {
     out.clear();
-    // Where the emitter is now in the position type's space: a particle kept
-    // there is drawn at its own place, whatever the emitter did since.
-    Vec2 now(0.f, 0.f);
-    if (positionType_ == PositionType::FREE) now = nodeToWorld.apply(Vec2(0.f, 0.f));
-    else if (positionType_ == PositionType::RELATIVE) now = getPosition();
+    // Free particles are kept in world space already. The others are kept in
+    // the position type's space: moved by where the emitter is now, they are
+    // in node space, and the node's transform takes them to the world.
+    const bool inWorld = positionType_ == PositionType::FREE;
+    const Vec2 now = positionType_ == PositionType::RELATIVE ? getPosition() : Vec2(0.f, 0.f);
     const float fade = opacity / 255.f;
     for (const Particle& p : particles_) {
         if (p.size <= 0.f || p.colour.a <= 0.f) continue;
-        const Vec2 local(p.start.x + p.pos.x - now.x, p.start.y + p.pos.y - now.y);
+        const Vec2 centre(p.start.x + p.pos.x - now.x, p.start.y + p.pos.y - now.y);
         const float half = p.size / 2.f;
         // Spin is clockwise in degrees, as a node's rotation.
         const float r = radians(-p.rotation), c = std::cos(r) * half, s = std::sin(r) * half;
         const Vec2 offsets[4] = {{-c + s, -s - c}, {c + s, s - c}, {c - s, s + c}, {-c - s, -s + c}};
         Quad q;
         for (int k = 0; k < 4; ++k) {
-            const Vec2 corner(local.x + offsets[k].x, local.y + offsets[k].y);
-            q.corners[k] = positionType_ == PositionType::FREE ? Vec2(corner.x + now.x, corner.y + now.y)
-                                                               : nodeToWorld.apply(corner);
+            const Vec2 corner(centre.x + offsets[k].x, centre.y + offsets[k].y);
+            q.corners[k] = inWorld ? corner : nodeToWorld.apply(corner);
         }
         q.colour = {p.colour.r, p.colour.g, p.colour.b, p.colour.a * fade};
         out.push_back(q);
