@@ -4,11 +4,11 @@
 
 CoinConfigManager::CoinConfigManager(const char* path) { loadDataFromFile(path); }
 
-CoinConfigManager::~CoinConfigManager() { TableLoad::deleteOwned(m_coins); }
+CoinConfigManager::~CoinConfigManager() = default;
 
 int CoinConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
-        auto* c = new _coin();
+        auto c = std::make_unique<_coin>();
         c->code = row.getInt("code", bounds::kCode);
         c->name = row.getString("name");
         c->width = row.getFloat("width", bounds::kSize);
@@ -16,7 +16,7 @@ int CoinConfigManager::loadDataFromFile(const char* path) {
         c->energy = row.getInt("energy", bounds::kAmount);
         c->score = row.getInt("score", bounds::kAmount);
         c->icon = row.getString("icon");
-        TableLoad::keepFirst(m_coins, c->code, c);
+        TableLoad::keepFirst(m_coins, c->code, std::move(c));
     });
 }
 

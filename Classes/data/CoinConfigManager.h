@@ -1,6 +1,7 @@
 // Coin kinds: "data/coin.csv". Kind 1 stands in for a code without a row.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 struct _coin {
@@ -22,8 +23,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _coin* getCoinInfo(int code) const;
-    const std::map<int, _coin*>& getCoinInfos() const { return m_coins; }
+    const std::map<int, std::unique_ptr<_coin>>& getCoinInfos() const { return m_coins; }
 
 private:
-    std::map<int, _coin*> m_coins;
+    std::map<int, std::unique_ptr<_coin>> m_coins;
 };

@@ -1,6 +1,7 @@
 // Bonus-stage rivals: "data/enemy.csv".
 #pragma once
 #include <map>
+#include <memory>
 #include <vector>
 
 struct _enemy {
@@ -23,8 +24,8 @@ public:
 
     int loadDataFromCsv(const char* path);
     _enemy* getEnemyInfo(int code) const;
-    const std::map<int, _enemy*>& getEnemyInfos() const { return m_enemies; }
+    const std::map<int, std::unique_ptr<_enemy>>& getEnemyInfos() const { return m_enemies; }
 
 private:
-    std::map<int, _enemy*> m_enemies;
+    std::map<int, std::unique_ptr<_enemy>> m_enemies;
 };

@@ -1,6 +1,7 @@
 // Monsters of a run: "data/monster.csv".
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 struct _monster {
@@ -44,8 +45,8 @@ public:
 
     int loadDataFromCsv(const char* path);
     _monster* getMonsterInfo(int code) const;
-    const std::map<int, _monster*>& getMonsterInfos() const { return m_monsters; }
+    const std::map<int, std::unique_ptr<_monster>>& getMonsterInfos() const { return m_monsters; }
 
 private:
-    std::map<int, _monster*> m_monsters;
+    std::map<int, std::unique_ptr<_monster>> m_monsters;
 };

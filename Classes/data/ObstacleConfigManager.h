@@ -1,6 +1,7 @@
 // Obstacles of a run: "data/obstacle.csv".
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 struct _obstacle {
@@ -29,8 +30,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _obstacle* getObstacleInfo(int code) const;
-    const std::map<int, _obstacle*>& getObstacleInfos() const { return m_obstacles; }
+    const std::map<int, std::unique_ptr<_obstacle>>& getObstacleInfos() const { return m_obstacles; }
 
 private:
-    std::map<int, _obstacle*> m_obstacles;
+    std::map<int, std::unique_ptr<_obstacle>> m_obstacles;
 };

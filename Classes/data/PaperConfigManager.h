@@ -1,6 +1,7 @@
 // Quiz questions: "data/paper.csv".
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 struct _question {
@@ -21,8 +22,8 @@ public:
     PaperConfigManager& operator=(const PaperConfigManager&) = delete;
 
     int loadDataFromFile(const char* path);
-    const std::map<int, _question*>& getQueInfos() const { return m_questions; }
+    const std::map<int, std::unique_ptr<_question>>& getQueInfos() const { return m_questions; }
 
 private:
-    std::map<int, _question*> m_questions;
+    std::map<int, std::unique_ptr<_question>> m_questions;
 };

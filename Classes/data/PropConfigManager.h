@@ -1,6 +1,7 @@
 // Props: "data/prop.csv", keyed by its first column `code`.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 // What a prop does when taken (the `type` column).
@@ -43,8 +44,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _prop* getPropInfo(int code) const;
-    const std::map<int, _prop*>& getPropInfos() const { return m_props; }
+    const std::map<int, std::unique_ptr<_prop>>& getPropInfos() const { return m_props; }
 
 private:
-    std::map<int, _prop*> m_props;
+    std::map<int, std::unique_ptr<_prop>> m_props;
 };

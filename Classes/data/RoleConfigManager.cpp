@@ -6,11 +6,11 @@
 
 RoleConfigManager::RoleConfigManager(const char* path) { loadDataFromFile(path); }
 
-RoleConfigManager::~RoleConfigManager() { TableLoad::deleteOwned(m_roles); }
+RoleConfigManager::~RoleConfigManager() = default;
 
 int RoleConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* r = new _role();
+        auto r = std::make_unique<_role>();
         r->ID = row.getInt("ID", bounds::kCode);
         r->Order = row.getInt("Order", bounds::kKind);
         r->Name = row.getString("Name");
@@ -28,7 +28,7 @@ int RoleConfigManager::loadDataFromFile(const char* path) {
         r->CoinScoreAdd = row.getInt("CoinScoreAdd", bounds::kPercent);
         r->RelayWeight = row.getInt("RelayWeight", bounds::kWeight);
         m_relayWeightTotal += r->RelayWeight;  // every row read counts
-        TableLoad::keepFirst(m_roles, r->ID, r);
+        TableLoad::keepFirst(m_roles, r->ID, std::move(r));
     });
 }
 
@@ -42,9 +42,9 @@ _role* RoleConfigManager::getRandRelayRoleInfo() const {
 _role* RoleConfigManager::getRelayRoleInfoAt(long r) const {
     if (m_roles.empty()) return nullptr;
     for (const auto& [id, role] : m_roles) {
-        if (role->RelayWeight >= r) return role;
+        if (role->RelayWeight >= r) return role.get();
         r -= role->RelayWeight;
     }
     // Only reachable with negative weights or r out of range: the last row.
-    return m_roles.rbegin()->second;
+    return m_roles.rbegin()->second.get();
 }

@@ -1,6 +1,7 @@
 // Roles: "data/role.csv".
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 struct _role {
@@ -31,7 +32,7 @@ public:
 
     int loadDataFromFile(const char* path);
     _role* getRoleInfo(int id) const;
-    const std::map<int, _role*>& getRoleInfos() const { return m_roles; }
+    const std::map<int, std::unique_ptr<_role>>& getRoleInfos() const { return m_roles; }
     // One role drawn by RelayWeight; null only for an empty table.
     _role* getRandRelayRoleInfo() const;
     // The draw for a given r in [0, total): rows in ascending id, the first
@@ -40,6 +41,6 @@ public:
     long getRelayWeightTotal() const { return m_relayWeightTotal; }
 
 private:
-    std::map<int, _role*> m_roles;
+    std::map<int, std::unique_ptr<_role>> m_roles;
     long m_relayWeightTotal = 0;  // wide: a sum over every row
 };

@@ -4,11 +4,11 @@
 
 RoleUpManager::RoleUpManager(const char* path) { loadDataFromFile(path); }
 
-RoleUpManager::~RoleUpManager() { TableLoad::deleteOwned(m_rows); }
+RoleUpManager::~RoleUpManager() = default;
 
 int RoleUpManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* r = new _roleup();
+        auto r = std::make_unique<_roleup>();
         r->ID = row.getInt("ID", bounds::kId);
         r->AttackTime = row.getFloat("AttackTime", bounds::kSeconds);
         r->AttackGap = row.getFloat("AttackGap", bounds::kSeconds);
@@ -26,7 +26,8 @@ int RoleUpManager::loadDataFromFile(const char* path) {
         r->UpCostDiamond = row.getInt("UpCostDiamond", bounds::kAmount);
         r->UpTopCostMoney = row.getInt("UpTopCostMoney", bounds::kAmount);
         r->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
-        if (TableLoad::keepFirst(m_rows, r->ID, r)) TableLoad::noteHighestLevel(m_highest, r->ID);
+        if (const _roleup* kept = TableLoad::keepFirst(m_rows, r->ID, std::move(r)))
+            TableLoad::noteHighestLevel(m_highest, kept->ID);
     });
 }
 

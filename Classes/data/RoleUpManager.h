@@ -1,6 +1,7 @@
 // Role levels: "data/roleup.csv", one row per role and level, id = role * 100 + level.
 #pragma once
 #include <map>
+#include <memory>
 
 struct _roleup {
     int ID = 0;
@@ -36,9 +37,9 @@ public:
     bool isCanUpLevel(int role, int level) const;
     // The id of the role's highest row, 0 for a role without rows.
     int getMaxRoleupID(int role) const;
-    const std::map<int, _roleup*>& getRoleUpInfos() const { return m_rows; }
+    const std::map<int, std::unique_ptr<_roleup>>& getRoleUpInfos() const { return m_rows; }
 
 private:
-    std::map<int, _roleup*> m_rows;
+    std::map<int, std::unique_ptr<_roleup>> m_rows;
     std::map<int, int> m_highest;  // role -> highest row id
 };

@@ -4,11 +4,11 @@
 
 SkillUpConfigManager::SkillUpConfigManager(const char* path) { loadDataFromFile(path); }
 
-SkillUpConfigManager::~SkillUpConfigManager() { TableLoad::deleteOwned(m_rows); }
+SkillUpConfigManager::~SkillUpConfigManager() = default;
 
 int SkillUpConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* s = new _skillLevelInfo();
+        auto s = std::make_unique<_skillLevelInfo>();
         s->ID = row.getInt("ID", bounds::kId);
         s->ScoreAdd = row.getInt("ScoreAdd", bounds::kPercent);
         s->CoinAdd = row.getInt("CoinAdd", bounds::kPercent);
@@ -20,7 +20,8 @@ int SkillUpConfigManager::loadDataFromFile(const char* path) {
         s->UpDiamond = row.getInt("UpDiamond", bounds::kAmount);
         s->MaxPrice = row.getInt("MaxPrice", bounds::kAmount);
         s->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
-        if (TableLoad::keepFirst(m_rows, s->ID, s)) TableLoad::noteHighestLevel(m_highest, s->ID);
+        if (const _skillLevelInfo* kept = TableLoad::keepFirst(m_rows, s->ID, std::move(s)))
+            TableLoad::noteHighestLevel(m_highest, kept->ID);
     });
 }
 

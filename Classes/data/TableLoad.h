@@ -3,6 +3,7 @@
 // lacked. The managers only say how a row becomes a record.
 #pragma once
 #include <map>
+#include <memory>
 
 #include "data/CSVMap.h"
 #include "data/CSVRowReader.h"
@@ -25,20 +26,21 @@ public:
         return load<CSVVector>(path, readRow);
     }
 
-    // Stores an owned record under `id`. The first record of an id stays; a
-    // later one is freed and false returned.
+    // Stores a record under `id` and gives it back. The first record of an id
+    // stays; a later one is left with the caller (who frees it) and nullptr
+    // returned. Taken by reference, so `id` may be read from the record.
     template <class Record>
-    static bool keepFirst(std::map<int, Record*>& records, int id, Record* record) {
-        if (records.emplace(id, record).second) return true;
-        delete record;
-        return false;
+    static Record* keepFirst(std::map<int, std::unique_ptr<Record>>& records, int id,
+                             std::unique_ptr<Record>&& record) {
+        auto [it, fresh] = records.try_emplace(id, std::move(record));
+        return fresh ? it->second.get() : nullptr;
     }
 
-    // The owned record stored under `id`, or nullptr.
+    // The record stored under `id` (the table keeps it), or nullptr.
     template <class Record>
-    static Record* findOwned(const std::map<int, Record*>& records, int id) {
+    static Record* findOwned(const std::map<int, std::unique_ptr<Record>>& records, int id) {
         auto it = records.find(id);
-        return it != records.end() ? it->second : nullptr;
+        return it != records.end() ? it->second.get() : nullptr;
     }
 
     // The record held by value under `id` (const when the map is), or nullptr.
@@ -46,12 +48,6 @@ public:
     static auto findRecord(Map& records, int id) -> decltype(&records.find(id)->second) {
         auto it = records.find(id);
         return it != records.end() ? &it->second : nullptr;
-    }
-
-    template <class Record>
-    static void deleteOwned(std::map<int, Record*>& records) {
-        for (auto& entry : records) delete entry.second;
-        records.clear();
     }
 
     // Level tables number their rows owner * 100 + level: remembers the

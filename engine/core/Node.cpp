@@ -33,7 +33,7 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 // when the tree outgrows every earlier one.
 class ChildSnapshot {
 public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : list_(acquire()) {
+    explicit ChildSnapshot(const RefVector<Node>& children) : list_(acquire()) {
         list_.assign(children.begin(), children.end());
     }
     ~ChildSnapshot() {
@@ -100,10 +100,7 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
+    for (Node* child : children_.raw()) child->parent_ = nullptr;
     children_.clear();
     Director* director = Director::getInstance();
     director->getActionManager()->forgetTarget(this);
@@ -139,7 +136,6 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
             return;
         }
     }
-    child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
@@ -152,12 +148,17 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child) {
     // The newest arrival of its z: after every child of lower or equal z.
-    const auto at = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
-                                     [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    children_.insert(insertionIndex(child->localZOrder_), child);
 }
 
-const std::vector<Node*>& Node::getChildren() const { return children_; }
+size_t Node::insertionIndex(int localZOrder) const {
+    const auto& children = children_.raw();
+    const auto at = std::upper_bound(children.begin(), children.end(), localZOrder,
+                                     [](int z, const Node* n) { return z < n->localZOrder_; });
+    return size_t(at - children.begin());
+}
+
+const std::vector<Node*>& Node::getChildren() const { return children_.raw(); }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren())
@@ -185,9 +186,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, size_t(it - children_.begin()), cleanup);
+    const size_t index = children_.indexOf(child);
+    if (index == children_.npos) return;
+    detachChild(child, index, cleanup);
 }
 
 void Node::detachChild(Node* child, size_t, bool cleanup) {
@@ -196,13 +197,12 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // The hooks may have changed the child list; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end() || child->parent_ != this) return;
-    children_.erase(it);
+    const size_t index = children_.indexOf(child);
+    if (index == children_.npos || child->parent_ != this) return;
     child->parent_ = nullptr;
     child->toWorldDirty_ = true;
+    children_.erase(index);
     extentChanged();
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -212,26 +212,28 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> old;
+    RefVector<Node> old;
     old.swap(children_);
     extentChanged();
-    for (Node* child : old) {
+    for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
         child->toWorldDirty_ = true;
     }
-    for (Node* child : old) child->release();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    const size_t from = children_.indexOf(child);
+    if (from == children_.npos) return;
+    // The newest arrival of its z: after every other child of lower or equal z
+    // (found while the list is still in order, the child at its old place).
+    size_t to = insertionIndex(localZOrder);
+    if (to > from) --to;
+    children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
-    insertChild(child);
 }
 
 void Node::setLocalZOrder(int z) {

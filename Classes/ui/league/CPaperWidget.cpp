@@ -49,15 +49,7 @@ Node* cornered(Node* node, const Vec2& at) {
 
 }  // namespace
 
-CPaperWidget* CPaperWidget::create(int mailId) {
-    auto* paper = new CPaperWidget();
-    if (paper->init(mailId)) {
-        paper->autorelease();
-        return paper;
-    }
-    delete paper;
-    return nullptr;
-}
+CPaperWidget* CPaperWidget::create(int mailId) { return initAutoreleased(new CPaperWidget(), mailId); }
 
 CPaperWidget::~CPaperWidget() {
     getEventDispatcher()->removeEventListenersForTarget(this);
@@ -104,7 +96,7 @@ bool CPaperWidget::init(int mailId) {
     const _question* question = nullptr;
     if (mail != mails.end()) {
         const auto& questions = DataManager::getInstance()->getPaperConfigManager()->getQueInfos();
-        if (auto it = questions.find(mail->second.kind / 100); it != questions.end()) question = it->second;
+        if (auto it = questions.find(mail->second.kind / 100); it != questions.end()) question = it->second.get();
     }
     if (!question) {
         engine::log("quiz paper: no mail %d or no question for it", mailId);
