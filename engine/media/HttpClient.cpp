@@ -265,7 +265,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() {
-    worker_ = new Worker();
+    worker_ = std::make_unique<Worker>();
     worker_->setDeliverer(
         [](std::function<void()> task) { Director::getInstance()->performFunctionInGameThread(std::move(task)); });
 }
@@ -275,7 +275,6 @@ HttpClient::~HttpClient() {
     // The requests the worker never finished still hold their retains (and
     // their targets'); this runs on the game thread, so release them here.
     for (HttpRequest* r : worker_->takeAbandoned()) RefPtr<HttpRequest>::adopt(r)->releaseTarget();
-    delete worker_;
 }
 
 void HttpClient::setDeliverer(Deliverer deliverer) { worker_->setDeliverer(std::move(deliverer)); }
