@@ -14,7 +14,7 @@ using namespace engine;
 
 AnimationTitlesScene* AnimationTitlesScene::create() { return createAutoreleased<AnimationTitlesScene>(); }
 
-AnimationTitlesScene::~AnimationTitlesScene() {}
+AnimationTitlesScene::~AnimationTitlesScene() = default;
 
 bool AnimationTitlesScene::init() {
     if (!Scene::init()) return false;

@@ -81,7 +81,7 @@ const char* InitScene::nextSceneName(int guideStep) {
 
 InitScene* InitScene::create() { return initAutoreleased(new InitScene()); }
 
-InitScene::~InitScene() {}
+InitScene::~InitScene() = default;
 
 bool InitScene::init() {
     if (!Scene::init()) return false;

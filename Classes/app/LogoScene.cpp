@@ -12,7 +12,7 @@ using namespace engine;
 
 LogoScene* LogoScene::create() { return initAutoreleased(new LogoScene()); }
 
-LogoScene::~LogoScene() {}
+LogoScene::~LogoScene() = default;
 
 bool LogoScene::init() {
     if (!Scene::init()) return false;

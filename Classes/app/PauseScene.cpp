@@ -19,7 +19,7 @@ constexpr float kResumeSeconds = 3.5f;
 
 PauseScene* PauseScene::create(Sprite* screenshot) { return initAutoreleased(new PauseScene(), screenshot); }
 
-PauseScene::~PauseScene() {}
+PauseScene::~PauseScene() = default;
 
 bool PauseScene::init(Sprite* screenshot) {
     if (!Scene::init()) return false;

@@ -13,7 +13,7 @@ using namespace engine;
 
 RelayRoleItem* RelayRoleItem::create(const _relay_role& offer) { return initAutoreleased(new RelayRoleItem(), offer); }
 
-RelayRoleItem::~RelayRoleItem() {}
+RelayRoleItem::~RelayRoleItem() = default;
 
 bool RelayRoleItem::init(const _relay_role& offer) {
     if (!Layout::init()) return false;

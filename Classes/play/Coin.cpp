@@ -19,7 +19,7 @@ Coin* Coin::create(int code) {
 
 void Coin::destroy(Coin* coin) { CoinCache::getInstance()->destruct(coin); }
 
-Coin::~Coin() {}
+Coin::~Coin() = default;
 
 bool Coin::init(int code) {
     if (!CollisionBox::init()) return false;

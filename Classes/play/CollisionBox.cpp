@@ -8,7 +8,7 @@ using namespace engine;
 
 bool CollisionBox::DebugBox = false;
 
-CollisionBox::~CollisionBox() {}
+CollisionBox::~CollisionBox() = default;
 
 bool CollisionBox::init() {
     if (!Node::init()) return false;

@@ -44,7 +44,7 @@ RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDat
 
 ControlLayer* ControlLayer::create() { return initAutoreleased(new ControlLayer()); }
 
-ControlLayer::~ControlLayer() {}
+ControlLayer::~ControlLayer() = default;
 
 bool ControlLayer::init() {
     if (!Layer::init()) return false;

@@ -25,7 +25,7 @@ constexpr int kMonsterRunning = 2;
 
 Monster* Monster::create(int code, const Vec2& position) { return initAutoreleased(new Monster(), code, position); }
 
-Monster::~Monster() {}
+Monster::~Monster() = default;
 
 bool Monster::init(int code, const Vec2& position) {
     if (!CollisionBox::init()) return false;

@@ -66,7 +66,7 @@ Player* Player::create(int role, int roleLevel, int skill, int skillLevel) {
     return initAutoreleased(new Player(), role, roleLevel, skill, skillLevel);
 }
 
-Player::~Player() {}
+Player::~Player() = default;
 
 bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     if (!CollisionBox::init()) return false;

@@ -19,7 +19,7 @@ PlayerAnimationSpine* PlayerAnimationSpine::create(int roleId) {
     return initAutoreleased(new PlayerAnimationSpine(), roleId);
 }
 
-PlayerAnimationSpine::~PlayerAnimationSpine() {}
+PlayerAnimationSpine::~PlayerAnimationSpine() = default;
 
 bool PlayerAnimationSpine::init(int roleId) {
     if (!Node::init()) return false;

@@ -18,7 +18,7 @@ PropButton* PropButton::create(int propId, const std::string& picture, Callback 
     return initAutoreleased(new PropButton(), propId, picture, std::move(callback));
 }
 
-PropButton::~PropButton() {}
+PropButton::~PropButton() = default;
 
 bool PropButton::init(int propId, const std::string& picture, Callback callback) {
     if (!Node::init()) return false;

@@ -8,7 +8,7 @@ ShowEffectParticle* ShowEffectParticle::create(const std::string& file, int posi
     return initAutoreleased(new ShowEffectParticle(), file, positionType);
 }
 
-ShowEffectParticle::~ShowEffectParticle() {}
+ShowEffectParticle::~ShowEffectParticle() = default;
 
 bool ShowEffectParticle::init(const std::string& file, int positionType) {
     if (!ShowEffect::init()) return false;

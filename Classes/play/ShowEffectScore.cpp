@@ -12,7 +12,7 @@ ShowEffectScore* ShowEffectScore::create(int score, bool bonus) {
     return initAutoreleased(new ShowEffectScore(), score, bonus);
 }
 
-ShowEffectScore::~ShowEffectScore() {}
+ShowEffectScore::~ShowEffectScore() = default;
 
 bool ShowEffectScore::init(int score, bool bonus) {
     if (!ShowEffect::init()) return false;

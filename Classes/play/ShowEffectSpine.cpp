@@ -9,7 +9,7 @@ ShowEffectSpine* ShowEffectSpine::create(const char* json, const char* atlas, co
     return initAutoreleased(new ShowEffectSpine(), json, atlas, animation, loop);
 }
 
-ShowEffectSpine::~ShowEffectSpine() {}
+ShowEffectSpine::~ShowEffectSpine() = default;
 
 bool ShowEffectSpine::init(const char* json, const char* atlas, const char* animation, bool loop) {
     if (!ShowEffect::init()) return false;
