@@ -36,6 +36,35 @@ TEST_F(CoreLifetimeTest, RetainedObjectSurvivesTheDrainAndDiesOnLastRelease) {
     }
 }
 
+TEST_F(CoreLifetimeTest, RefVectorErasesFirstAndReleasesWhenTheListIsWholeAgain) {
+    RefVector<Probe> list;
+    std::vector<size_t> sizesSeenByDestructors;
+    for (int i = 0; i < 4; ++i) {
+        auto* p = Probe::create();
+        p->setTag(i);
+        p->onDestroy = [&] { sizesSeenByDestructors.push_back(list.size()); };
+        list.pushBack(p);
+    }
+    AutoreleasePool::getInstance()->clear();  // the list alone holds them now
+    EXPECT_EQ(list.eraseIf([](const Probe* p) { return p->getTag() % 2 == 0; }), 2u);
+    EXPECT_EQ(sizesSeenByDestructors, (std::vector<size_t>{2, 2}));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->getTag(), 1);
+    EXPECT_EQ(list[1]->getTag(), 3);
+
+    RefPtr<Probe> kept = RefPtr<Probe>::adopt(new Probe());
+    list.replace(0, kept);  // the old first element dies, the new one is shared
+    EXPECT_EQ(sizesSeenByDestructors.size(), 3u);
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+    list.move(0, 1);
+    EXPECT_EQ(list[1], kept.get());
+    EXPECT_EQ(kept->getReferenceCount(), 2u) << "moving inside the list is no reference traffic";
+    Probe* carried = kept.detach();  // the reference goes along, uncounted
+    EXPECT_EQ(carried->getReferenceCount(), 2u);
+    RefPtr<Probe>::adopt(carried);  // and is given back here
+    EXPECT_EQ(carried->getReferenceCount(), 1u);
+}
+
 TEST_F(CoreLifetimeTest, DrainReleasesObjectsQueuedByDestructorsInTheSameDrain) {
     bool innerDestroyed = false;
     auto* outer = Probe::create();
