@@ -16,8 +16,8 @@ int CoinConfigManager::loadDataFromFile(const char* path) {
         c->energy = row.getInt("energy", bounds::kAmount);
         c->score = row.getInt("score", bounds::kAmount);
         c->icon = row.getString("icon");
-        TableLoad::keepFirst(m_coins, c->code, std::move(c));
+        m_coins.keepFirst(c->code, std::move(c));
     });
 }
 
-_coin* CoinConfigManager::getCoinInfo(int code) const { return TableLoad::findOwned(m_coins, code); }
+_coin* CoinConfigManager::getCoinInfo(int code) const { return m_coins.find(code); }

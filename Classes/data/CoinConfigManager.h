@@ -1,8 +1,9 @@
 // Coin kinds: "data/coin.csv". Kind 1 stands in for a code without a row.
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
+
+#include "data/TableRows.h"
 
 struct _coin {
     int code = 0;
@@ -23,8 +24,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _coin* getCoinInfo(int code) const;
-    const std::map<int, std::unique_ptr<_coin>>& getCoinInfos() const { return m_coins; }
+    const std::map<int, _coin*>& getCoinInfos() const { return m_coins.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_coin>> m_coins;
+    TableRows<_coin> m_coins;
 };

@@ -29,10 +29,10 @@ int EnemyConfigManager::loadDataFromCsv(const char* path) {
             }
             e->award.push_back(std::move(group));
         }
-        TableLoad::keepFirst(m_enemies, e->code, std::move(e));
+        m_enemies.keepFirst(e->code, std::move(e));
     });
     if (emptyGroups > 0) engine::log("%s: %d empty award group(s) left out", path, emptyGroups);
     return loaded;
 }
 
-_enemy* EnemyConfigManager::getEnemyInfo(int code) const { return TableLoad::findOwned(m_enemies, code); }
+_enemy* EnemyConfigManager::getEnemyInfo(int code) const { return m_enemies.find(code); }

@@ -1,8 +1,9 @@
 // Bonus-stage rivals: "data/enemy.csv".
 #pragma once
 #include <map>
-#include <memory>
 #include <vector>
+
+#include "data/TableRows.h"
 
 struct _enemy {
     int code = 0;
@@ -24,8 +25,8 @@ public:
 
     int loadDataFromCsv(const char* path);
     _enemy* getEnemyInfo(int code) const;
-    const std::map<int, std::unique_ptr<_enemy>>& getEnemyInfos() const { return m_enemies; }
+    const std::map<int, _enemy*>& getEnemyInfos() const { return m_enemies.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_enemy>> m_enemies;
+    TableRows<_enemy> m_enemies;
 };

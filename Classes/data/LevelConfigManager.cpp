@@ -41,7 +41,7 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
         level->backfarmove = row.getFloat("backfarmove", bounds::kFactor);
 
         // A repeated code keeps its first row.
-        const _level* kept = TableLoad::keepFirst(m_levels, level->code, std::move(level));
+        const _level* kept = m_levels.keepFirst(level->code, std::move(level));
         if (kept && kept->type == 1) m_pools[kept->level].push_back(kept->code);
     });
     if (droppedPositions > 0) {
@@ -50,7 +50,7 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
     return loaded;
 }
 
-_level* LevelConfigManager::getLevelInfo(int code) const { return TableLoad::findOwned(m_levels, code); }
+_level* LevelConfigManager::getLevelInfo(int code) const { return m_levels.find(code); }
 
 int LevelConfigManager::getLevelCode(int level) const { return getLevelCodeFor(level, lrand48()); }
 

@@ -38,8 +38,8 @@ int MonsterConfigManager::loadDataFromCsv(const char* path) {
         m->particlefile = row.getString("particlefile");
         m->particlex = row.getFloat("particlex", bounds::kSigned);
         m->particley = row.getFloat("particley", bounds::kSigned);
-        TableLoad::keepFirst(m_monsters, m->code, std::move(m));  // the first row of a code stays
+        m_monsters.keepFirst(m->code, std::move(m));  // the first row of a code stays
     });
 }
 
-_monster* MonsterConfigManager::getMonsterInfo(int code) const { return TableLoad::findOwned(m_monsters, code); }
+_monster* MonsterConfigManager::getMonsterInfo(int code) const { return m_monsters.find(code); }

@@ -1,8 +1,9 @@
 // Monsters of a run: "data/monster.csv".
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
+
+#include "data/TableRows.h"
 
 struct _monster {
     int code = 0;
@@ -45,8 +46,8 @@ public:
 
     int loadDataFromCsv(const char* path);
     _monster* getMonsterInfo(int code) const;
-    const std::map<int, std::unique_ptr<_monster>>& getMonsterInfos() const { return m_monsters; }
+    const std::map<int, _monster*>& getMonsterInfos() const { return m_monsters.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_monster>> m_monsters;
+    TableRows<_monster> m_monsters;
 };

@@ -23,8 +23,8 @@ int ObstacleConfigManager::loadDataFromFile(const char* path) {
         o->score = row.getInt("score", bounds::kAmount);
         o->file = row.getString("file");
         o->activesound = row.getString("activesound");
-        TableLoad::keepFirst(m_obstacles, o->code, std::move(o));
+        m_obstacles.keepFirst(o->code, std::move(o));
     });
 }
 
-_obstacle* ObstacleConfigManager::getObstacleInfo(int code) const { return TableLoad::findOwned(m_obstacles, code); }
+_obstacle* ObstacleConfigManager::getObstacleInfo(int code) const { return m_obstacles.find(code); }

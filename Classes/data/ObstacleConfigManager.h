@@ -1,8 +1,9 @@
 // Obstacles of a run: "data/obstacle.csv".
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
+
+#include "data/TableRows.h"
 
 struct _obstacle {
     int code = 0;
@@ -30,8 +31,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _obstacle* getObstacleInfo(int code) const;
-    const std::map<int, std::unique_ptr<_obstacle>>& getObstacleInfos() const { return m_obstacles; }
+    const std::map<int, _obstacle*>& getObstacleInfos() const { return m_obstacles.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_obstacle>> m_obstacles;
+    TableRows<_obstacle> m_obstacles;
 };

@@ -16,6 +16,6 @@ int PaperConfigManager::loadDataFromFile(const char* path) {
         q->Answer2 = row.getString("Answer2");
         q->Answer3 = row.getString("Answer3");
         q->Answer4 = row.getString("Answer4");
-        TableLoad::keepFirst(m_questions, q->ID, std::move(q));
+        m_questions.keepFirst(q->ID, std::move(q));
     });
 }

@@ -1,8 +1,9 @@
 // Quiz questions: "data/paper.csv".
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
+
+#include "data/TableRows.h"
 
 struct _question {
     int ID = 0;
@@ -22,8 +23,8 @@ public:
     PaperConfigManager& operator=(const PaperConfigManager&) = delete;
 
     int loadDataFromFile(const char* path);
-    const std::map<int, std::unique_ptr<_question>>& getQueInfos() const { return m_questions; }
+    const std::map<int, _question*>& getQueInfos() const { return m_questions.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_question>> m_questions;
+    TableRows<_question> m_questions;
 };

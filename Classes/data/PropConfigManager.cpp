@@ -22,8 +22,8 @@ int PropConfigManager::loadDataFromFile(const char* path) {
         p->score = row.getInt("score", bounds::kAmount);
         p->icon = row.getString("icon");
         p->note = row.getString("note");
-        TableLoad::keepFirst(m_props, p->code, std::move(p));
+        m_props.keepFirst(p->code, std::move(p));
     });
 }
 
-_prop* PropConfigManager::getPropInfo(int code) const { return TableLoad::findOwned(m_props, code); }
+_prop* PropConfigManager::getPropInfo(int code) const { return m_props.find(code); }

@@ -1,8 +1,9 @@
 // Props: "data/prop.csv", keyed by its first column `code`.
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
+
+#include "data/TableRows.h"
 
 // What a prop does when taken (the `type` column).
 enum PropType {
@@ -44,8 +45,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _prop* getPropInfo(int code) const;
-    const std::map<int, std::unique_ptr<_prop>>& getPropInfos() const { return m_props; }
+    const std::map<int, _prop*>& getPropInfos() const { return m_props.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_prop>> m_props;
+    TableRows<_prop> m_props;
 };

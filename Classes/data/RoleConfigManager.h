@@ -1,8 +1,9 @@
 // Roles: "data/role.csv".
 #pragma once
 #include <map>
-#include <memory>
 #include <string>
+
+#include "data/TableRows.h"
 
 struct _role {
     int ID = 0;
@@ -32,7 +33,7 @@ public:
 
     int loadDataFromFile(const char* path);
     _role* getRoleInfo(int id) const;
-    const std::map<int, std::unique_ptr<_role>>& getRoleInfos() const { return m_roles; }
+    const std::map<int, _role*>& getRoleInfos() const { return m_roles.byId(); }
     // One role drawn by RelayWeight; null only for an empty table.
     _role* getRandRelayRoleInfo() const;
     // The draw for a given r in [0, total): rows in ascending id, the first
@@ -41,6 +42,6 @@ public:
     long getRelayWeightTotal() const { return m_relayWeightTotal; }
 
 private:
-    std::map<int, std::unique_ptr<_role>> m_roles;
+    TableRows<_role> m_roles;
     long m_relayWeightTotal = 0;  // wide: a sum over every row
 };

@@ -26,12 +26,12 @@ int RoleUpManager::loadDataFromFile(const char* path) {
         r->UpCostDiamond = row.getInt("UpCostDiamond", bounds::kAmount);
         r->UpTopCostMoney = row.getInt("UpTopCostMoney", bounds::kAmount);
         r->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
-        if (const _roleup* kept = TableLoad::keepFirst(m_rows, r->ID, std::move(r)))
+        if (const _roleup* kept = m_rows.keepFirst(r->ID, std::move(r)))
             TableLoad::noteHighestLevel(m_highest, kept->ID);
     });
 }
 
-_roleup* RoleUpManager::getRoleUpInfo(int id) const { return TableLoad::findOwned(m_rows, id); }
+_roleup* RoleUpManager::getRoleUpInfo(int id) const { return m_rows.find(id); }
 
 _roleup* RoleUpManager::getRoleUpInfo(int role, int level) const {
     if (level > 99 || level < -1) return nullptr;

@@ -16,8 +16,8 @@ int ShopConfigManager::loadDataFromCSV(const char* path) {
         s->Get = row.getInt("Get", bounds::kAmount);
         s->LogoID = row.getInt("LogoID", bounds::kAmount);
         s->Discount = row.getInt("Discount", bounds::kAmount);
-        TableLoad::keepFirst(m_goods, s->ID, std::move(s));
+        m_goods.keepFirst(s->ID, std::move(s));
     });
 }
 
-_shopConfigInfo* ShopConfigManager::getShopConfigInfo(int id) const { return TableLoad::findOwned(m_goods, id); }
+_shopConfigInfo* ShopConfigManager::getShopConfigInfo(int id) const { return m_goods.find(id); }

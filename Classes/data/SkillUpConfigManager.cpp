@@ -20,7 +20,7 @@ int SkillUpConfigManager::loadDataFromFile(const char* path) {
         s->UpDiamond = row.getInt("UpDiamond", bounds::kAmount);
         s->MaxPrice = row.getInt("MaxPrice", bounds::kAmount);
         s->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
-        if (const _skillLevelInfo* kept = TableLoad::keepFirst(m_rows, s->ID, std::move(s)))
+        if (const _skillLevelInfo* kept = m_rows.keepFirst(s->ID, std::move(s)))
             TableLoad::noteHighestLevel(m_highest, kept->ID);
     });
 }
@@ -28,7 +28,7 @@ int SkillUpConfigManager::loadDataFromFile(const char* path) {
 _skillLevelInfo* SkillUpConfigManager::getSkillLevelInfo(int skill, int level) const {
     if (level > 99 || level < -1) return nullptr;
     const int id = level == -1 ? getMaxSkillUpID(skill) : skill * 100 + level;
-    return id != 0 ? TableLoad::findOwned(m_rows, id) : nullptr;
+    return id != 0 ? m_rows.find(id) : nullptr;
 }
 
 bool SkillUpConfigManager::isCanUpLevel(int skill, int level) const {

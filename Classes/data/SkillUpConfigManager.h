@@ -1,7 +1,8 @@
 // Skill levels: "data/skillLevel.csv", one row per skill and level, id = skill * 100 + level.
 #pragma once
 #include <map>
-#include <memory>
+
+#include "data/TableRows.h"
 
 struct _skillLevelInfo {
     int ID = 0;
@@ -30,9 +31,9 @@ public:
     bool isCanUpLevel(int skill, int level) const;
     // The id of the skill's highest row, 0 for a skill without rows.
     int getMaxSkillUpID(int skill) const;
-    const std::map<int, std::unique_ptr<_skillLevelInfo>>& getSkillLevelInfos() const { return m_rows; }
+    const std::map<int, _skillLevelInfo*>& getSkillLevelInfos() const { return m_rows.byId(); }
 
 private:
-    std::map<int, std::unique_ptr<_skillLevelInfo>> m_rows;
+    TableRows<_skillLevelInfo> m_rows;
     std::map<int, int> m_highest;
 };

@@ -3,7 +3,6 @@
 // lacked. The managers only say how a row becomes a record.
 #pragma once
 #include <map>
-#include <memory>
 
 #include "data/CSVMap.h"
 #include "data/CSVRowReader.h"
@@ -24,23 +23,6 @@ public:
     template <class ReadRow>
     static int loadInFileOrder(const char* path, ReadRow&& readRow) {
         return load<CSVVector>(path, readRow);
-    }
-
-    // Stores a record under `id` and gives it back. The first record of an id
-    // stays; a later one is left with the caller (who frees it) and nullptr
-    // returned. Taken by reference, so `id` may be read from the record.
-    template <class Record>
-    static Record* keepFirst(std::map<int, std::unique_ptr<Record>>& records, int id,
-                             std::unique_ptr<Record>&& record) {
-        auto [it, fresh] = records.try_emplace(id, std::move(record));
-        return fresh ? it->second.get() : nullptr;
-    }
-
-    // The record stored under `id` (the table keeps it), or nullptr.
-    template <class Record>
-    static Record* findOwned(const std::map<int, std::unique_ptr<Record>>& records, int id) {
-        auto it = records.find(id);
-        return it != records.end() ? it->second.get() : nullptr;
     }
 
     // The record held by value under `id` (const when the map is), or nullptr.

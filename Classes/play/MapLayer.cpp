@@ -182,7 +182,7 @@ _level* MapLayer::resolveLevel(int code) const {
         return m_levelInfo;
     }
     if (levels && !levels->getAllLevel().empty()) {
-        _level* first = levels->getAllLevel().begin()->second.get();
+        _level* first = levels->getAllLevel().begin()->second;
         log("MapLayer: level %d has no row; playing level %d", code, first->code);
         return first;
     }

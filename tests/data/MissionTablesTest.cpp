@@ -112,7 +112,7 @@ TEST(PaperConfig, Questions) {
             .c_str());
     const auto& questions = manager.getQueInfos();
     ASSERT_EQ(questions.size(), 2u);
-    const _question* q = questions.at(7).get();
+    const _question* q = questions.at(7);
     EXPECT_EQ(q->Number, 3);
     EXPECT_EQ(q->Question, "最大的海洋？");
     EXPECT_EQ(q->Answer1, "太平洋");

@@ -96,7 +96,7 @@ bool CPaperWidget::init(int mailId) {
     const _question* question = nullptr;
     if (mail != mails.end()) {
         const auto& questions = DataManager::getInstance()->getPaperConfigManager()->getQueInfos();
-        if (auto it = questions.find(mail->second.kind / 100); it != questions.end()) question = it->second.get();
+        if (auto it = questions.find(mail->second.kind / 100); it != questions.end()) question = it->second;
     }
     if (!question) {
         engine::log("quiz paper: no mail %d or no question for it", mailId);

@@ -116,7 +116,7 @@ bool CRoleSelcetLayout::init() {
 
     std::vector<const _role*> roles;
     for (const auto& [id, role] : data()->getRoleConfigManager()->getRoleInfos())
-        if (role) roles.push_back(role.get());
+        if (role) roles.push_back(role);
     std::stable_sort(roles.begin(), roles.end(), [](const _role* a, const _role* b) { return a->Order < b->Order; });
 
     int startPage = 0;

@@ -77,7 +77,7 @@ bool CRoleWidget2::initWithRoleId(int roleId) {
     panel->addChild(strip, 100);
 
     std::vector<const _role*> ordered;
-    for (const auto& [id, role] : roles) ordered.push_back(role.get());
+    for (const auto& [id, role] : roles) ordered.push_back(role);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const _role* a, const _role* b) { return a->Order < b->Order; });
     float avatarX = 70.f;

@@ -169,7 +169,7 @@ void CStartWidget::initToolView() {
 
     std::vector<_prop*> props;
     for (const auto& [code, prop] : DataManager::getInstance()->getPropConfigManager()->getPropInfos())
-        if (prop && prop->buy) props.push_back(prop.get());
+        if (prop && prop->buy) props.push_back(prop);
     std::stable_sort(props.begin(), props.end(), [](const _prop* a, const _prop* b) { return a->order < b->order; });
     for (_prop* prop : props) {
         CStartGoldNode* row = CStartGoldNode::create(prop, 2, Size(588.f, 95.f));
