@@ -39,11 +39,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "HostBridge.h"
 #include "HostDialogs.h"
 #include "HostOptions.h"
+#include "NodeInspector.h"
 #include "Script.h"
 #include "WindowFrontEnd.h"
 
@@ -72,6 +73,9 @@ public:
     // The --help text: the options and commands, then every registered dump.
     std::string helpText() const;
     Script::DumpCatalog dumpCatalog() const;
+    // What `dump tree` reads of each node: the engine's, the run's and the
+    // demo's node classes; a caller may add its own before `main`.
+    NodeInspector& nodeInspector() { return nodes_; }
 
     // The whole program: `args` are the arguments after the program name.
     int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -106,6 +110,7 @@ private:
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
+    NodeInspector nodes_;
     engine::Application* app_ = nullptr;
     int heldTouchId_ = -1;
     bool startRunPending_ = false;
