@@ -73,9 +73,6 @@ public:
     // The --help text: the options and commands, then every registered dump.
     std::string helpText() const;
     Script::DumpCatalog dumpCatalog() const;
-    // What `dump tree` reads of each node: the engine's, the run's and the
-    // demo's node classes; a caller may add its own before `main`.
-    NodeInspector& nodeInspector() { return nodes_; }
 
     // The whole program: `args` are the arguments after the program name.
     int main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -110,6 +107,7 @@ private:
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
+    // What `dump tree` reads of each node: the engine's, the run's and the demo's node classes.
     NodeInspector nodes_;
     engine::Application* app_ = nullptr;
     int heldTouchId_ = -1;
