@@ -12,13 +12,6 @@ using namespace profiletest;
 
 namespace {
 
-// Scores from `top` down by `step` for 30 rows.
-std::vector<int> falling(int top, int step) {
-    std::vector<int> s;
-    for (int i = 0; i < 30; ++i) s.push_back(top - i * step);
-    return s;
-}
-
 class LeagueTableTest : public ProfileTest {
 protected:
     void SetUp() override {
