@@ -1,5 +1,6 @@
 // The league table as a value: the period and mode rules of an update, the
 // player's row, a rebuild, and the repair of a table read from a record.
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <tuple>
@@ -92,20 +93,69 @@ TEST_F(LeagueTableTest, PeriodAndModeDecideBetweenAnUpdateAndARebuild) {
 
 TEST_F(LeagueTableTest, PreviousScoreAboveMaxAndARisingOnePromoteAndAreForgotten) {
     struct Case {
-        int last, score, result, lastAfter;
+        int group, last, score;
+        int result, lastAfter, groupAfter;
+        bool rebuilt;
     };
     const Case cases[] = {
-        {21000, 22000, RANK_GROUP_UP, 0},  // group 11's Max is 20000
-        {20000, 22000, 0, 22000},          // the previous one at Max, not above
-        {95000, 94000, 0, 94000},          // falling
-        {0, 21000, 0, 21000},
+        {11, 21000, 22000, RANK_GROUP_UP, 0, 12, true},  // group 11's Max is 20000
+        {11, 20000, 22000, 0, 22000, 11, false},         // the previous one at Max, not above
+        {11, 95000, 94000, 0, 94000, 11, false},         // falling
+        {11, 0, 21000, 0, 21000, 11, false},
+        {17, 81000, 82000, 0, 0, 17, true},  // group 17 (Max 80000) rebuilds in place
     };
     for (const Case& c : cases) {
-        LeagueTable t = table(11, falling(200000, 5000), 3);
+        SCOPED_TRACE(std::to_string(c.group) + ": " + std::to_string(c.last) + " then " + std::to_string(c.score));
+        LeagueTable t = table(c.group, falling(900000, 10000), 3);
         int last = c.last;
-        EXPECT_EQ(t.update(c.score, RANK_RECORD_SCORE, last, in) & RANK_GROUP_UP, c.result) << c.last << " " << c.score;
-        EXPECT_EQ(last, c.lastAfter) << c.last << " " << c.score;
+        EXPECT_EQ(t.update(c.score, RANK_RECORD_SCORE, last, in), c.result);
+        EXPECT_EQ(last, c.lastAfter);
+        EXPECT_EQ(t.group, c.groupAfter);
+        EXPECT_EQ(t.runTime, c.rebuilt ? 0 : 1);
+        if (c.rebuilt) {
+            EXPECT_EQ(t.rankNum, 30);
+            EXPECT_EQ(t.rows[29].score, 0);
+            EXPECT_EQ(t.rows[29].id, c.groupAfter * 100);
+        }
     }
+}
+
+TEST_F(LeagueTableTest, RivalsAtMaxOrNearTheCapNeverGainPointsButMayGainLevels) {
+    // Group 10: Max 10000, cap 11000. Rows at 9999 would need a gain below
+    // 1001, but every gain is at least 321 * 10.
+    std::vector<int> scores(30, 9999);
+    for (int i = 0; i < 10; ++i) scores[i] = 10000 + (10 - i);
+    scores[29] = 0;
+    LeagueTable t = table(10, scores, 29);
+    const auto before = t.rows;
+    int last = 0;
+    for (int round = 0; round < 40; ++round) t.update(0, RANK_RECORD_SCORE, last, in);
+    int levelled = 0;
+    for (const _rankInfo& r : t.rows) {
+        if (r.id == 1000) continue;
+        auto old = std::find_if(before.begin(), before.end(), [&](const _rankInfo& b) { return b.id == r.id; });
+        ASSERT_NE(old, before.end());
+        EXPECT_EQ(r.score, old->score) << r.id;
+        EXPECT_LE(r.roleLevel, in.maxLevels.at(r.role));
+        levelled += r.roleLevel > old->roleLevel;
+    }
+    EXPECT_GT(levelled, 0);
+    EXPECT_EQ(t.runTime, 40);
+}
+
+TEST_F(LeagueTableTest, RivalsBelowMaxGainWhileThePlayerRanksAboveTheBound) {
+    // Player at rank 5, ScoreUp 10: every update moves some rivals, never past 1.1 x Max.
+    LeagueTable t = table(10, falling(9000, 100), 4, 8600);
+    int total = 0;
+    for (const _rankInfo& r : t.rows) total += r.score;
+    int last = 0;
+    for (int round = 0; round < 5; ++round) t.update(0, RANK_RECORD_SCORE, last, in);
+    int after = 0;
+    for (const _rankInfo& r : t.rows) {
+        after += r.score;
+        EXPECT_LT(r.score, 11000);
+    }
+    EXPECT_GT(after, total);
 }
 
 TEST_F(LeagueTableTest, UpdateRanksThePlayersBestAndCountsPlacesGained) {

@@ -1,7 +1,6 @@
 // The offline league through the profile: sign-in inactivity, promotions
-// across calls, the group-17 cap, rival growth over many updates, the
-// player's row at a rebuild, a group missing from the table, and the random
-// names. The table's own rules are in LeagueTableTest.
+// across calls, the player's row at a rebuild, a group missing from the
+// table, and the random names. The table's own rules are in LeagueTableTest.
 #include <set>
 
 #include "ProfileTestSupport.h"
@@ -45,54 +44,6 @@ TEST_F(LeagueTest, TwoRisingScoresAboveMaxPromote) {
     EXPECT_EQ(p.updateRankInfo(95000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
     EXPECT_EQ(p.updateRankInfo(94000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
     EXPECT_EQ(p.getGroup(), 12);
-}
-
-TEST_F(LeagueTest, GroupSeventeenRebuildsInPlace) {
-    UserDataManager& p = loadLeague(17, falling(900000, 10000), 3);  // Max 80000
-    p.updateRankInfo(81000, RANK_RECORD_SCORE, false);
-    EXPECT_EQ(p.updateRankInfo(82000, RANK_RECORD_SCORE, false), 0);
-    EXPECT_EQ(p.getGroup(), 17);
-    EXPECT_EQ(p.getRankNum(), 30);
-    EXPECT_EQ(p.getRankInfo()[29].score, 0);
-    EXPECT_EQ(p.getRankInfo()[29].id, 1700);
-}
-
-TEST_F(LeagueTest, RivalsAtMaxOrNearTheCapNeverGainPointsButMayGainLevels) {
-    // Group 10: Max 10000, cap 11000. Rows at 9999 would need a gain below
-    // 1001, but every gain is at least 321 * 10.
-    std::vector<int> scores(30, 9999);
-    for (int i = 0; i < 10; ++i) scores[i] = 10000 + (10 - i);
-    scores[29] = 0;
-    UserDataManager& p = loadLeague(10, scores, 29);
-    const auto before = p.getRankInfo();
-    for (int round = 0; round < 40; ++round) p.updateRankInfo(0, RANK_RECORD_SCORE, false);
-    int levelled = 0;
-    for (const _rankInfo& r : p.getRankInfo()) {
-        if (r.id == 1000) continue;
-        auto old = std::find_if(before.begin(), before.end(), [&](const _rankInfo& b) { return b.id == r.id; });
-        ASSERT_NE(old, before.end());
-        EXPECT_EQ(r.score, old->score) << r.id;
-        const int cap = r.role == 1001 ? 4 : r.role == 1002 ? 3 : 2;
-        EXPECT_LE(r.roleLevel, cap);
-        levelled += r.roleLevel > old->roleLevel;
-    }
-    EXPECT_GT(levelled, 0);
-    EXPECT_EQ(p.getRunTime(), 40);
-}
-
-TEST_F(LeagueTest, RivalsBelowMaxGainWhileThePlayerRanksAboveTheBound) {
-    // Player at rank 5, ScoreUp 10: every update moves some rivals.
-    std::vector<int> scores = falling(9000, 100);
-    UserDataManager& p = loadLeague(10, scores, 4, 8600);
-    int total = 0;
-    for (const _rankInfo& r : p.getRankInfo()) total += r.score;
-    for (int round = 0; round < 5; ++round) p.updateRankInfo(0, RANK_RECORD_SCORE, false);
-    int after = 0;
-    for (const _rankInfo& r : p.getRankInfo()) {
-        after += r.score;
-        EXPECT_LT(r.score, 11000);
-    }
-    EXPECT_GT(after, total);
 }
 
 TEST_F(LeagueTest, RebuildPutsThePlayerLastWithFreshRows) {
