@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/GroupConfigManager.h"
@@ -278,46 +276,6 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
 
     m_state.tasks.repair(note);
     m_state.league.repair(leagueInputs(), note);
-}
-
-std::string UserDataManager::toJson() const {
-    nlohmann::ordered_json j;
-    for (const ProfileField& f : ProfileRecord::fields()) {
-        if (f.kind == ProfileField::Kind::Text) j[f.name] = m_state.*f.text;
-        else j[f.name] = f.value(m_state);
-    }
-    auto pairs = [](const std::map<int, int>& m) {
-        nlohmann::ordered_json a = nlohmann::ordered_json::array();
-        for (const auto& [k, v] : m) a.push_back({k, v});
-        return a;
-    };
-    nlohmann::ordered_json roles = nlohmann::ordered_json::array();
-    for (const auto& [id, r] : m_roles)
-        roles.push_back({{"roleId", r->roleId}, {"level", r->level}, {"skillId", r->skillId}});
-    j["roles"] = roles;
-    j["props"] = pairs(m_state.props);
-    j["tasks"] = pairs(m_state.tasks.record.tasks);
-    j["counters"] = pairs(m_state.tasks.record.counters);
-    j["skills"] = pairs(m_state.skills);
-    nlohmann::ordered_json mails = nlohmann::ordered_json::array();
-    for (const auto& [id, m] : m_state.mails.all())
-        mails.push_back({{"id", m.id}, {"kind", m.kind}, {"title", m.title}, {"content", m.content}});
-    j["mails"] = mails;
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const _rankInfo& r : m_state.league.rows)
-        rows.push_back({{"id", r.id},
-                        {"rank", r.rank},
-                        {"name", r.name},
-                        {"role", r.role},
-                        {"roleLevel", r.roleLevel},
-                        {"skill", r.skill},
-                        {"score", r.score},
-                        {"vip", r.vip}});
-    j["rankInfos"] = rows;
-    j["packPayInfo"] = pairs(m_state.packPayInfo);
-    j["exchangeBatches"] = std::vector<int>(m_state.exchangeBatches.begin(), m_state.exchangeBatches.end());
-    // Invalid UTF-8 in a name from a damaged record must not stop the dump.
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // ---------------------------------------------------------------------------

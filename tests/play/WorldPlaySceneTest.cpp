@@ -2,8 +2,6 @@
 // HUD refreshes, the runner's death (relay offer or result) and the relay.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "data/PropConfigManager.h"
 #include "data/RoleUpManager.h"
 #include "engine/core/Director.h"
@@ -194,23 +192,6 @@ TEST_F(WorldPlaySceneTest, RelayReplacesTheRunnerAtTheSameDistanceWithItsEnergy)
     EXPECT_EQ(scene->getStatusLayer()->getEnergyBar()->getSkillIcon()->getFrameName(), "skill_1002.png");
     EXPECT_EQ(scene->getStatusLayer()->getLifeBar()->getMaxLife(),
               static_cast<float>(runner->getRoleUpInfo()->LifeValue));
-}
-
-TEST_F(WorldPlaySceneTest, DumpRunDescribesTheLiveRunOrNone) {
-    EXPECT_TRUE(PlayScene::dumpRun()["run"].is_null());
-    PlayScene* scene = PlayScene::create();
-    ASSERT_NE(scene, nullptr);
-    Director::getInstance()->runWithScene(scene);
-    frames(64);
-    const nlohmann::json run = PlayScene::dumpRun();
-    EXPECT_EQ(run["moveDistance"], scene->getMapLayer()->getMoveDistance());
-    EXPECT_EQ(run["runner"]["state"], scene->getMapLayer()->getPlayer()->getState());
-    EXPECT_EQ(run["curMap"], scene->getMapLayer()->getCurMapName());
-    EXPECT_EQ(run["stage"], 1);
-    EXPECT_EQ(run["tallies"]["distance"], tallies()->getDistance());
-    EXPECT_EQ(run["scene"], "PlayScene");
-    for (const char* kind : {"waitCoins", "coins", "obstacles", "monsters", "props", "attacks", "queued"})
-        EXPECT_TRUE(run["objects"].contains(kind)) << kind;
 }
 
 }  // namespace
