@@ -416,7 +416,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return toParent_;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
+const AffineTransform& Node::getNodeToWorldTransform() const {
     if (!parent_) {
         if (toWorldDirty_ || worldParent_) {
             toWorld_ = getNodeToParentTransform();
@@ -426,7 +426,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
         }
         return toWorld_;
     }
-    const AffineTransform parentWorld = parent_->getNodeToWorldTransform();
+    const AffineTransform& parentWorld = parent_->getNodeToWorldTransform();
     if (toWorldDirty_ || worldParent_ != parent_ || worldParentStamp_ != parent_->worldStamp_) {
         toWorld_ = parentWorld.concat(getNodeToParentTransform());
         worldParent_ = parent_;

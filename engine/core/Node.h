@@ -310,7 +310,7 @@ public:
     // rotation, anchor, size or parent (of this node or, for the world
     // transform, of an ancestor).
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getNodeToWorldTransform() const;
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
