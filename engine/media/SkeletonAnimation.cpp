@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/core/ActionManager.h"
@@ -453,15 +452,6 @@ DrawExtent SkeletonAnimation::getDrawExtent() const {
     const float r = data_->getReach() * skeletonScale_;
     if (!std::isfinite(r) || !std::isfinite(2.f * r)) return DrawExtent{};
     return DrawExtent{DrawExtent::Box, Rect(-r, -r, 2.f * r, 2.f * r)};
-}
-
-void SkeletonAnimation::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["file"] = data_->getJsonFile();
-    const TrackEntry* cur = getCurrent(0);
-    out["animation"] = cur ? nlohmann::json(cur->animation) : nlohmann::json(nullptr);
-    out["loop"] = cur ? cur->loop : false;
-    out["pose"] = getPoseAnimationName(0);
 }
 
 }  // namespace engine

@@ -140,7 +140,6 @@ public:
     void draw(RenderList& list, const AffineTransform& transform) override;
     // A square around the origin that every pose's regions stay inside.
     DrawExtent getDrawExtent() const override;
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     struct Track {
