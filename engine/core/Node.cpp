@@ -88,6 +88,7 @@ bool AffineTransform::invert(AffineTransform& out) const {
 // paints anywhere, is wider, or lies beyond the cells' range sits in `always`;
 // one that paints nothing sits nowhere. A child whose extent went stale waits
 // in `stale` (still in its old place) until the next culling walk places it.
+// (The children's binary search lives here too: it needs the same access.)
 struct Node::ChildIndex {
     static constexpr float kCellWidth = 256.f;
     static constexpr float kMaxCoordinate = 1e9f;
@@ -99,6 +100,15 @@ struct Node::ChildIndex {
     std::vector<Node*> stale;
     std::vector<Node*> found;  // the walk's candidates, reused
 
+    // A child's place in its parent's list, or end(). Children are sorted by
+    // (z, arrival) and no two arrive together, so a binary search finds it.
+    static std::vector<Node*>::iterator find(std::vector<Node*>& children, const Node* child) {
+        const auto at = std::lower_bound(children.begin(), children.end(), child, [](const Node* n, const Node* c) {
+            return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
+                                                      : n->orderOfArrival_ < c->orderOfArrival_;
+        });
+        return at != children.end() && *at == child ? at : children.end();
+    }
     static void erase(std::vector<Node*>& from, Node* child) {
         auto it = std::find(from.begin(), from.end(), child);
         if (it == from.end()) return;
@@ -272,7 +282,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = ChildIndex::find(children_, child);
     if (it == children_.end()) return;
     detachChild(child, size_t(it - children_.begin()), cleanup);
 }
@@ -283,7 +293,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // The hooks may have changed the child list; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = ChildIndex::find(children_, child);
     if (it == children_.end() || child->parent_ != this) return;
     children_.erase(it);
     unindexChild(child);
@@ -315,7 +325,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = ChildIndex::find(children_, child);
     if (it == children_.end()) return;
     children_.erase(it);
     child->localZOrder_ = localZOrder;
