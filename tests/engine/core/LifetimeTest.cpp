@@ -37,8 +37,8 @@ TEST_F(CoreLifetimeTest, RetainedObjectSurvivesTheDrainAndDiesOnLastRelease) {
 }
 
 TEST_F(CoreLifetimeTest, RefVectorErasesFirstAndReleasesWhenTheListIsWholeAgain) {
+    std::vector<size_t> sizesSeenByDestructors;  // outlives the list, whose last elements die with it
     RefVector<Probe> list;
-    std::vector<size_t> sizesSeenByDestructors;
     for (int i = 0; i < 4; ++i) {
         auto* p = Probe::create();
         p->setTag(i);
