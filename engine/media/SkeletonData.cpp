@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -326,7 +327,7 @@ bool SkeletonData::parse(std::string_view text, std::string& error, Problems& pr
         error = "file too large";
         return false;
     }
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    json root = parseJson(text);
     if (root.is_discarded()) {
         error = "malformed JSON";
         return false;
