@@ -25,6 +25,7 @@ FLOORS = [
     ("engine_ui", ["engine/ui"], ["engine_draw"]),
     ("engine_audio", ["engine/audio"], ["engine_media"]),
     ("engine_video", ["engine/video"], ["engine_draw", "engine_media"]),
+    ("engine_context", ["engine/context"], ["engine_draw", "engine_media"]),
     ("game_bus", ["Classes/bus"], ["engine_core"]),
     ("game_data", ["Classes/data"], ["game_bus", "engine_draw", "engine_media"]),
     ("game_play", ["Classes/play"], ["game_data"]),
@@ -34,7 +35,7 @@ FLOORS = [
     ("game_shop", ["Classes/ui/shop"], ["game_kit"]),
     ("game_menu", ["Classes/ui/menu"], ["game_league"]),
     ("game_shell", ["Classes/app"], ["game_menu", "game_shop"]),
-    ("host", ["host"], ["game_shell", "engine_video", "engine_audio"]),
+    ("host", ["host"], ["game_shell", "engine_video", "engine_audio", "engine_context"]),
 ]
 TOPS = ["engine", "Classes", "host"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,0 +1,68 @@
+// Every test runs on a fresh context: a gtest listener makes one when the
+// program starts (what a suite's SetUpTestSuite sets up lives there), makes
+// a fresh one over it for each test and destroys that one when the test
+// ends, so no test sees what an earlier one left behind. Each test program
+// makes the context of the floors it links: TEST_CONTEXT_HOST (the host's
+// whole context), TEST_CONTEXT_GAME (engine and game), TEST_CONTEXT_DATA
+// (engine, the message bus and the data floor's services), TEST_CONTEXT_BUS
+// (engine and the message bus), or the engine context alone.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/context/EngineContext.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
+
+#if defined(TEST_CONTEXT_HOST)
+#include "HostContext.h"
+using TestContext = HostContext;
+#elif defined(TEST_CONTEXT_GAME)
+#include "app/GameContext.h"
+struct TestContext {
+    engine::EngineContext engine;
+    GameContext game;
+};
+#elif defined(TEST_CONTEXT_DATA)
+#include "bus/CUiManage.h"
+#include "data/DataManager.h"
+#include "data/UserRandomName.h"
+#include "data/Util.h"
+// The game context's members this floor can see, in the same order.
+struct TestContext {
+    engine::EngineContext engine;
+    engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
+    engine::EndsWithContext<DataManager> data;
+    engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
+    engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
+};
+#elif defined(TEST_CONTEXT_BUS)
+#include "bus/CUiManage.h"
+struct TestContext {
+    engine::EngineContext engine;
+    engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
+};
+#else
+using TestContext = engine::EngineContext;
+#endif
+
+namespace {
+
+class FreshContextPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestProgramStart(const ::testing::UnitTest&) override { outside_ = std::make_unique<TestContext>(); }
+    void OnTestStart(const ::testing::TestInfo&) override { test_ = std::make_unique<TestContext>(); }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        // A sink a fixture left captures into the fixture, which is gone.
+        engine::setLogSink(nullptr);
+        test_.reset();
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { outside_.reset(); }
+
+    std::unique_ptr<TestContext> outside_;
+    std::unique_ptr<TestContext> test_;
+};
+
+// gtest owns and deletes the listener.
+const bool registered = (::testing::UnitTest::GetInstance()->listeners().Append(new FreshContextPerTest), true);
+
+}  // namespace
