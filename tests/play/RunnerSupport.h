@@ -1,7 +1,7 @@
 // Shared set-up of the runner, controls and effects tests: the build's resource
 // tree plus the fixture segments of tests/play/fixtures, the game's sample
-// tables and profile loaded once into the shared registry, a virtual clock,
-// captured log lines, and a fresh director and audio record for every test.
+// tables and profile loaded into the registry of the test's fresh context, a
+// virtual clock and captured log lines.
 //
 // RunnerStage is a bare scene that steps one world exactly as the play scene
 // does (MapLayer::move in its per-frame update), on a fixture level whose
@@ -54,21 +54,15 @@ class RunnerEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         installShellHooks();
-        engine::Director::getInstance()->reset();
-        engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
         loadSharedData();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
+        // The tallies a run starts from.
         DataManager::getInstance()->getRunOnceDataManager()->resetCount();
         // A new player's profile (in memory) past the tutorial.
         profile()->initDefaultUserData();
         profile()->setGuideStep(5, false);
-    }
-
-    void TearDown() override {
-        testprogram::stopEngine();
-        engine::FileUtils::getInstance()->setSearchPaths({"ui"});
     }
 
     static void loadSharedData() { gameworld::loadSharedData(); }

@@ -39,13 +39,6 @@ protected:
         engine::Audio::getInstance()->drainStarted();
     }
 
-    void TearDown() override {
-        recorder.reset();
-        CUiManage::getInstance()->setActiveScene(nullptr);
-        scene_.reset();
-        AppEnv::TearDown();
-    }
-
     static UserDataManager& user() { return *DataManager::getInstance()->getUserDataManager(); }
     engine::Scene* scene() const { return scene_.get(); }
 
