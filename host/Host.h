@@ -39,11 +39,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "HostBridge.h"
 #include "HostDialogs.h"
 #include "HostOptions.h"
+#include "NodeInspector.h"
 #include "Script.h"
 #include "WindowFrontEnd.h"
 
@@ -108,6 +109,8 @@ private:
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
+    // What `dump tree` reads of each node: the engine's, the run's and the demo's node classes.
+    NodeInspector nodes_;
     // Made by setUp, destroyed by shutDown: the application goes before the
     // contexts it runs on.
     std::unique_ptr<HostContext> context_;

@@ -3,7 +3,8 @@
 // a fresh one over it for each test and destroys that one when the test
 // ends, so no test sees what an earlier one left behind. Each test program
 // makes the context of the floors it links: TEST_CONTEXT_HOST (the host's
-// whole context), TEST_CONTEXT_GAME (engine and game), TEST_CONTEXT_DATA
+// whole context), TEST_CONTEXT_GAME (engine and game), TEST_CONTEXT_PLAY
+// (engine and the run's floor of the game context), TEST_CONTEXT_DATA
 // (engine, the message bus and the data floor's services), TEST_CONTEXT_BUS
 // (engine and the message bus), or the engine context alone.
 #include <gtest/gtest.h>
@@ -22,6 +23,30 @@ using TestContext = HostContext;
 struct TestContext {
     engine::EngineContext engine;
     GameContext game;
+};
+#elif defined(TEST_CONTEXT_PLAY)
+#include "bus/CUiManage.h"
+#include "data/DataManager.h"
+#include "data/UserRandomName.h"
+#include "data/Util.h"
+#include "play/CBGLayer.h"
+#include "play/Coin.h"
+#include "play/CoinCache.h"
+#include "play/CoinGroupConfig.h"
+#include "play/MapCache.h"
+// The game context's members the run's floor can see, in the same order.
+struct TestContext {
+    engine::EngineContext engine;
+    engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
+    engine::EndsWithContext<DataManager> data;
+    engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
+    engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
+    engine::ServiceSlot<MapCache> maps{std::make_unique<MapCache>()};
+    engine::ServiceSlot<CoinGroupConfigCache> coinGroups{std::make_unique<CoinGroupConfigCache>()};
+    engine::ServiceSlot<CoinCache> coins{std::make_unique<CoinCache>()};
+    engine::ServiceSlot<CBGLayer::Shared> backgrounds{std::make_unique<CBGLayer::Shared>()};
+    // The game's nodes go while the services they reach are still here.
+    ~TestContext() { engine.drain(); }
 };
 #elif defined(TEST_CONTEXT_DATA)
 #include "bus/CUiManage.h"

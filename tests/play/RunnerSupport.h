@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include "app/ShellHooks.h"
 #include "common/GameWorld.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
@@ -34,6 +33,7 @@
 #include "engine/platform/UserDefault.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"
+#include "play/RunFlowFake.h"
 
 namespace runnertest {
 
@@ -53,7 +53,8 @@ using RunnerStage = gameworld::WorldStage;
 class RunnerEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        installShellHooks();
+        runFlow_.requests.clear();
+        RunFlow::install(&runFlow_);
         testprogram::useTestFilesAndClock({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
         loadSharedData();
@@ -63,6 +64,11 @@ protected:
         // A new player's profile (in memory) past the tutorial.
         profile()->initDefaultUserData();
         profile()->setGuideStep(5, false);
+    }
+
+    void TearDown() override {
+        RunFlow::install(nullptr);
+        runFlow_.requests.clear();  // a guide's touch may hold the run
     }
 
     static void loadSharedData() { gameworld::loadSharedData(); }
@@ -136,6 +142,8 @@ protected:
     _level level_;
     RunnerStage* stage_ = nullptr;
     std::vector<std::string> logs_;
+    // What the run asked of the scenes above it.
+    RunFlowFake runFlow_;
 };
 
 }  // namespace runnertest
