@@ -24,23 +24,27 @@ struct TestContext {
     engine::EngineContext engine;
     GameContext game;
 };
-#elif defined(TEST_CONTEXT_PLAY)
+#elif defined(TEST_CONTEXT_PLAY) || defined(TEST_CONTEXT_DATA)
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserRandomName.h"
 #include "data/Util.h"
-#include "play/CBGLayer.h"
-#include "play/Coin.h"
-#include "play/CoinCache.h"
-#include "play/CoinGroupConfig.h"
-#include "play/MapCache.h"
-// The game context's members the run's floor can see, in the same order.
-struct TestContext {
+// The game context's members the data floor can see, in the same order.
+struct DataFloorContext {
     engine::EngineContext engine;
     engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
     engine::EndsWithContext<DataManager> data;
     engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
     engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
+};
+#if defined(TEST_CONTEXT_PLAY)
+#include "play/CBGLayer.h"
+#include "play/Coin.h"
+#include "play/CoinCache.h"
+#include "play/CoinGroupConfig.h"
+#include "play/MapCache.h"
+// Then those of the run's floor.
+struct TestContext : DataFloorContext {
     engine::ServiceSlot<MapCache> maps{std::make_unique<MapCache>()};
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups{std::make_unique<CoinGroupConfigCache>()};
     engine::ServiceSlot<CoinCache> coins{std::make_unique<CoinCache>()};
@@ -48,19 +52,9 @@ struct TestContext {
     // The game's nodes go while the services they reach are still here.
     ~TestContext() { engine.drain(); }
 };
-#elif defined(TEST_CONTEXT_DATA)
-#include "bus/CUiManage.h"
-#include "data/DataManager.h"
-#include "data/UserRandomName.h"
-#include "data/Util.h"
-// The game context's members this floor can see, in the same order.
-struct TestContext {
-    engine::EngineContext engine;
-    engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
-    engine::EndsWithContext<DataManager> data;
-    engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
-    engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
-};
+#else
+using TestContext = DataFloorContext;
+#endif
 #elif defined(TEST_CONTEXT_BUS)
 #include "bus/CUiManage.h"
 struct TestContext {
