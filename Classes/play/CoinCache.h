@@ -1,7 +1,7 @@
 // The game's coin pool: a collected or passed coin goes back to the
 // free list and is reinitialised for the next coin instead of being freed.
 #pragma once
-#include <set>
+#include <map>
 
 #include "engine/core/Ref.h"
 
@@ -25,6 +25,6 @@ public:
     CoinCache() = default;
 
 private:
-    std::set<Coin*> m_allCoins;  // one reference each, for the pool's lifetime
+    std::map<const Coin*, engine::RefPtr<Coin>> m_allCoins;  // every coin made, for the pool's lifetime
     engine::RefVector<Coin> m_freeCoins;
 };

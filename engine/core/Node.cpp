@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
@@ -32,7 +34,7 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 // when the tree outgrows every earlier one.
 class ChildSnapshot {
 public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : list_(acquire()) {
+    explicit ChildSnapshot(const RefVector<Node>& children) : list_(acquire()) {
         list_.assign(children.begin(), children.end());
     }
     ~ChildSnapshot() {
@@ -60,17 +62,6 @@ private:
 
 // --- AffineTransform ----------------------------------------------------------
 
-AffineTransform AffineTransform::concat(const AffineTransform& o) const {
-    AffineTransform r;
-    r.a = a * o.a + c * o.b;
-    r.b = b * o.a + d * o.b;
-    r.c = a * o.c + c * o.d;
-    r.d = b * o.c + d * o.d;
-    r.tx = a * o.tx + c * o.ty + tx;
-    r.ty = b * o.tx + d * o.ty + ty;
-    return r;
-}
-
 bool AffineTransform::invert(AffineTransform& out) const {
     const double det = double(a) * d - double(b) * c;
     if (std::fabs(det) < 1e-12) {
@@ -86,6 +77,112 @@ bool AffineTransform::invert(AffineTransform& out) const {
     return true;
 }
 
+// --- the child index ------------------------------------------------------------
+
+// A child whose subtree extent is a box no wider than a cell sits in the cell
+// of its left edge (so it meets only that cell and the next); a child that
+// paints anywhere, is wider, or lies beyond the cells' range sits in `always`;
+// one that paints nothing sits nowhere. A child whose extent went stale waits
+// in `stale` (still in its old place) until the next culling walk places it.
+// (The children's binary search lives here too: it needs the same access.)
+struct Node::ChildIndex {
+    static constexpr float kCellWidth = 256.f;
+    static constexpr float kMaxCoordinate = 1e9f;
+    static constexpr int32_t kNowhere = INT32_MIN;
+    static constexpr int32_t kAlways = INT32_MIN + 1;
+
+    std::unordered_map<int32_t, std::vector<Node*>> cells;
+    std::vector<Node*> always;
+    std::vector<Node*> stale;
+    std::vector<Node*> found;  // the walk's candidates, reused
+
+    // A child's place in its parent's list, or npos. Children are sorted by
+    // (z, arrival) and no two arrive together, so a binary search finds it.
+    static size_t find(const std::vector<Node*>& children, const Node* child) {
+        const auto at = std::lower_bound(children.begin(), children.end(), child, [](const Node* n, const Node* c) {
+            return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
+                                                      : n->orderOfArrival_ < c->orderOfArrival_;
+        });
+        return at != children.end() && *at == child ? size_t(at - children.begin()) : RefVector<Node>::npos;
+    }
+    static void erase(std::vector<Node*>& from, Node* child) {
+        auto it = std::find(from.begin(), from.end(), child);
+        if (it == from.end()) return;
+        *it = from.back();
+        from.pop_back();
+    }
+    void unplace(Node* child) {
+        if (child->indexCell_ == kAlways) erase(always, child);
+        else if (child->indexCell_ != kNowhere)
+            if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
+        child->indexCell_ = kNowhere;
+    }
+    void place(Node* child) {
+        const DrawExtent& e = child->getSubtreeExtent();
+        if (e.kind == DrawExtent::Nothing) return;
+        const float minX = e.box.getMinX();
+        if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) ||
+            !(std::fabs(minX) < kMaxCoordinate)) {
+            child->indexCell_ = kAlways;
+            always.push_back(child);
+            return;
+        }
+        child->indexCell_ = static_cast<int32_t>(std::floor(minX / kCellWidth));
+        cells[child->indexCell_].push_back(child);
+    }
+    void markStale(Node* child) {
+        if (child->indexStale_) return;
+        child->indexStale_ = true;
+        stale.push_back(child);
+    }
+    void placeStale() {
+        for (Node* child : stale) {
+            child->indexStale_ = false;
+            unplace(child);
+            place(child);
+        }
+        stale.clear();
+    }
+    void remove(Node* child) {
+        unplace(child);
+        if (child->indexStale_) erase(stale, child);
+        child->indexStale_ = false;
+    }
+    // Every child that may meet [minX, maxX], unordered.
+    void collect(float minX, float maxX) {
+        found.assign(always.begin(), always.end());
+        const double first = std::floor(double(minX) / kCellWidth) - 1.0, last = std::floor(double(maxX) / kCellWidth);
+        if (!(first <= last)) return;
+        if (last - first + 1.0 > double(cells.size())) {
+            for (const auto& [cell, members] : cells)
+                if (cell >= first && cell <= last) found.insert(found.end(), members.begin(), members.end());
+            return;
+        }
+        for (auto cell = static_cast<int32_t>(first); cell <= static_cast<int32_t>(last); ++cell)
+            if (auto it = cells.find(cell); it != cells.end())
+                found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+};
+
+void Node::childExtentChanged(Node* child) {
+    if (index_) index_->markStale(child);
+}
+
+void Node::unindexChild(Node* child) {
+    if (!index_) return;
+    index_->remove(child);
+    if (children_.size() < kMinChildrenForIndex / 2) dropIndex();
+}
+
+void Node::dropIndex() {
+    if (!index_) return;
+    for (Node* child : children_) {
+        child->indexCell_ = ChildIndex::kNowhere;
+        child->indexStale_ = false;
+    }
+    index_.reset();
+}
+
 // --- creation -------------------------------------------------------------------
 
 Node::Node() : orderOfArrival_(g_nextArrival++) {}
@@ -95,10 +192,7 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
+    for (Node* child : children_.raw()) child->parent_ = nullptr;
     children_.clear();
     Director* director = Director::getInstance();
     director->getActionManager()->forgetTarget(this);
@@ -134,25 +228,30 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
             return;
         }
     }
-    child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
     insertChild(child);
     child->toWorldDirty_ = true;
+    childExtentChanged(child);
     extentChanged();
     if (running_) child->onEnter();
 }
 
 void Node::insertChild(Node* child) {
     // The newest arrival of its z: after every child of lower or equal z.
-    const auto at = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
-                                     [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    children_.insert(insertionIndex(child->localZOrder_), child);
 }
 
-const std::vector<Node*>& Node::getChildren() const { return children_; }
+size_t Node::insertionIndex(int localZOrder) const {
+    const auto& children = children_.raw();
+    const auto at = std::upper_bound(children.begin(), children.end(), localZOrder,
+                                     [](int z, const Node* n) { return z < n->localZOrder_; });
+    return size_t(at - children.begin());
+}
+
+const std::vector<Node*>& Node::getChildren() const { return children_.raw(); }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren())
@@ -180,9 +279,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    detachChild(child, size_t(it - children_.begin()), cleanup);
+    const size_t index = ChildIndex::find(children_.raw(), child);
+    if (index == children_.npos) return;
+    detachChild(child, index, cleanup);
 }
 
 void Node::detachChild(Node* child, size_t, bool cleanup) {
@@ -191,13 +290,13 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // The hooks may have changed the child list; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end() || child->parent_ != this) return;
-    children_.erase(it);
+    const size_t index = ChildIndex::find(children_.raw(), child);
+    if (index == children_.npos || child->parent_ != this) return;
+    children_.erase(index);  // `keep` holds the child until the end
+    unindexChild(child);
     child->parent_ = nullptr;
     child->toWorldDirty_ = true;
     extentChanged();
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -207,26 +306,29 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> old;
+    dropIndex();
+    RefVector<Node> old;
     old.swap(children_);
     extentChanged();
-    for (Node* child : old) {
+    for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
         child->toWorldDirty_ = true;
     }
-    for (Node* child : old) child->release();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    const size_t from = ChildIndex::find(children_.raw(), child);
+    if (from == children_.npos) return;
+    // The newest arrival of its z: after every other child of lower or equal z
+    // (found while the list is still in order, the child at its old place).
+    size_t to = insertionIndex(localZOrder);
+    if (to > from) --to;
+    children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
-    insertChild(child);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -244,7 +346,10 @@ void Node::transformChanged() {
 
 void Node::extentChanged() {
     // An ancestor of a stale extent is stale already (its extent was made from this one).
-    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) n->extentDirty_ = true;
+    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) {
+        n->extentDirty_ = true;
+        if (n->parent_) n->parent_->childExtentChanged(n);
+    }
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -318,7 +423,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return toParent_;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
+const AffineTransform& Node::getNodeToWorldTransform() const {
     if (!parent_) {
         if (toWorldDirty_ || worldParent_) {
             toWorld_ = getNodeToParentTransform();
@@ -328,7 +433,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
         }
         return toWorld_;
     }
-    const AffineTransform parentWorld = parent_->getNodeToWorldTransform();
+    const AffineTransform& parentWorld = parent_->getNodeToWorldTransform();
     if (toWorldDirty_ || worldParent_ != parent_ || worldParentStamp_ != parent_->worldStamp_) {
         toWorld_ = parentWorld.concat(getNodeToParentTransform());
         worldParent_ = parent_;
@@ -594,7 +699,9 @@ void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
     view.culling = list.isCulling() && !children_.empty();
     if (view.culling) {
         const Rect& screen = list.getCullRect();
-        view.local = transform.b == 0.f && transform.c == 0.f && transform.a != 0.f && transform.d != 0.f;
+        // Taking the rectangle into this node's space costs more than mapping one or two children out.
+        view.local = children_.size() > 2 && transform.b == 0.f && transform.c == 0.f && transform.a != 0.f &&
+                     transform.d != 0.f;
         if (view.local) {
             view.outer = unmapAxisAligned(grown(screen, kCullSlack), transform);
             view.inner = unmapAxisAligned(screen, transform);
@@ -604,10 +711,37 @@ void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
             view.transform = &transform;
         }
     }
+    if (view.culling && view.local && children_.size() >= kMinChildrenForIndex) {
+        visitIndexed(list, transform, view);
+        return;
+    }
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i], list, transform, view);
     draw(list, transform);
     for (; i < children_.size(); ++i) visitChild(children_[i], list, transform, view);
+}
+
+void Node::visitIndexed(RenderList& list, const AffineTransform& transform, const ChildView& view) {
+    if (!index_) {
+        index_ = std::make_unique<ChildIndex>();
+        for (Node* child : children_) {
+            child->indexCell_ = ChildIndex::kNowhere;
+            index_->markStale(child);
+        }
+    }
+    index_->placeStale();
+    // Whatever the index leaves out lies outside the rectangle; the rest is
+    // visited as the plain walk would, in child order.
+    index_->collect(view.outer.getMinX(), view.outer.getMaxX());
+    std::vector<Node*>& found = index_->found;
+    std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
+        return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
+                                                  : l->orderOfArrival_ < r->orderOfArrival_;
+    });
+    size_t i = 0;
+    for (; i < found.size() && found[i]->localZOrder_ < 0; ++i) visitChild(found[i], list, transform, view);
+    draw(list, transform);
+    for (; i < found.size(); ++i) visitChild(found[i], list, transform, view);
 }
 
 void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {

@@ -4,8 +4,8 @@
 //
 // Tree: children are kept ordered by local z-order, then by insertion order
 // (a child added later with the same z lies above the earlier ones; a
-// reorder counts as a new insertion). Adding retains the child, removing
-// releases it.
+// reorder counts as a new insertion). The parent owns its children (a
+// RefVector): adding retains the child, removing releases it.
 //
 // Transform: a point p of the node's own space (origin at its lower-left
 // corner, content size w x h) maps into the parent's space as
@@ -31,6 +31,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,17 @@ struct AffineTransform {
 
     static constexpr AffineTransform identity() { return {}; }
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    // this * other: apply `other` first, then this.
-    AffineTransform concat(const AffineTransform& other) const;
+    // this * other: apply `other` first, then this. Inline: the walk does one per node.
+    constexpr AffineTransform concat(const AffineTransform& o) const {
+        AffineTransform r;
+        r.a = a * o.a + c * o.b;
+        r.b = b * o.a + d * o.b;
+        r.c = a * o.c + c * o.d;
+        r.d = b * o.c + d * o.d;
+        r.tx = a * o.tx + c * o.ty + tx;
+        r.ty = b * o.tx + d * o.ty + ty;
+        return r;
+    }
     float determinant() const { return a * d - b * c; }
     // The inverse; false (and identity) when the transform is singular.
     bool invert(AffineTransform& out) const;
@@ -162,47 +172,6 @@ struct DrawExtent {
     Rect box;
 };
 
-// How createAutoreleased constructs: a class whose constructor is not public
-// (made only through its create) lets it in with `friend struct engine::CreateAccess;`.
-struct CreateAccess {
-    template <class T>
-    static T* make() {
-        return new T();
-    }
-};
-
-// Two-phase creation of a freshly made object: `initialise(object)` true gives
-// it autoreleased; false deletes it and gives nullptr.
-template <class T, class F>
-T* initAutoreleasedBy(T* fresh, F&& initialise) {
-    if (initialise(*fresh)) {
-        fresh->autorelease();
-        return fresh;
-    }
-    delete fresh;
-    return nullptr;
-}
-
-// The same through init(args...): `return initAutoreleased(new Obstacle(), code);`
-// (the object is made by the caller, so a class made only through its create
-// keeps its constructor to itself).
-template <class T, class... Args>
-T* initAutoreleased(T* fresh, Args&&... args) {
-    return initAutoreleasedBy(fresh, [&](T& obj) { return obj.init(std::forward<Args>(args)...); });
-}
-
-// The same through a named init function: initAutoreleasedWith(new T(), &T::initWithFile, file).
-template <class T, class Init, class... Args>
-T* initAutoreleasedWith(T* fresh, Init init, Args&&... args) {
-    return initAutoreleasedBy(fresh, [&](T& obj) { return (obj.*init)(std::forward<Args>(args)...); });
-}
-
-// Construct, init(args...), autorelease; nullptr (and the object deleted) when init fails.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    return initAutoreleased(CreateAccess::make<T>(), std::forward<Args>(args)...);
-}
-
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -298,7 +267,7 @@ public:
     // rotation, anchor, size or parent (of this node or, for the world
     // transform, of an ancestor).
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getNodeToWorldTransform() const;
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -367,6 +336,9 @@ public:
     // looking at them (such a node is never worth culling as a whole).
     const DrawExtent& getSubtreeExtent() const;
     static constexpr size_t kMaxChildrenForExtent = 16;
+    // A node with at least this many children keeps them bucketed by where
+    // they paint, so that a culling walk looks only at those near the screen.
+    static constexpr size_t kMinChildrenForIndex = 32;
 
     // --- dumps --------------------------------------------------------------
     // Class name for dumps: the dynamic type without namespace.
@@ -389,6 +361,8 @@ private:
     void extentChanged();
     // Inserts into children_ after every child of lower or equal z.
     void insertChild(Node* child);
+    // Where a child of that z goes: after every child of lower or equal z.
+    size_t insertionIndex(int localZOrder) const;
     // Where the child's whole subtree paints against the list's rectangle,
     // this node's world transform being `transform`.
     enum class Placement { Outside, Inside, Across };
@@ -397,9 +371,15 @@ private:
     static Placement placementOf(const Node* child, const ChildView& view);
     // Visits a child, leaving it out when it paints outside the list's rectangle.
     static void visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view);
+    // Visits the children the index says may meet the list's rectangle, in child order.
+    void visitIndexed(RenderList& list, const AffineTransform& transform, const ChildView& view);
+    // The child's place in this node's index went stale.
+    void childExtentChanged(Node* child);
+    void unindexChild(Node* child);
+    void dropIndex();
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    RefVector<Node> children_;
     uint64_t orderOfArrival_ = 0;
     int localZOrder_ = 0;
     int tag_ = INVALID_TAG;
@@ -429,6 +409,14 @@ private:
     mutable uint64_t worldParentStamp_ = 0;
     mutable const Node* worldParent_ = nullptr;
     mutable DrawExtent subtreeExtent_;
+
+    // The children bucketed by the x of their extent (see Node.cpp); only
+    // for a node with many children, kept beside children_.
+    struct ChildIndex;
+    std::unique_ptr<ChildIndex> index_;
+    // This node's bucket in its parent's index, and whether it waits there to be placed again.
+    int32_t indexCell_ = 0;
+    bool indexStale_ = false;
 };
 
 }  // namespace engine
