@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/context/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/draw/SpriteFrameCache.h"
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
+    // A fresh engine for every input: nothing one input left reaches the next.
+    const engine::EngineContext context;
 
     const engine::ValueMap map =
         engine::FileUtils::getInstance()->getValueMapFromData(reinterpret_cast<const char*>(data), size);

@@ -12,16 +12,30 @@
 #include <string>
 #include <vector>
 
+#include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/ProfileRecord.h"
 #include "data/UserDataManager.h"
 #include "data/UserRandomName.h"
+#include "data/Util.h"
+#include "engine/context/EngineContext.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace {
 
+// The services a profile reaches, in the game context's order.
+struct InputContext {
+    engine::EngineContext engine;
+    engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
+    engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
+    engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
+};
+
+// The shipped tables, read once (the first input's files) and kept for the
+// fuzzing process, which libFuzzer ends by exit().
 const DataManager* tables() {
     static DataManager* registry = [] {
         engine::setLogSink([](const std::string&, const std::string&) {});
@@ -57,11 +71,11 @@ void checkConsistent(const UserDataManager& p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Every input starts on a fresh context (the name list is read again, so
+    // no input keeps memory the next one frees, which would make the leak
+    // check run after every input) and from the same draws, so a finding replays.
+    const InputContext context;
     const DataManager* registry = tables();
-    // Every input starts from the same draws, so a finding replays; the
-    // name list is read again, so no input keeps memory the next one frees
-    // (which would make the leak check run after every input).
-    UserRandomName::reset();
     srand48(1);
     const std::string text(reinterpret_cast<const char*>(data), size);
 

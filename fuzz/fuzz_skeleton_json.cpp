@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/context/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/media/SkeletonAnimation.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
+    // A fresh engine for every input: nothing one input left reaches the next.
+    const engine::EngineContext context;
     std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t nul = input.find('\0');
     const std::string_view json = input.substr(0, nul);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/context/EngineContext.h"
 #include "engine/platform/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/media/TMXMapInfo.h"
@@ -16,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
+    // A fresh engine for every input: nothing one input left reaches the next.
+    const engine::EngineContext context;
     const std::string xml(reinterpret_cast<const char*>(data), size);
     if (TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "", "fuzz.tmx")) {
         if (TMXTiledMap* map = TMXTiledMap::createWithMapInfo(info)) {

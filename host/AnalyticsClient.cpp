@@ -1,9 +1,8 @@
 #include "AnalyticsClient.h"
 
-AnalyticsClient* AnalyticsClient::getInstance() {
-    static AnalyticsClient instance;
-    return &instance;
-}
+#include "engine/platform/ServiceSlot.h"
+
+AnalyticsClient* AnalyticsClient::getInstance() { return engine::ServiceSlot<AnalyticsClient>::current(); }
 
 void AnalyticsClient::start(const std::string& appKey, const std::string& channel) {
     started_ = true;

@@ -33,6 +33,7 @@ public:
     void reset();
 
 private:
+    friend class HostContext;
     AnalyticsClient() = default;
 
     std::vector<RecordedCall> calls_;

@@ -21,6 +21,7 @@
 #include "DemoButton.h"
 #include "DemoFormScene.h"
 #include "DemoMenuScene.h"
+#include "HostContext.h"
 #include "RunInspector.h"
 #include "ShareClient.h"
 #include "TextEntry.h"
@@ -324,8 +325,8 @@ int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ost
         ShareClient::getInstance()->setOpenListener([this] { dialogs_->request(HostDialogs::Kind::Share); });
     }
     if (!options.demo) bridge_.install(options.videoMethod);
-    if (options.demo) app_ = new DemoApplication();
-    else app_ = factory_ ? factory_() : nullptr;
+    if (options.demo) app_ = std::make_unique<DemoApplication>();
+    else if (factory_) app_.reset(factory_());
     if (!app_) {
         err << "runner: no application to run\n";
         return 1;
@@ -381,25 +382,18 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
         return false;
     }
 
-    // A clean engine, also when an earlier run in this process ended it. The
-    // HTTP client goes before the director's reset, which would drop the
-    // deliveries it has queued.
-    engine::HttpClient::destroyInstance();
-    engine::Director::getInstance()->reset();
-    engine::Audio::getInstance()->reset();
-    AnalyticsClient::getInstance()->reset();
-    ShareClient::getInstance()->reset();
+    // A fresh engine and game for every run, also when an earlier run in
+    // this process ended.
+    context_.reset();
+    context_ = std::make_unique<HostContext>();
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(options.resourcesDir);
     files->setWritablePath(options.dataDir);
-    // A store opened before (by an earlier run in this process) would still
-    // point at the old folder.
-    engine::UserDefault::destroyInstance();
     // A store the game could not read its profile from, or not save to, is
     // refused now, before the game runs and plays without saving.
     if (!engine::UserDefault::getInstance()->checkUsable(UserDataManager::kRecordKey, why)) {
-        engine::UserDefault::destroyInstance();
+        context_.reset();
         err << "runner: --data-dir: " << why << "\n";
         return false;
     }
@@ -589,11 +583,12 @@ bool Host::shot(const std::string& file) {
 int Host::shutDown() {
     window_.reset();
     bridge_.setDialogListener(nullptr);
-    ShareClient::getInstance()->setOpenListener(nullptr);
+    if (context_) ShareClient::getInstance()->setOpenListener(nullptr);
     dialogs_.reset();
     shotVideo_.reset();
     if (!app_) {
         painter_.reset();
+        context_.reset();
         return 0;
     }
     // Stopped first, while the scenes that requests may be holding are
@@ -604,9 +599,8 @@ int Host::shutDown() {
     if (!director->isEnded()) director->end();
     bridge_.uninstall();
     const int status = app_->applicationWillTerminate();
-    delete app_;
-    app_ = nullptr;
+    app_.reset();
     painter_.reset();
-    engine::UserDefault::destroyInstance();
+    context_.reset();
     return status;
 }

@@ -54,6 +54,8 @@ class OffscreenVideoSystem;
 class RenderTexturePainter;
 }  // namespace engine
 
+class HostContext;
+
 class Host {
 public:
     using AppFactory = std::function<engine::Application*()>;
@@ -101,15 +103,18 @@ private:
     // `shot FILE.png`: false when the file cannot be written.
     bool shot(const std::string& file);
     // Ends the run in order: HTTP, director, the application's own end (its
-    // saves, registry and store), then the application. Returns the exit
-    // status the application asked for.
+    // saves, registry and store), the application, then the contexts
+    // (HostContext.h). Returns the exit status the application asked for.
     int shutDown();
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
     // What `dump tree` reads of each node: the engine's, the run's and the demo's node classes.
     NodeInspector nodes_;
-    engine::Application* app_ = nullptr;
+    // Made by setUp, destroyed by shutDown: the application goes before the
+    // contexts it runs on.
+    std::unique_ptr<HostContext> context_;
+    std::unique_ptr<engine::Application> app_;
     int heldTouchId_ = -1;
     bool startRunPending_ = false;
     bool loadingDone_ = false;

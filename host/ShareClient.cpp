@@ -1,9 +1,8 @@
 #include "ShareClient.h"
 
-ShareClient* ShareClient::getInstance() {
-    static ShareClient instance;
-    return &instance;
-}
+#include "engine/platform/ServiceSlot.h"
+
+ShareClient* ShareClient::getInstance() { return engine::ServiceSlot<ShareClient>::current(); }
 
 void ShareClient::create(const std::string& appKey) { calls_.push_back({"create", {redacted(appKey)}}); }
 

@@ -47,6 +47,7 @@ public:
     void reset();
 
 private:
+    friend class HostContext;
     ShareClient() = default;
 
     std::vector<RecordedCall> calls_;

@@ -25,6 +25,7 @@ FLOORS = [
     ("engine_ui", ["engine/ui"], ["engine_draw"]),
     ("engine_audio", ["engine/audio"], ["engine_media"]),
     ("engine_video", ["engine/video"], ["engine_draw", "engine_media"]),
+    ("engine_context", ["engine/context"], ["engine_draw", "engine_media"]),
     ("game_bus", ["Classes/bus"], ["engine_core"]),
     ("game_data", ["Classes/data"], ["game_bus", "engine_draw", "engine_media"]),
     ("game_play", ["Classes/play"], ["game_data"]),
@@ -37,7 +38,7 @@ FLOORS = [
     ("inspect_nodes", ["host/inspect/nodes"], ["engine_ui", "engine_media"]),
     ("inspect_profile", ["host/inspect/profile"], ["game_data"]),
     ("inspect_run", ["host/inspect/run"], ["game_play", "inspect_nodes"]),
-    ("host", ["host"], ["game_shell", "engine_video", "engine_audio", "inspect_profile", "inspect_run"]),
+    ("host", ["host"], ["game_shell", "engine_video", "engine_audio", "engine_context", "inspect_profile", "inspect_run"]),
 ]
 # Floors whose headers are included by bare name (the host's and the
 # inspectors'): their folders are include roots of their own.

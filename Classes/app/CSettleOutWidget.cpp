@@ -77,9 +77,6 @@ ui::Button* hiddenButton(const char* normal, const char* pressed, const Vec2& at
 
 }  // namespace
 
-int CSettleOutWidget::s_target = 0;
-int CSettleOutWidget::s_shown = 0;
-
 CSettleOutWidget* CSettleOutWidget::create() { return createAutoreleased<CSettleOutWidget>(); }
 
 bool CSettleOutWidget::initData() {
@@ -215,8 +212,8 @@ void CSettleOutWidget::initMaxHigh(ui::Layout* panel) {
 }
 
 void CSettleOutWidget::runScore(int score) {
-    s_target = score;
-    s_shown = static_cast<int>(static_cast<double>(score) * 0.2);
+    m_target = score;
+    m_shown = static_cast<int>(static_cast<double>(score) * 0.2);
     Util::playSound("sound/result");
     std::vector<Action*> steps;
     for (int i = 0; i < kCountSteps; ++i) {
@@ -224,16 +221,16 @@ void CSettleOutWidget::runScore(int score) {
         steps.push_back(DelayTime::create(0.1f));
     }
     steps.push_back(CallFunc::create([this] {
-        m_scoreLabel->setString(std::to_string(s_target));
+        m_scoreLabel->setString(std::to_string(m_target));
         runScoreEndCb();
     }));
     m_scoreLabel->runAction(Sequence::createWithVector(steps));
 }
 
 void CSettleOutWidget::countStep() {
-    const int most = std::max(0, s_target / 15);
-    s_shown += static_cast<int>(lrand48() % (most + 1));
-    m_scoreLabel->setString(std::to_string(s_shown));
+    const int most = std::max(0, m_target / 15);
+    m_shown += static_cast<int>(lrand48() % (most + 1));
+    m_scoreLabel->setString(std::to_string(m_shown));
 }
 
 void CSettleOutWidget::runScoreEndCb() {

@@ -42,8 +42,8 @@ public:
     engine::ui::Button* getShareButton() const { return m_share; }
     const engine::Size& getPanelSize() const { return m_panelSize; }
     // The count-up's target and the value shown so far.
-    static int getTargetScore() { return s_target; }
-    static int getShownScore() { return s_shown; }
+    int getTargetScore() const { return m_target; }
+    int getShownScore() const { return m_shown; }
 
     CSettleOutWidget() = default;
 
@@ -61,6 +61,6 @@ private:
     engine::ui::Button* m_restart = nullptr;
     bool m_leaving = false;
 
-    static int s_target;
-    static int s_shown;
+    int m_target = 0;  // the score the count-up ends on
+    int m_shown = 0;
 };

@@ -2,11 +2,9 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/ServiceSlot.h"
 
-CUiManage* CUiManage::getInstance() {
-    static CUiManage instance;
-    return &instance;
-}
+CUiManage* CUiManage::getInstance() { return engine::ServiceSlot<CUiManage>::current(); }
 
 CUiManage::~CUiManage() { m_handlers.clear(); }
 

@@ -91,7 +91,7 @@ public:
         MsgHandler handler;
     };
 
-    // The one manager, built on first use.
+    // The game context's manager.
     static CUiManage* getInstance();
 
     // The scene popups open on when show names none; null clears it.
@@ -133,11 +133,11 @@ public:
     // Handlers registered for msg (0 when none).
     size_t handlerCount(WIDGET_MSG msg) const;
 
+    // Made by the game context, which owns it.
+    CUiManage() = default;
     ~CUiManage() override;
 
 private:
-    CUiManage() = default;
-
     // Borrowed: the scene clears it in its destructor.
     engine::Scene* m_activeScene = nullptr;
     PopupMaker m_make = nullptr;

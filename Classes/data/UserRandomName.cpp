@@ -1,28 +1,23 @@
 #include "data/UserRandomName.h"
 
 #include <cstdlib>
-#include <set>
 
 #include "data/Util.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ServiceSlot.h"
 
 namespace {
 
-struct NameState {
-    bool read = false;
-    std::vector<std::string> names;
-    std::set<size_t> drawn;
-};
+using NameState = UserRandomName::State;
 
-NameState& state() {
-    static NameState s;
-    return s;
-}
+NameState& state() { return *NameState::get(); }
 
 // A name goes into the save record unescaped, so it must not hold a separator.
 bool usable(const std::string& name) { return !name.empty() && name.find_first_of("#+*") == std::string::npos; }
 
 }  // namespace
+
+UserRandomName::State* UserRandomName::State::get() { return engine::ServiceSlot<State>::current(); }
 
 const std::vector<std::string>& UserRandomName::names() {
     NameState& s = state();

@@ -7,23 +7,25 @@
 #include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Numbers.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/draw/RenderTexture.h"
 
 using namespace engine;
 
 float Util::SoundVolume = 1.0f;
 float Util::MusicVolume = 1.0f;
-std::map<std::string, unsigned> Util::s_loopingEffects;
 
 namespace {
 // A sound name's file, joined once per name (sounds play on every landing and coin).
 const std::string& soundFile(std::string_view name) {
-    static auto* files = new std::map<std::string, std::string, std::less<>>();
-    auto it = files->find(name);
-    if (it == files->end()) it = files->emplace(std::string(name), std::string(name) + ".wav").first;
+    auto& files = Util::Sounds::get()->files;
+    auto it = files.find(name);
+    if (it == files.end()) it = files.emplace(std::string(name), std::string(name) + ".wav").first;
     return it->second;
 }
 }  // namespace
+
+Util::Sounds* Util::Sounds::get() { return ServiceSlot<Sounds>::current(); }
 
 void Util::playSound(std::string_view name, bool loop) {
     const std::string& file = soundFile(name);
@@ -31,12 +33,13 @@ void Util::playSound(std::string_view name, bool loop) {
         Audio::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
         return;
     }
-    if (s_loopingEffects.count(file)) return;
-    s_loopingEffects[file] = Audio::getInstance()->playEffect(file, true, 1.0f, 0.0f, 1.0f);
+    auto& looping = Sounds::get()->looping;
+    if (looping.count(file)) return;
+    looping[file] = Audio::getInstance()->playEffect(file, true, 1.0f, 0.0f, 1.0f);
 }
 
 void Util::stopAllSound() {
-    s_loopingEffects.clear();
+    Sounds::get()->looping.clear();
     Audio::getInstance()->stopAllEffects();
 }
 

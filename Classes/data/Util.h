@@ -47,7 +47,12 @@ public:
     // A 1280x720 snapshot of the running scene as a new sprite (flipped upright).
     static engine::Sprite* getScreenSprite();
 
-private:
-    // Looping effects started, by file name, with the player's effect id.
-    static std::map<std::string, unsigned> s_loopingEffects;
+    // The sounds' state for the game's lifetime (owned by the game context):
+    // each sound name's file, joined once (sounds play on every landing and
+    // coin), and the looping effects started, by file, with the player's id.
+    struct Sounds {
+        static Sounds* get();
+        std::map<std::string, std::string, std::less<>> files;
+        std::map<std::string, unsigned> looping;
+    };
 };

@@ -5,6 +5,7 @@
 #include "kit/CTxtTipWidget.h"
 #include "kit/SDKDelegate.h"
 #include "kit/ServiceSettings.h"
+#include "engine/platform/ServiceSlot.h"
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -35,13 +36,11 @@ void showToast(const char* text) {
 }  // namespace
 
 SDKDelegateUmengMobClick::Client& SDKDelegateUmengMobClick::client() {
-    static Client c;
-    return c;
+    return engine::ServiceSlot<Clients>::current()->analytics;
 }
 
 SDKDelegateUmengMobClick::ShareClient& SDKDelegateUmengMobClick::shareClient() {
-    static ShareClient c;
-    return c;
+    return engine::ServiceSlot<Clients>::current()->share;
 }
 
 void SDKDelegateUmengMobClick::setClient(Client c) { client() = std::move(c); }

@@ -49,6 +49,13 @@ public:
     static constexpr int kShareStarted = 100;
     static constexpr int kShareDone = 200;
 
+    // The clients the host installed, for the game's lifetime (owned by the
+    // game context).
+    struct Clients {
+        Client analytics;
+        ShareClient share;
+    };
+
     static void setClient(Client client);
     static void setShareClient(ShareClient client);
 

@@ -5,6 +5,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 
 namespace {
 
@@ -20,13 +21,18 @@ void take(const nlohmann::json& j, const char* name, std::string& out) {
 }  // namespace
 
 ServiceSettings& ServiceSettings::instance() {
-    static ServiceSettings settings = load();
+    ServiceSettings& settings = *engine::ServiceSlot<ServiceSettings>::current();
+    if (!settings.loaded_) reload();
     return settings;
 }
 
 const ServiceSettings& ServiceSettings::get() { return instance(); }
 
-void ServiceSettings::reload() { instance() = load(); }
+void ServiceSettings::reload() {
+    ServiceSettings& settings = *engine::ServiceSlot<ServiceSettings>::current();
+    settings = load();
+    settings.loaded_ = true;
+}
 
 void ServiceSettings::setWebEndpoint(const std::string& endpoint, double timeout) {
     instance().webEndpoint = endpoint;

@@ -47,6 +47,8 @@ public:
     } contacts;
 
 private:
+    // The game context's settings, read on first use.
     static ServiceSettings& instance();
     static ServiceSettings load();
+    bool loaded_ = false;
 };

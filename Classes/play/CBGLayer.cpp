@@ -6,6 +6,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/media/TMXTiledMap.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 
 using namespace engine;
 
@@ -14,15 +15,10 @@ namespace {
 constexpr CBGLayer::DISTANCE_MARK kMarks[3] = {CBGLayer::DISTANCE_MARK_FAR, CBGLayer::DISTANCE_MARK_CENTER,
                                                CBGLayer::DISTANCE_MARK_NEAR};
 
-// Shared by every background of every run, from program start on.
-float s_carry[3] = {0.f, 0.f, 0.f};
-
-// A background map is parsed once for the program (every run shows the same
-// few); an unreadable one is tried, and logged, once.
 TMXMapInfo* backgroundMap(const std::string& file) {
-    static auto* parsed = new std::map<std::string, RefPtr<TMXMapInfo>>();
-    auto it = parsed->find(file);
-    if (it == parsed->end()) it = parsed->emplace(file, RefPtr<TMXMapInfo>(TMXMapInfo::create(file))).first;
+    auto& parsed = CBGLayer::Shared::get()->maps;
+    auto it = parsed.find(file);
+    if (it == parsed.end()) it = parsed.emplace(file, RefPtr<TMXMapInfo>(TMXMapInfo::create(file))).first;
     return it->second.get();
 }
 
@@ -34,6 +30,8 @@ Node* makeCopy(const std::string& picture) {
 float rightEdge(const Node* node) { return node->getPositionX() + node->getContentSize().width; }
 
 }  // namespace
+
+CBGLayer::Shared* CBGLayer::Shared::get() { return ServiceSlot<Shared>::current(); }
 
 CBGLayer* CBGLayer::create() { return createAutoreleased<CBGLayer>(); }
 
@@ -79,12 +77,13 @@ void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DIS
 }
 
 void CBGLayer::updateFrame(float advance) {
+    float* carry = Shared::get()->carry;
     for (size_t i = 0; i < m_strata.size(); ++i) {
         Stratum& stratum = m_strata[i];
         if (!stratum.first || !stratum.second) continue;
-        const float acc = stratum.factor * advance + s_carry[i];
+        const float acc = stratum.factor * advance + carry[i];
         const float step = std::trunc(acc);
-        s_carry[i] = acc - step;
+        carry[i] = acc - step;
         stratum.first->setPositionX(stratum.first->getPositionX() - step);
         stratum.second->setPositionX(stratum.second->getPositionX() - step);
         // The left copy has left the screen: it goes behind the other one.
@@ -117,10 +116,10 @@ std::string CBGLayer::getPicture(DISTANCE_MARK mark) const {
 
 float CBGLayer::getCarry(DISTANCE_MARK mark) {
     const int i = indexOf(mark);
-    return i < 0 ? 0.f : s_carry[i];
+    return i < 0 ? 0.f : Shared::get()->carry[i];
 }
 
 void CBGLayer::setCarry(DISTANCE_MARK mark, float carry) {
     const int i = indexOf(mark);
-    if (i >= 0) s_carry[i] = carry;
+    if (i >= 0) Shared::get()->carry[i] = carry;
 }

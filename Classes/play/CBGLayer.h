@@ -6,10 +6,12 @@
 // never reset, not by a new level nor by a new run).
 #pragma once
 #include <array>
+#include <map>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/draw/Layer.h"
+#include "engine/media/TMXMapInfo.h"
 
 class CBGLayer : public engine::Layer {
 public:
@@ -40,7 +42,17 @@ public:
     std::string getPicture(DISTANCE_MARK mark) const;
     const engine::Size& getScreenSize() const { return m_screenSize; }
 
-    // The process-wide carry of a stratum.
+    // What every background of every run shares for the game's lifetime
+    // (owned by the game context): each background map parsed once (every
+    // run shows the same few; an unreadable one is tried, and logged, once)
+    // and the carry of each stratum.
+    struct Shared {
+        static Shared* get();
+        std::map<std::string, engine::RefPtr<engine::TMXMapInfo>> maps;
+        float carry[3] = {0.f, 0.f, 0.f};
+    };
+
+    // The carry of a stratum, shared by every background of every run.
     static float getCarry(DISTANCE_MARK mark);
     static void setCarry(DISTANCE_MARK mark, float carry);
 

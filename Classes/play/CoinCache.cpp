@@ -1,11 +1,9 @@
 #include "play/CoinCache.h"
 
+#include "engine/platform/ServiceSlot.h"
 #include "play/Coin.h"
 
-CoinCache* CoinCache::getInstance() {
-    static CoinCache instance;
-    return &instance;
-}
+CoinCache* CoinCache::getInstance() { return engine::ServiceSlot<CoinCache>::current(); }
 
 CoinCache::~CoinCache() {
     m_freeCoins.clear();

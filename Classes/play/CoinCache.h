@@ -1,4 +1,4 @@
-// The process-wide coin pool: a collected or passed coin goes back to the
+// The game's coin pool: a collected or passed coin goes back to the
 // free list and is reinitialised for the next coin instead of being freed.
 #pragma once
 #include <map>
@@ -21,8 +21,10 @@ public:
     size_t getFreeCount() const { return m_freeCoins.size(); }
     bool isFree(Coin* coin) const { return m_freeCoins.contains(coin); }
 
-private:
+    // Made by the game context, which owns it.
     CoinCache() = default;
-    std::map<const Coin*, engine::RefPtr<Coin>> m_allCoins;  // every coin made, for the process
+
+private:
+    std::map<const Coin*, engine::RefPtr<Coin>> m_allCoins;  // every coin made, for the pool's lifetime
     engine::RefVector<Coin> m_freeCoins;
 };

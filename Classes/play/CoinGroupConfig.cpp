@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/media/TMXMapInfo.h"
 #include "engine/media/TMXObjectGroup.h"
 
@@ -15,8 +16,7 @@ CoinGroupConfig* CoinGroupConfig::create(const std::string& id) {
 }
 
 CoinGroupConfigCache* CoinGroupConfigCache::getInstance() {
-    static CoinGroupConfigCache instance;
-    return &instance;
+    return engine::ServiceSlot<CoinGroupConfigCache>::current();
 }
 
 CoinGroupConfigCache::~CoinGroupConfigCache() { clear(); }

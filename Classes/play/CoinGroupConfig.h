@@ -37,7 +37,7 @@ private:
     std::vector<_coinput> m_coins;
 };
 
-// The process-wide store of patterns by id; owns them until process end.
+// The game's store of patterns by id; owns them for its lifetime.
 class CoinGroupConfigCache {
 public:
     static CoinGroupConfigCache* getInstance();
@@ -50,7 +50,9 @@ public:
     // Frees every pattern (tests; the game never calls it).
     void clear();
 
-private:
+    // Made by the game context, which owns it.
     CoinGroupConfigCache() = default;
+
+private:
     std::map<std::string, std::unique_ptr<CoinGroupConfig>> m_groups;
 };

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/media/TMXMapInfo.h"
 #include "engine/media/TMXTiledMap.h"
 
@@ -10,10 +11,7 @@ using namespace engine;
 
 bool MapCache::UseMapCache = true;
 
-MapCache* MapCache::getInstance() {
-    static MapCache instance;
-    return &instance;
-}
+MapCache* MapCache::getInstance() { return ServiceSlot<MapCache>::current(); }
 
 MapCache::MapCache(const LevelConfigManager* levels) : m_levels(levels) {}
 

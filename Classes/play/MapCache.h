@@ -21,7 +21,7 @@ public:
     // and every segment is read from its file when needed).
     static bool UseMapCache;
 
-    // The shared cache, reading the levels of DataManager::getInstance().
+    // The game context's cache, reading the levels of DataManager::getInstance().
     static MapCache* getInstance();
 
     // `levels` supplies the level rows; null means the shared registry's.

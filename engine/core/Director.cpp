@@ -8,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/View.h"
@@ -19,14 +20,19 @@ constexpr Size kDefaultDesignSize{1280.f, 720.f};
 constexpr double kDefaultInterval = 1.0 / 60.0;
 }  // namespace
 
-Director* Director::getInstance() {
-    // Never destroyed: nodes released during static destruction still reach it.
-    static Director* director = new Director();
-    return director;
-}
+Director* Director::getInstance() { return ServiceSlot<Director>::current(); }
 
 Director::Director()
     : scheduler_(new Scheduler()), actionManager_(new ActionManager()), eventDispatcher_(new EventDispatcher()) {}
+
+Director::~Director() {
+    // The scenes and every node they hold go while the director, its
+    // scheduler, actions and listeners still answer their destructors.
+    reset();
+    delete eventDispatcher_;
+    delete actionManager_;
+    delete scheduler_;
+}
 
 bool Director::inStack(const Scene* scene) const { return stack_.contains(scene); }
 

@@ -52,6 +52,7 @@
 // isEnded() turns true.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -158,9 +159,17 @@ public:
     // host between runs.
     void reset();
 
+    // The nodes' lifecycle walks keep their child snapshots here, one buffer
+    // per nesting depth (a deque keeps the outer walks' buffers in place);
+    // empty whenever no walk runs.
+    std::deque<std::vector<RefPtr<Node>>>& lifecycleWalkBuffers() { return walkBuffers_; }
+
+    // Resets, then ends its scheduler, actions and listeners.
+    ~Director();
+
 private:
+    friend class EngineContext;
     Director();
-    ~Director() = delete;
 
     struct InputEvent {
         enum class Kind { TOUCH, KEY_PRESSED, KEY_RELEASED };
@@ -193,6 +202,7 @@ private:
     RefPtr<View> view_;
 
     RenderList renderList_;
+    std::deque<std::vector<RefPtr<Node>>> walkBuffers_;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool restarted_ = false;

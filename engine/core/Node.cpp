@@ -46,11 +46,7 @@ public:
     const std::vector<RefPtr<Node>>& children() const { return list_; }
 
 private:
-    // Never destroyed: empty whenever no walk runs. A deque keeps the outer walks' buffers in place.
-    static std::deque<std::vector<RefPtr<Node>>>& buffers() {
-        static auto* all = new std::deque<std::vector<RefPtr<Node>>>();
-        return *all;
-    }
+    static std::deque<std::vector<RefPtr<Node>>>& buffers() { return Director::getInstance()->lifecycleWalkBuffers(); }
     static size_t& depth() {
         static size_t d = 0;
         return d;

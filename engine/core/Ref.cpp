@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace engine {
 
 Ref::~Ref() = default;
@@ -21,11 +23,9 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-AutoreleasePool* AutoreleasePool::getInstance() {
-    // Never destroyed: objects may still be released during static destruction.
-    static AutoreleasePool* pool = new AutoreleasePool();
-    return pool;
-}
+AutoreleasePool* AutoreleasePool::getInstance() { return ServiceSlot<AutoreleasePool>::current(); }
+
+AutoreleasePool::~AutoreleasePool() { clear(); }
 
 void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 

@@ -40,6 +40,8 @@ private:
 class AutoreleasePool {
 public:
     static AutoreleasePool* getInstance();
+    // Drains what is still queued.
+    ~AutoreleasePool();
     void addObject(Ref* object);
     // Releases every queued object (objects queued during the drain are
     // released in the same drain).
@@ -48,6 +50,8 @@ public:
     size_t size() const { return objects_.size(); }
 
 private:
+    friend class EngineContext;
+    AutoreleasePool() = default;
     std::vector<Ref*> objects_;
 };
 

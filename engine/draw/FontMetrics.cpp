@@ -1,4 +1,5 @@
 #include "engine/draw/FontMetrics.h"
+#include "engine/platform/ServiceSlot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +37,9 @@ long toSize26_6(float pixelSize) {
 
 }  // namespace
 
-FontMetrics* FontMetrics::getInstance() {
-    static FontMetrics instance;
-    return &instance;
-}
+FontMetrics* FontMetrics::getInstance() { return ServiceSlot<FontMetrics>::current(); }
+
+FontMetrics::FontMetrics() = default;
 
 FontMetrics::~FontMetrics() {
     faces_.clear();

@@ -59,7 +59,8 @@ public:
     ~FontMetrics();
 
 private:
-    FontMetrics() = default;
+    friend class EngineContext;
+    FontMetrics();
     struct Face;
     Face* face(const std::string& fontFile);  // with mutex_ held; nullptr when missing
     struct Layout;

@@ -1,6 +1,5 @@
 #include "engine/draw/PictureNode.h"
 
-#include <set>
 #include <utility>
 
 #include "engine/platform/Log.h"
@@ -14,12 +13,11 @@ Texture2D* PictureNode::loadFile(const std::string& file) {
 }
 
 SpriteFrame* PictureNode::findFrame(const std::string& name, const char* kind) {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!frame) {
-        // One line per frame name and kind for the whole process.
-        static std::set<std::pair<std::string, std::string>> reported;
-        if (reported.emplace(kind, name).second) log("%s frame %s is not in any loaded sheet", kind, name.c_str());
-    }
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    SpriteFrame* frame = frames->getSpriteFrameByName(name);
+    // One line per frame name and kind.
+    if (!frame && frames->firstMissingReport(std::string(kind) + " frame " + name))
+        log("%s frame %s is not in any loaded sheet", kind, name.c_str());
     return frame;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/draw/SpriteFrameCache.h"
+#include "engine/platform/ServiceSlot.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,10 +101,7 @@ bool SpriteFrameCache::parseRect(const std::string& text, Rect& out) {
     return true;
 }
 
-SpriteFrameCache* SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return &instance;
-}
+SpriteFrameCache* SpriteFrameCache::getInstance() { return ServiceSlot<SpriteFrameCache>::current(); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return addSpriteFramesWithFile(plist, std::string());

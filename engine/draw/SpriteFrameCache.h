@@ -49,6 +49,9 @@ public:
     void removeSpriteFramesFromFile(const std::string& plist);
     void removeSpriteFrames();
     size_t count() const { return frames_.size(); }
+    // True the first time a missing frame or picture is reported under
+    // `what`: the line about it is logged once for the engine's lifetime.
+    bool firstMissingReport(const std::string& what) { return missingReported_.insert(what).second; }
 
     // Parse "{a,b}" / "{{a,b},{c,d}}" texts: false when the count of numbers is wrong.
     static bool parseVec2(const std::string& text, Vec2& out);
@@ -56,11 +59,13 @@ public:
     static bool parseRect(const std::string& text, Rect& out);
 
 private:
+    friend class EngineContext;
     SpriteFrameCache() = default;
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::vector<std::string>> sheets_;  // sheet -> its frame names
     std::vector<std::string>* loading_ = nullptr;             // names added by the current load
     std::set<std::string> reported_;
+    std::set<std::string> missingReported_;
 };
 
 }  // namespace engine

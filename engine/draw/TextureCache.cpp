@@ -1,4 +1,5 @@
 #include "engine/draw/TextureCache.h"
+#include "engine/platform/ServiceSlot.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ImageInfo.h"
@@ -6,10 +7,7 @@
 
 namespace engine {
 
-TextureCache* TextureCache::getInstance() {
-    static TextureCache instance;
-    return &instance;
-}
+TextureCache* TextureCache::getInstance() { return ServiceSlot<TextureCache>::current(); }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);

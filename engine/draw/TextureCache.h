@@ -27,6 +27,7 @@ public:
     size_t count() const { return textures_.size(); }
 
 private:
+    friend class EngineContext;
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture2D>> textures_;  // by full path
     std::set<std::string> reported_;

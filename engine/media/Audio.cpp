@@ -1,4 +1,5 @@
 #include "engine/media/Audio.h"
+#include "engine/platform/ServiceSlot.h"
 
 #include <algorithm>
 
@@ -35,10 +36,7 @@ const std::string& Audio::resolved(const std::string& file) {
     return it->second;
 }
 
-Audio* Audio::getInstance() {
-    static Audio instance;
-    return &instance;
-}
+Audio* Audio::getInstance() { return ServiceSlot<Audio>::current(); }
 
 void Audio::noteMissing(const std::string& file) {
     if (!resolved(file).empty()) return;

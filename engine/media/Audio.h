@@ -89,9 +89,11 @@ public:
     // ids from 1 again, missing-file log lines re-armed, no output).
     void reset();
 
-private:
-    Audio();
     ~Audio();
+
+private:
+    friend class EngineContext;
+    Audio();
     void noteMissing(const std::string& file);
     // The file as the output can open it; "" when it is not there. Looked up
     // once a name while the search paths stay the same: a run starts effects

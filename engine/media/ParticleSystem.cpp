@@ -1,4 +1,5 @@
 #include "engine/media/ParticleSystem.h"
+#include "engine/media/MediaCaches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,8 +50,7 @@ struct Reader {
 };
 
 std::map<std::string, std::shared_ptr<const ParticleDefinition>>& cache() {
-    static std::map<std::string, std::shared_ptr<const ParticleDefinition>> c;
-    return c;
+    return ParticleDefinitionCache::getInstance()->entries;
 }
 
 std::string folderOf(const std::string& path) {

@@ -1,4 +1,5 @@
 #include "engine/media/SkeletonData.h"
+#include "engine/media/MediaCaches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,7 @@ constexpr size_t kMaxRegions = 1u << 16;
 constexpr int kMaxAtlasPixels = 1 << 16;
 
 std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>>& cache() {
-    static std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>> c;
-    return c;
+    return SkeletonDataCache::getInstance()->entries;
 }
 
 using skeletonjson::Reader;

@@ -1,5 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
+#include "engine/platform/ServiceSlot.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -107,10 +109,7 @@ std::string defaultWritablePath() {
 
 }  // namespace
 
-FileUtils* FileUtils::getInstance() {
-    static FileUtils instance;
-    return &instance;
-}
+FileUtils* FileUtils::getInstance() { return ServiceSlot<FileUtils>::current(); }
 
 FileUtils::FileUtils() : searchPaths_{""}, writable_(defaultWritablePath()) {}
 

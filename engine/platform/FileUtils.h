@@ -56,6 +56,7 @@ public:
     bool removeFile(const std::string& fullPath) const;
 
 private:
+    friend class EngineContext;
     FileUtils();
     std::string root_;
     std::vector<std::string> searchPaths_;

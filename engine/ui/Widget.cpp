@@ -1,7 +1,6 @@
 #include "engine/ui/Widget.h"
 
 #include <cmath>
-#include <set>
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -233,8 +232,7 @@ Node* Widget::createPicture(const std::string& name, TextureResType type, bool s
         picture = scale9 ? static_cast<Node*>(Scale9Sprite::create(name)) : static_cast<Node*>(Sprite::create(name));
     }
     if (!picture) {
-        static std::set<std::string> reported;
-        if (reported.insert(name).second)
+        if (SpriteFrameCache::getInstance()->firstMissingReport("ui picture " + name))
             log("ui: picture \"%s\" (%s) not found; the widget shows nothing for it", name.c_str(), resTypeName(type));
     }
     return picture;

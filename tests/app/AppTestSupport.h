@@ -1,8 +1,8 @@
 // Shared set-up of the application tests: the build's resource tree with the
 // search path "ui", one private writable folder for the whole test program
 // (the profile is process-wide, so its store must stay put), a virtual clock,
-// a fixed random seed, captured log lines, and a fresh director, audio player
-// and analytics record for every test.
+// a fixed random seed and captured log lines; each test runs on a fresh
+// context (a new director, audio player and analytics record).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -40,19 +40,10 @@ class AppEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         installShellHooks();
-        engine::Director::getInstance()->reset();
-        engine::Audio::getInstance()->reset();
-        AnalyticsClient::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui"}, writableDir());
         SDKDelegate::CurChannel = SDKDelegate::kChannelNone;
         Channel::set(Channel::kNone);
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
-    }
-
-    void TearDown() override {
-        testprogram::stopEngine();
-        AnalyticsClient::getInstance()->reset();
-        engine::FileUtils::getInstance()->setSearchPaths({"ui"});
     }
 
     static void frames(int n) {

@@ -133,7 +133,7 @@ TEST_F(SettlementTest, TheCountUpStepsStayInBoundsAndEndOnTheScore) {
         CSettleOutWidget* settlement = showResult();
         ASSERT_NE(settlement, nullptr);
         SCOPED_TRACE(score);
-        EXPECT_EQ(CSettleOutWidget::getTargetScore(), score);
+        EXPECT_EQ(settlement->getTargetScore(), score);
         EXPECT_FALSE(settlement->getRestartButton()->isVisible());
         std::vector<int> shown;
         std::string last;

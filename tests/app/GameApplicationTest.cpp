@@ -10,6 +10,7 @@
 #include "AnalyticsClient.h"
 #include "common/StoreFaults.h"
 #include "AppFactory.h"
+#include "HostContext.h"
 #include "AppTestSupport.h"
 #include "Channel.h"
 #include "app/GameApplication.h"
@@ -101,6 +102,8 @@ TEST_F(GameApplicationTest, StartsAnalyticsWithTheChannelNameAndPumpsItEveryFram
     const std::vector<std::pair<int, std::string>> cases = {
         {Channel::kNone, "none"}, {Channel::kXiaomi, "xiaomi"}, {Channel::kEgame, "egame"}};
     for (const auto& [channel, name] : cases) {
+        // Each case on a fresh context of its own (a new director and analytics record).
+        const HostContext fresh;
         SetUp();
         launch(channel);
         EXPECT_EQ(SDKDelegate::CurChannel, channel);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HostContext.h"
 #include "AppTestSupport.h"
 #include "app/AnimationTitlesScene.h"
 #include "app/InitScene.h"
@@ -233,6 +234,8 @@ TEST_F(InitSceneTest, SoundSwitchesOfTheProfileSetTheVolumes) {
     };
     const std::vector<Case> cases = {{0x11, 1.f, 1.f}, {0x10, 1.f, 0.f}, {0x01, 0.f, 1.f}, {0x00, 0.f, 0.f}};
     for (const Case& c : cases) {
+        // Each case on a fresh context of its own.
+        const HostContext fresh;
         SetUp();
         ASSERT_NE(start(), nullptr);
         // Once the data module is done the save record is in (it sets the switches too).
@@ -246,6 +249,7 @@ TEST_F(InitSceneTest, SoundSwitchesOfTheProfileSetTheVolumes) {
         EXPECT_EQ(Audio::getInstance()->getMusicVolume(), c.music) << "flags " << c.flags;
         EXPECT_EQ(Audio::getInstance()->getEffectsVolume(), c.effects) << "flags " << c.flags;
         profile()->setMusicFlag(saved, false);
+        scene_ = nullptr;  // goes with this case's context
         TearDown();
     }
 }

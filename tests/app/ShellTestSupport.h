@@ -1,6 +1,6 @@
 // Shared set-up of the shell screen tests (settlement, tips, intro,
 // spotlight, currency and head bars): the application test world plus the
-// tables and a new player's profile in the shared registry, the sheets the
+// tables and a new player's profile in the test's registry, the sheets the
 // screens draw from, and touches delivered through the director.
 #pragma once
 #include <string>
@@ -42,7 +42,6 @@ protected:
         SDKDelegateUmengMobClick::setShareClient(std::move(share));
     }
     void TearDown() override {
-        SDKDelegateUmengMobClick::setShareClient({});
         MyJNI::setHostMethods({});
         AppEnv::TearDown();
     }

@@ -1,6 +1,7 @@
 // Per-program test helpers: one private writable folder for the whole test
 // program, the file and clock set-up every in-process game test starts from,
-// the engine tear-down after each test, and counting captured log lines.
+// and counting captured log lines. Each test runs on a fresh context of its
+// own (TestContext.cpp), so there is no tear-down step.
 #pragma once
 #include <cstdlib>
 #include <filesystem>
@@ -10,12 +11,9 @@
 
 #include <unistd.h>
 
-#include "engine/media/Audio.h"
 #include "engine/platform/Clock.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/platform/UserDefault.h"
 
 namespace testprogram {
@@ -57,14 +55,6 @@ inline void useTestFilesAndClock(const std::vector<std::string>& searchPaths, co
     }
     engine::Clock::useVirtual(1433116800.0);
     srand48(7);
-}
-
-// After a test: no scene, no pending autoreleases, no log sink, no sounds.
-inline void stopEngine() {
-    engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::getInstance()->clear();
-    engine::setLogSink(nullptr);
-    engine::Audio::getInstance()->reset();
 }
 
 inline int countContaining(const std::vector<std::string>& lines, const std::string& needle) {

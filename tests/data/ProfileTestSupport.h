@@ -191,12 +191,10 @@ protected:
         std::filesystem::create_directories(root_ / "res/ui/data");
         std::filesystem::create_directories(root_ / "save");
         tables = defaultTables();
-        engine::UserDefault::destroyInstance();
         engine::FileUtils::getInstance()->setWritablePath((root_ / "save").string() + "/");
         engine::FileUtils::getInstance()->setResourceRoot((root_ / "res").string());
         engine::FileUtils::getInstance()->setSearchPaths({"ui"});
         srand48(20240310);
-        UserRandomName::reset();
         UserDataManager::sLastRankScore = 0;
         HeartCycle::start = -1;
         RunOnceDataManager::sAdsAllowed = nullptr;

@@ -57,6 +57,9 @@ protected:
         delete store_;
     }
 
+    // Each test's fresh context reads the same resource tree.
+    void SetUp() override { datatest::useGameResources(); }
+
     static const DataManager& d() { return *data_; }
 
     // An award id as award granting reads it: 10 role, 11 skill, 12 currency, 13 prop, 99 VIP.

@@ -1,7 +1,7 @@
 // Shared set-up of the runner, controls and effects tests: the build's resource
 // tree plus the fixture segments of tests/play/fixtures, the game's sample
-// tables and profile loaded once into the shared registry, a virtual clock,
-// captured log lines, and a fresh director and audio record for every test.
+// tables and profile loaded into the registry of the test's fresh context, a
+// virtual clock and captured log lines.
 //
 // RunnerStage is a bare scene that steps one world exactly as the play scene
 // does (MapLayer::move in its per-frame update), on a fixture level whose
@@ -55,12 +55,11 @@ protected:
     void SetUp() override {
         runFlow_.requests.clear();
         RunFlow::install(&runFlow_);
-        engine::Director::getInstance()->reset();
-        engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
         loadSharedData();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
+        // The tallies a run starts from.
         DataManager::getInstance()->getRunOnceDataManager()->resetCount();
         // A new player's profile (in memory) past the tutorial.
         profile()->initDefaultUserData();
@@ -70,8 +69,6 @@ protected:
     void TearDown() override {
         RunFlow::install(nullptr);
         runFlow_.requests.clear();  // a guide's touch may hold the run
-        testprogram::stopEngine();
-        engine::FileUtils::getInstance()->setSearchPaths({"ui"});
     }
 
     static void loadSharedData() { gameworld::loadSharedData(); }

@@ -1,7 +1,7 @@
 // Shared set-up of the world tests: the build's resource tree (sample tables
-// and segments), the tables and profile loaded once into the shared registry,
-// a virtual clock, a fixed random seed, captured log lines, and a fresh
-// director and audio record for every test.
+// and segments), the tables and profile loaded into the registry of the
+// test's fresh context, a virtual clock, a fixed random seed and captured log
+// lines.
 //
 // WorldStage is a bare scene that steps one world as the play scene does;
 // PlayScene itself is used where the HUD and the black switch layer matter.
@@ -57,12 +57,11 @@ protected:
     void SetUp() override {
         runFlow_.requests.clear();
         RunFlow::install(&runFlow_);
-        engine::Director::getInstance()->reset();
-        engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
         gameworld::loadSharedData();
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
+        // The tallies a run starts from.
         tallies()->resetCount();
         // Past the tutorial unless a test says otherwise.
         profile()->setGuideStep(5, false);
@@ -70,8 +69,6 @@ protected:
         // the carried value set it themselves).
         MapLayer::setLastFloorColumn(0);
     }
-
-    void TearDown() override { testprogram::stopEngine(); }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
     static RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDataManager(); }

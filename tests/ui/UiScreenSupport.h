@@ -1,7 +1,7 @@
 // Shared set-up of the menu screen tests: the build's resource tree with the
 // sample tables and the menu sheets, the tables and profile loaded once into
-// the shared registry, a virtual clock, captured log lines, and a fresh
-// director, audio record, bare menu scene (the popup manager's active scene)
+// the test's registry, a virtual clock, captured log lines, and (on the
+// test's fresh context) a bare menu scene (the popup manager's active scene)
 // and the profile as first loaded, with known balances, for every test.
 #pragma once
 #include <gtest/gtest.h>
@@ -79,8 +79,6 @@ class ScreenEnv : public ::testing::Test {
 protected:
     void SetUp() override {
         installShellHooks();
-        engine::Director::getInstance()->reset();
-        engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui"}, writableDir());
         engine::setLogSink([this](const std::string&, const std::string& text) { logs_.push_back(text); });
         gameworld::loadSharedData();
@@ -96,11 +94,6 @@ protected:
         CUiManage::getInstance()->setActiveScene(scene_);
         frames(1);
         engine::Audio::getInstance()->drainStarted();
-    }
-
-    void TearDown() override {
-        CUiManage::getInstance()->setActiveScene(nullptr);
-        testprogram::stopEngine();
     }
 
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }

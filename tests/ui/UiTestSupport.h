@@ -1,5 +1,5 @@
-// The screen tests' world: the game's own tables in the shared registry
-// (loaded once per program), a new-player profile for every test, a plain
+// The screen tests' world: the game's own tables in the registry of the
+// test's fresh context, a new-player profile for every test, a plain
 // scene that is both running and the popup manager's active scene, a
 // recorder of start-screen refreshes, and taps delivered at a widget's
 // centre through the director's input queue.
@@ -28,11 +28,7 @@ protected:
     void SetUp() override {
         installShellHooks();
         AppEnv::SetUp();
-        static bool loaded = false;
-        if (!loaded) {
-            gameworld::loadSharedData();
-            loaded = true;
-        }
+        gameworld::loadSharedData();
         for (const char* sheet : {"roleupui.plist", "skillui.plist", "guide/ui_guide.plist", "mainui.plist"})
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         user().initDefaultUserData();
@@ -42,13 +38,6 @@ protected:
         CUiManage::getInstance()->setActiveScene(scene_.get());
         recorder = std::make_unique<profiletest::Recorder>();
         engine::Audio::getInstance()->drainStarted();
-    }
-
-    void TearDown() override {
-        recorder.reset();
-        CUiManage::getInstance()->setActiveScene(nullptr);
-        scene_.reset();
-        AppEnv::TearDown();
     }
 
     static UserDataManager& user() { return *DataManager::getInstance()->getUserDataManager(); }

@@ -34,10 +34,6 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 
 const Vec2 CStartWidget::kPanelShown{622.f, 140.f};
 const Vec2 CStartWidget::kPanelHidden{2560.f, 140.f};
-Node* CStartWidget::sFrontArc = nullptr;
-Node* CStartWidget::sBackArc = nullptr;
-float CStartWidget::sTurnStep = CStartWidget::kArcDegrees / CStartWidget::kFramesPerArc;
-float CStartWidget::sTurnedAngle = 0.f;
 
 namespace {
 
@@ -75,8 +71,6 @@ CStartWidget* CStartWidget::create() { return createAutoreleased<CStartWidget>()
 CStartWidget::~CStartWidget() {
     if (m_registered)
         CUiManage::getInstance()->unRegisterMessage(WIDGET_MSG_START_REFRESH, &CStartWidget::handleMsg, this);
-    // The arcs were this screen's children.
-    sFrontArc = sBackArc = nullptr;
 }
 
 bool CStartWidget::init() {
@@ -126,7 +120,7 @@ void CStartWidget::initBkView() {
         sky->setPosition(640.f, 360.f);
         earth->addChild(sky);
     }
-    sTurnedAngle = 0.f;
+    m_turnedAngle = 0.f;
     Node* arcs[2] = {};
     for (Node*& arc : arcs) {
         arc = Node::create();
@@ -142,9 +136,9 @@ void CStartWidget::initBkView() {
         }
         earth->addChild(arc);
     }
-    sFrontArc = arcs[0];
-    sBackArc = arcs[1];
-    sBackArc->setRotation(kArcDegrees);
+    m_frontArc = arcs[0];
+    m_backArc = arcs[1];
+    m_backArc->setRotation(kArcDegrees);
     addChild(earth, -1000);
 }
 
@@ -224,15 +218,15 @@ void CStartWidget::initButtonView() {
 }
 
 void CStartWidget::turnEarth() {
-    if (!sFrontArc || !sBackArc) return;
-    sFrontArc->setRotation(sFrontArc->getRotation() - sTurnStep);
-    sBackArc->setRotation(sBackArc->getRotation() - sTurnStep);
-    sTurnedAngle += sTurnStep;
-    if (sTurnedAngle >= kArcDegrees) {
+    if (!m_frontArc || !m_backArc) return;
+    m_frontArc->setRotation(m_frontArc->getRotation() - kTurnStep);
+    m_backArc->setRotation(m_backArc->getRotation() - kTurnStep);
+    m_turnedAngle += kTurnStep;
+    if (m_turnedAngle >= kArcDegrees) {
         // The arc that has turned out of sight goes round behind the other one.
-        sFrontArc->setRotation(kArcDegrees);
-        std::swap(sFrontArc, sBackArc);
-        sTurnedAngle = 0.f;
+        m_frontArc->setRotation(kArcDegrees);
+        std::swap(m_frontArc, m_backArc);
+        m_turnedAngle = 0.f;
     }
 }
 

@@ -41,12 +41,8 @@ public:
     static constexpr int kTaskPictureTag = 100;
     static constexpr int kTaskBadgeTag = 101;
 
-    // The turning earth, one set for the program: the arcs are rebuilt by
-    // each start screen (and forgotten with it), the step is fixed.
-    static engine::Node* sFrontArc;
-    static engine::Node* sBackArc;
-    static float sTurnStep;
-    static float sTurnedAngle;
+    // The earth turns this far each frame.
+    static constexpr float kTurnStep = kArcDegrees / kFramesPerArc;
 
     static CStartWidget* create();
     bool init() override;
@@ -83,6 +79,11 @@ public:
     engine::ui::Button* getStageButton() const { return m_stageButton; }
     engine::ui::Button* getBackButton() const { return m_backButton; }
     engine::ui::Button* getTaskButton() const { return m_taskButton; }
+    // The turning earth: the arc in front, the one waiting behind it, and
+    // how far the front one has turned since the last swap.
+    engine::Node* getFrontArc() const { return m_frontArc; }
+    engine::Node* getBackArc() const { return m_backArc; }
+    float getTurnedAngle() const { return m_turnedAngle; }
     // The prop row of that code, or null.
     CStartGoldNode* findPropRow(int code) const;
 
@@ -94,6 +95,9 @@ private:
     void redrawOwnRow();
 
     CRoleSelcetLayout* m_rolePager = nullptr;
+    engine::Node* m_frontArc = nullptr;  // children of the earth layer, a child
+    engine::Node* m_backArc = nullptr;
+    float m_turnedAngle = 0.f;
     engine::ui::ListView* m_propList = nullptr;
     CFantuanLayout* m_fantuan = nullptr;
     CHeadTabLayout* m_headTab = nullptr;

@@ -400,22 +400,26 @@ TEST_F(StartWidgetTest, TaskBadgeFollowsGoalTasksDone) {
 TEST_F(StartWidgetTest, EarthTurnsAndSwapsItsArcs) {
     CStartWidget* start = openStart();
     ASSERT_NE(start, nullptr);
-    engine::Node* front = CStartWidget::sFrontArc;
-    engine::Node* back = CStartWidget::sBackArc;
+    engine::Node* front = start->getFrontArc();
+    engine::Node* back = start->getBackArc();
+    ASSERT_NE(front, nullptr);
+    ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(back->getRotation(), CStartWidget::kArcDegrees);
     EXPECT_EQ(back->getPosition(), engine::Vec2(1280.f, 375.f - 6886.f));
     frames(1);
-    EXPECT_FLOAT_EQ(front->getRotation(), -CStartWidget::sTurnStep);
-    EXPECT_FLOAT_EQ(CStartWidget::sTurnedAngle, CStartWidget::sTurnStep);
-    // The frame whose turn reaches a whole arc swaps them.
-    CStartWidget::sTurnedAngle = CStartWidget::kArcDegrees - CStartWidget::sTurnStep;
-    frames(1);
-    EXPECT_EQ(CStartWidget::sFrontArc, back);
-    EXPECT_EQ(CStartWidget::sBackArc, front);
+    EXPECT_FLOAT_EQ(front->getRotation(), -CStartWidget::kTurnStep);
+    EXPECT_FLOAT_EQ(start->getTurnedAngle(), CStartWidget::kTurnStep);
+    // The frame whose turn reaches a whole arc swaps them: about one arc's frames later.
+    int turned = 1;
+    while (start->getFrontArc() == front && turned < CStartWidget::kFramesPerArc + 2) {
+        frames(1);
+        ++turned;
+    }
+    EXPECT_NEAR(turned, CStartWidget::kFramesPerArc, 1);
+    EXPECT_EQ(start->getFrontArc(), back);
+    EXPECT_EQ(start->getBackArc(), front);
     EXPECT_FLOAT_EQ(front->getRotation(), CStartWidget::kArcDegrees);
-    EXPECT_FLOAT_EQ(CStartWidget::sTurnedAngle, 0.f);
-    start->removeFromParent();
-    EXPECT_EQ(CStartWidget::sFrontArc, nullptr);
+    EXPECT_FLOAT_EQ(start->getTurnedAngle(), 0.f);
 }
 
 // The spotlight the director shows now, or null.

@@ -1,0 +1,22 @@
+#include "app/GameContext.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Ref.h"
+#include "play/Coin.h"
+
+GameContext::GameContext()
+    : bus_(std::make_unique<CUiManage>()),
+      names_(std::make_unique<UserRandomName::State>()),
+      sounds_(std::make_unique<Util::Sounds>()),
+      clients_(std::make_unique<SDKDelegateUmengMobClick::Clients>()),
+      settings_(std::make_unique<ServiceSettings>()),
+      maps_(std::make_unique<MapCache>()),
+      coinGroups_(std::make_unique<CoinGroupConfigCache>()),
+      coins_(std::make_unique<CoinCache>()),
+      backgrounds_(std::make_unique<CBGLayer::Shared>()) {}
+
+GameContext::~GameContext() {
+    // The game's nodes go while every service they reach is still here.
+    if (engine::Director* director = engine::Director::getInstance()) director->reset();
+    if (engine::AutoreleasePool* pool = engine::AutoreleasePool::getInstance()) pool->clear();
+}

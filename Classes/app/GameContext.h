@@ -1,0 +1,51 @@
+// The game's services, owned in one place. The host makes it after the
+// engine context (and before the application object), and destroys it
+// explicitly before the engine context; each service's getInstance() (or
+// get()) returns this context's member.
+//
+// Shutdown order: first
+//   1. the engine is drained: the director drops its scenes (every screen,
+//      popup and run with them: their destructors still reach the message
+//      bus, the coin pool and the tables), then the autorelease pool;
+// then the members, in the reverse of their order below:
+//   2. the background maps and carries, the coin pool (its coins), the coin
+//      patterns, the parsed map segments;
+//   3. the service keys, the host's service delegates;
+//   4. the sound files and looping effects, the random names;
+//   5. the tables and the profile (normally already gone: the application's
+//      last step saves the profile and destroys them);
+//   6. the widget message bus.
+// The engine context goes after this one.
+#pragma once
+
+#include "bus/CUiManage.h"
+#include "data/DataManager.h"
+#include "data/UserRandomName.h"
+#include "data/Util.h"
+#include "engine/platform/ServiceSlot.h"
+#include "kit/SDKDelegateUmengMobClick.h"
+#include "kit/ServiceSettings.h"
+#include "play/CBGLayer.h"
+#include "play/CoinCache.h"
+#include "play/CoinGroupConfig.h"
+#include "play/MapCache.h"
+
+class GameContext {
+public:
+    GameContext();
+    ~GameContext();
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+private:
+    engine::ServiceSlot<CUiManage> bus_;
+    engine::EndsWithContext<DataManager> data_;  // made by the first getInstance (the loading scene)
+    engine::ServiceSlot<UserRandomName::State> names_;
+    engine::ServiceSlot<Util::Sounds> sounds_;
+    engine::ServiceSlot<SDKDelegateUmengMobClick::Clients> clients_;
+    engine::ServiceSlot<ServiceSettings> settings_;  // read on first use
+    engine::ServiceSlot<MapCache> maps_;
+    engine::ServiceSlot<CoinGroupConfigCache> coinGroups_;
+    engine::ServiceSlot<CoinCache> coins_;
+    engine::ServiceSlot<CBGLayer::Shared> backgrounds_;
+};

@@ -1,0 +1,29 @@
+#include "engine/context/EngineContext.h"
+
+namespace engine {
+
+EngineContext::EngineContext()
+    : files_(std::unique_ptr<FileUtils>(new FileUtils())),
+      pool_(std::unique_ptr<AutoreleasePool>(new AutoreleasePool())),
+      director_(std::unique_ptr<Director>(new Director())),
+      textures_(std::unique_ptr<TextureCache>(new TextureCache())),
+      frames_(std::unique_ptr<SpriteFrameCache>(new SpriteFrameCache())),
+      fonts_(std::unique_ptr<FontMetrics>(new FontMetrics())),
+      audio_(std::unique_ptr<Audio>(new Audio())),
+      particles_(std::unique_ptr<ParticleDefinitionCache>(new ParticleDefinitionCache())),
+      skeletons_(std::unique_ptr<SkeletonDataCache>(new SkeletonDataCache())) {}
+
+EngineContext::~EngineContext() {
+    // Before any member goes: the HTTP client first (its deliveries wait in
+    // the director's task queue), then the scenes and the pool, while every
+    // service their nodes reach is still there.
+    HttpClient::destroyInstance();
+    drain();
+}
+
+void EngineContext::drain() {
+    director_->reset();
+    pool_->clear();
+}
+
+}  // namespace engine
