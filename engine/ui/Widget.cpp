@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -212,6 +213,11 @@ void Widget::onExit() {
 
 void Widget::addRenderer(Node* renderer) {
     if (renderer && !renderers_.contains(renderer)) renderers_.pushBack(renderer);
+}
+
+void Widget::insertRenderer(size_t index, Node* renderer) {
+    if (!renderer || renderers_.contains(renderer)) return;
+    renderers_.insert(std::min(index, renderers_.size()), renderer);
 }
 
 void Widget::removeRenderer(Node* renderer) {

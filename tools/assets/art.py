@@ -325,7 +325,8 @@ def frame_image(name, w, h):
                                outline=(120, 70, 40), width=3)
     elif kind == "tick":
         draw.rounded_rectangle((2, 2, w - 3, h - 3), radius=5, fill=(255, 255, 255), outline=(60, 60, 60), width=3)
-        if stem.endswith("02"):
+        # A check box's "_02" is its empty box, "_01" the check mark drawn over it when chosen.
+        if stem.endswith("01"):
             draw.line((w * 0.2, h * 0.5, w * 0.42, h * 0.75, w * 0.82, h * 0.22), fill=(40, 170, 60),
                       width=max(3, w // 8))
     elif kind == "arrow":
