@@ -252,6 +252,21 @@ TEST_F(CPaperWidgetTest, OnlyTheChosenAnswerShowsATick) {
     EXPECT_EQ(after[0] + after[1] + after[3], 0);
 }
 
+// Each box stands after its answer's text, level with it, covering none of it.
+TEST_F(CPaperWidgetTest, EachAnswerBoxStandsClearOfItsText) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("startui.plist");
+    CPaperWidget* paper = open(quizMail(11));
+    for (auto* box : paper->getQuestion()->getBoxes()) {
+        const engine::Node* text = box->getParent()->getChildByTag(101);
+        ASSERT_NE(text, nullptr);
+        const engine::Rect b = box->getBoundingBox();
+        const engine::Rect t = text->getBoundingBox();
+        ASSERT_GT(b.size.width, 0.f);
+        EXPECT_GE(b.getMinX(), t.getMaxX()) << "the box covers the end of its answer";
+        EXPECT_GE(b.getMinY(), t.getMinY());
+    }
+}
+
 TEST_F(CPaperWidgetTest, TheDrawTakesEveryCopyOfADrawnId) {
     // Pool A, A, B, B: whichever comes first, the other comes second.
     for (long seed = 1; seed <= 20; ++seed) {
