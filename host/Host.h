@@ -108,6 +108,7 @@ private:
     std::map<std::string, Dumper> dumpers_;
     engine::Application* app_ = nullptr;
     int heldTouchId_ = -1;
+    bool heldByDialog_ = false;  // the script's held touch began on a host dialog
     bool startRunPending_ = false;
     bool loadingDone_ = false;
     std::unique_ptr<WindowFrontEnd> window_;                   // without --headless
