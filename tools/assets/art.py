@@ -137,7 +137,7 @@ CAPTIONS = {
     "chuangguanmoshi": "闯关模式", "jindianmoshi": "经典模式", "kuaisukaishi": "快速开始", "back": "返回",
     "renwu": "任务", "shoucimianfei": "首次免费", "goumaitool": "购买", "lijihuifu": "立即恢复",
     "zzuanshi": "确定", "daojishi": "", "shezhi": "设置", "vip": "VIP", "svip": "SVIP", "email": "邮件",
-    "fenzu": "分组排名", "meirijinsai": "每日竞赛", "meirirenwu": "每日任务", "anniu": "领取",
+    "meirijinsai": "每日竞赛", "meirirenwu": "每日任务", "anniu": "领取",
     "rt_zuanshianniu": "钻石", "dalibao": "大礼包", "xingyuncaidan": "幸运彩蛋", "mianfeizuanshi": "免费钻石",
     "kanshipin": "看视频", "shi": "是", "fou": "否", "tishi": "提示", "happyTip": "恭喜获得",
     # shop, VIP, offers
@@ -216,7 +216,7 @@ PALETTE = {
     "text": ((20, 24, 40, 200), (250, 220, 120)),
 }
 # Buttons the game writes its own title on: no caption of their own.
-TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu")
+TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu")
 PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai_")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
