@@ -138,10 +138,10 @@ CAPTIONS = {
     "renwu": "任务", "shoucimianfei": "首次免费", "goumaitool": "购买", "lijihuifu": "立即恢复",
     "zzuanshi": "确定", "daojishi": "", "shezhi": "设置", "vip": "VIP", "svip": "SVIP", "email": "邮件",
     "meirijinsai": "每日竞赛", "meirirenwu": "每日任务", "anniu": "领取",
-    "rt_zuanshianniu": "钻石", "dalibao": "大礼包", "xingyuncaidan": "幸运彩蛋", "mianfeizuanshi": "免费钻石",
+    "dalibao": "大礼包", "xingyuncaidan": "幸运彩蛋", "mianfeizuanshi": "免费钻石",
     "kanshipin": "看视频", "shi": "是", "fou": "否", "tishi": "提示", "happyTip": "恭喜获得",
     # shop, VIP, offers
-    "jinbicheckbox": "金币", "zuanshicheckbox": "钻石", "goumai": "购买", "zhekou": "折扣",
+    "jinbicheckbox": "金币", "zuanshicheckbox": "钻石", "goumai": "购买",
     "shouchongdi": "首充特惠", "jinbidi": "金币", "zuanshidi": "钻石", "vip1": "VIP", "vip2": "超级VIP",
     "yuekafanli": "月卡返利", "vip1tequan": "VIP特权", "vip2tequan": "超级VIP特权", "svip_ico": "SVIP",
     "yueka": "月卡", "lingqu": "领取", "shop_title": "商店",
@@ -216,8 +216,8 @@ PALETTE = {
     "text": ((20, 24, 40, 200), (250, 220, 120)),
 }
 # Buttons the game writes its own title on: no caption of their own.
-TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu")
-PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai_")
+TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianniu", "zhekou")
+PRICED = ("uplevelBt", "zuanshianniu", "manji_", "goumai_")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
 TEXTS = ("wenzi", "nextlevel", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili",
