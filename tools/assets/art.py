@@ -217,6 +217,8 @@ PALETTE = {
 }
 # Buttons the game writes its own title on: no caption of their own.
 TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianniu", "zhekou")
+# Pictures the game places half past the screen's left edge (the start screen's task tab).
+HALF_SHOWN = ("renwu_01",)
 PRICED = ("uplevelBt", "zuanshianniu", "manji_", "goumai_")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
@@ -414,9 +416,16 @@ def frame_image(name, w, h):
         if stem == "off":
             fill = (130, 130, 140, 255)
         _box(draw, w, h, shade(fill, k), line, width=max(2, min(w, h) // 14))
+        ink = (255, 255, 255) if style != "text" else (255, 240, 190)
+        if stem in HALF_SHOWN:
+            # Half of it lies past the screen's left edge: the caption stands in the right half, a character a line.
+            rows = max(1, len(text))
+            for i, ch in enumerate(text):
+                caption(draw, (w / 2, 3 + (h - 6) * i / rows, w - 6, 3 + (h - 6) * (i + 1) / rows), ch, fill=ink)
+            return img
         # A button the game writes its price on keeps its caption in its top third.
         top = h * 0.4 if any(stem.startswith(p) for p in PRICED) else h - 3
-        caption(draw, (6, 3, w - 6, top), text, fill=(255, 255, 255) if style != "text" else (255, 240, 190))
+        caption(draw, (6, 3, w - 6, top), text, fill=ink)
     return img
 
 
