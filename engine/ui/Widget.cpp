@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Director.h"
@@ -252,14 +251,6 @@ void Widget::visit(RenderList& list, const AffineTransform& parentTransform) {
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     for (Node* renderer : renderers_) renderer->visit(list, transform);
     Node::visit(list, parentTransform);
-}
-
-void Widget::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["touchEnabled"] = touchEnabled_;
-    out["enabled"] = enabled_;
-    out["bright"] = bright_;
-    if (highlighted_) out["highlighted"] = true;
 }
 
 }  // namespace engine::ui
