@@ -406,6 +406,7 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
 
     Channel::set(Channel::idForName(options.channel));
     heldTouchId_ = -1;
+    heldByDialog_ = false;
     quitSeen_ = false;
     exitRequested_ = false;
     painter_ = std::make_unique<engine::RenderTexturePainter>();
@@ -470,17 +471,29 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
         switch (c.kind) {
             case Kind::Frames: advanceFrames(c.frames); break;
             case Kind::Tap: {
+                // As the window's own touches: while a host dialog shows it takes them.
+                if (dialogs_ && dialogs_->touchEnded({c.x, c.y})) break;
                 int id = heldTouchId_ >= 0 ? kSecondTouchId : kHeldTouchId;
                 director->queueTouchBegan(id, {c.x, c.y});
                 director->queueTouchEnded(id, {c.x, c.y});
                 break;
             }
             case Kind::Down:
+                // A touch that begins on a host dialog is the dialog's; one the game holds ends in the game.
+                heldByDialog_ = dialogs_ && dialogs_->isShowing();
+                if (heldByDialog_) break;
                 heldTouchId_ = kHeldTouchId;
                 director->queueTouchBegan(heldTouchId_, {c.x, c.y});
                 break;
-            case Kind::Move: director->queueTouchMoved(heldTouchId_, {c.x, c.y}); break;
+            case Kind::Move:
+                if (!heldByDialog_) director->queueTouchMoved(heldTouchId_, {c.x, c.y});
+                break;
             case Kind::Up:
+                if (heldByDialog_) {
+                    heldByDialog_ = false;
+                    dialogs_->touchEnded({c.x, c.y});
+                    break;
+                }
                 director->queueTouchEnded(heldTouchId_, {c.x, c.y});
                 heldTouchId_ = -1;
                 break;
@@ -498,6 +511,8 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                     else TextEntry::backspace();
                     break;
                 }
+                // The back key answers a host dialog as the window's does.
+                if (key == engine::KeyCode::BACK && dialogs_ && dialogs_->back()) break;
                 director->queueKeyPressed(key);
                 director->queueKeyReleased(key);
                 break;

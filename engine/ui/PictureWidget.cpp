@@ -15,7 +15,12 @@ void PictureWidget::loadPicture(int slot, const std::string& name, TextureResTyp
         p.renderer = shown;
         p.textureSize = shown->getContentSize();
         if (auto* nine = dynamic_cast<Scale9Sprite*>(shown); nine && hasInsets_) nine->setCapInsets(capInsets_);
-        addRenderer(shown);
+        // The pictures draw first, in slot order, whichever was loaded last:
+        // a background loaded again stays under the check mark and the title.
+        size_t below = 0;
+        for (int lower = 0; lower < slot; ++lower)
+            if (pictures_[lower].renderer) ++below;
+        insertRenderer(below, shown);
     }
     if (slot == 0 && ignoreSize_) applyContentSize(p.textureSize);
     else onSizeChanged();

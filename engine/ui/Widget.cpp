@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Director.h"
@@ -210,6 +211,11 @@ void Widget::onExit() {
 
 void Widget::addRenderer(Node* renderer) {
     if (renderer && !renderers_.contains(renderer)) renderers_.pushBack(renderer);
+}
+
+void Widget::insertRenderer(size_t index, Node* renderer) {
+    if (!renderer || renderers_.contains(renderer)) return;
+    renderers_.insert(std::min(index, renderers_.size()), renderer);
 }
 
 void Widget::removeRenderer(Node* renderer) {

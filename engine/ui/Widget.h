@@ -128,6 +128,8 @@ protected:
     // Internal renderers: drawn with the widget (before its children), kept
     // through removeAllChildren, not listed as children.
     void addRenderer(Node* renderer);
+    // As addRenderer, at `index` in the draw order (clamped to the end).
+    void insertRenderer(size_t index, Node* renderer);
     void removeRenderer(Node* renderer);
     // A picture node of `name` (a nine-slice one when `scale9`), or nullptr
     // when the picture cannot be found (logged once per name).

@@ -1,14 +1,17 @@
 // The game in a real window (run under Xvfb by scripts/test): it opens,
 // plays through the logo and loading scenes in real time, takes a shot and
 // quits cleanly; typing reaches the focused field through the window's own
-// keyboard events. Skipped where there is no display.
+// keyboard events; the settings' quit button and the host's exit dialog,
+// both tapped, end the runner. Skipped where there is no display.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "HostDialogs.h"
 #include "common/RunnerProcess.h"
+#include "e2e/E2eSupport.h"
 #include "engine/video/Image.h"
 
 namespace {
@@ -81,6 +84,51 @@ TEST(WindowSmoke, TypingReachesTheFocusedFieldAsTheScriptsTypeDoes) {
     EXPECT_EQ(fieldText(false), "你好a世");
     EXPECT_EQ(fieldText(true), "你好a世");
     runnerprocess::removeTree(root);
+}
+
+// A returning player on the start screen, in the window, taps the settings
+// button, then its quit button (tag 106): the host's exit confirmation
+// shows over the game and takes the next tap, not the game under it.
+class WindowSmokeQuit : public e2e::RunnerE2eTest {
+protected:
+    void SetUp() override {
+        RunnerE2eTest::SetUp();
+        if (const char* display = std::getenv("DISPLAY"); !display || !*display)
+            GTEST_SKIP() << "no display (scripts/test runs this under Xvfb)";
+        storeBeforeStart("data", "defaultuser", engine::Base64::encode(e2e::returningPlayerRecord()));
+    }
+    static std::string tapAt(const engine::Rect& r) {
+        return "tap " + std::to_string(r.origin.x + r.size.width / 2) + " " +
+               std::to_string(r.origin.y + r.size.height / 2) + "\n";
+    }
+    runnerprocess::RunResult runInWindow(const std::string& script) {
+        runnerprocess::writeText(root_ / "window.txt", script);
+        return runnerprocess::runJson({"--script", (root_ / "window.txt").string(), "--data-dir", dataDir().string(),
+                                       "--resources", TEST_RESOURCES},
+                                      root_);
+    }
+    // The settings button, then its quit button; the confirmation is showing.
+    const std::string kToTheExitDialog = "seconds 6\ntap 1219 594\nseconds 1\ntap 821 268\nframes 5\ndump host\n";
+};
+
+TEST_F(WindowSmokeQuit, LeaveInTheExitDialogEndsTheRunnerWithStatusZero) {
+    runnerprocess::RunResult r =
+        runInWindow(kToTheExitDialog + tapAt(HostDialogs::firstButton()) + "frames 5\ndump scene\nseconds 1\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 1u) << "the game went on after the player left:\n" << r.out << r.err;
+    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], true) << r.out;
+    EXPECT_NE(r.err.find("the application ended"), std::string::npos) << r.err;
+}
+
+TEST_F(WindowSmokeQuit, CancelInTheExitDialogKeepsTheGameAndTouchesNothingBelow) {
+    // The cancel button lies over the settings' quit button: the tap must not reach it.
+    runnerprocess::RunResult r =
+        runInWindow(kToTheExitDialog + tapAt(HostDialogs::secondButton()) + "frames 5\ndump host\ndump scene\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out << r.err;
+    EXPECT_EQ(r.lines[1]["host"]["exitConfirmation"], false) << r.out;
+    EXPECT_EQ(r.lines[1]["host"]["exitRequests"], 1) << r.out;
+    EXPECT_EQ(r.lines[2]["scene"], "MainScene") << r.out;
 }
 
 }  // namespace

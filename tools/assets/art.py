@@ -137,11 +137,11 @@ CAPTIONS = {
     "chuangguanmoshi": "闯关模式", "jindianmoshi": "经典模式", "kuaisukaishi": "快速开始", "back": "返回",
     "renwu": "任务", "shoucimianfei": "首次免费", "goumaitool": "购买", "lijihuifu": "立即恢复",
     "zzuanshi": "确定", "daojishi": "", "shezhi": "设置", "vip": "VIP", "svip": "SVIP", "email": "邮件",
-    "fenzu": "分组排名", "meirijinsai": "每日竞赛", "meirirenwu": "每日任务", "anniu": "领取",
-    "rt_zuanshianniu": "钻石", "dalibao": "大礼包", "xingyuncaidan": "幸运彩蛋", "mianfeizuanshi": "免费钻石",
+    "meirijinsai": "每日竞赛", "meirirenwu": "每日任务", "anniu": "领取",
+    "dalibao": "大礼包", "xingyuncaidan": "幸运彩蛋", "mianfeizuanshi": "免费钻石",
     "kanshipin": "看视频", "shi": "是", "fou": "否", "tishi": "提示", "happyTip": "恭喜获得",
     # shop, VIP, offers
-    "jinbicheckbox": "金币", "zuanshicheckbox": "钻石", "goumai": "购买", "zhekou": "折扣",
+    "jinbicheckbox": "金币", "zuanshicheckbox": "钻石", "goumai": "购买",
     "shouchongdi": "首充特惠", "jinbidi": "金币", "zuanshidi": "钻石", "vip1": "VIP", "vip2": "超级VIP",
     "yuekafanli": "月卡返利", "vip1tequan": "VIP特权", "vip2tequan": "超级VIP特权", "svip_ico": "SVIP",
     "yueka": "月卡", "lingqu": "领取", "shop_title": "商店",
@@ -216,8 +216,10 @@ PALETTE = {
     "text": ((20, 24, 40, 200), (250, 220, 120)),
 }
 # Buttons the game writes its own title on: no caption of their own.
-TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu")
-PRICED = ("uplevelBt", "zuanshianniu", "manji_", "rt_zuanshianniu", "goumai_")
+TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianniu", "zhekou")
+# Pictures the game places half past the screen's left edge (the start screen's task tab).
+HALF_SHOWN = ("renwu_01",)
+PRICED = ("uplevelBt", "zuanshianniu", "manji_", "goumai_")
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
 TEXTS = ("wenzi", "nextlevel", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili",
@@ -325,7 +327,8 @@ def frame_image(name, w, h):
                                outline=(120, 70, 40), width=3)
     elif kind == "tick":
         draw.rounded_rectangle((2, 2, w - 3, h - 3), radius=5, fill=(255, 255, 255), outline=(60, 60, 60), width=3)
-        if stem.endswith("02"):
+        # A check box's "_02" is its empty box, "_01" the check mark drawn over it when chosen.
+        if stem.endswith("01"):
             draw.line((w * 0.2, h * 0.5, w * 0.42, h * 0.75, w * 0.82, h * 0.22), fill=(40, 170, 60),
                       width=max(3, w // 8))
     elif kind == "arrow":
@@ -413,9 +416,16 @@ def frame_image(name, w, h):
         if stem == "off":
             fill = (130, 130, 140, 255)
         _box(draw, w, h, shade(fill, k), line, width=max(2, min(w, h) // 14))
+        ink = (255, 255, 255) if style != "text" else (255, 240, 190)
+        if stem in HALF_SHOWN:
+            # Half of it lies past the screen's left edge: the caption stands in the right half, a character a line.
+            rows = max(1, len(text))
+            for i, ch in enumerate(text):
+                caption(draw, (w / 2, 3 + (h - 6) * i / rows, w - 6, 3 + (h - 6) * (i + 1) / rows), ch, fill=ink)
+            return img
         # A button the game writes its price on keeps its caption in its top third.
         top = h * 0.4 if any(stem.startswith(p) for p in PRICED) else h - 3
-        caption(draw, (6, 3, w - 6, top), text, fill=(255, 255, 255) if style != "text" else (255, 240, 190))
+        caption(draw, (6, 3, w - 6, top), text, fill=ink)
     return img
 
 

@@ -122,10 +122,10 @@ def main():
     # The shop's digit strips: ten glyphs from "0".
     write("shop/dashuzi_01.png", art.glyph_strip(33, 45, (255, 230, 90)))
     write("shop/qian_shuzi_01.png", art.glyph_strip(24, 35, (255, 255, 255)))
-    # The settings dialog's record page background, a plain file.
-    write("sets/daditu_01.png", art.panel_png(714, 297, (60, 80, 120)))
-    # The group popup's own-group background, a plain file.
-    write("sets/fenzubeijin_01.png", boot.png(400, 337, lambda x, y: (120, 80, 40, 255)))
+    # The settings dialog's record page background, a plain file: light, under its brown texts.
+    write("sets/daditu_01.png", art.panel_png(714, 297, (238, 222, 180)))
+    # The group popup's own-group background, a plain file: light, under the brown texts written on it.
+    write("sets/fenzubeijin_01.png", art.panel_png(400, 337, (238, 218, 168)))
     # The gift-code and share panels' backgrounds, plain files.
     write("code/codeview.png", boot.png(770, 388, lambda x, y: (240, 220, 180, 255)))
     write("code/shareview.png", boot.png(770, 388, lambda x, y: (230, 210, 170, 255)))

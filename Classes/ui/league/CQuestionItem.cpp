@@ -67,6 +67,8 @@ bool CQuestionItem::initWithInfo(const _question& question) {
     for (size_t i = 0; i < rows.size(); ++i) {
         rows[i].layout->setPosition(kAt[i]);
         rows[i].text->setString(kPrefix[i] + rows[i].text->getString());
+        // Its lower-left corner 5 after the text, so the box never covers the answer's last characters.
+        rows[i].box->setAnchorPoint(Vec2(0, 0));
         rows[i].box->setPosition(Vec2(rows[i].text->getContentSize().width + 5, 0));
         addChild(rows[i].layout);
         m_shown[i] = rows[i].box;

@@ -240,10 +240,13 @@ void CUiVip::updateVipView(Node* content, int kind) {
     // A free kind (digit 3) shows its amount without a currency picture.
     if (digit != 3) {
         Sprite* coin = Sprite::createWithSpriteFrameName(digit == 2 ? "jinbi_01.png" : "zuanshi_01.png");
+        // The picture ends 10 left of the middle and the amount starts 10 right of it, so neither covers the other.
+        coin->setAnchorPoint(Vec2(1.f, 0.5f));
         coin->setPosition(b.width / 2 - 10.f, 35.f);
         buy->addChild(coin);
     }
     Label* amount = buttonText(Util::itos(code / 10), 20, true);
+    amount->setAnchorPoint(Vec2(0.f, 0.5f));
     amount->setPosition(b.width / 2 + 10.f, 35.f);
     buy->addChild(amount);
 }

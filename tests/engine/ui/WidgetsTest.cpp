@@ -33,6 +33,15 @@ bool isDrawn(Scene* scene, const Node* node) {
     return false;
 }
 
+// Where the node's command comes in the scene's draw order (-1 when not drawn).
+int drawIndex(Scene* scene, const Node* node) {
+    RenderList list;
+    scene->visit(list);
+    for (size_t i = 0; i < list.commands().size(); ++i)
+        if (list.commands()[i].node == node) return static_cast<int>(i);
+    return -1;
+}
+
 // --- button -----------------------------------------------------------------------
 
 TEST_F(UiTest, ButtonTakesItsNormalPictureSizeAndShowsEachState) {
@@ -88,6 +97,16 @@ TEST_F(UiTest, ButtonPicturesAndTitleSurviveRemoveAllChildren) {
     EXPECT_TRUE(isDrawn(scene, b->getTitleRenderer()));
     b->setTitleText("");
     EXPECT_EQ(b->getTitleRenderer(), nullptr);
+}
+
+TEST_F(UiTest, ButtonPictureLoadedAgainStaysUnderItsTitle) {
+    Button* b = Button::create("btn_normal.png", "btn_pressed.png", "", kFrame);
+    b->setTitleText("确定");
+    scene->addChild(b);
+    b->loadTextureNormal("btn_pressed.png", kFrame);
+    const int picture = drawIndex(scene, b->getShownRenderer());
+    ASSERT_GE(picture, 0);
+    EXPECT_GT(drawIndex(scene, b->getTitleRenderer()), picture);
 }
 
 TEST_F(UiTest, TransparentButtonHasNoPictureButItsSize) {
@@ -174,6 +193,21 @@ TEST_F(UiTest, CheckBoxTogglesBeforeItsListenerHearsTheEvent) {
     box->setSelected(true);
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(box->isSelected());
+}
+
+// The mark draws over the background, whichever picture was loaded last.
+TEST_F(UiTest, CheckBoxMarkStaysOverABackgroundLoadedAgain) {
+    CheckBox* box = CheckBox::create("box_bg.png", "box_mark.png", kFrame);
+    box->setSelected(true);
+    scene->addChild(box);
+    box->loadTextureBackGround("box_bg.png", kFrame);
+    RenderList list;
+    scene->visit(list);
+    const Sprite* last = nullptr;
+    for (const auto& c : list.commands())
+        if (box->getRenderers().contains(const_cast<Node*>(c.node))) last = dynamic_cast<const Sprite*>(c.node);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getTextureRect(), SpriteFrameCache::getInstance()->getSpriteFrameByName("box_mark.png")->getRect());
 }
 
 TEST_F(UiTest, TabHandlerCanUndoTheToggleOfTheShownTab) {

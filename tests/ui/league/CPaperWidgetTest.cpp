@@ -6,6 +6,8 @@
 #include "data/AHashConfigManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/draw/SpriteFrameCache.h"
+#include "engine/video/VideoSystem.h"
 #include "ui/UiTestSupport.h"
 #include "ui/league/CPaperTip.h"
 #include "ui/league/CPaperWidget.h"
@@ -212,6 +214,57 @@ TEST_F(CPaperWidgetTest, AnswerBoxesActAsRadioButtonsAndMayBeCleared) {
     paper->getQuestion()->checkTouch(paper->getQuestion()->getRightBox(), Check::UNSELECTED);
     submit(paper);
     EXPECT_EQ(user().getMails().size(), 1u) << "no answer counts as wrong";
+}
+
+// Drawn as the player sees it: at opening no answer shows a tick; a tap on
+// one ticks that one only, and the others stay as they were.
+TEST_F(CPaperWidgetTest, OnlyTheChosenAnswerShowsATick) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("startui.plist");
+    CPaperWidget* paper = open(quizMail(11));
+    const auto& boxes = paper->getQuestion()->getBoxes();
+    engine::OffscreenVideoSystem video(1280, 720);
+    // Saturated green pixels (the tick) inside each box, as drawn now.
+    auto ticks = [&] {
+        video.drawFrame(engine::visitRunningScene());
+        const engine::Image& img = *video.lastFrame();
+        std::vector<int> counts;
+        for (const auto* box : boxes) {
+            const engine::Rect r = box->getBoundingBox();
+            const engine::Vec2 lo = box->getParent()->convertToWorldSpace(r.origin);
+            const engine::Vec2 hi =
+                box->getParent()->convertToWorldSpace(r.origin + engine::Vec2(r.size.width, r.size.height));
+            int n = 0;
+            for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+                for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+                    const uint8_t* p = img.pixel(x, 719 - y);
+                    if (p[1] > p[0] + 60 && p[1] > p[2] + 60) ++n;
+                }
+            counts.push_back(n);
+        }
+        return counts;
+    };
+    EXPECT_EQ(ticks(), std::vector<int>(4, 0));
+    tap(boxes[2]);
+    frames(2);
+    ASSERT_TRUE(boxes[2]->isSelected());
+    const std::vector<int> after = ticks();
+    EXPECT_GT(after[2], 20);
+    EXPECT_EQ(after[0] + after[1] + after[3], 0);
+}
+
+// Each box stands after its answer's text, level with it, covering none of it.
+TEST_F(CPaperWidgetTest, EachAnswerBoxStandsClearOfItsText) {
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("startui.plist");
+    CPaperWidget* paper = open(quizMail(11));
+    for (auto* box : paper->getQuestion()->getBoxes()) {
+        const engine::Node* text = box->getParent()->getChildByTag(101);
+        ASSERT_NE(text, nullptr);
+        const engine::Rect b = box->getBoundingBox();
+        const engine::Rect t = text->getBoundingBox();
+        ASSERT_GT(b.size.width, 0.f);
+        EXPECT_GE(b.getMinX(), t.getMaxX()) << "the box covers the end of its answer";
+        EXPECT_GE(b.getMinY(), t.getMinY());
+    }
 }
 
 TEST_F(CPaperWidgetTest, TheDrawTakesEveryCopyOfADrawnId) {

@@ -8,6 +8,8 @@
 #include "kit/CTxtTipWidget.h"
 #include "data/AHashConfigManager.h"
 #include "data/Util.h"
+#include "engine/draw/Label.h"
+#include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Layout.h"
@@ -99,6 +101,31 @@ TEST_F(UiVipTest, PriceDigitsAndShortBalances) {
         EXPECT_EQ((profile()->getVip() & 1) != 0, c.granted || (bits & 1));
         EXPECT_EQ(refresh.count, c.granted ? 1 : 0);
         EXPECT_EQ(topOf<CTxtTipWidget>(scene_) != nullptr, c.granted);
+        scene_->removeAllChildren();
+    }
+}
+
+// The buy button's price row: the currency picture, then the amount beside it, not over it.
+TEST_F(UiVipTest, ThePriceAmountStandsBesideItsCurrencyPicture) {
+    for (int page : {0, 1}) {
+        SCOPED_TRACE(page);
+        CUiVip* vip = open();
+        engine::ui::Button* buy = button(vip, page, page == 0 ? CUiVip::kVipButtonTag : CUiVip::kSuperVipButtonTag);
+        ASSERT_NE(buy, nullptr);
+        const engine::Node* picture = nullptr;
+        const engine::Label* amount = nullptr;
+        for (engine::Node* child : buy->getChildren()) {
+            if (dynamic_cast<engine::Sprite*>(child)) picture = child;
+            if (auto* label = dynamic_cast<engine::Label*>(child);
+                label && label->getString().find("VIP") == std::string::npos)
+                amount = label;
+        }
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(amount, nullptr);
+        ASSERT_GT(picture->getContentSize().width, 0.f);
+        EXPECT_GE(amount->getBoundingBox().getMinX(), picture->getBoundingBox().getMaxX());
+        EXPECT_LE(amount->getBoundingBox().getMaxX(), buy->getContentSize().width);
+        EXPECT_GE(picture->getBoundingBox().getMinX(), 0.f);
         scene_->removeAllChildren();
     }
 }
