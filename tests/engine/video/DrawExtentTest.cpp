@@ -206,7 +206,11 @@ TEST_F(DrawExtentTest, TheHudKindsPaintOnlyInsideTheirBoxes) {
             const std::string name = std::string(c.name) + ", " + pose.name;
             EXPECT_EQ(node->getDrawExtent().kind, c.paints ? DrawExtent::Box : DrawExtent::Nothing) << name;
             const Paint paint = paintAlone(node);
-            if (c.paints) EXPECT_GT(paint.painted, 0) << name;
+            if (c.paints) {
+                EXPECT_GT(paint.painted, 0) << name;
+            } else {
+                EXPECT_EQ(paint.painted, 0) << name;
+            }
             EXPECT_EQ(paint.outside, 0) << name << ": " << paint.firstOutside;
         }
     }
