@@ -8,6 +8,7 @@
 #include "ProfileInspector.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
+#include "engine/platform/JsonText.h"
 
 void registerGameDumps(Host& host) {
     // Null until the loading scene has read the record.
@@ -15,9 +16,8 @@ void registerGameDumps(Host& host) {
         "profile", false,
         [](const std::string&) {
             UserDataManager* user = DataManager::getInstance()->getUserDataManager();
-            nlohmann::json profile = user && user->isLoaded()
-                                         ? nlohmann::json::parse(ProfileInspector::text(*user), nullptr, false)
-                                         : nullptr;
+            nlohmann::json profile =
+                user && user->isLoaded() ? engine::parseJson(ProfileInspector::text(*user)) : nullptr;
             return nlohmann::json{{"profile", profile}};
         },
         "the player's profile, every field and collection (null until loaded)");

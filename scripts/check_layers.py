@@ -34,18 +34,24 @@ FLOORS = [
     ("game_shop", ["Classes/ui/shop"], ["game_kit"]),
     ("game_menu", ["Classes/ui/menu"], ["game_league"]),
     ("game_shell", ["Classes/app"], ["game_menu", "game_shop"]),
-    ("host", ["host"], ["game_shell", "engine_video", "engine_audio"]),
+    ("inspect_nodes", ["host/inspect/nodes"], ["engine_ui", "engine_media"]),
+    ("inspect_profile", ["host/inspect/profile"], ["game_data"]),
+    ("inspect_run", ["host/inspect/run"], ["game_play", "inspect_nodes"]),
+    ("host", ["host"], ["game_shell", "engine_video", "engine_audio", "inspect_profile", "inspect_run"]),
 ]
+# Floors whose headers are included by bare name (the host's and the
+# inspectors'): their folders are include roots of their own.
+BARE = ["host/inspect/nodes", "host/inspect/profile", "host/inspect/run", "host"]
 TOPS = ["engine", "Classes", "host"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def spelled(path):
     """Where an include spelling points: engine/... from the root, the game's
-    folders from Classes/, the host's headers by bare name."""
+    folders from Classes/, the host's and the inspectors' headers by bare name."""
     if path.startswith("engine/"):
         return [path]
-    return ["Classes/" + path, "host/" + path]
+    return ["Classes/" + path] + [folder + "/" + path for folder in BARE]
 
 
 def main():

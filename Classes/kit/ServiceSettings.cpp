@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -39,7 +40,7 @@ ServiceSettings ServiceSettings::load() {
         engine::log("%s is missing; the service keys stay empty", kFile);
         return s;
     }
-    const nlohmann::json j = nlohmann::json::parse(files->getStringFromFile(kFile), nullptr, false);
+    const nlohmann::json j = engine::parseJson(files->getStringFromFile(kFile));
     if (!j.is_object()) {
         engine::log("%s is no JSON object; the service keys stay empty", kFile);
         return s;

@@ -8,19 +8,11 @@
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/media/SkeletonJson.h"
+#include "engine/platform/JsonText.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
-
-// What a file held that was skipped or mended: counted, and the first one
-// kept for the single log line of the load.
-struct SkeletonData::Problems {
-    std::string first;
-    size_t count = 0;
-    void add(std::string what) {
-        if (count++ == 0) first = std::move(what);
-    }
-};
 
 namespace {
 
@@ -36,148 +28,7 @@ std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>>& cache() {
     return c;
 }
 
-// Reads fields of one JSON object, mending what is out of bounds.
-struct Reader {
-    Problems& problems;
-
-    float num(const json& j, const char* key, float dflt, float lo, float hi) {
-        auto it = j.find(key);
-        if (it == j.end() || it->is_null()) return dflt;
-        if (!it->is_number()) {
-            problems.add(std::string("\"") + key + "\" is not a number");
-            return dflt;
-        }
-        const double v = it->get<double>();
-        if (!std::isfinite(v)) {
-            problems.add(std::string("\"") + key + "\" is not finite");
-            return dflt;
-        }
-        if (v < lo || v > hi) {
-            problems.add(std::string("\"") + key + "\" out of range");
-            return static_cast<float>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
-        }
-        return static_cast<float>(v);
-    }
-    float coord(const json& j, const char* key, float dflt = 0.f) {
-        return num(j, key, dflt, -SkeletonData::kMaxCoordinate, SkeletonData::kMaxCoordinate);
-    }
-    float scale(const json& j, const char* key) {
-        return num(j, key, 1.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
-    }
-    static std::string str(const json& j, const char* key, const std::string& dflt = {}) {
-        auto it = j.find(key);
-        return it != j.end() && it->is_string() ? it->get<std::string>() : dflt;
-    }
-    static bool boolean(const json& j, const char* key, bool dflt) {
-        auto it = j.find(key);
-        return it != j.end() && it->is_boolean() ? it->get<bool>() : dflt;
-    }
-    // "rrggbbaa" (or "rrggbb") hex; white when absent or malformed.
-    Color4F color(const json& j, const char* key) {
-        auto it = j.find(key);
-        if (it == j.end() || it->is_null()) return {};
-        const std::string s = it->is_string() ? it->get<std::string>() : std::string();
-        if (s.size() != 8 && s.size() != 6) {
-            problems.add(std::string("bad colour in \"") + key + "\"");
-            return {};
-        }
-        float ch[4] = {1.f, 1.f, 1.f, 1.f};
-        for (size_t i = 0; i < s.size() / 2; ++i) {
-            int v = 0;
-            for (size_t k = 0; k < 2; ++k) {
-                const char c = s[i * 2 + k];
-                const int d = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-                if (d < 0) {
-                    problems.add(std::string("bad colour in \"") + key + "\"");
-                    return {};
-                }
-                v = v * 16 + d;
-            }
-            ch[i] = static_cast<float>(v) / 255.f;
-        }
-        return {ch[0], ch[1], ch[2], ch[3]};
-    }
-    // A key's time; false (key dropped) when it is not a finite time in range.
-    bool time(const json& key, float& out) {
-        auto it = key.find("time");
-        if (it == key.end()) {
-            out = 0.f;
-            return true;
-        }
-        const double v = it->is_number() ? it->get<double>() : NAN;
-        if (!(v >= 0.0 && v <= SkeletonData::kMaxKeyTime)) {
-            problems.add("a key time out of range was dropped");
-            return false;
-        }
-        out = static_cast<float>(v);
-        return true;
-    }
-    SkeletonData::Curve curve(const json& key) {
-        SkeletonData::Curve c;
-        auto it = key.find("curve");
-        if (it == key.end()) return c;
-        if (it->is_string() && it->get<std::string>() == "stepped") {
-            c.kind = SkeletonData::Curve::Kind::STEPPED;
-        } else if (it->is_array() && it->size() == 4) {
-            float v[4];
-            for (size_t i = 0; i < 4; ++i) {
-                const json& e = (*it)[i];
-                const double d = e.is_number() ? e.get<double>() : NAN;
-                if (!std::isfinite(d)) {
-                    problems.add("bad curve");
-                    return c;
-                }
-                v[i] = static_cast<float>(std::clamp(d, -static_cast<double>(SkeletonData::kMaxScale),
-                                                     static_cast<double>(SkeletonData::kMaxScale)));
-            }
-            c.kind = SkeletonData::Curve::Kind::BEZIER;
-            // The time handles must stay within the key span for time to be monotonic.
-            c.cx1 = std::clamp(v[0], 0.f, 1.f), c.cy1 = v[1], c.cx2 = std::clamp(v[2], 0.f, 1.f), c.cy2 = v[3];
-        } else if (it->is_number()) {
-            c.kind = SkeletonData::Curve::Kind::BEZIER;
-            c.cx1 = std::clamp(num(key, "curve", 0.f, 0.f, 1.f), 0.f, 1.f);
-            c.cy1 = num(key, "c2", 0.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
-            c.cx2 = std::clamp(num(key, "c3", 1.f, 0.f, 1.f), 0.f, 1.f);
-            c.cy2 = num(key, "c4", 1.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
-        } else if (!it->is_null() && !(it->is_string() && it->get<std::string>() == "linear")) {
-            problems.add("bad curve");
-        }
-        return c;
-    }
-};
-
-template <class K>
-void sortByTime(std::vector<K>& keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const K& a, const K& b) { return a.time < b.time; });
-}
-
-// The largest in-range "time" of any key object inside one animation.
-// Iterative, so hostile nesting cannot exhaust the stack.
-float maxKeyTime(const json& animation) {
-    float best = 0.f;
-    std::vector<std::pair<const json*, int>> stack{{&animation, 0}};
-    while (!stack.empty()) {
-        auto [node, depth] = stack.back();
-        stack.pop_back();
-        if (depth > SkeletonData::kMaxScanDepth) continue;
-        if (node->is_object()) {
-            auto t = node->find("time");
-            if (t != node->end() && t->is_number()) {
-                const double v = t->get<double>();
-                if (v >= 0.0 && v <= SkeletonData::kMaxKeyTime && v > best) best = static_cast<float>(v);
-            }
-            for (const auto& item : node->items())
-                if (item.value().is_structured()) stack.emplace_back(&item.value(), depth + 1);
-        } else if (node->is_array()) {
-            for (const auto& v : *node)
-                if (v.is_structured()) stack.emplace_back(&v, depth + 1);
-        }
-    }
-    return best;
-}
+using skeletonjson::Reader;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
@@ -205,6 +56,116 @@ bool intPair(std::string_view v, int& a, int& b) {
 }
 
 }  // namespace
+
+namespace skeletonjson {
+
+float Reader::num(const json& j, const char* key, float dflt, float lo, float hi) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return dflt;
+    if (!it->is_number()) {
+        problems.add(std::string("\"") + key + "\" is not a number");
+        return dflt;
+    }
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) {
+        problems.add(std::string("\"") + key + "\" is not finite");
+        return dflt;
+    }
+    if (v < lo || v > hi) {
+        problems.add(std::string("\"") + key + "\" out of range");
+        return static_cast<float>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    }
+    return static_cast<float>(v);
+}
+float Reader::coord(const json& j, const char* key, float dflt) {
+    return num(j, key, dflt, -SkeletonData::kMaxCoordinate, SkeletonData::kMaxCoordinate);
+}
+float Reader::scale(const json& j, const char* key) {
+    return num(j, key, 1.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
+}
+std::string Reader::str(const json& j, const char* key, const std::string& dflt) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : dflt;
+}
+bool Reader::boolean(const json& j, const char* key, bool dflt) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() ? it->get<bool>() : dflt;
+}
+Color4F Reader::color(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return {};
+    const std::string s = it->is_string() ? it->get<std::string>() : std::string();
+    if (s.size() != 8 && s.size() != 6) {
+        problems.add(std::string("bad colour in \"") + key + "\"");
+        return {};
+    }
+    float ch[4] = {1.f, 1.f, 1.f, 1.f};
+    for (size_t i = 0; i < s.size() / 2; ++i) {
+        int v = 0;
+        for (size_t k = 0; k < 2; ++k) {
+            const char c = s[i * 2 + k];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0) {
+                problems.add(std::string("bad colour in \"") + key + "\"");
+                return {};
+            }
+            v = v * 16 + d;
+        }
+        ch[i] = static_cast<float>(v) / 255.f;
+    }
+    return {ch[0], ch[1], ch[2], ch[3]};
+}
+bool Reader::time(const json& key, float& out) {
+    auto it = key.find("time");
+    if (it == key.end()) {
+        out = 0.f;
+        return true;
+    }
+    const double v = it->is_number() ? it->get<double>() : NAN;
+    if (!(v >= 0.0 && v <= SkeletonData::kMaxKeyTime)) {
+        problems.add("a key time out of range was dropped");
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+SkeletonData::Curve Reader::curve(const json& key) {
+    SkeletonData::Curve c;
+    auto it = key.find("curve");
+    if (it == key.end()) return c;
+    if (it->is_string() && it->get<std::string>() == "stepped") {
+        c.kind = SkeletonData::Curve::Kind::STEPPED;
+    } else if (it->is_array() && it->size() == 4) {
+        float v[4];
+        for (size_t i = 0; i < 4; ++i) {
+            const json& e = (*it)[i];
+            const double d = e.is_number() ? e.get<double>() : NAN;
+            if (!std::isfinite(d)) {
+                problems.add("bad curve");
+                return c;
+            }
+            v[i] = static_cast<float>(std::clamp(d, -static_cast<double>(SkeletonData::kMaxScale),
+                                                 static_cast<double>(SkeletonData::kMaxScale)));
+        }
+        c.kind = SkeletonData::Curve::Kind::BEZIER;
+        // The time handles must stay within the key span for time to be monotonic.
+        c.cx1 = std::clamp(v[0], 0.f, 1.f), c.cy1 = v[1], c.cx2 = std::clamp(v[2], 0.f, 1.f), c.cy2 = v[3];
+    } else if (it->is_number()) {
+        c.kind = SkeletonData::Curve::Kind::BEZIER;
+        c.cx1 = std::clamp(num(key, "curve", 0.f, 0.f, 1.f), 0.f, 1.f);
+        c.cy1 = num(key, "c2", 0.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
+        c.cx2 = std::clamp(num(key, "c3", 1.f, 0.f, 1.f), 0.f, 1.f);
+        c.cy2 = num(key, "c4", 1.f, -SkeletonData::kMaxScale, SkeletonData::kMaxScale);
+    } else if (!it->is_null() && !(it->is_string() && it->get<std::string>() == "linear")) {
+        problems.add("bad curve");
+    }
+    return c;
+}
+
+}  // namespace skeletonjson
 
 float SkeletonData::Curve::apply(float percent) const {
     percent = std::clamp(percent, 0.f, 1.f);
@@ -326,7 +287,7 @@ bool SkeletonData::parse(std::string_view text, std::string& error, Problems& pr
         error = "file too large";
         return false;
     }
-    json root = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    json root = parseJson(text);
     if (root.is_discarded()) {
         error = "malformed JSON";
         return false;
@@ -447,151 +408,7 @@ bool SkeletonData::parse(std::string_view text, std::string& error, Problems& pr
         error = "\"animations\" is not an object";
         return false;
     }
-    if (anims != root.end()) {
-        for (const auto& item : anims->items()) {
-            const json& aj = item.value();
-            if (!aj.is_object()) continue;
-            Animation anim;
-            anim.name = item.key();
-            anim.duration = maxKeyTime(aj);
-            auto keysOf = [&](const json& list, auto&& read) {
-                if (!list.is_array()) return;
-                for (const json& k : list) {
-                    float t = 0.f;
-                    if (k.is_object() && rd.time(k, t)) read(k, t);
-                }
-            };
-            if (auto bones = aj.find("bones"); bones != aj.end() && bones->is_object())
-                for (const auto& [boneName, timelines] : bones->items()) {
-                    const int bone = findBone(boneName);
-                    if (bone < 0 || !timelines.is_object()) {
-                        problems.add("animation " + anim.name + ": unknown bone " + boneName);
-                        continue;
-                    }
-                    for (const auto& [kind, keys] : timelines.items()) {
-                        BoneTimeline tl;
-                        tl.bone = bone;
-                        if (kind == "rotate") tl.kind = BoneTimeline::Kind::ROTATE;
-                        else if (kind == "translate") tl.kind = BoneTimeline::Kind::TRANSLATE;
-                        else if (kind == "scale") tl.kind = BoneTimeline::Kind::SCALE;
-                        else {
-                            problems.add("bone timeline " + kind + " is not applied");
-                            continue;
-                        }
-                        keysOf(keys, [&](const json& k, float t) {
-                            Key key;
-                            key.time = t;
-                            key.curve = rd.curve(k);
-                            if (tl.kind == BoneTimeline::Kind::ROTATE) {
-                                key.v[0] = rd.num(k, "angle", 0.f, -kMaxCoordinate, kMaxCoordinate);
-                            } else if (tl.kind == BoneTimeline::Kind::TRANSLATE) {
-                                key.v[0] = rd.coord(k, "x"), key.v[1] = rd.coord(k, "y");
-                            } else {
-                                key.v[0] = rd.scale(k, "x"), key.v[1] = rd.scale(k, "y");
-                            }
-                            tl.keys.push_back(key);
-                        });
-                        sortByTime(tl.keys);
-                        if (!tl.keys.empty()) anim.bones.push_back(std::move(tl));
-                    }
-                }
-            if (auto slots = aj.find("slots"); slots != aj.end() && slots->is_object())
-                for (const auto& [slotName, timelines] : slots->items()) {
-                    const int slot = findSlot(slotName);
-                    if (slot < 0 || !timelines.is_object()) {
-                        problems.add("animation " + anim.name + ": unknown slot " + slotName);
-                        continue;
-                    }
-                    for (const auto& [kind, keys] : timelines.items()) {
-                        if (kind == "color") {
-                            ColorTimeline tl;
-                            tl.slot = slot;
-                            keysOf(keys, [&](const json& k, float t) {
-                                Key key;
-                                key.time = t;
-                                key.curve = rd.curve(k);
-                                const Color4F c = rd.color(k, "color");
-                                key.v = {c.r, c.g, c.b, c.a};
-                                tl.keys.push_back(key);
-                            });
-                            sortByTime(tl.keys);
-                            if (!tl.keys.empty()) anim.colors.push_back(std::move(tl));
-                        } else if (kind == "attachment") {
-                            AttachmentTimeline tl;
-                            tl.slot = slot;
-                            keysOf(keys, [&](const json& k, float t) {
-                                tl.keys.push_back({t, Reader::str(k, "name")});
-                            });
-                            sortByTime(tl.keys);
-                            if (!tl.keys.empty()) anim.attachments.push_back(std::move(tl));
-                        } else {
-                            problems.add("slot timeline " + kind + " is not applied");
-                        }
-                    }
-                }
-            auto drawOrder = aj.find("drawOrder");
-            if (drawOrder == aj.end()) drawOrder = aj.find("draworder");
-            if (drawOrder != aj.end())
-                keysOf(*drawOrder, [&](const json& k, float t) {
-                    DrawOrderKey key;
-                    key.time = t;
-                    auto offsets = k.find("offsets");
-                    if (offsets != k.end() && offsets->is_array() && !offsets->empty()) {
-                        // Slots named by an offset move; the rest keep their order in the gaps.
-                        const int n = static_cast<int>(slots_.size());
-                        std::vector<int> order(n, -1), unchanged;
-                        int original = 0;
-                        bool ok = true;
-                        for (const json& o : *offsets) {
-                            const int slot = o.is_object() ? findSlot(Reader::str(o, "slot")) : -1;
-                            const float off = o.is_object() ? rd.num(o, "offset", 0.f, -1e6f, 1e6f) : 0.f;
-                            if (slot < original || slot < 0) {
-                                ok = false;  // unknown, or not in slot order
-                                break;
-                            }
-                            while (original != slot) unchanged.push_back(original++);
-                            const long at = static_cast<long>(original) + static_cast<long>(off);
-                            if (at < 0 || at >= n || order[at] != -1) {
-                                ok = false;
-                                break;
-                            }
-                            order[at] = original++;
-                        }
-                        if (ok) {
-                            while (original < n) unchanged.push_back(original++);
-                            for (int i = n - 1; i >= 0 && !unchanged.empty(); --i)
-                                if (order[i] == -1) {
-                                    order[i] = unchanged.back();
-                                    unchanged.pop_back();
-                                }
-                            key.order = std::move(order);
-                        } else {
-                            problems.add("animation " + anim.name + ": bad draw order key");
-                        }
-                    }
-                    anim.drawOrder.push_back(std::move(key));
-                });
-            sortByTime(anim.drawOrder);
-            if (auto events = aj.find("events"); events != aj.end())
-                keysOf(*events, [&](const json& k, float t) {
-                    EventKey key;
-                    key.time = t;
-                    const std::string name = Reader::str(k, "name");
-                    auto d = eventDefaults.find(name);
-                    if (d != eventDefaults.end()) key.event = d->second;
-                    key.event.name = name;
-                    key.event.intValue =
-                        static_cast<int>(rd.num(k, "int", static_cast<float>(key.event.intValue), -1e9f, 1e9f));
-                    key.event.floatValue = rd.num(k, "float", key.event.floatValue, -kMaxCoordinate, kMaxCoordinate);
-                    key.event.stringValue = Reader::str(k, "string", key.event.stringValue);
-                    anim.events.push_back(std::move(key));
-                });
-            sortByTime(anim.events);
-            for (const char* skipped : {"ffd", "deform", "ik"})
-                if (aj.contains(skipped)) problems.add(std::string(skipped) + " timelines are not applied");
-            animations_.push_back(std::move(anim));
-        }
-    }
+    if (anims != root.end()) animations_ = skeletonjson::readAnimations(*anims, *this, eventDefaults, rd);
     return true;
 }
 

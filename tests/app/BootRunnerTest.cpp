@@ -55,9 +55,10 @@ TEST_F(BootRunner, HeadlessBootGoesThroughLoadingToTheIntro) {
     RunResult r = runScript(kBootScript);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 7u) << r.out;
-    EXPECT_EQ(r.lines[0], json::parse(R"({"scene":"LogoScene","stack":["LogoScene"]})")) << "frame 1 is the logo";
+    EXPECT_EQ(r.lines[0], runnerprocess::parseLine(R"({"scene":"LogoScene","stack":["LogoScene"]})"))
+        << "frame 1 is the logo";
     EXPECT_EQ(r.lines[1]["scene"], "LogoScene") << "3.5 s of logo";
-    EXPECT_EQ(r.lines[2], json::parse(R"({"scene":"InitScene","stack":["InitScene"]})"));
+    EXPECT_EQ(r.lines[2], runnerprocess::parseLine(R"({"scene":"InitScene","stack":["InitScene"]})"));
 
     // Loading starts at 5 of 150 with one of the tips showing.
     const json* bar = findClass(r.lines[3]["tree"], "LoadingBar");
@@ -76,7 +77,8 @@ TEST_F(BootRunner, HeadlessBootGoesThroughLoadingToTheIntro) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ((*shot)["file"], "spine/StartAnimation/Shot1.json");
     EXPECT_EQ((*shot)["loop"], false);
-    EXPECT_EQ(r.lines[5], json::parse(R"({"scene":"AnimationTitlesScene","stack":["AnimationTitlesScene"]})"));
+    EXPECT_EQ(r.lines[5],
+              runnerprocess::parseLine(R"({"scene":"AnimationTitlesScene","stack":["AnimationTitlesScene"]})"));
     EXPECT_EQ(r.err.find("not built yet"), std::string::npos) << r.err;
     // The registry's last step loaded (and, on a first start, saved) the profile.
     EXPECT_TRUE(r.lines[6]["value"].is_string()) << r.lines[6].dump();
@@ -110,7 +112,7 @@ TEST_F(BootRunner, StartRunReplacesANewPlayersIntroWithARun) {
     RunResult r = runScript("seconds 8\ndump scene\n", {"--start-run"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u) << r.out;
-    EXPECT_EQ(r.lines[0], json::parse(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
+    EXPECT_EQ(r.lines[0], runnerprocess::parseLine(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
 }
 
 TEST_F(BootRunner, TwoBootsPrintTheSameLines) {

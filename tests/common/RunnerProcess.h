@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonText.h"
+
 extern char** environ;
 
 namespace runnerprocess {
@@ -67,7 +69,7 @@ inline std::vector<std::string> textLines(const std::string& text) {
 
 // One output line as JSON; a line that is not JSON fails the test.
 inline json parseLine(const std::string& line) {
-    json j = json::parse(line, nullptr, false);
+    json j = engine::parseJson(line);
     EXPECT_FALSE(j.is_discarded()) << line;
     return j;
 }

@@ -89,8 +89,9 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
 
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(r.lines[1 + 2 * k], json::parse(R"({"scene":"RelayScene","stack":["PlayScene","RelayScene"]})"));
-        EXPECT_EQ(r.lines[2 + 2 * k], json::parse(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
+        EXPECT_EQ(r.lines[1 + 2 * k],
+                  runnerprocess::parseLine(R"({"scene":"RelayScene","stack":["PlayScene","RelayScene"]})"));
+        EXPECT_EQ(r.lines[2 + 2 * k], runnerprocess::parseLine(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
     }
     EXPECT_EQ(r.lines[9]["scene"], "ResultScene");
     EXPECT_EQ(r.lines[10]["run"], nullptr) << "the run is over";
@@ -103,7 +104,7 @@ TEST_F(MainRoad, FromTheMainSceneThroughFourContinuesAndBack) {
     bool resultSound = false;
     for (const json& s : r.lines[12]["sounds"]) resultSound = resultSound || s["file"] == "sound/result.wav";
     EXPECT_TRUE(resultSound);
-    EXPECT_EQ(r.lines[13], json::parse(R"({"scene":"MainScene","stack":["MainScene"]})")) << r.err;
+    EXPECT_EQ(r.lines[13], runnerprocess::parseLine(R"({"scene":"MainScene","stack":["MainScene"]})")) << r.err;
     EXPECT_EQ(r.lines[14]["host"]["videoRequests"], 1);
 }
 

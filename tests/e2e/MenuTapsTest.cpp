@@ -86,17 +86,17 @@ TEST_F(MenuTaps, TheCounterBarLeadsToTheShopWherePacksAndCoinsAreBought) {
     // and 10 (30 diamonds: 5000 coins and three attack props).
     const json& packs = result.lines[0]["profile"];
     ASSERT_TRUE(packs.is_object()) << result.out;
-    EXPECT_EQ(packs["packPayInfo"], json::parse("[[10,1],[21,1]]"));
+    EXPECT_EQ(packs["packPayInfo"], runnerprocess::parseLine("[[10,1],[21,1]]"));
     EXPECT_EQ(packs["diamond"], 1000 - 60 - 30);
     EXPECT_EQ(packs["coin"], 100000 + 1000 + 5000);
-    EXPECT_EQ(packs["skills"], json::parse("[[1001,1],[1004,1]]"));
+    EXPECT_EQ(packs["skills"], runnerprocess::parseLine("[[1001,1],[1004,1]]"));
     EXPECT_EQ(packs["shouChongCount"], 0);
 
     // The first diamond pack (60) brings skill 1002; then 20 diamonds become 2000 coins.
     const json& shop = result.lines[1]["profile"];
     EXPECT_EQ(shop["diamond"], 1000 - 90 + 60 - 20);
     EXPECT_EQ(shop["coin"], 106000 + 2000);
-    EXPECT_EQ(shop["skills"], json::parse("[[1001,1],[1002,1],[1004,1]]"));
+    EXPECT_EQ(shop["skills"], runnerprocess::parseLine("[[1001,1],[1002,1],[1004,1]]"));
     EXPECT_EQ(shop["shouChongCount"], 1);
     EXPECT_EQ(result.err.find("profile:"), std::string::npos) << result.err;
 }

@@ -39,7 +39,8 @@ TEST_F(NewPlayer, FirstStartThroughTheIntroAndTheTutorialToTheMainScene) {
     RunResult r = fresh(kIntro);
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), static_cast<size_t>(kIntroLines)) << r.out;
-    EXPECT_EQ(r.lines[0], json::parse(R"({"scene":"AnimationTitlesScene","stack":["AnimationTitlesScene"]})"));
+    EXPECT_EQ(r.lines[0],
+              runnerprocess::parseLine(R"({"scene":"AnimationTitlesScene","stack":["AnimationTitlesScene"]})"));
     EXPECT_EQ(r.lines[1]["profile"]["guideStep"], 0);
     for (int i : {2, 3}) {
         const json* shot = findClass(r.lines[i]["tree"], "SkeletonAnimation");
@@ -47,7 +48,7 @@ TEST_F(NewPlayer, FirstStartThroughTheIntroAndTheTutorialToTheMainScene) {
         EXPECT_EQ((*shot)["file"], "spine/StartAnimation/Shot" + std::to_string(i - 1) + ".json")
             << "the first touch skips shot 1";
     }
-    EXPECT_EQ(r.lines[4], json::parse(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
+    EXPECT_EQ(r.lines[4], runnerprocess::parseLine(R"({"scene":"PlayScene","stack":["PlayScene"]})"));
     EXPECT_EQ(r.lines[5]["profile"]["guideStep"], 1);
     const std::vector<std::string> fields = split(decodedRecord(r.lines[6]), '#');
     ASSERT_GE(fields.size(), 3u);

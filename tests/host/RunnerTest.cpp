@@ -461,11 +461,12 @@ TEST_F(Runner, DumpTreeGivesEachNodesScreenBoxAndWhetherItTakesTouches) {
     auto lines = textLines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
     json menu = parse(lines[0])["tree"];
-    EXPECT_EQ(menu["screenBox"], json::parse("[0, 0, 1280, 720]"));
+    EXPECT_EQ(menu["screenBox"], runnerprocess::parseLine("[0, 0, 1280, 720]"));
     EXPECT_EQ(menu["touchable"], false);
     const json* start = findTag(menu, 1);
     ASSERT_NE(start, nullptr) << lines[0];
-    EXPECT_EQ((*start)["screenBox"], json::parse("[520, 320, 240, 80]")) << "the start button around (640, 360)";
+    EXPECT_EQ((*start)["screenBox"], runnerprocess::parseLine("[520, 320, 240, 80]"))
+        << "the start button around (640, 360)";
     EXPECT_EQ((*start)["touchable"], true);
     // The form's name field: a tap inside its box focuses it.
     json form = parse(lines[1])["tree"];
