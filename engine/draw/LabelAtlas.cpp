@@ -39,7 +39,9 @@ void LabelAtlas::relayout() {
     // counted in place: the score label relays out every frame.
     size_t count = 0;
     for (size_t at = 0; at < text_.size(); ++count) at += std::max<size_t>(1, utf8CharLength(text_, at));
+    cellCount_ = count;
     setContentSize(Size(static_cast<float>(count) * static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)));
+    drawExtentChanged();
 }
 
 Rect LabelAtlas::getCellRect(char32_t c) const {
@@ -55,6 +57,15 @@ Rect LabelAtlas::getCellRect(char32_t c) const {
 
 void LabelAtlas::draw(RenderList& list, const AffineTransform& transform) {
     if (texture_ && !text_.empty()) list.add(DrawKind::CHAR_MAP, this, transform, getOpacity());
+}
+
+DrawExtent LabelAtlas::getDrawExtent() const {
+    if (!texture_ || text_.empty()) return {DrawExtent::Nothing, {}};
+    // The cells run from 0 whatever the content size says; a placeholder fills the content box.
+    const float cells = static_cast<float>(cellCount_) * static_cast<float>(itemWidth_);
+    const float w = std::max(cells, getContentSize().width);
+    const float h = std::max(static_cast<float>(itemHeight_), getContentSize().height);
+    return {DrawExtent::Box, Rect(-1.f, -1.f, w + 2.f, h + 2.f)};
 }
 
 }  // namespace engine

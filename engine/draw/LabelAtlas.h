@@ -35,7 +35,12 @@ public:
     // the map or when the picture is missing).
     Rect getCellRect(char32_t c) const;
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    // Final, so that the extent below holds for every subclass.
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    // Nothing for an empty text or a label without a picture; else the cells'
+    // row (or the content box, if wider), a unit more each side for a
+    // placeholder's outline.
+    DrawExtent getDrawExtent() const override;
 
 private:
     void relayout();
@@ -46,6 +51,7 @@ private:
     int itemWidth_ = 0;
     int itemHeight_ = 0;
     int startChar_ = '0';
+    size_t cellCount_ = 0;
 };
 
 }  // namespace engine

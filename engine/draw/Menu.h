@@ -45,6 +45,10 @@ public:
 
     void onEnter() override;
 
+    // A menu paints only through its items; final, so that holds for every kind of menu.
+    void draw(RenderList&, const AffineTransform&) final {}
+    DrawExtent getDrawExtent() const override { return {DrawExtent::Nothing, {}}; }
+
 private:
     bool onTouchBegan(Touch* touch);
     void onTouchMoved(Touch* touch);

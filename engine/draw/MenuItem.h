@@ -28,6 +28,10 @@ public:
     // The item's rectangle in its parent's space.
     Rect rect() const { return getBoundingBox(); }
 
+    // An item paints only through its children; final, so that holds for every kind of item.
+    void draw(RenderList&, const AffineTransform&) final {}
+    DrawExtent getDrawExtent() const override { return {DrawExtent::Nothing, {}}; }
+
 private:
     Callback callback_;
     bool selected_ = false;

@@ -26,10 +26,13 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     if (!sprite) return;
     sprite_ = RefPtr<Sprite>(sprite);
     setContentSize(sprite->getContentSize());
+    drawExtentChanged();
 }
 
 void ProgressTimer::setPercentage(float percentage) {
+    const bool wasShown = percentage_ > 0.f;
     percentage_ = std::isnan(percentage) ? 0.f : std::clamp(percentage, 0.f, 100.f);
+    if (wasShown != (percentage_ > 0.f)) drawExtentChanged();
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) { midpoint_ = Vec2(clamp01(midpoint.x), clamp01(midpoint.y)); }
@@ -50,6 +53,12 @@ float ProgressTimer::getSweepDegrees() const { return (reverse_ ? -3.6f : 3.6f) 
 
 void ProgressTimer::draw(RenderList& list, const AffineTransform& transform) {
     if (sprite_ && percentage_ > 0.f) list.add(DrawKind::PROGRESS, this, transform, getOpacity());
+}
+
+DrawExtent ProgressTimer::getDrawExtent() const {
+    if (!sprite_ || !(percentage_ > 0.f)) return {DrawExtent::Nothing, {}};
+    const Size s = getContentSize();
+    return {DrawExtent::Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)};
 }
 
 }  // namespace engine

@@ -49,7 +49,12 @@ public:
     // Radial: the swept angle in degrees, clockwise positive (negative when reversed).
     float getSweepDegrees() const;
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    // Final, so that the extent below holds for every subclass.
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    // Nothing at 0% or without a sprite; else the content box (either kind
+    // paints only inside it), a unit more each side for a placeholder's
+    // outline. Kept to the whole box so a moving percentage leaves it alone.
+    DrawExtent getDrawExtent() const override;
 
 private:
     RefPtr<Sprite> sprite_;

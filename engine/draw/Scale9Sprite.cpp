@@ -96,6 +96,7 @@ void Scale9Sprite::setSpriteFrame(SpriteFrame* frame) {
     frameName_.clear();
     missing_ = false;
     if (!sizeSet_) Node::setContentSize(frame->getOriginalSize());
+    drawExtentChanged();
 }
 
 void Scale9Sprite::setContentSize(const Size& size) {
@@ -159,6 +160,12 @@ std::array<Rect, 9> Scale9Sprite::getSliceRects() const {
 
 void Scale9Sprite::draw(RenderList& list, const AffineTransform& transform) {
     if (frame_) list.add(DrawKind::NINE_SLICE, this, transform, getOpacity());
+}
+
+DrawExtent Scale9Sprite::getDrawExtent() const {
+    if (!frame_) return {DrawExtent::Nothing, {}};
+    const Size s = getContentSize();
+    return {DrawExtent::Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)};
 }
 
 }  // namespace engine

@@ -64,7 +64,11 @@ public:
     // top-left, top, top-right.
     std::array<Rect, 9> getSliceRects() const;
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    // Final, so that the extent below holds for every subclass.
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    // Nothing without a frame; else the content box (the slices tile it),
+    // a unit more each side for a placeholder's outline.
+    DrawExtent getDrawExtent() const override;
 
 private:
     Rect capInsets_;
