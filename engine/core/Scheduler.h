@@ -97,6 +97,9 @@ private:
 
     TargetInfo* findInfo(void* target) const;
     TargetInfo& infoFor(void* target, bool pausedIfNew);
+    // A fresh or reused entry (owned by the caller until it is listed).
+    Entry* newEntry(void* target, TargetInfo& info, Callback callback);
+    void call(Entry* entry, float dt);
     void kill(Entry* entry);
     void releaseInfoIfUnused(void* target);
     void compact(bool force = false);
@@ -106,6 +109,8 @@ private:
     std::vector<std::unordered_map<void*, std::unique_ptr<TargetInfo>>::node_type> spareInfos_;
     std::vector<std::unique_ptr<Entry>> updates_;
     std::vector<std::unique_ptr<Entry>> timers_;
+    // Swept entries, reused by the next schedules.
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
     uint64_t nextSerial_ = 1;
     bool updating_ = false;
     bool needsCompact_ = false;
@@ -113,6 +118,7 @@ private:
 
     mutable std::mutex taskMutex_;
     std::vector<std::function<void()>> tasks_;
+    std::vector<std::function<void()>> taskBatch_;
 };
 
 }  // namespace engine
