@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/media/TMXTiledMap.h"
 #include "engine/platform/Log.h"
 
@@ -36,6 +37,11 @@ Node* makeCopy(const std::string& picture) {
 float rightEdge(const Node* node) { return node->getPositionX() + node->getContentSize().width; }
 
 }  // namespace
+
+void CBGLayer::preload(const std::string& picture) {
+    if (picture.find(".tmx") != std::string::npos) backgroundMap(picture);
+    else TextureCache::getInstance()->addImage(picture);
+}
 
 CBGLayer* CBGLayer::create() { return createAutoreleased<CBGLayer>(); }
 

@@ -41,6 +41,8 @@ public:
     const engine::Size& getScreenSize() const { return m_screenSize; }
 
     // The process-wide carry of a stratum.
+    // Reads a background picture or map into its cache now (a run's start).
+    static void preload(const std::string& picture);
     static float getCarry(DISTANCE_MARK mark);
     static void setCarry(DISTANCE_MARK mark, float carry);
 

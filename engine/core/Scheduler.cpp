@@ -103,10 +103,15 @@ void Scheduler::compact(bool force) {
     // Dead entries are skipped cheaply; sweep when they pile up (and once per
     // frame), so removing a big tree node by node stays linear.
     if (!force && deadCount_ < 64 && deadCount_ * 4 < updates_.size() + timers_.size()) return;
+    // The living keep their order; the dead become spares.
     auto sweep = [this](std::vector<std::unique_ptr<Entry>>& list) {
-        auto firstDead = std::stable_partition(list.begin(), list.end(), [](const auto& e) { return e->alive; });
-        for (auto it = firstDead; it != list.end(); ++it) spareEntries_.push_back(std::move(*it));
-        list.erase(firstDead, list.end());
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i]->alive) spareEntries_.push_back(std::move(list[i]));
+            else if (i != kept) list[kept++] = std::move(list[i]);
+            else ++kept;
+        }
+        list.resize(kept);
     };
     sweep(updates_);
     sweep(timers_);
