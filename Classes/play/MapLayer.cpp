@@ -310,9 +310,13 @@ void MapLayer::initMap(TMXTiledMap* map) {
         const ValueMap& object = v.asValueMap();
         m_mapObjects.emplace_back(numberOf(object, "x"), &object);
     }
-    // Equal keys keep file order.
-    std::stable_sort(m_mapObjects.begin(), m_mapObjects.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Equal keys keep file order: the descriptions lie in file order, so their
+    // addresses break ties (and the sort needs no buffer). A NaN x sorts as 0.
+    for (auto& [x, object] : m_mapObjects)
+        if (std::isnan(x)) x = 0.f;
+    std::sort(m_mapObjects.begin(), m_mapObjects.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : std::less<>()(a.second, b.second);
+    });
     m_mapObjectNext = 0;
 }
 

@@ -12,7 +12,7 @@ TextureCache* TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
+    const std::string& path = resolved_.find(filename);
     if (path.empty()) {
         if (reported_.insert(filename).second) log("picture %s is missing", filename.c_str());
         return nullptr;
@@ -31,7 +31,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& filename) const {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
+    const std::string& path = resolved_.find(filename);
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second.get();
 }
@@ -48,6 +48,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     reported_.clear();
+    resolved_.clear();
 }
 
 }  // namespace engine
