@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SpareSlots.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ struct Scheduler::Entry {
     // Empty while it runs: the call holds the closure, so unscheduling or
     // re-scheduling from inside the call cannot destroy it mid-call.
     Callback callback;
+    Ref* holder = nullptr;  // retained for each call
     TargetInfo* info = nullptr;
     uint64_t serial = 0;
     bool alive = true;
@@ -144,27 +146,31 @@ bool Scheduler::isScheduledUpdate(void* target) const {
 
 // --- timers -----------------------------------------------------------------------
 
-void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key, bool paused) {
+void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key, bool paused,
+                         Ref* holder) {
     if (!target || !callback) return;
     TargetInfo& info = infoFor(target, paused);
     const double seconds = interval > 0.f ? double(interval) : 0.0;
     for (Entry* timer : info.timers) {
         if (timer->key == key) {
             timer->callback = std::move(callback);
+            timer->holder = holder;
             timer->interval = seconds;
             timer->once = false;
             return;
         }
     }
     Entry* entry = newEntry(target, info, std::move(callback));
+    entry->holder = holder;
     entry->key = key;
     entry->interval = seconds;
     info.timers.push_back(entry);
     timers_.emplace_back(entry);
 }
 
-void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused) {
-    schedule(std::move(callback), target, delay, key, paused);
+void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused,
+                             Ref* holder) {
+    schedule(std::move(callback), target, delay, key, paused, holder);
     if (TargetInfo* info = findInfo(target))
         for (Entry* timer : info->timers)
             if (timer->key == key) timer->once = true;
@@ -271,6 +277,7 @@ void Scheduler::call(Entry* entry, float dt) {
     // Empty only when a callback runs the update phase again from inside
     // itself: the running entry is not called a second time.
     if (!entry->callback) return;
+    RefPtr<Ref> hold(entry->holder);
     Callback callback = std::move(entry->callback);
     callback(dt);
     // Given back unless the call unscheduled the entry or gave it a new callback.
@@ -298,6 +305,7 @@ void Scheduler::update(float dt) {
         const double counted = entry->elapsed;
         entry->elapsed = 0.0;
         if (entry->once) {
+            RefPtr<Ref> hold(entry->holder);
             Callback callback = std::move(entry->callback);
             kill(entry);
             callback(float(counted));

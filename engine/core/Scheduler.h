@@ -33,6 +33,8 @@
 
 namespace engine {
 
+class Ref;
+
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -51,10 +53,14 @@ public:
 
     // --- timers (one per target and key) -----------------------------------
     // Repeats every `interval` seconds. Re-scheduling an existing key changes
-    // its callback and interval and keeps its count.
-    void schedule(Callback callback, void* target, float interval, const std::string& key, bool paused = false);
+    // its callback and interval and keeps its count. A `holder` is retained
+    // for the length of each call (a node whose timer may drop its last
+    // reference).
+    void schedule(Callback callback, void* target, float interval, const std::string& key, bool paused = false,
+                  Ref* holder = nullptr);
     // Fires once after `delay` seconds, then unschedules itself.
-    void scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused = false);
+    void scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused = false,
+                      Ref* holder = nullptr);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
