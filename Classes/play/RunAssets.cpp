@@ -12,6 +12,7 @@
 #include "engine/media/SkeletonData.h"
 #include "engine/media/TMXMapInfo.h"
 #include "engine/media/TMXObjectGroup.h"
+#include "engine/platform/FileUtils.h"
 #include "play/CBGLayer.h"
 #include "play/CoinGroupConfig.h"
 #include "play/MapCache.h"
@@ -38,8 +39,20 @@ constexpr const char* kPictures[] = {
     "image/number/08.png", "image/number/add.png", "image/number/add2.png",
 };
 
+// Only what is there is read now: a missing file keeps its one log line for
+// the moment the run first asks for it.
+bool there(const std::string& file) { return !file.empty() && FileUtils::getInstance()->isFileExist(file); }
+
 void skeleton(const std::string& json) {
-    if (!json.empty()) SkeletonData::load(json, ShowEffectSpine::atlasOf(json));
+    if (there(json)) SkeletonData::load(json, ShowEffectSpine::atlasOf(json));
+}
+
+void particles(const std::string& plist) {
+    if (there(plist)) ParticleSystem::definitionFor(plist);
+}
+
+void picture(const std::string& file) {
+    if (there(file)) TextureCache::getInstance()->addImage(file);
 }
 
 void coinPatterns(const TMXMapInfo* segment) {
@@ -51,8 +64,8 @@ void coinPatterns(const TMXMapInfo* segment) {
         auto name = object.find("name");
         auto id = object.find("id");
         if (name == object.end() || name->second.asString() != "coins") continue;
-        if (id != object.end() && id->second.getType() == Value::Type::STRING)
-            CoinGroupConfig::create(id->second.asString());
+        if (id == object.end() || id->second.getType() != Value::Type::STRING) continue;
+        if (there(CoinGroupConfigCache::pathOf(id->second.asString()))) CoinGroupConfig::create(id->second.asString());
     }
 }
 
@@ -63,7 +76,7 @@ void RunAssets::preload() {
     if (const LevelConfigManager* levels = data->getLevelConfigManager()) {
         for (const auto& [code, level] : levels->getAllLevel()) {
             for (const std::string* picture : {&level->backfar, &level->backcenter, &level->backnear})
-                if (!picture->empty()) CBGLayer::preload(*picture);
+                if (there(*picture)) CBGLayer::preload(*picture);
         }
     }
     if (const RoleConfigManager* roles = data->getRoleConfigManager())
@@ -72,13 +85,13 @@ void RunAssets::preload() {
         for (const auto& [code, monster] : monsters->getMonsterInfos()) {
             skeleton(monster->file);
             skeleton(monster->activefile);
-            if (!monster->particlefile.empty()) ParticleSystem::definitionFor(monster->particlefile);
+            particles(monster->particlefile);
         }
     }
     if (const ObstacleConfigManager* obstacles = data->getObstacleConfigManager())
         for (const auto& [code, obstacle] : obstacles->getObstacleInfos()) skeleton(obstacle->file);
     for (const char* json : kEffectSkeletons) skeleton(json);
-    for (const char* plist : kParticles) ParticleSystem::definitionFor(plist);
-    for (const char* picture : kPictures) TextureCache::getInstance()->addImage(picture);
+    for (const char* plist : kParticles) particles(plist);
+    for (const char* file : kPictures) picture(file);
     for (const auto& [name, segment] : MapCache::getInstance()->getMapInfos()) coinPatterns(segment);
 }

@@ -2,8 +2,8 @@
 // no frame of the run reads a file: every level's backgrounds, the skeletons
 // of every role, monster, obstacle and run effect, the particle definitions,
 // the score digits and the coin patterns of the cached segments. Loading
-// again costs only the cache look-ups; a missing file gets its one log line
-// from the cache that looks it up.
+// again costs only the cache look-ups; a missing file is left for the moment
+// the run first asks for it, which logs it.
 #pragma once
 
 class RunAssets {

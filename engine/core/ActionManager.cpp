@@ -95,14 +95,7 @@ void ActionManager::compact(bool force) {
     const size_t total = entries_.size() + animators_.size();
     const size_t dead = total - alive_ - animatorsAlive_;
     if (dead == 0 || (!force && dead < 64 && dead * 4 < total)) return;
-    // The living keep their order; dead action entries are kept for the next actions.
-    size_t kept = 0;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i]->alive) spareEntries_.push_back(std::move(entries_[i]));
-        else if (i != kept) entries_[kept++] = std::move(entries_[i]);
-        else ++kept;
-    }
-    entries_.resize(kept);
+    sweepIntoSpares(entries_, spareEntries_);
     animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
                      animators_.end());
 }
@@ -116,14 +109,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     TargetInfo& info = infoFor(target, paused);
-    std::unique_ptr<Entry> entry;
-    if (spareEntries_.empty()) {
-        entry = std::make_unique<Entry>();
-    } else {
-        entry = std::move(spareEntries_.back());
-        spareEntries_.pop_back();
-        *entry = Entry{};
-    }
+    std::unique_ptr<Entry> entry = takeSpare(spareEntries_);
     action->retain();
     // Bound now (getTarget works at once); started at its first step, so
     // start values are read then.

@@ -66,15 +66,7 @@ void Scheduler::releaseInfoIfUnused(void* target) {
 }
 
 Scheduler::Entry* Scheduler::newEntry(void* target, TargetInfo& info, Callback callback) {
-    std::unique_ptr<Entry> entry;
-    if (spareEntries_.empty()) {
-        entry = std::make_unique<Entry>();
-    } else {
-        // A swept entry: nodes that come and go allocate no bookkeeping.
-        entry = std::move(spareEntries_.back());
-        spareEntries_.pop_back();
-        *entry = Entry{};
-    }
+    std::unique_ptr<Entry> entry = takeSpare(spareEntries_);
     entry->target = target;
     entry->callback = std::move(callback);
     entry->info = &info;
@@ -105,18 +97,8 @@ void Scheduler::compact(bool force) {
     // Dead entries are skipped cheaply; sweep when they pile up (and once per
     // frame), so removing a big tree node by node stays linear.
     if (!force && deadCount_ < 64 && deadCount_ * 4 < updates_.size() + timers_.size()) return;
-    // The living keep their order; the dead become spares.
-    auto sweep = [this](std::vector<std::unique_ptr<Entry>>& list) {
-        size_t kept = 0;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i]->alive) spareEntries_.push_back(std::move(list[i]));
-            else if (i != kept) list[kept++] = std::move(list[i]);
-            else ++kept;
-        }
-        list.resize(kept);
-    };
-    sweep(updates_);
-    sweep(timers_);
+    sweepIntoSpares(updates_, spareEntries_);
+    sweepIntoSpares(timers_, spareEntries_);
     needsCompact_ = false;
     deadCount_ = 0;
 }

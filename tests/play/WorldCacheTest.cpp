@@ -128,12 +128,14 @@ TEST_F(WorldCacheTest, EverySegmentRequestBuildsADistinctNodeAndReadsAFileOnlyOn
 TEST_F(WorldCacheTest, LoadingModuleStepsTheSharedCache) {
     // The shared cache may have been filled by an earlier test; once done it stays done.
     InitModuleMap module(80.f);
-    float progress = 0.f;
-    int calls = 1;
-    while (!module.Init(progress) && calls < 1000) ++calls;
-    EXPECT_EQ(progress, 100.f);
+    if (MapCache::getInstance()->getLoadState() != 3) {
+        float progress = 0.f;
+        int calls = 1;
+        while (!module.Init(progress) && calls < 1000) ++calls;
+        EXPECT_EQ(progress, 100.f);
+        EXPECT_LE(calls, static_cast<int>(3 + MapCache::getInstance()->getMapNameSet().size()));
+    }
     EXPECT_EQ(MapCache::getInstance()->getLoadState(), 3);
-    EXPECT_LE(calls, static_cast<int>(3 + MapCache::getInstance()->getMapNameSet().size()));
     float again = 0.f;
     EXPECT_TRUE(module.Init(again));
 }
