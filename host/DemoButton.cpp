@@ -1,7 +1,5 @@
 #include "DemoButton.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"
 
@@ -27,9 +25,4 @@ bool DemoButton::init(const std::string& title, const Size& size, std::function<
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
-}
-
-void DemoButton::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["text"] = title_;
 }

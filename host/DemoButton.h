@@ -14,8 +14,6 @@ public:
     bool init(const std::string& title, const engine::Size& size, std::function<void()> onClick);
 
     const std::string& getTitle() const { return title_; }
-    // Adds "text": the title.
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     friend struct engine::CreateAccess;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/media/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -76,9 +74,4 @@ void DemoFormScene::close() {
     closing_ = true;
     Audio::getInstance()->playEffect("sound/back.wav");
     Director::getInstance()->popScene();
-}
-
-void DemoFormScene::dumpState(nlohmann::json& out) const {
-    Scene::dumpState(out);
-    out["lastPressed"] = lastPressed_;
 }

@@ -26,8 +26,8 @@ public:
 
     engine::ui::TextField* getNameField() const { return nameField_; }
     engine::ui::ListView* getList() const { return list_; }
-    // Adds "lastPressed": the last row pressed, -1 before any.
-    void dumpState(nlohmann::json& out) const override;
+    // The last row pressed, -1 before any.
+    int getLastPressed() const { return lastPressed_; }
 
 private:
     friend struct engine::CreateAccess;

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "DemoButton.h"
 #include "DemoDetailScene.h"
 #include "DemoFormScene.h"
@@ -38,9 +36,4 @@ void DemoMenuScene::onStart() {
     UserDefault* store = UserDefault::getInstance();
     store->setIntegerForKey(kTapsKey, store->getIntegerForKey(kTapsKey, 0) + 1);
     Director::getInstance()->pushScene(DemoDetailScene::create());
-}
-
-void DemoMenuScene::dumpState(nlohmann::json& out) const {
-    Scene::dumpState(out);
-    out["updates"] = updates_;
 }

@@ -17,8 +17,6 @@ public:
     void update(float dt) override;
 
     long long getUpdates() const { return updates_; }
-    // Adds "updates": the per-frame updates so far.
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     friend struct engine::CreateAccess;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Host.h"
+#include "ProfileInspector.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 
@@ -14,8 +15,9 @@ void registerGameDumps(Host& host) {
         "profile", false,
         [](const std::string&) {
             UserDataManager* user = DataManager::getInstance()->getUserDataManager();
-            nlohmann::json profile =
-                user && user->isLoaded() ? nlohmann::json::parse(user->toJson(), nullptr, false) : nullptr;
+            nlohmann::json profile = user && user->isLoaded()
+                                         ? nlohmann::json::parse(ProfileInspector::text(*user), nullptr, false)
+                                         : nullptr;
             return nlohmann::json{{"profile", profile}};
         },
         "the player's profile, every field and collection (null until loaded)");

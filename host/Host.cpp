@@ -13,9 +13,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "AnalyticsClient.h"
 #include "Channel.h"
 #include "DemoApplication.h"
+#include "DemoButton.h"
+#include "DemoFormScene.h"
+#include "DemoMenuScene.h"
+#include "RunInspector.h"
 #include "ShareClient.h"
 #include "TextEntry.h"
 #include "app/AnimationTitlesScene.h"
@@ -96,7 +102,7 @@ std::string jsonLine(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-// Adds to each node of `tree` (the node's own dumpTree) where it lies on the
+// Adds to each node of `tree` (the node's NodeInspector::tree) where it lies on the
 // screen, "screenBox": [x, y, width, height] in design points (y up, the box
 // around its content rectangle), and "touchable": whether a touch there can
 // reach it (shown, and an enabled widget, menu item or touch listener of its own).
@@ -114,8 +120,8 @@ void addScreenBoxes(const engine::Node* node, const engine::AffineTransform& par
         y1 = first ? p.y : std::max(y1, p.y);
         first = false;
     }
-    tree["screenBox"] = {engine::Node::dumpNumber(x0), engine::Node::dumpNumber(y0), engine::Node::dumpNumber(x1 - x0),
-                         engine::Node::dumpNumber(y1 - y0)};
+    tree["screenBox"] = {NodeInspector::number(x0), NodeInspector::number(y0), NodeInspector::number(x1 - x0),
+                         NodeInspector::number(y1 - y0)};
     shown = shown && node->isVisible();
     bool takes = false;
     if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node))
@@ -139,7 +145,14 @@ nlohmann::json callsToJson(const std::vector<RecordedCall>& calls) {
 
 }  // namespace
 
-Host::Host(AppFactory factory) : factory_(std::move(factory)) { registerBuiltInDumps(); }
+Host::Host(AppFactory factory) : factory_(std::move(factory)) {
+    RunInspector::addNodeFields(nodes_);
+    nodes_.add<DemoButton>([](const DemoButton& n, nlohmann::json& out) { out["text"] = n.getTitle(); });
+    nodes_.add<DemoMenuScene>([](const DemoMenuScene& n, nlohmann::json& out) { out["updates"] = n.getUpdates(); });
+    nodes_.add<DemoFormScene>(
+        [](const DemoFormScene& n, nlohmann::json& out) { out["lastPressed"] = n.getLastPressed(); });
+    registerBuiltInDumps();
+}
 
 Host::~Host() { shutDown(); }
 
@@ -179,10 +192,10 @@ void Host::registerBuiltInDumps() {
         "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
     registerDump(
         "tree", false,
-        [](const std::string&) {
+        [this](const std::string&) {
             engine::Scene* running = engine::Director::getInstance()->getRunningScene();
             if (!running) return nlohmann::json{{"tree", nullptr}};
-            nlohmann::json tree = running->dumpTree();
+            nlohmann::json tree = nodes_.tree(*running);
             addScreenBoxes(running, engine::AffineTransform::identity(), true, tree);
             return nlohmann::json{{"tree", tree}};
         },
@@ -205,16 +218,16 @@ void Host::registerBuiltInDumps() {
                                    {"file", s.file},
                                    {"loop", s.loop}};
                 if (s.kind == engine::Audio::Started::Kind::Effect) {
-                    one["pitch"] = engine::Node::dumpNumber(s.pitch);
-                    one["pan"] = engine::Node::dumpNumber(s.pan);
-                    one["gain"] = engine::Node::dumpNumber(s.gain);
+                    one["pitch"] = NodeInspector::number(s.pitch);
+                    one["pan"] = NodeInspector::number(s.pan);
+                    one["gain"] = NodeInspector::number(s.gain);
                 }
                 list.push_back(std::move(one));
             }
             engine::Audio* audio = engine::Audio::getInstance();
             return nlohmann::json{{"sounds", list},
-                                  {"musicVolume", engine::Node::dumpNumber(audio->getMusicVolume())},
-                                  {"effectsVolume", engine::Node::dumpNumber(audio->getEffectsVolume())}};
+                                  {"musicVolume", NodeInspector::number(audio->getMusicVolume())},
+                                  {"effectsVolume", NodeInspector::number(audio->getEffectsVolume())}};
         },
         "effects and music started since the last dump, and the music and effect volumes");
     registerDump(
@@ -237,7 +250,7 @@ void Host::registerBuiltInDumps() {
         },
         "calls to the share stand-in since the last dump");
     registerDump(
-        "run", false, [](const std::string&) { return PlayScene::dumpRun(); },
+        "run", false, [](const std::string&) { return RunInspector::dump(); },
         "the live run: distance, camera, runner, segments, objects, stage, HUD, tallies");
     registerDump(
         "clock", false,

@@ -39,11 +39,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "HostBridge.h"
 #include "HostDialogs.h"
 #include "HostOptions.h"
+#include "NodeInspector.h"
 #include "Script.h"
 #include "WindowFrontEnd.h"
 
@@ -106,6 +107,8 @@ private:
 
     AppFactory factory_;
     std::map<std::string, Dumper> dumpers_;
+    // What `dump tree` reads of each node: the engine's, the run's and the demo's node classes.
+    NodeInspector nodes_;
     engine::Application* app_ = nullptr;
     int heldTouchId_ = -1;
     bool startRunPending_ = false;

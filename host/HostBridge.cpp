@@ -3,6 +3,8 @@
 #include <future>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "ShareClient.h"
 #include "kit/MyJNI.h"
 

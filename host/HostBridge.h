@@ -18,7 +18,7 @@
 #include <optional>
 #include <thread>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 class HostBridge {
 public:

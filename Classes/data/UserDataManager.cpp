@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <numeric>
 
-#include <nlohmann/json.hpp>
-
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/GroupConfigManager.h"
@@ -357,46 +355,6 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
         }
         if (ranksFixed) note.push_back("row ranks");
     }
-}
-
-std::string UserDataManager::toJson() const {
-    nlohmann::ordered_json j;
-    for (const ProfileField& f : ProfileRecord::fields()) {
-        if (f.kind == ProfileField::Kind::Text) j[f.name] = m_state.*f.text;
-        else j[f.name] = f.value(m_state);
-    }
-    auto pairs = [](const std::map<int, int>& m) {
-        nlohmann::ordered_json a = nlohmann::ordered_json::array();
-        for (const auto& [k, v] : m) a.push_back({k, v});
-        return a;
-    };
-    nlohmann::ordered_json roles = nlohmann::ordered_json::array();
-    for (const auto& [id, r] : m_roles)
-        roles.push_back({{"roleId", r->roleId}, {"level", r->level}, {"skillId", r->skillId}});
-    j["roles"] = roles;
-    j["props"] = pairs(m_state.props);
-    j["tasks"] = pairs(m_state.taskInfo.tasks);
-    j["counters"] = pairs(m_state.taskInfo.counters);
-    j["skills"] = pairs(m_state.skills);
-    nlohmann::ordered_json mails = nlohmann::ordered_json::array();
-    for (const auto& [id, m] : m_state.mails.all())
-        mails.push_back({{"id", m.id}, {"kind", m.kind}, {"title", m.title}, {"content", m.content}});
-    j["mails"] = mails;
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const _rankInfo& r : m_state.rankInfos)
-        rows.push_back({{"id", r.id},
-                        {"rank", r.rank},
-                        {"name", r.name},
-                        {"role", r.role},
-                        {"roleLevel", r.roleLevel},
-                        {"skill", r.skill},
-                        {"score", r.score},
-                        {"vip", r.vip}});
-    j["rankInfos"] = rows;
-    j["packPayInfo"] = pairs(m_state.packPayInfo);
-    j["exchangeBatches"] = std::vector<int>(m_state.exchangeBatches.begin(), m_state.exchangeBatches.end());
-    // Invalid UTF-8 in a name from a damaged record must not stop the dump.
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,8 +55,8 @@ public:
     void initDefaultUserData();
     // The record text as save() writes it (before Base64).
     std::string toRecordText() const;
-    // Every field and collection as one JSON object (for scripted play).
-    std::string toJson() const;
+    // Every scalar of the record (ProfileRecord::fields() reads them).
+    const ProfileState& getState() const { return m_state; }
     bool isLoaded() const { return m_loaded; }
     const std::string& getUserKey() const { return m_userKey; }
 

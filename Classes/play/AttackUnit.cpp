@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "play/ShowEffect.h"
 #include "play/ShowEffectSpine.h"
 
@@ -69,15 +67,4 @@ void AttackUnit::update(float dt) {
     }
     setPosition(Vec2(getPositionX() + m_speedX * dt, getPositionY() + m_speedY * dt));
     if (m_trail) m_trail->setPosition(getCenter());
-}
-
-void AttackUnit::dumpShot(nlohmann::json& out) const {
-    out = {{"type", m_type},
-           {"homing", m_homing},
-           {"x", dumpNumber(getPositionX())},
-           {"y", dumpNumber(getPositionY())},
-           {"angle", dumpNumber(m_angle)},
-           {"speed", dumpNumber(m_speed)},
-           {"target", m_target != nullptr},
-           {"dead", getDie()}};
 }

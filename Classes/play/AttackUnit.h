@@ -8,8 +8,6 @@
 // Angles are degrees clockwise from +x in [0, 360), converted with the
 // five-digit factor 0.017453 rather than pi / 180 in full.
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Ref.h"
 #include "play/CollisionBox.h"
 
@@ -53,9 +51,6 @@ public:
 
     // Adds 360 while below 0 and takes 360 away while 360 or more.
     static float normaliseDegrees(float degrees);
-
-    // The shot as one JSON object (the host's `dump run`).
-    void dumpShot(nlohmann::json& out) const;
 
 protected:
     using CollisionBox::init;

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/Sprite.h"
 #include "engine/draw/TextureCache.h"
 #include "engine/media/TMXTiledMap.h"
@@ -131,18 +129,4 @@ float CBGLayer::getCarry(DISTANCE_MARK mark) {
 void CBGLayer::setCarry(DISTANCE_MARK mark, float carry) {
     const int i = indexOf(mark);
     if (i >= 0) s_carry[i] = carry;
-}
-
-void CBGLayer::dumpState(nlohmann::json& out) const {
-    Layer::dumpState(out);
-    nlohmann::json strata = nlohmann::json::array();
-    for (size_t i = 0; i < m_strata.size(); ++i) {
-        const Stratum& s = m_strata[i];
-        strata.push_back({{"mark", kMarks[i]},
-                          {"picture", s.picture},
-                          {"factor", dumpNumber(s.factor)},
-                          {"carry", dumpNumber(s_carry[i])},
-                          {"firstX", s.first ? nlohmann::json(dumpNumber(s.first->getPositionX())) : nullptr}});
-    }
-    out["strata"] = strata;
 }

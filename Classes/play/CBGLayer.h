@@ -46,8 +46,6 @@ public:
     static float getCarry(DISTANCE_MARK mark);
     static void setCarry(DISTANCE_MARK mark, float carry);
 
-    void dumpState(nlohmann::json& out) const override;
-
 private:
     struct Stratum {
         engine::RefPtr<engine::Node> first;

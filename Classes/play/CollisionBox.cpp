@@ -1,7 +1,5 @@
 #include "play/CollisionBox.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/DrawNode.h"
 
 using namespace engine;
@@ -79,11 +77,4 @@ void CollisionBox::redrawOutline() {
     const float h = getHeight();
     const std::vector<Vec2> corners{{-w / 2.f, 0.f}, {w / 2.f, 0.f}, {w / 2.f, h}, {-w / 2.f, h}};
     outline_->drawPolygon(corners, Color4F(0.f, 1.f, 0.f, 0.f), 0.5f, Color4F(0.f, 1.f, 0.f, 0.8f));
-}
-
-void CollisionBox::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["boxWidth"] = dumpNumber(width_);
-    out["boxHeight"] = dumpNumber(height_);
-    out["die"] = die_;
 }

@@ -52,8 +52,6 @@ public:
 
     engine::DrawNode* getDebugOutline() const { return outline_; }
 
-    void dumpState(nlohmann::json& out) const override;
-
 private:
     void redrawOutline();
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/SkillConfigManager.h"
 #include "data/Util.h"
@@ -119,13 +117,3 @@ void EnergyBar::setRing(float percentage) {
 }
 
 float EnergyBar::getRingPercentage() const { return m_ring ? m_ring->getPercentage() : 0.f; }
-
-void EnergyBar::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["energy"] = dumpNumber(m_energy);
-    out["maxEnergy"] = dumpNumber(m_maxEnergy);
-    out["ring"] = dumpNumber(getRingPercentage());
-    out["full"] = m_full;
-    out["draining"] = m_draining;
-    out["skillTimeLeft"] = dumpNumber(m_skillTimeLeft);
-}

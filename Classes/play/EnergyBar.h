@@ -46,8 +46,6 @@ public:
     engine::ProgressTimer* getRing() const { return m_ring.get(); }
     engine::SkeletonAnimation* getFullEffect() const { return m_fullEffect.get(); }
 
-    void dumpState(nlohmann::json& out) const override;
-
 private:
     void setRing(float percentage);
     // Moves the bar over kMoveSeconds, replacing a move still running.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/GlobalConfigManager.h"
 #include "engine/draw/ClippingNode.h"
@@ -87,13 +85,4 @@ void LifeBar::redrawStencil() {
     const Vec2 corners[4] = {Vec2(0.f, -kStencilHalfHeight), Vec2(0.f, kStencilHalfHeight), Vec2(w, kStencilHalfHeight),
                              Vec2(w, -kStencilHalfHeight)};
     m_stencil->drawPolygon(corners, 4, Color4F(1.f, 1.f, 1.f, 1.f), 0.f, Color4F(0, 0, 0, 0));
-}
-
-void LifeBar::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["maxLife"] = dumpNumber(m_maxLife);
-    out["targetLife"] = dumpNumber(m_targetLife);
-    out["shownLife"] = dumpNumber(m_shownLife);
-    out["shownWidth"] = dumpNumber(getShownWidth());
-    out["fast"] = m_fast;
 }

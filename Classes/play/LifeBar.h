@@ -41,8 +41,6 @@ public:
     // Width of the visible part of the filled bar.
     float getShownWidth() const;
 
-    void dumpState(nlohmann::json& out) const override;
-
 private:
     void redrawStencil();
 

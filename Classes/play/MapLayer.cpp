@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/CoinConfigManager.h"
 #include "data/EnemyConfigManager.h"
@@ -1169,92 +1167,4 @@ void MapLayer::removeEnemy() {
     m_enemy->removeFromParentAndCleanup(true);
     m_enemy->release();
     m_enemy = nullptr;
-}
-
-// --- dump -------------------------------------------------------------------------------
-
-void MapLayer::dumpRun(nlohmann::json& out) const {
-    out["moveDistance"] = dumpNumber(m_moveDistance);
-    out["viewX"] = dumpNumber(m_viewX);
-    out["stage"] = m_stage;
-    out["incentive"] = m_incentive;
-    out["level"] = m_levelInfo ? m_levelInfo->code : 0;
-    out["mapIndex"] = m_mapIndex;
-    out["curMap"] = m_curMapName;
-    out["nextMap"] = m_nextMapName;
-    out["curMapX"] = m_curMap ? dumpNumber(m_curMap->getPositionX()) : 0.0;
-    out["nextMapX"] = m_nextMap ? dumpNumber(m_nextMap->getPositionX()) : 0.0;
-    out["incentiveBar"] = m_incentiveBar;
-    out["floorTime"] = dumpNumber(m_floorTime);
-    out["nextDistanceMark"] = m_nextDistanceMark;
-    out["objects"] = {{"waitCoins", m_waitCoins.size()}, {"coins", m_coins.size()}, {"obstacles", m_obstacles.size()},
-                      {"monsters", m_monsters.size()},   {"props", m_props.size()}, {"attacks", m_attacks.size()},
-                      {"queued", getQueuedObjectCount()}};
-    nlohmann::json list = nlohmann::json::array();
-    auto entry = [&](const char* kind, CollisionBox* box, int code, const std::string& state) {
-        list.push_back({{"kind", kind},
-                        {"code", code},
-                        {"x", dumpNumber(box->getPositionX())},
-                        {"y", dumpNumber(box->getPositionY())},
-                        {"state", box->getDie() ? std::string("dead") : state}});
-    };
-    for (const auto& [x, coin] : m_waitCoins)
-        entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, "waiting");
-    for (Coin* coin : m_coins)
-        entry("coin", coin, coin->getInfo() ? coin->getInfo()->code : 0, coin->isFlying() ? "flying" : "near");
-    for (CollisionBox* box : m_obstacles) {
-        auto* obstacle = static_cast<Obstacle*>(box);
-        entry("obstacle", box, obstacle->getInfo() ? obstacle->getInfo()->code : 0,
-              obstacle->isActive() ? "awake" : "asleep");
-    }
-    static const char* const kMonsterStates[] = {"asleep", "appearing", "following", "attacking"};
-    for (CollisionBox* box : m_monsters) {
-        auto* monster = static_cast<Monster*>(box);
-        const int state = std::clamp(monster->getState(), 0, 3);
-        entry("monster", box, monster->getInfo() ? monster->getInfo()->code : 0, kMonsterStates[state]);
-    }
-    for (CollisionBox* box : m_props) {
-        auto* prop = static_cast<Prop*>(box);
-        entry("prop", box, prop->GetInfo() ? prop->GetInfo()->code : 0, prop->getFalling() ? "falling" : "lying");
-    }
-    for (CollisionBox* box : m_attacks) entry("attack", box, static_cast<AttackUnit*>(box)->getType(), "flying");
-    out["objectList"] = std::move(list);
-    nlohmann::json shots = nlohmann::json::array();
-    for (CollisionBox* box : m_attacks) static_cast<AttackUnit*>(box)->dumpShot(shots.emplace_back());
-    out["shots"] = shots;
-    if (m_player) {
-        const _role* role = m_player->getRoleInfo();
-        const int jumps = role ? role->Jump : 0;
-        out["runner"] = {{"x", dumpNumber(m_player->getPositionX())},
-                         {"y", dumpNumber(m_player->getPositionY())},
-                         {"state", m_player->getState()},
-                         {"jumpsLeft", std::max(0, jumps - m_player->getJumpTimes())},
-                         {"life", m_player->getLife()},
-                         {"energy", dumpNumber(m_player->getSkillEnergy())},
-                         {"speed", dumpNumber(m_player->getSpeed())},
-                         {"invincible", dumpNumber(std::max(0.f, m_player->getInvincibleTime()))},
-                         {"onceShield", m_player->isOnceShield()},
-                         {"continueShield", m_player->isContinueSheild()},
-                         {"dash", dumpNumber(std::max(0.f, m_player->getDashTime()))},
-                         {"magnet", dumpNumber(std::max(0.f, m_player->getAttractTime()))},
-                         {"attack", m_player->isNormalAttack()},
-                         {"skillUsing", m_player->isSkillUsing()},
-                         {"attackSlot", m_player->getAttackSlot()},
-                         {"skillSlot", m_player->getSkillSlot()}};
-    } else {
-        out["runner"] = nullptr;
-    }
-    if (m_enemy) {
-        out["rival"] = {{"x", dumpNumber(m_enemy->getPositionX())},
-                        {"y", dumpNumber(m_enemy->getPositionY())},
-                        {"state", m_enemy->getState()},
-                        {"life", m_enemy->getLife()},
-                        {"inPlace", m_enemy->isInPlace()},
-                        {"dodges",
-                         {{"pending", m_enemy->getPendingDodges()},
-                          {"rolls", m_enemy->getRollDodges()},
-                          {"jumps", m_enemy->getJumpDodges()}}}};
-    } else {
-        out["rival"] = nullptr;
-    }
 }

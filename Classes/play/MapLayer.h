@@ -181,9 +181,6 @@ public:
     static int getLastFloorColumn();
     static void setLastFloorColumn(int column);
 
-    // The world's state as one JSON object (for the host's `dump run`).
-    void dumpRun(nlohmann::json& out) const;
-
 protected:
     MapLayer() = default;
 

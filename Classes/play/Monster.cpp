@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/GlobalConfigManager.h"
 #include "data/MonsterConfigManager.h"
@@ -136,10 +134,4 @@ void Monster::moveFly(float dt) {
 void Monster::moveRun(float dt) {
     // A landed monster keeps landing: its small fall each frame finds the row again.
     if (auto* world = dynamic_cast<MapLayer*>(getParent())) world->fallOnPlatforms(this, m_velocityX, m_velocityY, dt);
-}
-
-void Monster::dumpState(nlohmann::json& out) const {
-    CollisionBox::dumpState(out);
-    out["code"] = m_info ? m_info->code : 0;
-    out["monsterState"] = m_state;
 }

@@ -1,7 +1,5 @@
 #include "play/Obstacle.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/ObstacleConfigManager.h"
 #include "data/Util.h"
@@ -76,10 +74,4 @@ void Obstacle::collision(Player* runner) {
     if (m_info->friend_ || runner->getInvincible()) return;
     runner->hurt(m_info->hurt);
     ShowEffectSpine::showHit(runner, this);
-}
-
-void Obstacle::dumpState(nlohmann::json& out) const {
-    CollisionBox::dumpState(out);
-    out["code"] = m_info ? m_info->code : 0;
-    out["active"] = m_active;
 }

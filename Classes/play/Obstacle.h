@@ -37,8 +37,6 @@ public:
     void setTarget(bool target) { m_target = target; }
     engine::SkeletonAnimation* getFigure() const { return m_figure; }
 
-    void dumpState(nlohmann::json& out) const override;
-
 protected:
     using CollisionBox::init;
     Obstacle() = default;

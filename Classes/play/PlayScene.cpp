@@ -1,7 +1,5 @@
 #include "play/PlayScene.h"
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
 #include "data/PropConfigManager.h"
@@ -213,47 +211,4 @@ void PlayScene::relayPlayer(int role, int skill) {
         m_status->setMaxEnergy(skillUp ? static_cast<float>(skillUp->Energy) : 0.f);
     }
     runner->addSkillEnergy(static_cast<int>(kept));
-}
-
-nlohmann::json PlayScene::dumpRun() {
-    PlayScene* run = CurScene;
-    if (!run || !run->m_world) return nlohmann::json{{"run", nullptr}};
-    nlohmann::json out;
-    run->m_world->dumpRun(out);
-    out["levelCode"] = run->m_levelCode;
-    if (const StatusLayer* hud = run->m_status) {
-        const LifeBar* life = hud->getLifeBar();
-        const EnergyBar* energy = hud->getEnergyBar();
-        const IncentiveBar* incentive = hud->getIncentiveBar();
-        out["hud"] = {{"score", hud->getScore()},
-                      {"life", life ? Node::dumpNumber(life->getTargetLife()) : 0.0},
-                      {"maxLife", life ? Node::dumpNumber(life->getMaxLife()) : 0.0},
-                      {"energy", energy ? Node::dumpNumber(energy->getEnergy()) : 0.0},
-                      {"incentiveShown", hud->isIncentiveShown()},
-                      {"incentiveRing", incentive ? Node::dumpNumber(incentive->getRingPercentage()) : 0.0}};
-    }
-    if (const RunOnceDataManager* tallies = DataManager::getInstance()->getRunOnceDataManager()) {
-        nlohmann::json events = nlohmann::json::object();
-        for (const auto& [key, count] : tallies->getOnceTaskInfos())
-            if (count != 0) events[std::to_string(key)] = count;
-        out["tallies"] = {{"distance", tallies->getDistance()},
-                          {"score", tallies->getScore()},
-                          {"distanceScore", Node::dumpNumber(tallies->getDistanceScore())},
-                          {"coinScore", Node::dumpNumber(tallies->getCoinScore())},
-                          {"killScore", Node::dumpNumber(tallies->getKillScore())},
-                          {"propScore", Node::dumpNumber(tallies->getPropScore())},
-                          {"enemyScore", Node::dumpNumber(tallies->getEnemyScore())},
-                          {"skillScore", Node::dumpNumber(tallies->getSkillScore())},
-                          {"relays", tallies->getRelayTime()},
-                          {"coins", tallies->getCoin()},
-                          {"partners", tallies->getRelayList().size()},
-                          {"papers", tallies->GetMailLevels()},
-                          {"attackUses", tallies->getAttackNumber()},
-                          {"defenseUses", tallies->getDefenseNumber()},
-                          {"dashUses", tallies->getDashNumber()},
-                          {"events", events}};
-    }
-    Scene* running = Director::getInstance()->getRunningScene();
-    out["scene"] = running ? nlohmann::json(running->getDumpClassName()) : nlohmann::json(nullptr);
-    return out;
 }

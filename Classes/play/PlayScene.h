@@ -4,8 +4,6 @@
 // (pause, the runner's death, a relay, floating scores, HUD refreshes).
 // While it lives it is published as PlayScene::CurScene.
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/Scene.h"
 
 class CBGLayer;
@@ -43,10 +41,6 @@ public:
     StatusLayer* getStatusLayer() const { return m_status; }
     ControlLayer* getControlLayer() const { return m_controls; }
     int getLevelCode() const { return m_levelCode; }
-
-    // The run's state as one JSON line (the host's `dump run`); an object with
-    // "run": null when no run is alive.
-    static nlohmann::json dumpRun();
 
 private:
     CBGLayer* m_background = nullptr;    // retained

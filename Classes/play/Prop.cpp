@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 #include "data/DataManager.h"
 #include "data/GlobalConfigManager.h"
 #include "data/PropConfigManager.h"
@@ -267,11 +265,4 @@ void Prop::guideHit(PlayScene* scene, int step, int number) {
         controls->shieldTouch(false);
         controls->enableControl(false);
     }
-}
-
-void Prop::dumpState(nlohmann::json& out) const {
-    CollisionBox::dumpState(out);
-    out["code"] = m_info ? m_info->code : 0;
-    out["falling"] = m_falling;
-    out["dropped"] = m_dropped;
 }

@@ -44,8 +44,6 @@ public:
 
     _prop* GetInfo() const { return m_info; }
 
-    void dumpState(nlohmann::json& out) const override;
-
 protected:
     using CollisionBox::init;
     Prop() = default;

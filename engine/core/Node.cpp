@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/core/Action.h"
@@ -640,33 +639,6 @@ std::string Node::getDumpClassName() const {
         else if (depth == 0 && name[i] == ':' && name[i + 1] == ':') cut = i + 2;
     }
     return cut == std::string::npos ? name : name.substr(cut);
-}
-
-double Node::dumpNumber(float value) {
-    const double rounded = std::round(double(value) * 1000.0) / 1000.0;
-    return rounded == 0.0 ? 0.0 : rounded;  // no "-0"
-}
-
-void Node::dumpState(nlohmann::json& out) const {
-    out["class"] = getDumpClassName();
-    out["tag"] = tag_;
-    out["position"] = {dumpNumber(position_.x), dumpNumber(position_.y)};
-    out["anchor"] = {dumpNumber(anchor_.x), dumpNumber(anchor_.y)};
-    out["size"] = {dumpNumber(contentSize_.width), dumpNumber(contentSize_.height)};
-    out["scale"] = {dumpNumber(scaleX_), dumpNumber(scaleY_)};
-    out["rotation"] = dumpNumber(rotation_);
-    out["opacity"] = int(opacity_);
-    out["visible"] = visible_;
-    out["z"] = localZOrder_;
-}
-
-nlohmann::json Node::dumpTree() const {
-    nlohmann::json out = nlohmann::json::object();
-    dumpState(out);
-    nlohmann::json children = nlohmann::json::array();
-    for (const Node* child : getChildren()) children.push_back(child->dumpTree());
-    out["children"] = std::move(children);
-    return out;
 }
 
 }  // namespace engine

@@ -29,8 +29,6 @@
 // action step or listener callback returns, even if that call removes it
 // (the engine holds a reference for the duration of the call).
 #pragma once
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -373,15 +371,6 @@ public:
     // --- dumps --------------------------------------------------------------
     // Class name for dumps: the dynamic type without namespace.
     virtual std::string getDumpClassName() const;
-    // Fills class, tag, position, anchor, size, scale, rotation, opacity,
-    // visible, z. Subclasses call the base and add their own keys (text,
-    // frame, percentage ...).
-    virtual void dumpState(nlohmann::json& out) const;
-    // dumpState plus "children" (an array, in child order), recursively.
-    // Include <nlohmann/json.hpp> to use.
-    nlohmann::json dumpTree() const;
-    // Rounds a float to 3 decimals so dumps print stable, short numbers.
-    static double dumpNumber(float value);
 
     // --- engine services --------------------------------------------------
     Scheduler* getScheduler() const;

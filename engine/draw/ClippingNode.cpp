@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/DrawNode.h"
 
 namespace engine {
@@ -80,13 +78,6 @@ void ClippingNode::visit(RenderList& list, const AffineTransform& parentTransfor
     list.add(DrawKind::CLIP_STENCIL, this, transform, getOpacity());
     Node::visit(list, parentTransform);
     list.add(DrawKind::CLIP_END, this, transform, getOpacity());
-}
-
-void ClippingNode::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["inverted"] = inverted_;
-    out["alphaThreshold"] = dumpNumber(alphaThreshold_);
-    out["stencil"] = stencil_ ? nlohmann::json(stencil_->getDumpClassName()) : nlohmann::json(nullptr);
 }
 
 }  // namespace engine

@@ -45,8 +45,6 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
-    // Adds "inverted", "alphaThreshold" and "stencil" (its class, or null).
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     RefPtr<Node> stencil_;

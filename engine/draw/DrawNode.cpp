@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 namespace {
@@ -128,11 +126,6 @@ bool DrawNode::containsPoint(const Vec2& local) const {
 
 void DrawNode::draw(RenderList& list, const AffineTransform& transform) {
     if (!primitives_.empty()) list.add(DrawKind::SHAPES, this, transform, getOpacity());
-}
-
-void DrawNode::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["primitives"] = primitives_.size();
 }
 
 }  // namespace engine

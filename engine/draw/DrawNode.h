@@ -57,8 +57,6 @@ public:
     bool containsPoint(const Vec2& local) const;
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "primitives" (their count).
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     std::vector<Primitive> primitives_;

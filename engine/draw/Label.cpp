@@ -1,7 +1,5 @@
 #include "engine/draw/Label.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/FontMetrics.h"
 
 namespace engine {
@@ -82,13 +80,6 @@ void Label::enableOutline(const Color4B& color, int size) {
 
 void Label::draw(RenderList& list, const AffineTransform& transform) {
     if (!text_.empty()) list.add(DrawKind::TEXT, this, transform, getOpacity());
-}
-
-void Label::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["text"] = text_;
-    out["fontSize"] = dumpNumber(fontSize_);
-    if (shadow_) out["shadow"] = true;
 }
 
 }  // namespace engine

@@ -68,8 +68,6 @@ public:
     }
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "text" and "fontSize" (and "shadow" when on).
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     void relayout();

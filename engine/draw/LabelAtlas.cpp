@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/FontMetrics.h"
 #include "engine/draw/TextureCache.h"
 #include "engine/platform/Utf8.h"
@@ -62,12 +60,6 @@ Rect LabelAtlas::getCellRect(char32_t c) const {
 
 void LabelAtlas::draw(RenderList& list, const AffineTransform& transform) {
     if (texture_ && !text_.empty()) list.add(DrawKind::CHAR_MAP, this, transform, getOpacity());
-}
-
-void LabelAtlas::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["text"] = text_;
-    out["charMap"] = charMapFile_;
 }
 
 }  // namespace engine

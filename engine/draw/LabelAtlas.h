@@ -36,8 +36,6 @@ public:
     Rect getCellRect(char32_t c) const;
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "text" and "charMap".
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     void relayout();

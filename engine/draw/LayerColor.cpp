@@ -1,7 +1,5 @@
 #include "engine/draw/LayerColor.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Director.h"
 
 namespace engine {
@@ -51,12 +49,6 @@ Color4B LayerColor::getColor4B() const {
 void LayerColor::draw(RenderList& list, const AffineTransform& transform) {
     const Color3B& c = getColor();
     list.addFill(this, transform, Color4B(c.r, c.g, c.b, getOpacity()));
-}
-
-void LayerColor::dumpState(nlohmann::json& out) const {
-    Layer::dumpState(out);
-    const Color3B& c = getColor();
-    out["color"] = {int(c.r), int(c.g), int(c.b)};
 }
 
 }  // namespace engine

@@ -27,8 +27,6 @@ public:
     void changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "color" as [r, g, b].
-    void dumpState(nlohmann::json& out) const override;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/draw/LayerGradient.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 LayerGradient* LayerGradient::create() { return createAutoreleased<LayerGradient>(); }
@@ -34,12 +32,6 @@ void LayerGradient::setStartColor(const Color3B& color) { setColor(color); }
 
 void LayerGradient::draw(RenderList& list, const AffineTransform& transform) {
     list.add(DrawKind::GRADIENT, this, transform, getOpacity());
-}
-
-void LayerGradient::dumpState(nlohmann::json& out) const {
-    LayerColor::dumpState(out);
-    out["endColor"] = {int(end_.r), int(end_.g), int(end_.b)};
-    out["endOpacity"] = int(endOpacity_);
 }
 
 }  // namespace engine

@@ -30,8 +30,6 @@ public:
     const Vec2& getVector() const { return direction_; }
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "endColor" and "endOpacity".
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     Color3B end_ = Color3B::BLACK;

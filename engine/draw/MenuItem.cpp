@@ -1,7 +1,5 @@
 #include "engine/draw/MenuItem.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback) {
@@ -28,12 +26,6 @@ void MenuItem::activate() {
     RefPtr<MenuItem> keep(this);    // the callback may remove (and release) this item
     Callback callback = callback_;  // and may replace its own callback
     callback(this);
-}
-
-void MenuItem::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["enabled"] = enabled_;
-    if (selected_) out["selected"] = true;
 }
 
 }  // namespace engine

@@ -28,9 +28,6 @@ public:
     // The item's rectangle in its parent's space.
     Rect rect() const { return getBoundingBox(); }
 
-    // Adds "enabled" and, while pressed, "selected".
-    void dumpState(nlohmann::json& out) const override;
-
 private:
     Callback callback_;
     bool selected_ = false;

@@ -3,23 +3,11 @@
 #include <set>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/Log.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TextureCache.h"
 
 namespace engine {
-
-void PictureNode::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    if (!frameName_.empty()) {
-        out["frame"] = frameName_;
-        if (missing_) out["missing"] = true;
-    } else if (!file_.empty()) {
-        out["file"] = file_;
-    }
-}
 
 Texture2D* PictureNode::loadFile(const std::string& file) {
     return file.empty() ? nullptr : TextureCache::getInstance()->addImage(file);

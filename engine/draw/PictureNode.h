@@ -25,9 +25,6 @@ public:
     // True for a frame-name picture whose frame was not found.
     bool isMissingFrame() const { return missing_; }
 
-    // Adds "frame" (and "missing": true for a frame not found) or "file".
-    void dumpState(nlohmann::json& out) const override;
-
 protected:
     PictureNode() = default;
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 namespace {
@@ -58,16 +56,6 @@ float ProgressTimer::getSweepDegrees() const { return (reverse_ ? -3.6f : 3.6f) 
 
 void ProgressTimer::draw(RenderList& list, const AffineTransform& transform) {
     if (sprite_ && percentage_ > 0.f) list.add(DrawKind::PROGRESS, this, transform, getOpacity());
-}
-
-void ProgressTimer::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["percentage"] = dumpNumber(percentage_);
-    out["type"] = type_ == Type::RADIAL ? "radial" : "bar";
-    if (sprite_) {
-        if (!sprite_->getFrameName().empty()) out["frame"] = sprite_->getFrameName();
-        else if (!sprite_->getFileName().empty()) out["file"] = sprite_->getFileName();
-    }
 }
 
 }  // namespace engine

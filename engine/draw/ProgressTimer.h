@@ -50,8 +50,6 @@ public:
     float getSweepDegrees() const;
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // Adds "percentage", "type" ("radial" / "bar") and the sprite's "frame" or "file".
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     RefPtr<Sprite> sprite_;

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/draw/ImageWriter.h"
@@ -157,11 +155,6 @@ void RenderTexture::visit(RenderList& list, const AffineTransform& parentTransfo
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     sprite_->visit(list, transform);
     Node::visit(list, parentTransform);
-}
-
-void RenderTexture::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["texture"] = texture_->getSource();
 }
 
 }  // namespace engine

@@ -76,8 +76,6 @@ public:
     static Sprite* createScreenSprite();
 
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
-    // Adds "texture" (the source of the last recording).
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     void updateSource();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/Texture2D.h"
 
 namespace engine {
@@ -161,12 +159,6 @@ std::array<Rect, 9> Scale9Sprite::getSliceRects() const {
 
 void Scale9Sprite::draw(RenderList& list, const AffineTransform& transform) {
     if (frame_) list.add(DrawKind::NINE_SLICE, this, transform, getOpacity());
-}
-
-void Scale9Sprite::dumpState(nlohmann::json& out) const {
-    PictureNode::dumpState(out);
-    out["capInsets"] = {dumpNumber(capInsets_.origin.x), dumpNumber(capInsets_.origin.y),
-                        dumpNumber(capInsets_.size.width), dumpNumber(capInsets_.size.height)};
 }
 
 }  // namespace engine

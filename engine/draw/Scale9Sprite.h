@@ -64,9 +64,7 @@ public:
     // top-left, top, top-right.
     std::array<Rect, 9> getSliceRects() const;
 
-    // Adds "capInsets" to the picture's entries.
     void draw(RenderList& list, const AffineTransform& transform) override;
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     Rect capInsets_;

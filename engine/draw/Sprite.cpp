@@ -2,8 +2,6 @@
 
 #include <typeinfo>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 namespace {
@@ -145,12 +143,6 @@ void Sprite::setTextureRect(const Rect& rect) {
 
 void Sprite::draw(RenderList& list, const AffineTransform& transform) {
     if (frame_) list.add(DrawKind::SPRITE, this, transform, getOpacity());
-}
-
-void Sprite::dumpState(nlohmann::json& out) const {
-    PictureNode::dumpState(out);
-    if (flippedX_) out["flippedX"] = true;
-    if (flippedY_) out["flippedY"] = true;
 }
 
 }  // namespace engine

@@ -68,9 +68,7 @@ public:
     // answers for itself.
     DrawExtent getDrawExtent() const override;
 
-    // Adds "flippedX" / "flippedY" to the picture's entries.
     void draw(RenderList& list, const AffineTransform& transform) override;
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     void show(SpriteFrame* frame);

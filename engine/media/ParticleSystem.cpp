@@ -4,8 +4,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <nlohmann/json.hpp>
-
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -333,13 +331,6 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
     if (!particles_.empty()) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
-}
-
-void ParticleSystem::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["file"] = file_;
-    out["active"] = active_;
-    out["particles"] = getParticleCount();
 }
 
 }  // namespace engine

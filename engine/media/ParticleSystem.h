@@ -134,7 +134,6 @@ public:
     void update(float dt) override;
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     ParticleSystem() = default;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/ActionManager.h"
 #include "engine/platform/Log.h"
 
@@ -444,15 +442,6 @@ const std::vector<SkeletonQuad>& SkeletonAnimation::getQuads() const {
 
 void SkeletonAnimation::draw(RenderList& list, const AffineTransform& transform) {
     list.add(DrawKind::SKELETON, this, transform, getOpacity());
-}
-
-void SkeletonAnimation::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["file"] = data_->getJsonFile();
-    const TrackEntry* cur = getCurrent(0);
-    out["animation"] = cur ? nlohmann::json(cur->animation) : nlohmann::json(nullptr);
-    out["loop"] = cur ? cur->loop : false;
-    out["pose"] = getPoseAnimationName(0);
 }
 
 }  // namespace engine

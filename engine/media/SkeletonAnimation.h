@@ -137,7 +137,6 @@ public:
     void advance(float dt);
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     struct Track {

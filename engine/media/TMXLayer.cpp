@@ -1,8 +1,6 @@
 #include "engine/media/TMXLayer.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 TMXLayer* TMXLayer::create(TMXMapInfo* info, size_t index) {
@@ -74,12 +72,6 @@ Value TMXLayer::getProperty(const std::string& name) const {
 
 void TMXLayer::draw(RenderList& list, const AffineTransform& transform) {
     list.add(DrawKind::TILES, this, transform, getOpacity());
-}
-
-void TMXLayer::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["layer"] = layer_->name;
-    out["hiddenTiles"] = hiddenCount_;
 }
 
 }  // namespace engine

@@ -46,7 +46,6 @@ public:
     Value getProperty(const std::string& name) const;
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    void dumpState(nlohmann::json& out) const override;
 
 private:
     TMXLayer() = default;

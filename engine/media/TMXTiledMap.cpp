@@ -1,7 +1,5 @@
 #include "engine/media/TMXTiledMap.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
@@ -51,11 +49,6 @@ TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& groupName) const 
 Value TMXTiledMap::getProperty(const std::string& name) const {
     auto it = info_->getProperties().find(name);
     return it == info_->getProperties().end() ? Value() : it->second;
-}
-
-void TMXTiledMap::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["file"] = info_->getFileName();
 }
 
 }  // namespace engine

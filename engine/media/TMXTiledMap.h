@@ -41,8 +41,6 @@ public:
     // Tile properties by GID (flip bits ignored); empty when none.
     const ValueMap& getPropertiesForGID(uint32_t gid) const { return info_->getPropertiesForGID(gid); }
 
-    void dumpState(nlohmann::json& out) const override;
-
 private:
     TMXTiledMap() = default;
     bool initWithMapInfo(TMXMapInfo* info);

@@ -1,7 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/Label.h"
 
 namespace engine::ui {
@@ -120,21 +118,6 @@ void Button::updateTitle() {
     if (shadow_) title_->enableShadow(shadowColor_, shadowOffset_, shadowBlur_);
     else title_->disableShadow();
     centreRenderer(title_.get());
-}
-
-void Button::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    out["normal"] = getNormalTextureName();
-    if (!getPressedTextureName().empty()) out["pressed"] = getPressedTextureName();
-    if (!getDisabledTextureName().empty()) out["disabled"] = getDisabledTextureName();
-    out["shown"] = getShownStateName();
-    if (isScale9Enabled()) out["scale9"] = true;
-    if (!titleText_.empty()) {
-        out["title"] = titleText_;
-        out["titleFontSize"] = dumpNumber(titleSize_);
-        out["titleColor"] = {titleColor_.r, titleColor_.g, titleColor_.b};
-        if (shadow_) out["titleShadow"] = true;
-    }
 }
 
 }  // namespace engine::ui

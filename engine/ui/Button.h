@@ -79,8 +79,6 @@ public:
     // "normal", "pressed" or "disabled": the state whose picture shows.
     const char* getShownStateName() const;
 
-    void dumpState(nlohmann::json& out) const override;
-
 public:
     // Public for two-phase creation; use create().
     Button();

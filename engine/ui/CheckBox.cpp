@@ -1,7 +1,5 @@
 #include "engine/ui/CheckBox.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine::ui {
 
 CheckBox* CheckBox::create() { return createAutoreleased<CheckBox>(); }
@@ -83,13 +81,6 @@ void CheckBox::updateLook() {
         show(highlighted_ ? kBackgroundSelected : kBackground, kBackground);
         if (selected_) show(kCross, kCross);
     }
-}
-
-void CheckBox::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    out["selected"] = selected_;
-    out["background"] = getTextureName(kBackground);
-    out["cross"] = getTextureName(kCross);
 }
 
 }  // namespace engine::ui

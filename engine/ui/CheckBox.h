@@ -46,8 +46,6 @@ public:
 
     void addEventListener(CheckBoxCallback callback) { checkCallback_ = std::move(callback); }
 
-    void dumpState(nlohmann::json& out) const override;
-
     // Picture slots, in the order of loadTextures; the background is the main
     // picture (its size is the box's while the size follows the picture).
     enum { kBackground = 0, kBackgroundSelected, kCross, kBackgroundDisabled, kCrossDisabled, kPartCount };

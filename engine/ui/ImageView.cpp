@@ -1,7 +1,5 @@
 #include "engine/ui/ImageView.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine::ui {
 
 ImageView* ImageView::create() { return createAutoreleased<ImageView>(); }
@@ -19,12 +17,5 @@ bool ImageView::init(const std::string& name, TextureResType type) {
 }
 
 void ImageView::loadTexture(const std::string& name, TextureResType type) { loadPicture(0, name, type); }
-
-void ImageView::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    out["texture"] = getTextureName();
-    out["textureType"] = resTypeName(getTextureResType());
-    if (isScale9Enabled()) out["scale9"] = true;
-}
 
 }  // namespace engine::ui

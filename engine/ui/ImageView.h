@@ -29,8 +29,6 @@ public:
 
     Node* getRenderer() const { return picture(0).renderer.get(); }
 
-    void dumpState(nlohmann::json& out) const override;
-
 public:
     // Public for two-phase creation; use create().
     ImageView() : PictureWidget(1) {}

@@ -1,7 +1,5 @@
 #include "engine/ui/Layout.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/Scale9Sprite.h"
 
 namespace engine::ui {
@@ -69,15 +67,6 @@ void Layout::visit(RenderList& list, const AffineTransform& parentTransform) {
     list.add(DrawKind::CLIP_BOX, this, transform, getOpacity());
     Widget::visit(list, parentTransform);
     list.add(DrawKind::CLIP_END, this, transform, getOpacity());
-}
-
-void Layout::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    if (!bgName_.empty()) {
-        out["background"] = bgName_;
-        out["backgroundScale9"] = bgScale9_;
-    }
-    if (clipping_) out["clipping"] = true;
 }
 
 }  // namespace engine::ui

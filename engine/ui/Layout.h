@@ -42,7 +42,6 @@ public:
     bool isClippingEnabled() const { return clipping_; }
 
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
-    void dumpState(nlohmann::json& out) const override;
 
 public:
     // Public for two-phase creation; use create().

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 namespace engine::ui {
 
 ListView::ListView() = default;
@@ -197,12 +195,6 @@ void ListView::layoutItems() {
         }
         item->setPosition(pos);
     }
-}
-
-void ListView::dumpState(nlohmann::json& out) const {
-    ScrollView::dumpState(out);
-    out["itemsMargin"] = dumpNumber(margin_);
-    out["itemCount"] = getItems().size();
 }
 
 }  // namespace engine::ui

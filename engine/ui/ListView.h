@@ -57,8 +57,6 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-    void dumpState(nlohmann::json& out) const override;
-
 public:
     // Public for two-phase creation; use create().
     ListView();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 namespace engine::ui {
 
 LoadingBar* LoadingBar::create() { return createAutoreleased<LoadingBar>(); }
@@ -60,15 +58,6 @@ void LoadingBar::layoutBar() {
         const float fullY = textureSize.height > 0 ? size.height / textureSize.height : 1.f;
         bar->setScale(fullX * percent_ / 100.f, fullY);
     }
-}
-
-void LoadingBar::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    out["texture"] = getTextureName();
-    out["percent"] = dumpNumber(percent_);
-    out["direction"] = direction_ == Direction::LEFT ? "left" : "right";
-    out["filledWidth"] = dumpNumber(getFilledWidth());
-    if (isScale9Enabled()) out["scale9"] = true;
 }
 
 }  // namespace engine::ui

@@ -39,8 +39,6 @@ public:
     float getFilledWidth() const { return getContentSize().width * percent_ / 100.f; }
     Node* getBarRenderer() const { return picture(0).renderer.get(); }
 
-    void dumpState(nlohmann::json& out) const override;
-
 public:
     // Public for two-phase creation; use create().
     LoadingBar() : PictureWidget(1) {}

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 namespace engine::ui {
 
 PageView::PageView() = default;
@@ -166,13 +164,6 @@ void PageView::settleAfterRelease() {
     if (offset < -getScrollThreshold()) target = currentIndex_ + 1;
     else if (offset > getScrollThreshold()) target = currentIndex_ - 1;
     scrollToPage(target);
-}
-
-void PageView::dumpState(nlohmann::json& out) const {
-    ScrollView::dumpState(out);
-    out["currentPage"] = currentIndex_;
-    out["pageCount"] = getPages().size();
-    out["scrollThreshold"] = dumpNumber(getScrollThreshold());
 }
 
 }  // namespace engine::ui

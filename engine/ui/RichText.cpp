@@ -1,8 +1,6 @@
 #include "engine/ui/RichText.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "engine/draw/Label.h"
 
 namespace engine::ui {
@@ -56,20 +54,6 @@ void RichText::formatText() {
     }
     lineSize_ = Size(width, height);
     if (ignoreSize_) applyContentSize(lineSize_);
-}
-
-void RichText::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    out["text"] = getText();
-    nlohmann::json elements = nlohmann::json::array();
-    for (const RichElementText* e : elements_) {
-        elements.push_back({{"tag", e->getTag()},
-                            {"text", e->getText()},
-                            {"color", {e->getColor().r, e->getColor().g, e->getColor().b}},
-                            {"opacity", int(e->getOpacity())},
-                            {"fontSize", dumpNumber(e->getFontSize())}});
-    }
-    out["elements"] = elements;
 }
 
 }  // namespace engine::ui

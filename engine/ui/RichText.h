@@ -38,7 +38,6 @@ public:
     void formatText();
 
     Size getVirtualRendererSize() const override { return lineSize_; }
-    void dumpState(nlohmann::json& out) const override;
 
 public:
     // Public for two-phase creation; use create().

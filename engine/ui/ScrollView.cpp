@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
 
@@ -306,14 +304,5 @@ const std::vector<Node*>& ScrollView::getChildren() const { return inner_->getCh
 size_t ScrollView::getChildrenCount() const { return inner_->getChildrenCount(); }
 
 Node* ScrollView::getChildByTag(int tag) const { return inner_->getChildByTag(tag); }
-
-void ScrollView::dumpState(nlohmann::json& out) const {
-    Layout::dumpState(out);
-    static const char* kDirections[] = {"none", "vertical", "horizontal", "both"};
-    out["direction"] = kDirections[static_cast<int>(direction_)];
-    out["bounce"] = bounce_;
-    out["innerPosition"] = {dumpNumber(inner_->getPositionX()), dumpNumber(inner_->getPositionY())};
-    out["innerSize"] = {dumpNumber(inner_->getContentSize().width), dumpNumber(inner_->getContentSize().height)};
-}
 
 }  // namespace engine::ui

@@ -97,7 +97,6 @@ public:
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
     void onEnter() override;
-    void dumpState(nlohmann::json& out) const override;
 
 public:
     // Public for two-phase creation; use create().

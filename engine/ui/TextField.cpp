@@ -1,6 +1,5 @@
 #include "engine/ui/TextField.h"
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/draw/Label.h"
@@ -215,15 +214,6 @@ void TextField::sendFieldEvent(EventType type) {
     if (!fieldCallback_) return;
     TextFieldCallback callback = fieldCallback_;
     callback(this, type);
-}
-
-void TextField::dumpState(nlohmann::json& out) const {
-    Widget::dumpState(out);
-    out["text"] = text_;
-    out["placeholder"] = placeholder_;
-    out["fontSize"] = dumpNumber(fontSize_);
-    if (maxLengthEnabled_) out["maxLength"] = maxLength_;
-    out["attached"] = isAttached();
 }
 
 }  // namespace engine::ui

@@ -84,7 +84,6 @@ public:
     Label* getRenderer() const { return label_.get(); }
 
     void onExit() override;
-    void dumpState(nlohmann::json& out) const override;
 
 public:
     // Public for two-phase creation; use create().

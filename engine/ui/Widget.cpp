@@ -1,7 +1,6 @@
 #include "engine/ui/Widget.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/Director.h"
@@ -246,14 +245,6 @@ void Widget::visit(RenderList& list, const AffineTransform& parentTransform) {
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     for (Node* renderer : renderers_) renderer->visit(list, transform);
     Node::visit(list, parentTransform);
-}
-
-void Widget::dumpState(nlohmann::json& out) const {
-    Node::dumpState(out);
-    out["touchEnabled"] = touchEnabled_;
-    out["enabled"] = enabled_;
-    out["bright"] = bright_;
-    if (highlighted_) out["highlighted"] = true;
 }
 
 }  // namespace engine::ui

@@ -101,7 +101,6 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
-    void dumpState(nlohmann::json& out) const override;
 
     // --- scroll containers -----------------------------------------------------
     // True for scroll, list and page views.

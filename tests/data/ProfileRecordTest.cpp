@@ -1,5 +1,6 @@
 // The record codec against records the game wrote before the field table:
 // read and written back byte for byte, through the loader and on its own.
+#include "ProfileInspector.h"
 #include "ProfileTestSupport.h"
 #include "RecordFixtures.h"
 #include "data/ProfileRecord.h"
@@ -14,7 +15,7 @@ TEST_F(ProfileTest, RecordOfTheStoredFormatLoadsAndWritesBackIdentically) {
     EXPECT_EQ(profileLogLines(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(p.toRecordText(), recordfixture::kFull);
-    EXPECT_EQ(p.toJson(), recordfixture::kFullJson);
+    EXPECT_EQ(ProfileInspector::text(p), recordfixture::kFullJson);
     p.save();
     EXPECT_EQ(storedText(), recordfixture::kFull);
 }
@@ -24,7 +25,7 @@ TEST_F(ProfileTest, ShortRecordTakesTheDefaultsAndIsRepairedAsItAlwaysWas) {
     UserDataManager& p = load();
     EXPECT_EQ(profileLogLines(), 1);
     EXPECT_EQ(p.toRecordText(), recordfixture::kShortWritten);
-    EXPECT_EQ(p.toJson(), recordfixture::kShortJson);
+    EXPECT_EQ(ProfileInspector::text(p), recordfixture::kShortJson);
 }
 
 namespace {

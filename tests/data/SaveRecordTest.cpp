@@ -3,6 +3,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
+#include "ProfileInspector.h"
 #include "ProfileTestSupport.h"
 #include "data/Util.h"
 #include "common/KillTrials.h"
@@ -140,12 +141,12 @@ TEST_F(ProfileTest, SaveThenLoadGivesBackEveryField) {
     p.setMusicFlag(0x10, false);
     p.save();
     const std::string record = p.toRecordText();
-    const std::string json = p.toJson();
+    const std::string json = ProfileInspector::text(p);
 
     UserDataManager again(dm.get());
     again.loadUserData("defaultuser");
     EXPECT_EQ(again.toRecordText(), record);
-    EXPECT_EQ(again.toJson(), json);
+    EXPECT_EQ(ProfileInspector::text(again), json);
     EXPECT_EQ(again.getDisIndex(), -1);
     EXPECT_EQ(again.getTaskUserInfos().tasks.at(1001001), -2);
     EXPECT_EQ(again.getTaskUserInfos().tasks.at(1002201), -1);
@@ -447,10 +448,10 @@ TEST_F(ProfileTest, GameDataGivesAConsistentNewPlayerThatReadsBackUnchanged) {
     EXPECT_EQ(fieldsOf(storedText()).size(), 13u);
     EXPECT_EQ(p.getGroup(), 10);
     EXPECT_EQ(p.getRoleUser(1001)->level, 1);
-    const std::string json = p.toJson();
+    const std::string json = ProfileInspector::text(p);
     dm.reset();
     UserRandomName::reset();
     UserDataManager& again = loadGameData();
-    EXPECT_EQ(again.toJson(), json);
+    EXPECT_EQ(ProfileInspector::text(again), json);
     EXPECT_EQ(profileLogLines(), 0);
 }

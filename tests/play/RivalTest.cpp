@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunInspector.h"
 #include "data/EnemyConfigManager.h"
 #include "data/PropConfigManager.h"
 #include "data/RoleConfigManager.h"
@@ -197,7 +198,7 @@ TEST_F(RivalTest, DumpRunShowsTheShotsInFlightAndTheRivalsDodges) {
     ASSERT_TRUE(world->getPlayer()->killOne(false, true, false));
     hostFrames(1);
 
-    nlohmann::json dump = PlayScene::dumpRun();
+    nlohmann::json dump = RunInspector::dump();
     ASSERT_EQ(dump["shots"].size(), 1u);
     const nlohmann::json& shot = dump["shots"][0];
     EXPECT_EQ(shot["type"], 3);
@@ -207,7 +208,7 @@ TEST_F(RivalTest, DumpRunShowsTheShotsInFlightAndTheRivalsDodges) {
     EXPECT_EQ(dump["rival"]["dodges"]["pending"], 1);
     EXPECT_EQ(dump["rival"]["inPlace"], true);
     for (int i = 0; i < 200 && world->getEnemy()->getPendingDodges() > 0; ++i) hostFrames(1);
-    dump = PlayScene::dumpRun();
+    dump = RunInspector::dump();
     EXPECT_EQ(dump["rival"]["dodges"]["pending"], 0);
     EXPECT_EQ(dump["rival"]["dodges"]["rolls"].get<int>() + dump["rival"]["dodges"]["jumps"].get<int>(), 1);
 }

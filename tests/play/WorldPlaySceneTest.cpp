@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunInspector.h"
 #include "data/PropConfigManager.h"
 #include "data/RoleUpManager.h"
 #include "engine/core/Director.h"
@@ -199,12 +200,12 @@ TEST_F(WorldPlaySceneTest, RelayReplacesTheRunnerAtTheSameDistanceWithItsEnergy)
 }
 
 TEST_F(WorldPlaySceneTest, DumpRunDescribesTheLiveRunOrNone) {
-    EXPECT_TRUE(PlayScene::dumpRun()["run"].is_null());
+    EXPECT_TRUE(RunInspector::dump()["run"].is_null());
     PlayScene* scene = PlayScene::create();
     ASSERT_NE(scene, nullptr);
     Director::getInstance()->runWithScene(scene);
     frames(64);
-    const nlohmann::json run = PlayScene::dumpRun();
+    const nlohmann::json run = RunInspector::dump();
     EXPECT_EQ(run["moveDistance"], scene->getMapLayer()->getMoveDistance());
     EXPECT_EQ(run["runner"]["state"], scene->getMapLayer()->getPlayer()->getState());
     EXPECT_EQ(run["curMap"], scene->getMapLayer()->getCurMapName());

@@ -11,6 +11,7 @@
 #include "app/AppTestSupport.h"
 #include "bus/CUiManage.h"
 #include "common/GameWorld.h"
+#include "common/NodeTreeText.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Scene.h"
@@ -81,7 +82,7 @@ protected:
     }
 
     // The node's subtree as dump text (texts, frame names, digit strings).
-    static std::string treeText(const engine::Node* node) { return node->dumpTree().dump(); }
+    static std::string treeText(const engine::Node* node) { return nodeTreeText(*node); }
     static bool shows(const engine::Node* node, const std::string& text) {
         return treeText(node).find(text) != std::string::npos;
     }

@@ -1,6 +1,4 @@
-// The node tree, transforms, hit tests and dumps.
-#include <nlohmann/json.hpp>
-
+// The node tree, transforms, hit tests and the state the dumps read.
 #include "common/ReferenceWalk.h"
 #include "engine/core/CoreSupport.h"
 
@@ -289,43 +287,6 @@ TEST_F(CoreNodeTest, ACullingListLeavesOutOnlySubtreesPaintingOffItsRectangle) {
     inner->setScale(100.f);
     EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{inner, seen, unknown}))
         << "the grandchild, now far off, is left out on its own";
-}
-
-namespace dumpcheck {
-class PanelWidget : public engine::Node {
-public:
-    static PanelWidget* create() { return engine::createAutoreleased<PanelWidget>(); }
-    void dumpState(nlohmann::json& out) const override {
-        Node::dumpState(out);
-        out["text"] = "面板";
-    }
-};
-}  // namespace dumpcheck
-
-TEST_F(CoreNodeTest, DumpTreeListsStateAndChildrenInOrder) {
-    auto* root = Node::create();
-    root->setTag(3);
-    auto* panel = dumpcheck::PanelWidget::create();
-    panel->setPosition(0.1f, -0.0001f);
-    panel->setScale(0.5f, -1.f);
-    root->addChild(panel, 2, 9);
-    root->addChild(Layer::create(), 1);
-    const nlohmann::json tree = root->dumpTree();
-    EXPECT_EQ(tree["class"], "Node");
-    EXPECT_EQ(tree["tag"], 3);
-    ASSERT_EQ(tree["children"].size(), 2u);
-    EXPECT_EQ(tree["children"][0]["class"], "Layer");
-    const auto& p = tree["children"][1];
-    EXPECT_EQ(p["class"], "PanelWidget");
-    EXPECT_EQ(p["text"], "面板");
-    EXPECT_EQ(p["tag"], 9);
-    EXPECT_EQ(p["z"], 2);
-    EXPECT_EQ(p["position"].dump(), "[0.1,0.0]");
-    EXPECT_EQ(p["scale"].dump(), "[0.5,-1.0]");
-    EXPECT_EQ(p["visible"], true);
-    EXPECT_EQ(p["opacity"], 255);
-    EXPECT_EQ(p["children"].size(), 0u);
-    for (const char* key : {"anchor", "size", "rotation"}) EXPECT_TRUE(p.contains(key)) << key;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/draw/DrawSupport.h"
 #include "engine/draw/FontMetrics.h"
 #include "engine/draw/Label.h"
+#include "NodeInspector.h"
 
 using namespace engine;
 
@@ -56,8 +57,7 @@ TEST_F(DrawLabelTest, ColourShadowAndDump) {
     EXPECT_TRUE(label->isShadowEnabled());
     EXPECT_EQ(label->getShadowColor(), Color4B(0, 0, 0, 100));
     EXPECT_EQ(label->getShadowOffset(), Size(0, -3));
-    nlohmann::json dump;
-    label->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*label);
     EXPECT_EQ(dump["class"], "Label");
     EXPECT_EQ(dump["text"], "复活");
     EXPECT_EQ(dump["fontSize"], 28.0);
@@ -86,8 +86,7 @@ TEST_F(DrawLabelTest, CharMapWidthIsCharactersTimesCell) {
         digits->setString(c.text);
         EXPECT_EQ(digits->getContentSize(), Size(c.width, 48)) << c.text;
     }
-    nlohmann::json dump;
-    digits->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*digits);
     EXPECT_EQ(dump["text"], "10:59");
     EXPECT_EQ(dump["charMap"], "png_5x3.png");
 }

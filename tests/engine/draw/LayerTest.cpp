@@ -10,6 +10,7 @@
 #include "engine/draw/LayerColor.h"
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Sprite.h"
+#include "NodeInspector.h"
 
 using namespace engine;
 
@@ -37,8 +38,7 @@ TEST_F(DrawLayerTest, ColourLayerHoldsColourSizeAndItsOwnOpacity) {
     EXPECT_EQ(list.commands()[0].opacity, 0);
     EXPECT_EQ(list.commands()[1].opacity, 255);
 
-    nlohmann::json dump;
-    panel->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*panel);
     EXPECT_EQ(dump["color"], nlohmann::json({10, 20, 30}));
     EXPECT_EQ(dump["opacity"], 153);
     EXPECT_EQ(LayerColor::create()->getColor4B(), Color4B(0, 0, 0, 0));
@@ -55,8 +55,7 @@ TEST_F(DrawLayerTest, GradientLayer) {
     EXPECT_EQ(g->getStartOpacity(), 255);
     EXPECT_EQ(g->getEndOpacity(), 7);
     EXPECT_EQ(g->getVector(), Vec2(0, -1));
-    nlohmann::json dump;
-    g->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*g);
     EXPECT_EQ(dump["endColor"], nlohmann::json({4, 5, 6}));
     EXPECT_EQ(dump["class"], "LayerGradient");
 }
@@ -118,8 +117,7 @@ TEST_F(DrawLayerTest, ClippingNodeNormalAndInverted) {
     clip->setAlphaThreshold(2.f);
     EXPECT_EQ(clip->getAlphaThreshold(), 1.f);
     clip->setAlphaThreshold(0.05f);
-    nlohmann::json dump;
-    clip->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*clip);
     EXPECT_EQ(dump["inverted"], true);
     EXPECT_EQ(dump["stencil"], "DrawNode");
     EXPECT_NEAR(dump["alphaThreshold"].get<double>(), 0.05, 1e-6);
@@ -166,8 +164,7 @@ TEST_F(DrawProgressTest, PercentageIsClamped) {
     EXPECT_FLOAT_EQ(ring->getSweepDegrees(), 90.f);
     ring->setReverseDirection(true);
     EXPECT_FLOAT_EQ(ring->getSweepDegrees(), -90.f);
-    nlohmann::json dump;
-    ring->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*ring);
     EXPECT_EQ(dump["percentage"], 25.0);
     EXPECT_EQ(dump["type"], "radial");
     EXPECT_EQ(dump["frame"], "c_upright.png");

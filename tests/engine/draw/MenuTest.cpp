@@ -6,6 +6,7 @@
 #include "engine/draw/Layer.h"
 #include "engine/draw/Menu.h"
 #include "engine/draw/Sprite.h"
+#include "NodeInspector.h"
 
 using namespace engine;
 
@@ -72,8 +73,7 @@ TEST_F(DrawMenuTest, SelectedWhilePressedAndReleasedOutsideDoesNothing) {
     EXPECT_EQ(menu->getSelectedItem(), item);
     EXPECT_TRUE(pressedLook->isVisible());
     EXPECT_FALSE(item->getNormalImage()->isVisible());
-    nlohmann::json dump;
-    item->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*item);
     EXPECT_EQ(dump["selected"], true);
 
     director()->queueTouchMoved(1, Vec2(300, 300));  // off the item: unselected

@@ -8,6 +8,7 @@
 #include "engine/draw/ImageWriter.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/draw/Sprite.h"
+#include "NodeInspector.h"
 
 using namespace engine;
 
@@ -77,8 +78,7 @@ TEST_F(DrawRenderTextureTest, ScreenSpriteIsTheRunningSceneUpsideDown) {
     RefPtr<Sprite> keep(shot);
     frame();
     EXPECT_EQ(keep->getTexture()->getPixelsWide(), 1280);
-    nlohmann::json dump;
-    keep->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*keep);
     EXPECT_EQ(dump["file"], "render:1280x720");
 }
 

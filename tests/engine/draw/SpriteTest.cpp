@@ -4,6 +4,7 @@
 #include "engine/draw/DrawSupport.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
+#include "NodeInspector.h"
 
 using namespace engine;
 
@@ -51,8 +52,7 @@ TEST_F(DrawSpriteTest, FromAFrameTakesTheOriginalSize) {
     EXPECT_TRUE(coin->isTextureRectRotated());
     EXPECT_EQ(coin->getFrameName(), "c_turned.png");
 
-    nlohmann::json dump;
-    coin->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*coin);
     EXPECT_EQ(dump["frame"], "c_turned.png");
     EXPECT_FALSE(dump.contains("file"));
     EXPECT_EQ(dump["size"], nlohmann::json({44.0, 66.0}));
@@ -66,8 +66,7 @@ TEST_F(DrawSpriteTest, AMissingFrameGivesAnEmptySpriteThatSaysSo) {
     EXPECT_EQ(s->getTexture(), nullptr);
     Sprite::createWithSpriteFrameName("ui_run_nothing.png");
     EXPECT_EQ(logsContaining("ui_run_nothing.png"), 1);
-    nlohmann::json dump;
-    s->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*s);
     EXPECT_EQ(dump["frame"], "ui_run_nothing.png");
     EXPECT_EQ(dump["missing"], true);
     // It draws nothing, and a later good frame repairs it.
@@ -91,8 +90,7 @@ TEST_F(DrawSpriteTest, FromATexture) {
     Sprite* part = Sprite::createWithTexture(t, Rect(10, 10, 30, 20));
     part->setFlippedY(true);
     EXPECT_EQ(part->getContentSize(), Size(30, 20));
-    nlohmann::json dump;
-    part->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*part);
     EXPECT_EQ(dump["file"], "sheets/sheet_c.png");
     EXPECT_EQ(dump["flippedY"], true);
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
@@ -166,8 +164,7 @@ TEST_F(DrawScale9Test, MissingAssetsFollowTheSpriteRules) {
     EXPECT_EQ(s->getContentSize(), Size(120, 29));
     for (const Rect& r : s->getSliceRects()) EXPECT_GE(r.size.width, 0.f);
     EXPECT_EQ(logsContaining("ui_run_blood_none.png"), 1);
-    nlohmann::json dump;
-    s->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*s);
     EXPECT_EQ(dump["missing"], true);
     EXPECT_EQ(dump["capInsets"], nlohmann::json({30.0, 0.0, 40.0, 29.0}));
 }

@@ -11,6 +11,7 @@
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/media/TMXTiledMap.h"
 #include "engine/media/MediaSupport.h"
+#include "NodeInspector.h"
 
 using namespace engine;
 
@@ -111,7 +112,7 @@ TEST_F(MediaNodesTest, MapDumpsNameTheFileAndLayer) {
     RefPtr<TMXTiledMap> map(TMXTiledMap::create("map/enc_b64.tmx"));
     ASSERT_TRUE(map);
     map->getLayer("ground")->setTileVisible(Vec2(0, 2), false);
-    const nlohmann::json tree = map->dumpTree();
+    const nlohmann::json tree = NodeInspector().tree(*map);
     EXPECT_EQ(tree["file"], "map/enc_b64.tmx");
     ASSERT_EQ(tree["children"].size(), 1u);
     EXPECT_EQ(tree["children"][0]["layer"], "ground");
@@ -189,13 +190,11 @@ TEST_F(MediaNodesTest, SkeletonDumpAddsTheCurrentAnimation) {
     RefPtr<SkeletonAnimation> s(SkeletonAnimation::createWithJsonFile("spine/effect.json", "spine/effect.atlas"));
     ASSERT_TRUE(s);
     s->setAnimation(0, "show", true);
-    nlohmann::json out;
-    s->dumpState(out);
+    nlohmann::json out = NodeInspector().state(*s);
     EXPECT_EQ(out["animation"], "show");
     EXPECT_EQ(out["loop"], true);
     s->clearTrack(0);
-    out = nlohmann::json();
-    s->dumpState(out);
+    out = NodeInspector().state(*s);
     EXPECT_TRUE(out["animation"].is_null());
     EXPECT_EQ(out["pose"], "show");
 }

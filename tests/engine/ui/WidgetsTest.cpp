@@ -16,6 +16,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/UiSupport.h"
+#include "NodeInspector.h"
 
 namespace uitest {
 namespace {
@@ -187,8 +188,7 @@ TEST_F(UiTest, TabHandlerCanUndoTheToggleOfTheShownTab) {
     frame();
     tap(Vec2(200, 200));
     EXPECT_TRUE(tab->isSelected());
-    nlohmann::json dump;
-    tab->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*tab);
     EXPECT_EQ(dump["selected"], true);
 }
 
@@ -285,8 +285,7 @@ TEST_F(TextFieldTest, PlaceholderShowsWhileEmpty) {
     EXPECT_EQ(field->getRenderer()->getString(), "名字");
     field->insertText("a");
     EXPECT_EQ(field->getRenderer()->getString(), "a");
-    nlohmann::json dump;
-    field->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*field);
     EXPECT_EQ(dump["text"], "a");
     EXPECT_EQ(dump["maxLength"], 6);
 }
@@ -328,8 +327,7 @@ TEST_P(LoadingBarPercentTest, PercentIsClamped) {
     bar->setPercent(GetParam().in);
     EXPECT_FLOAT_EQ(bar->getPercent(), GetParam().out);
     EXPECT_FLOAT_EQ(bar->getBarRenderer()->getContentSize().width, 1330.f * GetParam().out / 100.f);
-    nlohmann::json dump;
-    bar->dumpState(dump);
+    nlohmann::json dump = NodeInspector().state(*bar);
     EXPECT_NEAR(dump["percent"].get<double>(), GetParam().out, 1e-3);
 }
 

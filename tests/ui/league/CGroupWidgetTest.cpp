@@ -30,7 +30,7 @@ protected:
             if (child->getAnchorPoint().x != 1 || child->getPositionX() != 105) continue;
             std::string what;
             if (auto* label = dynamic_cast<engine::Label*>(child)) what = label->getString();
-            else what = child->dumpTree().dump().find("paiming_0") != std::string::npos ? "medal" : "?";
+            else what = treeText(child).find("paiming_0") != std::string::npos ? "medal" : "?";
             out.emplace_back(child->getPositionY(), what);
         }
         return out;

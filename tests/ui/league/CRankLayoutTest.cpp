@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NodeTreeText.h"
 #include "kit/CTxtTipWidget.h"
 #include "app/UiPopupTable.h"
 #include "data/AHashConfigManager.h"
@@ -54,7 +55,7 @@ protected:
         frames(1);
     }
     static bool shows(const engine::Node* node, const std::string& text) {
-        return node->dumpTree().dump().find(text) != std::string::npos;
+        return nodeTreeText(*node).find(text) != std::string::npos;
     }
     // A panel in the scene, with s seconds left to the settlement.
     CRankLayout* open(int secondsLeft = 3600) {
