@@ -15,7 +15,9 @@ namespace {
 
 using namespace profile_field;
 using S = ProfileState;
+using B = TaskBook;
 using T = _taskUserInfo;
+using L = LeagueTable;
 constexpr auto kLong = ProfileField::Kind::Long;
 
 // One row per scalar. The defaults are the new player's; a field without one starts at 0.
@@ -27,22 +29,22 @@ constexpr auto kFieldTable = std::to_array<ProfileField>({
     number<&S::curSelRole>(1, 4, "curSelRole", 1001),
     number<&S::lastSignInDay>(1, 5, "lastSignInDay", 0, kLong),
     number<&S::accSignInDay>(1, 6, "accSignInDay"),
-    number<&S::taskInfo, &T::dailyDoneCount>(1, 7, "dailyDoneCount"),
+    number<&S::tasks, &B::record, &T::dailyDoneCount>(1, 7, "dailyDoneCount"),
     number<&S::yueKaCount>(1, 8, "yueKaCount"),
     number<&S::shouChongCount>(1, 9, "shouChongCount"),
     number<&S::yueKaTime>(1, 10, "yueKaTime"),
     number<&S::heartStart>(1, 11, "heartStart", &now),
     number<&S::randNum>(2, 0, "randNum"),
     number<&S::fantuan>(2, 1, "fantuan", 10),
-    number<&S::group>(2, 2, "group", 9),
-    number<&S::runTime>(2, 3, "runTime"),
+    number<&S::league, &L::group>(2, 2, "group", 9),
+    number<&S::league, &L::runTime>(2, 3, "runTime"),
     text(2, 4, "nickName", &S::nickName),
     number<&S::guideStep>(2, 5, "guideStep"),
-    number<&S::rankNum>(2, 6, "rankNum"),
+    number<&S::league, &L::rankNum>(2, 6, "rankNum"),
     number<&S::accumCoin>(2, 7, "accumCoin"),
     number<&S::acuDistance>(2, 8, "acuDistance"),
-    number<&S::dailyMaxScore>(2, 9, "dailyMaxScore"),
-    number<&S::taskInfo, &T::doneTaskCount>(2, 10, "doneTaskCount"),
+    number<&S::league, &L::dailyMaxScore>(2, 9, "dailyMaxScore"),
+    number<&S::tasks, &B::record, &T::doneTaskCount>(2, 10, "doneTaskCount"),
     number<&S::musicFlag>(2, 11, "musicFlag", MUSIC_MUSIC_ON | MUSIC_EFFECTS_ON),
     number<&S::nameTime>(3, 0, "nameTime"),
     number<&S::heartTime>(3, 1, "heartTime"),
@@ -51,7 +53,7 @@ constexpr auto kFieldTable = std::to_array<ProfileField>({
     number<&S::vip>(3, 4, "vip"),
     number<&S::disIndex>(3, 5, "disIndex", -1),
     number<&S::disAllTime>(3, 6, "disAllTime"),
-    number<&S::groupTime>(3, 7, "groupTime", &today),
+    number<&S::league, &L::groupTime>(3, 7, "groupTime", &today),
     number<&S::dailyShareTime>(3, 8, "dailyShareTime"),
     number<&S::vip1Time>(3, 9, "vip1Time"),
     number<&S::vip2Time>(3, 10, "vip2Time"),
@@ -153,8 +155,8 @@ bool decode(const std::string& text, ProfileState& state, std::vector<std::strin
         state.roles.emplace(id, _role_user{id, Util::stoi(p[1]), Util::stoi(p[2])});
     });
     pairsInto(5, state.props);
-    pairsInto(6, state.taskInfo.tasks);
-    pairsInto(7, state.taskInfo.counters);
+    pairsInto(6, state.tasks.record.tasks);
+    pairsInto(7, state.tasks.record.counters);
     pairsInto(8, state.skills);
     forItems(9, 4, [&](const std::vector<std::string>& p) {
         const int id = Util::stoi(p[0]);
@@ -170,7 +172,7 @@ bool decode(const std::string& text, ProfileState& state, std::vector<std::strin
         r.rank = Util::stoi(p[5]);
         r.name = p[6];
         r.vip = Util::stoi(p[7]);
-        state.rankInfos.push_back(std::move(r));
+        state.league.rows.push_back(std::move(r));
     });
     pairsInto(11, state.packPayInfo);
     for (const std::string& item : section(12)) state.exchangeBatches.insert(Util::stoi(item));
@@ -200,7 +202,8 @@ std::string encode(const ProfileState& state) {
     section();
     for (const auto& [id, r] : state.roles)
         item() += std::to_string(r.roleId) + '*' + std::to_string(r.level) + '*' + std::to_string(r.skillId);
-    for (const std::map<int, int>* m : {&state.props, &state.taskInfo.tasks, &state.taskInfo.counters, &state.skills}) {
+    for (const std::map<int, int>* m :
+         {&state.props, &state.tasks.record.tasks, &state.tasks.record.counters, &state.skills}) {
         section();
         joinPairs(text, *m);
     }
@@ -208,7 +211,7 @@ std::string encode(const ProfileState& state) {
     for (const auto& [id, m] : state.mails.all())
         item() += std::to_string(id) + '*' + std::to_string(m.kind) + '*' + m.title + '*' + m.content;
     section();
-    for (const _rankInfo& r : state.rankInfos)
+    for (const _rankInfo& r : state.league.rows)
         item() += std::to_string(r.id) + '*' + std::to_string(r.role) + '*' + std::to_string(r.score) + '*' +
                   std::to_string(r.roleLevel) + '*' + std::to_string(r.skill) + '*' + std::to_string(r.rank) + '*' +
                   r.name + '*' + std::to_string(r.vip);

@@ -34,7 +34,7 @@ struct ProfileField {
 
 namespace profile_field {
 
-// The int that a chain of members leads to (&ProfileState::taskInfo, &_taskUserInfo::doneTaskCount).
+// The int that a chain of members leads to (&ProfileState::league, &LeagueTable::group).
 // clang-format off
 template <auto... Path>
 int& refAt(ProfileState& s) {
@@ -88,5 +88,7 @@ void setDefaults(ProfileState& state);
 bool decode(const std::string& text, ProfileState& state, std::vector<std::string>& notes);
 // The record text of `state`.
 std::string encode(const ProfileState& state);
+// The record has no escaping: a text holding one of its separators ("#", "+", "*") would split it.
+inline bool holdsSeparator(const std::string& text) { return text.find_first_of("#+*") != std::string::npos; }
 
 }  // namespace ProfileRecord

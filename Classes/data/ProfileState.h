@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/LeagueTable.h"
 #include "data/Mailbox.h"
+#include "data/TaskBook.h"
 #include "data/UserRecords.h"
 
 struct ProfileState {
@@ -26,14 +28,10 @@ struct ProfileState {
     // section 2
     int randNum = 0;
     int fantuan = 0;
-    int group = 0;
-    int runTime = 0;
     std::string nickName;
     int guideStep = 0;
-    int rankNum = 0;
     int accumCoin = 0;
     int acuDistance = 0;
-    int dailyMaxScore = 0;
     int musicFlag = 0;
     // section 3
     int nameTime = 0;
@@ -43,19 +41,18 @@ struct ProfileState {
     int vip = 0;
     int disIndex = 0;
     int disAllTime = 0;
-    int groupTime = 0;
     int dailyShareTime = 0;
     int vip1Time = 0;
     int vip2Time = 0;
     int vip1Count = 0;
     int vip2Count = 0;
-    // sections 4 to 12 (taskInfo also holds two scalars of sections 1 and 2)
+    // sections 4 to 12; the task book and the league also hold scalars of sections 1 to 3
     std::map<int, _role_user> roles;
     std::map<int, int> props;
-    _taskUserInfo taskInfo;  // tasks (6), counters (7)
+    TaskBook tasks;  // tasks (6), counters (7)
     std::map<int, int> skills;
     Mailbox mails;
-    std::vector<_rankInfo> rankInfos;
+    LeagueTable league;  // rows (10)
     std::map<int, int> packPayInfo;
     std::set<int> exchangeBatches;
 };

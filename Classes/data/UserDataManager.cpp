@@ -1,9 +1,7 @@
 #include "data/UserDataManager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
-#include <numeric>
 
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
@@ -14,6 +12,7 @@
 #include "data/RoleConfigManager.h"
 #include "data/RoleUpManager.h"
 #include "data/RunOnceDataManager.h"
+#include "data/Saturating.h"
 #include "data/SkillConfigManager.h"
 #include "data/SkillUpConfigManager.h"
 #include "data/TaskConfigManager.h"
@@ -32,15 +31,6 @@ namespace {
 
 constexpr int kFirstRole = 1001;
 constexpr int kFirstSkill = 1001;
-constexpr int kRankRows = 30;
-constexpr int kWeekSeconds = 604800;
-
-// Balances and counters are plain ints; sums stop at the ends of the type
-// instead of wrapping.
-int addSat(int a, int b) {
-    const long long r = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
-}
 
 long rnd() { return lrand48(); }
 
@@ -62,8 +52,6 @@ long long calendarDaysBetween(int from, int to) {
     return daysFromCivil(b.tm_year + 1900LL, b.tm_mon + 1, b.tm_mday) -
            daysFromCivil(a.tm_year + 1900LL, a.tm_mon + 1, a.tm_mday);
 }
-
-bool hasSeparator(const std::string& text) { return text.find_first_of("#+*") != std::string::npos; }
 
 std::string withoutSeparators(std::string text) {
     text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '#' || c == '+' || c == '*'; }),
@@ -222,20 +210,7 @@ void UserDataManager::initDefaultUserData() {
     clearProfile();
     ProfileRecord::setDefaults(m_state);
 
-    // Each goal group starts at its lowest task; every accumulating task's
-    // counter starts at 0. Daily tasks come with the first sign-in.
-    if (const TaskConfigManager* tasks = registry()->getTaskConfigManager()) {
-        bool haveGroup = false;
-        int lastGroup = 0;
-        for (const auto& [id, row] : tasks->getTaskInfos()) {
-            if (isAccumulatingTask(id)) m_state.taskInfo.counters[taskKeyOf(row.ObjectId, taskTypeOf(id))] = 0;
-            if (!isDailyTask(id) && (!haveGroup || taskGroupOf(id) != lastGroup)) {
-                m_state.taskInfo.tasks[id] = 0;
-                lastGroup = taskGroupOf(id);
-                haveGroup = true;
-            }
-        }
-    }
+    m_state.tasks.start(registry()->getTaskConfigManager());
 
     addRole(kFirstRole, 1, kFirstSkill);
     m_state.curSelRole = kFirstRole;
@@ -256,8 +231,6 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
     fix(m_state.guideStep < 0, "negative guide step", [&] { m_state.guideStep = 0; });
     fix(m_state.accSignInDay < 0 || m_state.accSignInDay > 6, "sign-in cycle out of range",
         [&] { m_state.accSignInDay = 0; });
-    fix(m_state.taskInfo.dailyDoneCount < -1, "daily done count out of range",
-        [&] { m_state.taskInfo.dailyDoneCount = 0; });
 
     // Roles and skills the tables do not know cannot be played.
     const RoleConfigManager* roleTable = registry()->getRoleConfigManager();
@@ -301,60 +274,8 @@ void UserDataManager::repairProfile(std::vector<std::string>& note) {
     fix(!m_roles.count(m_state.curSelRole), "selected role not owned",
         [&] { m_state.curSelRole = m_roles.count(kFirstRole) ? kFirstRole : m_roles.begin()->first; });
 
-    // Task states and the badge count that mirrors them.
-    bool statesFixed = false;
-    int done = 0;
-    for (auto& [id, state] : m_state.taskInfo.tasks) {
-        if (state < TASK_STATE_DONE) state = 0, statesFixed = true;
-        if (!isDailyTask(id) && state == TASK_STATE_DONE) ++done;
-    }
-    if (statesFixed) note.push_back("task states out of range");
-    fix(done != m_state.taskInfo.doneTaskCount, "done task count", [&] { m_state.taskInfo.doneTaskCount = done; });
-
-    // The league: a group of the table, 30 rows, the player's row at rankNum - 1.
-    bool rebuild = false;
-    if (const GroupConfigManager* groups = registry()->getGroupConfigManager()) {
-        const auto& infos = groups->getGroupInfos();
-        if (!infos.empty() && !infos.count(m_state.group)) {
-            auto above = infos.lower_bound(m_state.group);
-            const int mended = above != infos.end() ? above->first : infos.rbegin()->first;
-            note.push_back("group " + std::to_string(m_state.group) + " not in the group table");
-            m_state.group = mended;
-            rebuild = true;
-        }
-    }
-    if (!rebuild && static_cast<int>(m_state.rankInfos.size()) != kRankRows) {
-        note.push_back("league table of " + std::to_string(m_state.rankInfos.size()) + " rows");
-        rebuild = true;
-    }
-    if (!rebuild) {
-        const int playerId = m_state.group * 100;
-        const bool inPlace = m_state.rankNum >= 1 && m_state.rankNum <= kRankRows &&
-                             m_state.rankInfos[m_state.rankNum - 1].id == playerId;
-        if (!inPlace) {
-            auto it = std::find_if(m_state.rankInfos.begin(), m_state.rankInfos.end(),
-                                   [&](const _rankInfo& r) { return r.id == playerId; });
-            if (it == m_state.rankInfos.end()) {
-                note.push_back("no player row in the league table");
-                rebuild = true;
-            } else {
-                note.push_back("rank out of place");
-                m_state.rankNum = static_cast<int>(it - m_state.rankInfos.begin()) + 1;
-            }
-        }
-    }
-    if (rebuild) {
-        buildRankTable();
-    } else {
-        bool ranksFixed = false;
-        for (size_t i = 0; i < m_state.rankInfos.size(); ++i) {
-            if (m_state.rankInfos[i].rank != static_cast<int>(i) + 1) {
-                m_state.rankInfos[i].rank = static_cast<int>(i) + 1;
-                ranksFixed = true;
-            }
-        }
-        if (ranksFixed) note.push_back("row ranks");
-    }
+    m_state.tasks.repair(note);
+    m_state.league.repair(leagueInputs(), note);
 }
 
 // ---------------------------------------------------------------------------
@@ -646,7 +567,7 @@ int UserDataManager::setMusicFlag(int bits, bool save) {
 
 int UserDataManager::setNickName(const std::string& name, bool save) {
     // The record has no escaping: a separator in the name would split it.
-    if (name.empty() || hasSeparator(name)) return USER_BAD_ARGUMENT;
+    if (name.empty() || ProfileRecord::holdsSeparator(name)) return USER_BAD_ARGUMENT;
     m_state.nickName = name;
     if (_rankInfo* row = getPlayerRankRow()) row->name = name;
     saveIf(save);
@@ -703,161 +624,50 @@ int UserDataManager::addLibaoTime(int n, bool save) {
 // ---------------------------------------------------------------------------
 // tasks
 
+int UserDataManager::tell(const TaskBook::Moved& moved) {
+    for (int i = 0; i < moved.dailyMoves; ++i) sendRefresh(MSGDATA_DAILY_TASK, nullptr);
+    return moved.completed;
+}
+
 int UserDataManager::updateTaskPro(std::pair<const int, int>& entry, int amount, int target, bool save) {
-    int result = 0;
-    int& state = entry.second;
-    if (amount > 0 && state != TASK_STATE_CLAIMED && state != TASK_STATE_DONE) {
-        const bool daily = isDailyTask(entry.first);
-        state = isAccumulatingTask(entry.first) ? addSat(state, amount) : amount;
-        if (state >= target) {
-            int& count = daily ? m_state.taskInfo.dailyDoneCount : m_state.taskInfo.doneTaskCount;
-            ++count;
-            state = TASK_STATE_DONE;
-            result = 1;
-        }
-        if (daily) sendRefresh(MSGDATA_DAILY_TASK, nullptr);
-    }
+    const int completed = tell(m_state.tasks.progress(entry, amount, target));
     saveIf(save);
-    return result;
+    return completed;
 }
 
 int UserDataManager::checkTaskUpateByType(int type, int objectCode, int amount, bool save) {
-    const int key = taskKeyOf(objectCode, type);
-    if (auto c = m_state.taskInfo.counters.find(key); c != m_state.taskInfo.counters.end())
-        c->second = addSat(c->second, amount);
-    int completed = 0;
-    if (const TaskConfigManager* tasks = registry()->getTaskConfigManager()) {
-        for (auto& entry : m_state.taskInfo.tasks) {
-            if (entry.second == TASK_STATE_CLAIMED || taskTypeOf(entry.first) != type) continue;
-            const _taskInfo* row = tasks->getTaskInfo(entry.first);
-            if (!row || row->ObjectId != objectCode) continue;
-            completed += updateTaskPro(entry, amount, row->Number, false);
-        }
-    }
+    const int completed = tell(m_state.tasks.countEvent(type, objectCode, amount, registry()->getTaskConfigManager()));
     saveIf(save);
     return completed;
 }
 
 int UserDataManager::checkPlayTaskUpate(bool save) {
-    const RunOnceDataManager* run = registry()->getRunOnceDataManager();
     int completed = 0;
-    if (run) {
-        const std::map<int, int>& once = run->getOnceTaskInfos();
-        for (const auto& [key, amount] : once)
-            m_state.taskInfo.counters[key] = addSat(m_state.taskInfo.counters[key], amount);
-        const TaskConfigManager* tasks = registry()->getTaskConfigManager();
-        if (!once.empty() && tasks) {
-            for (auto& entry : m_state.taskInfo.tasks) {
-                if (entry.second == TASK_STATE_CLAIMED) continue;
-                const _taskInfo* row = tasks->getTaskInfo(entry.first);
-                if (!row) continue;
-                auto it = once.find(taskKeyOf(row->ObjectId, taskTypeOf(entry.first)));
-                if (it == once.end()) continue;
-                completed += updateTaskPro(entry, it->second, row->Number, false);
-            }
-        }
-    }
+    if (const RunOnceDataManager* run = registry()->getRunOnceDataManager())
+        completed = tell(m_state.tasks.countRun(run->getOnceTaskInfos(), registry()->getTaskConfigManager()));
     saveIf(save);
     return completed;
 }
 
 int UserDataManager::getTaskAwardById(int taskId, bool save) {
     const TaskConfigManager* tasks = registry()->getTaskConfigManager();
-    auto it = m_state.taskInfo.tasks.find(taskId);
-    const _taskInfo* row = tasks ? tasks->getTaskInfo(taskId) : nullptr;
-    if (it == m_state.taskInfo.tasks.end() || !row) return 1;
-    const int state = it->second;
-    if (state == TASK_STATE_CLAIMED || !(state == TASK_STATE_DONE || state >= row->Number)) return 1;
-
+    const _taskInfo* row = m_state.tasks.claimable(taskId, tasks);
+    if (!row) return 1;
     // Rewards are set, not added: no lifetime coins and no shop event.
     if (row->AwardCoin > 0) setCoin(addSat(m_state.coin, row->AwardCoin), false);
     if (row->Awardjewel > 0) setDiamond(addSat(m_state.diamond, row->Awardjewel), false);
     if (row->Awardprop > 0) addGameTool(row->Awardprop / 10, row->Awardprop % 10, false);
-    it->second = TASK_STATE_CLAIMED;
-
-    if (isDailyTask(taskId)) {
-        const bool anyDone =
-            std::any_of(m_state.taskInfo.tasks.begin(), m_state.taskInfo.tasks.end(),
-                        [](const auto& e) { return isDailyTask(e.first) && e.second == TASK_STATE_DONE; });
-        if (!anyDone) sendRefresh(MSGDATA_DAILY_BADGE, nullptr);
-    } else {
-        if (state == TASK_STATE_DONE) --m_state.taskInfo.doneTaskCount;
-        const auto& table = tasks->getTaskInfos();
-        const int group = taskGroupOf(taskId);
-        auto next = table.upper_bound(taskId);
-        if (next != table.end() && taskGroupOf(next->first) == group) {
-            // The successor takes the claimed task's place.
-            const _taskInfo& succ = next->second;
-            int start = 0;
-            if (isAccumulatingTask(taskId)) {
-                auto c = m_state.taskInfo.counters.find(taskKeyOf(succ.ObjectId, taskTypeOf(succ.ID)));
-                start = c != m_state.taskInfo.counters.end() ? c->second : 0;
-            }
-            m_state.taskInfo.tasks.erase(taskId);
-            m_state.taskInfo.tasks[succ.ID] = start;
-        } else if (next != table.end() && !isAccumulatingTask(taskId)) {
-            // The last of its group, and more groups follow: a replacing task
-            // comes back as a random task of its group.
-            std::vector<int> ids;
-            for (auto g = table.lower_bound(group * 1000); g != table.end() && taskGroupOf(g->first) == group; ++g)
-                ids.push_back(g->first);
-            m_state.taskInfo.tasks.erase(taskId);
-            m_state.taskInfo.tasks[ids[static_cast<size_t>(rnd()) % ids.size()]] = 0;
-        }
-        // Otherwise (an accumulating last task, or the table's last group) it stays claimed.
-    }
+    if (m_state.tasks.claim(taskId, *tasks)) sendRefresh(MSGDATA_DAILY_BADGE, nullptr);
     saveIf(save);
     return 0;
 }
 
 void UserDataManager::randDialyTasks(int n, bool save) {
-    auto& tasks = m_state.taskInfo.tasks;
-    int count = 0;
-    if (n >= 0) {
-        m_state.taskInfo.dailyDoneCount = 0;
-        std::erase_if(tasks, [](const auto& e) { return isDailyTask(e.first); });
-        count = n;
-    } else {
-        if (m_state.taskInfo.dailyDoneCount == 5) return;
-        count =
-            static_cast<int>(std::erase_if(tasks, [](const auto& e) { return isDailyTask(e.first) && e.second >= 0; }));
-    }
-
-    std::vector<int> candidates;
-    std::set<int> allGroups;
-    if (const TaskConfigManager* table = registry()->getTaskConfigManager()) {
-        for (const auto& [id, row] : table->getTaskInfos()) {
-            if (!isDailyTask(id)) continue;
-            candidates.push_back(id);
-            allGroups.insert(taskGroupOf(id));
-        }
-    }
-    if (candidates.empty()) return;
-
-    const size_t c = candidates.size();
-    size_t idx = static_cast<size_t>(rnd()) % c;
-    const size_t step = static_cast<size_t>(rnd()) % 5 + 1;
-    std::set<int> used;
-    for (int k = 0; k < count && used.size() < allGroups.size(); ++k) {
-        // The random walk reaches every index; the bound only guards against
-        // a generator stuck in a short cycle, after which the next free
-        // candidate in order is taken.
-        size_t tries = 0;
-        while (used.count(taskGroupOf(candidates[idx]))) {
-            if (++tries > 64 * c) {
-                while (used.count(taskGroupOf(candidates[idx]))) idx = (idx + 1) % c;
-                break;
-            }
-            idx = (idx + step + static_cast<size_t>(rnd()) % 3) % c;
-        }
-        used.insert(taskGroupOf(candidates[idx]));
-        tasks[candidates[idx]] = 0;
-    }
-    saveIf(save);
+    if (m_state.tasks.draw(n, registry()->getTaskConfigManager())) saveIf(save);
 }
 
 int UserDataManager::finishDailyTask(bool save) {
-    m_state.taskInfo.dailyDoneCount = -1;
+    m_state.tasks.finishDaily();
     saveIf(save);
     return 0;
 }
@@ -877,7 +687,7 @@ bool UserDataManager::getAccSignInDay(int* out) {
 int UserDataManager::signInDay(bool save) {
     const int today = Util::getCurTime(true);
     if (m_state.lastSignInDay != 0 && calendarDaysBetween(m_state.lastSignInDay, today) > 7)
-        updateRankInfo(m_state.dailyMaxScore, RANK_INACTIVE, false);
+        updateRankInfo(m_state.league.dailyMaxScore, RANK_INACTIVE, false);
     m_state.accSignInDay = (((m_state.accSignInDay % 7) + 7) % 7 + 1) % 7;
     m_state.lastSignInDay = today;
     randDialyTasks(5, true);
@@ -990,202 +800,41 @@ int UserDataManager::storeFantuan(int n, bool save) {
 // ---------------------------------------------------------------------------
 // league
 
-_rankInfo* UserDataManager::getPlayerRankRow() {
-    if (m_state.rankNum < 1 || m_state.rankNum > static_cast<int>(m_state.rankInfos.size())) return nullptr;
-    return &m_state.rankInfos[m_state.rankNum - 1];
-}
+_rankInfo* UserDataManager::getPlayerRankRow() { return m_state.league.playerRow(); }
 
 int UserDataManager::setGroupTime(int dayStamp, bool save) {
-    m_state.groupTime = dayStamp;
+    m_state.league.groupTime = dayStamp;
     saveIf(save);
     return 0;
 }
 
 int UserDataManager::updateRoleRankInfo(int roleLevel, int role, int skill, int vip, const std::string& name,
                                         bool save) {
-    if (_rankInfo* row = getPlayerRankRow()) {
-        if (roleLevel != -1) row->roleLevel = roleLevel;
-        if (role != -1) row->role = role;
-        if (skill != -1) row->skill = skill;
-        if (vip != -1) row->vip = vip;
-        if (!name.empty() && !hasSeparator(name)) row->name = name;
-    }
+    m_state.league.updatePlayerRow(roleLevel, role, skill, vip, name);
     saveIf(save);
     return 0;
 }
 
-namespace {
-
-// Role id -> its highest level, for every role of the role table.
-std::map<int, int> maxLevels(const DataManager* reg) {
-    std::map<int, int> out;
-    const RoleConfigManager* roles = reg->getRoleConfigManager();
-    const RoleUpManager* ups = reg->getRoleUpManager();
-    if (!roles) return out;
-    for (const auto& [id, role] : roles->getRoleInfos()) out[id] = ups ? ups->getMaxRoleupID(id) % 100 : 0;
-    return out;
-}
-
-int capLevel(const std::map<int, int>& maxima, int role, int level) {
-    auto it = maxima.find(role);
-    return it != maxima.end() && level > it->second ? it->second : level;
-}
-
-}  // namespace
-
-void UserDataManager::sortRankTable(int& playerIndex) {
-    // Stable, so equal scores keep their order and a run is reproducible.
-    std::vector<size_t> order(m_state.rankInfos.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return m_state.rankInfos[a].score > m_state.rankInfos[b].score; });
-    std::vector<_rankInfo> sorted;
-    sorted.reserve(order.size());
-    int newPlayer = -1;
-    for (size_t pos = 0; pos < order.size(); ++pos) {
-        if (static_cast<int>(order[pos]) == playerIndex) newPlayer = static_cast<int>(pos);
-        sorted.push_back(std::move(m_state.rankInfos[order[pos]]));
-        sorted.back().rank = static_cast<int>(pos) + 1;
-    }
-    m_state.rankInfos = std::move(sorted);
-    playerIndex = newPlayer;
+LeagueTable::Inputs UserDataManager::leagueInputs() const {
+    LeagueTable::Inputs in;
+    in.groups = registry()->getGroupConfigManager();
+    const RoleConfigManager* roles = registry()->getRoleConfigManager();
+    const RoleUpManager* ups = registry()->getRoleUpManager();
+    if (roles)
+        for (const auto& [id, role] : roles->getRoleInfos()) in.maxLevels[id] = ups ? ups->getMaxRoleupID(id) % 100 : 0;
+    const _role_user* self = getCurSelRoleUser();
+    in.player.role = m_state.curSelRole;
+    in.player.roleLevel = std::max(0, self ? self->level : 1);
+    in.player.skill = self ? self->skillId : kFirstSkill;
+    in.player.name = m_state.nickName;
+    in.player.vip = m_state.vip;
+    return in;
 }
 
 int UserDataManager::updateRankInfo(int score, int mode, bool save) {
-    const GroupConfigManager* groups = registry()->getGroupConfigManager();
-    const _groupInfo* groupRow = groups ? groups->getGroupInfo(m_state.group) : nullptr;
-    if (!groupRow && m_state.group != 9) {
-        saveIf(save);
-        return 0;
-    }
-    m_state.dailyMaxScore = std::max(m_state.dailyMaxScore, score);
-    const bool promote = m_state.group != 9 && groupRow && groupRow->Max < sLastRankScore && sLastRankScore < score;
-    sLastRankScore = score;
-
-    bool week = static_cast<long long>(Util::getCurTime(false)) - m_state.groupTime > kWeekSeconds;
-    if (week) {
-        m_state.groupTime = Util::getCurTime(true);
-        if (m_state.rankNum > 20 && m_state.group > 10 && mode != RANK_INACTIVE) {
-            m_state.group -= 2;  // the rebuild below adds one back: net one down
-        } else if (m_state.rankNum > 10) {
-            week = false;  // a new week in the same table
-        }
-    }
-    if (mode == RANK_INACTIVE && m_state.group > 10) {
-        m_state.group -= 2;
-        mode = RANK_REBUILD;
-    }
-
-    int result = 0;
-    if (promote || week || mode == RANK_REBUILD) {
-        sLastRankScore = 0;
-        if (m_state.group <= 16) {
-            ++m_state.group;
-            result |= RANK_GROUP_UP;
-        }
-        buildRankTable();
-    } else {
-        moveRankTable(result, groupRow);
-    }
+    const int result = m_state.league.update(score, mode, sLastRankScore, leagueInputs());
     saveIf(save);
     return result;
-}
-
-void UserDataManager::buildRankTable() {
-    const GroupConfigManager* groups = registry()->getGroupConfigManager();
-    const _groupInfo* row = groups ? groups->getGroupInfo(m_state.group) : nullptr;
-    if (!row) log("profile: league group %d is not in the group table; its rivals score 0", m_state.group);
-    const int min = row ? row->Min : 0;
-    const int max = row ? row->Max : 0;
-    m_state.dailyMaxScore = 0;
-    m_state.rankNum = kRankRows;
-
-    const _role_user* self = getCurSelRoleUser();
-    const int L = std::max(0, self ? self->level : 1);
-    const int S = self ? self->skillId : kFirstSkill;
-    const std::map<int, int> maxima = maxLevels(registry());
-
-    m_state.rankInfos.clear();
-    // A group whose Max lies below its Min gives every rival the same score.
-    const int step = std::max(0, (max - min) / 60);
-    int value = min;
-    for (int i = 0; i < kRankRows; ++i) {
-        _rankInfo r;
-        r.id = m_state.group * 100 + i;
-        r.rank = i + 1;
-        r.role = kFirstRole + static_cast<int>(rnd() % 3);
-        r.skill = kFirstSkill + static_cast<int>(rnd() % 4);
-        r.vip = 0;
-        r.score = value;
-        const int spread = static_cast<int>(rnd() % (L + 1));
-        r.roleLevel = capLevel(maxima, r.role, L + spread - (2 * L) / 5);
-        r.name = UserRandomName::draw();
-        m_state.rankInfos.push_back(std::move(r));
-        value = addSat(value, step + static_cast<int>(rnd() % (step + 1)));
-    }
-
-    // A few rivals are VIPs, spaced out along the table.
-    const int k = static_cast<int>(rnd() % 3) + L / 20 + 1;
-    int pos = static_cast<int>(rnd() % std::max(1, 31 - k));
-    const int gap = static_cast<int>(rnd() % std::max(1, (30 - pos) / k + 1)) + 1;
-    for (int marked = 0; marked < k && pos <= 29; ++marked, pos += gap)
-        m_state.rankInfos[pos].vip = 1 + static_cast<int>(rnd() % 2);
-
-    _rankInfo& player = m_state.rankInfos[0];
-    player.score = 0;
-    player.role = m_state.curSelRole;
-    player.roleLevel = L;
-    player.skill = S;
-    player.name = m_state.nickName;
-    player.vip = m_state.vip;
-
-    int playerIndex = 0;
-    sortRankTable(playerIndex);
-    m_state.rankNum = playerIndex + 1;
-    if (m_state.rankNum != kRankRows) {
-        std::swap(m_state.rankInfos[playerIndex], m_state.rankInfos[kRankRows - 1]);
-        m_state.rankInfos[playerIndex].rank = m_state.rankNum;
-        m_state.rankInfos[kRankRows - 1].rank = kRankRows;
-        m_state.rankNum = kRankRows;
-    }
-}
-
-void UserDataManager::moveRankTable(int& result, const _groupInfo* groupRow) {
-    m_state.runTime = addSat(m_state.runTime, 1);
-    const int old = m_state.rankNum;
-    const int n = static_cast<int>(m_state.rankInfos.size());
-    if (old < 1 || old > n) return;  // a table without the player's row (repaired at load)
-    const int min = groupRow ? groupRow->Min : 0;
-    const int max = groupRow ? groupRow->Max : 0;
-    const int scoreUp = groupRow ? groupRow->ScoreUp : 0;
-    const int g = m_state.group;
-    const std::map<int, int> maxima = maxLevels(registry());
-
-    const bool move = scoreUp > old || rnd() % 6 == 0;
-    if (move) {
-        int a = static_cast<int>(rnd() % ((n - old) / 5 + 1));
-        a += static_cast<int>(rnd() % 3);
-        const int start = static_cast<int>((rnd() % (old + 3)) % (n + 1));
-        const int stride = std::max(1, (n - start) / (a + 1));
-        int hi = max / (static_cast<int>(rnd() % std::max(1, g / 3 + 7)) + 1);
-        int lo = min / std::max(1, g / 5 + 7);
-        if (lo > hi) std::swap(lo, hi);
-        for (int i = start; i < n; i += stride) {
-            _rankInfo& r = m_state.rankInfos[i];
-            if (i == old - 1 || r.score >= max) continue;
-            long long growth = lo + static_cast<long long>(rnd() % (static_cast<long long>(hi) - lo + 1));
-            const long long spread = g > 0 ? rnd() % g : 0;
-            growth += 321LL * (g + spread);
-            if (static_cast<double>(r.score) + static_cast<double>(growth) < 1.1 * static_cast<double>(max))
-                r.score = static_cast<int>(r.score + growth);
-            r.roleLevel = capLevel(maxima, r.role, addSat(r.roleLevel, static_cast<int>(rnd() % 5)));
-        }
-    }
-    m_state.rankInfos[old - 1].score = m_state.dailyMaxScore;
-    int playerIndex = old - 1;
-    sortRankTable(playerIndex);
-    m_state.rankNum = playerIndex + 1;
-    if (m_state.rankNum < old) result = ((old - m_state.rankNum) * 10) | RANK_RANK_UP;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "data/UserRecords.h"
 
 class DataManager;
-struct _groupInfo;
 
 class UserDataManager {
 public:
@@ -140,8 +139,8 @@ public:
     // n >= 0: a new day's draw of n; n < 0: the paid redraw of the unfinished ones.
     void randDialyTasks(int n, bool save);
     int finishDailyTask(bool save);
-    _taskUserInfo& getTaskUserInfos() { return m_state.taskInfo; }
-    const _taskUserInfo& getTaskUserInfos() const { return m_state.taskInfo; }
+    _taskUserInfo& getTaskUserInfos() { return m_state.tasks.record; }
+    const _taskUserInfo& getTaskUserInfos() const { return m_state.tasks.record; }
 
     // ---- sign-in and daily counters ----
     // True when signed in today; writes the cycle position a sign-in today earns.
@@ -180,12 +179,12 @@ public:
     // ---- league ----
     // Returns RANK_UPDATE_RESULT bits.
     int updateRankInfo(int score, int mode, bool save);
-    const std::vector<_rankInfo>& getRankInfo() const { return m_state.rankInfos; }
-    int getRankNum() const { return m_state.rankNum; }
-    int getGroup() const { return m_state.group; }
-    int getRunTime() const { return m_state.runTime; }
-    int getDailyMaxScore() const { return m_state.dailyMaxScore; }
-    int getGroupTime() const { return m_state.groupTime; }
+    const std::vector<_rankInfo>& getRankInfo() const { return m_state.league.rows; }
+    int getRankNum() const { return m_state.league.rankNum; }
+    int getGroup() const { return m_state.league.group; }
+    int getRunTime() const { return m_state.league.runTime; }
+    int getDailyMaxScore() const { return m_state.league.dailyMaxScore; }
+    int getGroupTime() const { return m_state.league.groupTime; }
     int setGroupTime(int dayStamp, bool save);
     // Copies each of roleLevel, role, skill and vip unless -1, the name unless empty.
     int updateRoleRankInfo(int roleLevel, int role, int skill, int vip, const std::string& name, bool save);
@@ -217,11 +216,10 @@ private:
     bool refuseLoad(const std::string& why);
     // Brings a decoded record back to a consistent profile; notes what it changed.
     void repairProfile(std::vector<std::string>& notes);
-    // The table of 30 for the current group, the player last.
-    void buildRankTable();
-    void moveRankTable(int& result, const _groupInfo* groupRow);
-    // Sorts by score, best first; follows the row at playerIndex.
-    void sortRankTable(int& playerIndex);
+    // What the league's rules read from the tables and the rest of the profile.
+    LeagueTable::Inputs leagueInputs() const;
+    // Sends the daily tasks' refresh for each daily task moved; the tasks completed.
+    int tell(const TaskBook::Moved& moved);
     void saveIf(bool flag) {
         if (flag) save();
     }

@@ -269,6 +269,35 @@ TEST_F(RunScenesTest, ThePostedPauseDoesNothingWhenTheRunHasGone) {
 
 // --- relay ------------------------------------------------------------------------
 
+TEST_F(RunScenesTest, DeathPushesTheRelayOfferOverAShotOfTheRunOrAfterFourRelaysTheResult) {
+    for (int used : {0, 3, 4}) {
+        SCOPED_TRACE(used);
+        Director::getInstance()->reset();
+        tallies()->resetCount();
+        run_ = PlayScene::create();
+        ASSERT_NE(run_, nullptr);
+        Director::getInstance()->runWithScene(run_);
+        frames(1);
+        for (int i = 0; i < used; ++i) tallies()->addRelayTime();
+        run_->doPlayerDie();
+        const auto& stack = Director::getInstance()->getSceneStack();
+        if (used > 3) {
+            ASSERT_EQ(stack.size(), 1u);
+            EXPECT_NE(dynamic_cast<ResultScene*>(stack.back()), nullptr) << "straight to the result";
+            continue;
+        }
+        EXPECT_EQ(stack.size(), 1u) << "not pushed yet";
+        frames(1);
+        ASSERT_EQ(stack.size(), 2u);
+        auto* relay = dynamic_cast<RelayScene*>(stack.back());
+        ASSERT_NE(relay, nullptr);
+        EXPECT_NE(relay->getScreenshot(), nullptr);
+        EXPECT_EQ(relay->getIncentiveDistance(), -1.f);
+        EXPECT_EQ(relay->getRelayDistance(), 0.f);
+        EXPECT_EQ(PlayScene::CurScene, run_) << "the run lives on under the offer";
+    }
+}
+
 TEST_F(RunScenesTest, RelayOffersFourTiersCentredOn640) {
     struct Tier {
         int used;

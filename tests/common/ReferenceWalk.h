@@ -18,8 +18,12 @@
 #include "engine/core/Node.h"
 #include "engine/draw/ClippingNode.h"
 #include "engine/draw/RenderTexture.h"
+// A program below the widget kit (the run's tests) cannot make a widget, so it walks none.
+#if __has_include("engine/ui/Layout.h")
+#define REFERENCE_WALK_WIDGETS 1
 #include "engine/ui/Layout.h"
 #include "engine/ui/Widget.h"
+#endif
 
 namespace referencewalk {
 
@@ -82,6 +86,7 @@ inline void walk(Node& node, RenderList& list, const AffineTransform& parent) {
         list.add(DrawKind::CLIP_END, &node, t, node.getOpacity());
         return;
     }
+#ifdef REFERENCE_WALK_WIDGETS
     if (auto* layout = dynamic_cast<engine::ui::Layout*>(&node); layout && layout->isClippingEnabled()) {
         const AffineTransform t = parent.concat(localTransform(node));
         list.add(DrawKind::CLIP_BOX, &node, t, node.getOpacity());
@@ -90,12 +95,13 @@ inline void walk(Node& node, RenderList& list, const AffineTransform& parent) {
         list.add(DrawKind::CLIP_END, &node, t, node.getOpacity());
         return;
     }
-    if (auto* picture = dynamic_cast<engine::RenderTexture*>(&node)) {
-        walk(*picture->getSprite(), list, parent.concat(localTransform(node)));
-    } else if (auto* widget = dynamic_cast<engine::ui::Widget*>(&node)) {
+    if (auto* widget = dynamic_cast<engine::ui::Widget*>(&node)) {
         const AffineTransform t = parent.concat(localTransform(node));
         for (Node* renderer : widget->getRenderers()) walk(*renderer, list, t);
     }
+#endif
+    if (auto* picture = dynamic_cast<engine::RenderTexture*>(&node))
+        walk(*picture->getSprite(), list, parent.concat(localTransform(node)));
     walkPlain(node, list, parent);
 }
 

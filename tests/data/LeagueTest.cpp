@@ -1,5 +1,6 @@
-// The offline league: rank gains, week ends, inactivity, promotions, the
-// group-17 cap, rival growth bounds and the random names.
+// The offline league through the profile: sign-in inactivity, promotions
+// across calls, the player's row at a rebuild, a group missing from the
+// table, and the random names. The table's own rules are in LeagueTableTest.
 #include <set>
 
 #include "ProfileTestSupport.h"
@@ -7,13 +8,6 @@
 using namespace profiletest;
 
 namespace {
-
-// Scores from `top` down by `step` for 30 rows.
-std::vector<int> falling(int top, int step) {
-    std::vector<int> s;
-    for (int i = 0; i < 30; ++i) s.push_back(top - i * step);
-    return s;
-}
 
 class LeagueTest : public ProfileTest {
 protected:
@@ -28,88 +22,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(LeagueTest, SixthPlaceRisingToSecondGivesFortyTwo) {
-    // Every rival at or above the group's Max (10000): none of them moves.
-    std::vector<int> scores = {30000, 24000, 23000, 22000, 21500, 21000};
-    for (int i = 6; i < 30; ++i) scores.push_back(20000 - i * 100);
-    UserDataManager& p = loadLeague(10, scores, 5, 21000);
-    EXPECT_EQ(p.updateRankInfo(25000, RANK_RECORD_SCORE, false), 42);
-    EXPECT_EQ(p.getRankNum(), 2);
-    EXPECT_EQ(p.getRankInfo()[1].id, 1000);
-    EXPECT_EQ(p.getRankInfo()[1].score, 25000);
-    EXPECT_EQ(p.getRunTime(), 1);
-    EXPECT_EQ(p.getDailyMaxScore(), 25000);
-    for (size_t i = 0; i < 30; ++i) EXPECT_EQ(p.getRankInfo()[i].rank, static_cast<int>(i) + 1);
-}
-
-TEST_F(LeagueTest, PlayerRowShowsThePeriodsBestScore) {
-    std::vector<int> scores = falling(40000, 1000);
-    scores[20] = 800;
-    for (int i = 21; i < 30; ++i) scores[i] = 700 - i;
-    UserDataManager& p = loadLeague(10, scores, 20, 800);
-    EXPECT_EQ(p.updateRankInfo(500, RANK_RECORD_SCORE, false) & RANK_RANK_UP, 0);
-    EXPECT_EQ(p.getPlayerRankRow()->id, 1000);
-    EXPECT_EQ(p.getPlayerRankRow()->score, 800);
-    EXPECT_EQ(p.getDailyMaxScore(), 800);
-}
-
-TEST_F(LeagueTest, WeekEndInTheMiddleRanksStartsANewWeekAsAnUpdate) {
-    UserDataManager& p = loadLeague(12, falling(200000, 5000), 14);
-    engine::Clock::set(kDay0 + 604801);
-    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
-    EXPECT_EQ(p.getGroup(), 12);
-    EXPECT_EQ(p.getGroupTime(), kDay0 + 7 * kDay);
-    EXPECT_EQ(p.getRunTime(), 1);
-}
-
-TEST_F(LeagueTest, WeekEndAtTheBottomDemotesByOneGroup) {
-    UserDataManager& p = loadLeague(12, falling(200000, 5000), 24);
-    engine::Clock::set(kDay0 + 604801);
-    const int result = p.updateRankInfo(0, RANK_RECORD_SCORE, false);
-    EXPECT_EQ(result & RANK_GROUP_UP, RANK_GROUP_UP);  // down two, then the rebuild's one up
-    EXPECT_EQ(p.getGroup(), 11);
-    EXPECT_EQ(p.getRankNum(), 30);
-    EXPECT_EQ(p.getRankInfo()[29].id, 1100);
-    EXPECT_EQ(p.getRankInfo()[29].score, 0);
-    EXPECT_EQ(p.getDailyMaxScore(), 0);
-    EXPECT_EQ(p.getRunTime(), 0);  // a rebuild is not an update
-}
-
-TEST_F(LeagueTest, WeekEndAtTheBottomOfGroupTenKeepsTheGroup) {
-    UserDataManager& p = loadLeague(10, falling(200000, 5000), 24);
-    engine::Clock::set(kDay0 + 604801);
-    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
-    EXPECT_EQ(p.getGroup(), 10);
-    EXPECT_EQ(p.getRunTime(), 1);
-}
-
-TEST_F(LeagueTest, WeekEndInTheTopTenPromotes) {
-    UserDataManager& p = loadLeague(12, falling(200000, 5000), 9);
-    engine::Clock::set(kDay0 + 604801);
-    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false), RANK_GROUP_UP);
-    EXPECT_EQ(p.getGroup(), 13);
-    EXPECT_EQ(p.getGroupTime(), kDay0 + 7 * kDay);
-}
-
-TEST_F(LeagueTest, NoWeekEndAtExactlySevenDays) {
-    UserDataManager& p = loadLeague(12, falling(200000, 5000), 9);
-    engine::Clock::set(kDay0 + 604800);
-    EXPECT_EQ(p.updateRankInfo(0, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
-    EXPECT_EQ(p.getGroup(), 12);
-    EXPECT_EQ(p.getGroupTime(), kDay0);
-}
-
-TEST_F(LeagueTest, InactivityDemotesAboveGroupTenAndUpdatesInIt) {
-    UserDataManager& p = loadLeague(13, falling(200000, 5000), 3);
-    EXPECT_EQ(p.updateRankInfo(p.getDailyMaxScore(), RANK_INACTIVE, false), RANK_GROUP_UP);
-    EXPECT_EQ(p.getGroup(), 12);
-    dm.reset();
-    UserDataManager& q = loadLeague(10, falling(200000, 5000), 3);
-    EXPECT_EQ(q.updateRankInfo(0, RANK_INACTIVE, false) & RANK_GROUP_UP, 0);
-    EXPECT_EQ(q.getGroup(), 10);
-    EXPECT_EQ(q.getRunTime(), 1);
-}
 
 TEST_F(LeagueTest, SignInAfterEightDaysAwayRebuildsOneGroupLower) {
     UserDataManager& p = loadLeague(13, falling(200000, 5000), 3);
@@ -132,54 +44,6 @@ TEST_F(LeagueTest, TwoRisingScoresAboveMaxPromote) {
     EXPECT_EQ(p.updateRankInfo(95000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
     EXPECT_EQ(p.updateRankInfo(94000, RANK_RECORD_SCORE, false) & RANK_GROUP_UP, 0);
     EXPECT_EQ(p.getGroup(), 12);
-}
-
-TEST_F(LeagueTest, GroupSeventeenRebuildsInPlace) {
-    UserDataManager& p = loadLeague(17, falling(900000, 10000), 3);  // Max 80000
-    p.updateRankInfo(81000, RANK_RECORD_SCORE, false);
-    EXPECT_EQ(p.updateRankInfo(82000, RANK_RECORD_SCORE, false), 0);
-    EXPECT_EQ(p.getGroup(), 17);
-    EXPECT_EQ(p.getRankNum(), 30);
-    EXPECT_EQ(p.getRankInfo()[29].score, 0);
-    EXPECT_EQ(p.getRankInfo()[29].id, 1700);
-}
-
-TEST_F(LeagueTest, RivalsAtMaxOrNearTheCapNeverGainPointsButMayGainLevels) {
-    // Group 10: Max 10000, cap 11000. Rows at 9999 would need a gain below
-    // 1001, but every gain is at least 321 * 10.
-    std::vector<int> scores(30, 9999);
-    for (int i = 0; i < 10; ++i) scores[i] = 10000 + (10 - i);
-    scores[29] = 0;
-    UserDataManager& p = loadLeague(10, scores, 29);
-    const auto before = p.getRankInfo();
-    for (int round = 0; round < 40; ++round) p.updateRankInfo(0, RANK_RECORD_SCORE, false);
-    int levelled = 0;
-    for (const _rankInfo& r : p.getRankInfo()) {
-        if (r.id == 1000) continue;
-        auto old = std::find_if(before.begin(), before.end(), [&](const _rankInfo& b) { return b.id == r.id; });
-        ASSERT_NE(old, before.end());
-        EXPECT_EQ(r.score, old->score) << r.id;
-        const int cap = r.role == 1001 ? 4 : r.role == 1002 ? 3 : 2;
-        EXPECT_LE(r.roleLevel, cap);
-        levelled += r.roleLevel > old->roleLevel;
-    }
-    EXPECT_GT(levelled, 0);
-    EXPECT_EQ(p.getRunTime(), 40);
-}
-
-TEST_F(LeagueTest, RivalsBelowMaxGainWhileThePlayerRanksAboveTheBound) {
-    // Player at rank 5, ScoreUp 10: every update moves some rivals.
-    std::vector<int> scores = falling(9000, 100);
-    UserDataManager& p = loadLeague(10, scores, 4, 8600);
-    int total = 0;
-    for (const _rankInfo& r : p.getRankInfo()) total += r.score;
-    for (int round = 0; round < 5; ++round) p.updateRankInfo(0, RANK_RECORD_SCORE, false);
-    int after = 0;
-    for (const _rankInfo& r : p.getRankInfo()) {
-        after += r.score;
-        EXPECT_LT(r.score, 11000);
-    }
-    EXPECT_GT(after, total);
 }
 
 TEST_F(LeagueTest, RebuildPutsThePlayerLastWithFreshRows) {

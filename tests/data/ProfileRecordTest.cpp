@@ -43,10 +43,10 @@ TEST(ProfileRecordCodec, RecordOfTheStoredFormatDecodesWithoutANoteAndEncodesIde
     EXPECT_TRUE(notes.empty()) << notes.front();
     EXPECT_EQ(ProfileRecord::encode(state), recordfixture::kFull);
     EXPECT_EQ(state.nickName, "玩家甲");
-    EXPECT_EQ(state.taskInfo.dailyDoneCount, 2);
-    EXPECT_EQ(state.taskInfo.doneTaskCount, 1);
+    EXPECT_EQ(state.tasks.record.dailyDoneCount, 2);
+    EXPECT_EQ(state.tasks.record.doneTaskCount, 1);
     EXPECT_EQ(state.roles.size(), 2u);
-    EXPECT_EQ(state.rankInfos.size(), 30u);
+    EXPECT_EQ(state.league.rows.size(), 30u);
 }
 
 TEST(ProfileRecordCodec, EveryFieldOfTheTableIsWrittenAtItsSlotAndReadBackFromIt) {
@@ -95,11 +95,11 @@ TEST_F(ProfileTest, ShortRecordDecodesToTheTableDefaultsWithOneNotePerThingMissi
     EXPECT_EQ(state.diamond, 5);
     EXPECT_EQ(state.coin, 6);
     EXPECT_EQ(state.curSelRole, 1001);
-    EXPECT_EQ(state.group, 99);
+    EXPECT_EQ(state.league.group, 99);
     EXPECT_EQ(state.fantuan, 7);
     EXPECT_EQ(state.musicFlag, MUSIC_MUSIC_ON | MUSIC_EFFECTS_ON);
     EXPECT_EQ(state.disIndex, -1);
-    EXPECT_EQ(state.groupTime, kDay0);
+    EXPECT_EQ(state.league.groupTime, kDay0);
     EXPECT_EQ(state.heartStart, kNoon);
     EXPECT_EQ(state.nickName, "");
     EXPECT_TRUE(state.props.empty());

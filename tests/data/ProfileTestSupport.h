@@ -132,6 +132,13 @@ inline std::map<std::string, std::string> defaultTables() {
     return t;
 }
 
+// League scores from `top` down by `step` for 30 rows.
+inline std::vector<int> falling(int top, int step) {
+    std::vector<int> s;
+    for (int i = 0; i < 30; ++i) s.push_back(top - i * step);
+    return s;
+}
+
 // A consistent version-28 record of a player in `group` whose league rows
 // carry `scores` (best first), the player's row at index playerAt.
 inline std::string leagueRecord(int group, const std::vector<int>& scores, int playerAt, int dailyMax = 0,

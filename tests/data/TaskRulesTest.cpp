@@ -1,5 +1,5 @@
-// Task rules: progress, events, claims with their successors, run events at
-// settlement, and the daily draw.
+// The task operations of the profile: their refresh messages, rewards and
+// saves, over the rules of the task book (TaskBookTest).
 #include <set>
 
 #include "ProfileTestSupport.h"
@@ -35,13 +35,6 @@ TEST_F(ProfileTest, TaskIdsEncodeTypeGroupAndKind) {
     EXPECT_TRUE(isAccumulatingTask(1001001));
     EXPECT_TRUE(isAccumulatingTask(1000901));
     EXPECT_EQ(taskKeyOf(-1, 27), -73);
-}
-
-TEST_F(ProfileTest, ReplacingTaskTakesEachNewAmount) {
-    UserDataManager& p = load();
-    entry(p, 2801201).second = 800;
-    EXPECT_EQ(p.updateTaskPro(entry(p, 2801201), 300, 5000, false), 0);
-    EXPECT_EQ(state(p, 2801201), 300);
 }
 
 TEST_F(ProfileTest, DailyProgressSendsItsMessageAndAZeroAmountMovesNothing) {
@@ -135,21 +128,6 @@ TEST_F(ProfileTest, ReplacingChainRestartsAtZeroThenAtARandomTaskOfTheGroup) {
     EXPECT_TRUE((a == 0 && b == INT_MIN) || (a == INT_MIN && b == 0)) << a << " " << b;
 }
 
-TEST_F(ProfileTest, RandomRepickOfALastReplacingTaskCoversTheWholeGroup) {
-    std::set<int> picked;
-    UserDataManager& p = load();
-    for (int i = 0; i < 40; ++i) {
-        auto& tasks = p.getTaskUserInfos().tasks;
-        tasks.erase(1002201);
-        tasks[1002202] = -2;
-        p.getTaskUserInfos().doneTaskCount = 1;
-        ASSERT_EQ(p.getTaskAwardById(1002202, false), 0);
-        for (int id : {1002201, 1002202})
-            if (state(p, id) == 0) picked.insert(id);
-    }
-    EXPECT_EQ(picked, (std::set<int>{1002201, 1002202}));
-}
-
 TEST_F(ProfileTest, TaskOfTheTablesLastGroupStaysClaimed) {
     UserDataManager& p = load();
     entry(p, 3501201).second = -2;
@@ -196,25 +174,6 @@ TEST_F(ProfileTest, RunEventsAtSettlementAddToCountersAndMoveRunTasks) {
     EXPECT_EQ(p.getTaskUserInfos().counters.at(-72), 5000);
 }
 
-TEST_F(ProfileTest, NewDayDrawTakesEachTaskFromADifferentGroup) {
-    UserDataManager& p = load();
-    for (long seed : {1L, 2L, 3L, 17L, 99L, 12345L}) {
-        srand48(seed);
-        p.getTaskUserInfos().tasks[1501102] = -1;
-        p.getTaskUserInfos().dailyDoneCount = 3;
-        p.randDialyTasks(5, false);
-        const auto ids = dailyIds(p);
-        std::set<int> groups;
-        for (int id : ids) {
-            groups.insert(taskGroupOf(id));
-            EXPECT_EQ(state(p, id), 0);
-        }
-        EXPECT_EQ(ids.size(), 5u) << seed;
-        EXPECT_EQ(groups.size(), ids.size()) << seed;
-        EXPECT_EQ(p.getTaskUserInfos().dailyDoneCount, 0);
-    }
-}
-
 TEST_F(ProfileTest, DrawStopsWhenEveryDailyGroupIsUsed) {
     tables["task.csv"] =
         csv("ID,ObjectId,Number,AwardCoin,Awardjewel,Awardprop,Ico,Decribe", "int,int,int,int,int,int,string,string",
@@ -235,31 +194,6 @@ TEST_F(ProfileTest, DrawWithoutDailyTasksChangesAndSavesNothingMore) {
     p.randDialyTasks(5, true);
     EXPECT_TRUE(dailyIds(p).empty());
     EXPECT_EQ(stored(), before);
-}
-
-TEST_F(ProfileTest, RedrawReplacesOnlyUnfinishedDailyTasks) {
-    UserDataManager& p = load();
-    auto& tasks = p.getTaskUserInfos().tasks;
-    tasks[1501101] = 1;
-    tasks[1601301] = 0;
-    tasks[1701101] = -2;
-    tasks[3301101] = -1;
-    p.getTaskUserInfos().dailyDoneCount = 1;
-    p.randDialyTasks(-1, false);
-    // Two unfinished were removed and two drawn (from two different groups);
-    // a drawn id may be a kept one, which then restarts at 0.
-    int zero = 0;
-    std::set<int> drawnGroups;
-    for (int id : dailyIds(p)) {
-        if (state(p, id) == 0) {
-            ++zero;
-            drawnGroups.insert(taskGroupOf(id));
-        }
-    }
-    EXPECT_EQ(zero, 2);
-    EXPECT_EQ(drawnGroups.size(), 2u);
-    EXPECT_EQ(p.getTaskUserInfos().dailyDoneCount, 1);
-    for (int kept : {1701101, 3301101}) EXPECT_NE(state(p, kept), INT_MIN);
 }
 
 TEST_F(ProfileTest, RedrawWithAllFiveDoneChangesNothing) {

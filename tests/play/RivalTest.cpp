@@ -4,9 +4,6 @@
 // Stepped at the host's 1/60 s.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "RunInspector.h"
 #include "data/EnemyConfigManager.h"
 #include "data/PropConfigManager.h"
 #include "data/RoleConfigManager.h"
@@ -182,35 +179,6 @@ TEST_F(RivalTest, InPlaceTheRivalMovesExactlyWithTheRunnerAlsoThroughADash) {
         hostFrames(1);
         EXPECT_EQ(rival->getPositionX(), runner->getPositionX() + 600.f) << "pinned while the runner dashes";
     }
-}
-
-TEST_F(RivalTest, DumpRunShowsTheShotsInFlightAndTheRivalsDodges) {
-    PlayScene* scene = PlayScene::create();
-    ASSERT_NE(scene, nullptr);
-    Director::getInstance()->runWithScene(scene);
-    MapLayer* world = scene->getMapLayer();
-    hostFrames(120);
-    world->enterIncentive();
-    for (int i = 0; i < 400 && !(world->getEnemy() && world->getEnemy()->isInPlace()); ++i) hostFrames(1);
-    ASSERT_NE(world->getEnemy(), nullptr);
-    ASSERT_TRUE(world->getEnemy()->isInPlace());
-    setAvoid(world->getEnemy()->getEnemyInfo(), 100);
-    ASSERT_TRUE(world->getPlayer()->killOne(false, true, false));
-    hostFrames(1);
-
-    nlohmann::json dump = RunInspector::dump();
-    ASSERT_EQ(dump["shots"].size(), 1u);
-    const nlohmann::json& shot = dump["shots"][0];
-    EXPECT_EQ(shot["type"], 3);
-    EXPECT_EQ(shot["homing"], false);
-    EXPECT_EQ(shot["target"], true);
-    EXPECT_EQ(shot["speed"], 900.0);
-    EXPECT_EQ(dump["rival"]["dodges"]["pending"], 1);
-    EXPECT_EQ(dump["rival"]["inPlace"], true);
-    for (int i = 0; i < 200 && world->getEnemy()->getPendingDodges() > 0; ++i) hostFrames(1);
-    dump = RunInspector::dump();
-    EXPECT_EQ(dump["rival"]["dodges"]["pending"], 0);
-    EXPECT_EQ(dump["rival"]["dodges"]["rolls"].get<int>() + dump["rival"]["dodges"]["jumps"].get<int>(), 1);
 }
 
 }  // namespace

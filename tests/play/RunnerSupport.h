@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include "app/ShellHooks.h"
 #include "common/GameWorld.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
@@ -34,6 +33,7 @@
 #include "engine/platform/UserDefault.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"
+#include "play/RunFlowFake.h"
 
 namespace runnertest {
 
@@ -53,7 +53,8 @@ using RunnerStage = gameworld::WorldStage;
 class RunnerEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        installShellHooks();
+        runFlow_.requests.clear();
+        RunFlow::install(&runFlow_);
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui", std::string(TEST_SOURCE_DIR) + "/play/fixtures/"}, writableDir());
@@ -67,6 +68,8 @@ protected:
     }
 
     void TearDown() override {
+        RunFlow::install(nullptr);
+        runFlow_.requests.clear();  // a guide's touch may hold the run
         testprogram::stopEngine();
         engine::FileUtils::getInstance()->setSearchPaths({"ui"});
     }
@@ -142,6 +145,8 @@ protected:
     _level level_;
     RunnerStage* stage_ = nullptr;
     std::vector<std::string> logs_;
+    // What the run asked of the scenes above it.
+    RunFlowFake runFlow_;
 };
 
 }  // namespace runnertest

@@ -1,12 +1,11 @@
 // The map cache: the loading steps and their progress, distinct names, files
-// that fail, and segments built on demand; the loading scene's map module.
+// that fail, and segments built on demand.
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/InitModuleMap.h"
 #include "engine/media/TMXTiledMap.h"
 #include "play/MapCache.h"
 #include "play/WorldSupport.h"
@@ -123,21 +122,6 @@ TEST_F(WorldCacheTest, EverySegmentRequestBuildsADistinctNodeAndReadsAFileOnlyOn
     EXPECT_EQ(cache.getMapFromName("no_such_segment"), nullptr);
     EXPECT_FALSE(cache.isCached("no_such_segment"));
     EXPECT_EQ(MapCache::mapPath("forest_b1"), "map/forest_b1.tmx");
-}
-
-TEST_F(WorldCacheTest, LoadingModuleStepsTheSharedCache) {
-    // The shared cache may have been filled by an earlier test; once done it stays done.
-    InitModuleMap module(80.f);
-    if (MapCache::getInstance()->getLoadState() != 3) {
-        float progress = 0.f;
-        int calls = 1;
-        while (!module.Init(progress) && calls < 1000) ++calls;
-        EXPECT_EQ(progress, 100.f);
-        EXPECT_LE(calls, static_cast<int>(3 + MapCache::getInstance()->getMapNameSet().size()));
-    }
-    EXPECT_EQ(MapCache::getInstance()->getLoadState(), 3);
-    float again = 0.f;
-    EXPECT_TRUE(module.Init(again));
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "engine/core/Director.h"
 #include "engine/media/Audio.h"
 #include "engine/media/SkeletonAnimation.h"
-#include "kit/GuideScene.h"
 #include "play/Coin.h"
 #include "play/ControlLayer.h"
 #include "play/Monster.h"
@@ -286,17 +285,17 @@ TEST_F(WorldObjectRulesTest, TutorialStepsWithoutThreePiecesAreSkippedAndTheSpot
     ControlLayer* controls = scene_->getControlLayer();
     EXPECT_TRUE(controls->isTouchShielded());
     EXPECT_TRUE(controls->isControlEnabled());
-    step(1);
-    auto* spotlight = dynamic_cast<GuideScene*>(Director::getInstance()->getRunningScene());
+    const RunFlowFake::Request* spotlight = runFlow_.last(RunFlowFake::Kind::Guide);
     ASSERT_NE(spotlight, nullptr);
-    EXPECT_EQ(spotlight->getCentre(), Vec2(1160.f, 120.f));
-    EXPECT_FLOAT_EQ(spotlight->getRadius(), 80.f);
-    Director::getInstance()->queueTouchBegan(1, Vec2(1160.f, 120.f));
+    EXPECT_EQ(spotlight->centre, Vec2(1160.f, 120.f));
+    EXPECT_FLOAT_EQ(spotlight->radius, 80.f);
+    EXPECT_TRUE(spotlight->showHand);
+    ASSERT_TRUE(spotlight->hit);
     step(1);
-    Director::getInstance()->queueTouchEnded(1, Vec2(1160.f, 120.f));
+    spotlight->hit();  // the spotlight's touch (the spotlight itself is the guide scene's)
     step(1);
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_) << "the touch pops the spotlight";
-    EXPECT_EQ(runner->getState(), PlayerStateAir) << "and jumps";
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), scene_);
+    EXPECT_EQ(runner->getState(), PlayerStateAir) << "the touch jumps";
     EXPECT_FALSE(controls->isTouchShielded());
     EXPECT_FALSE(controls->isControlEnabled());
     // The roll step's touch rolls for its number of seconds.
@@ -366,9 +365,10 @@ TEST_F(WorldObjectRulesTest, HurtToZeroRunsOutTwoSecondsThenTheRelayTheFrameAfte
     // relay is pushed from the next frame.
     EXPECT_GE(frames, 121);
     EXPECT_LE(frames, 122);
-    EXPECT_EQ(Director::getInstance()->getRunningScene()->getDumpClassName(), "RelayScene");
+    EXPECT_TRUE(runFlow_.showing(RunFlowFake::Kind::Relay));
     step(180);
-    EXPECT_EQ(Director::getInstance()->getRunningScene()->getDumpClassName(), "RelayScene") << "pushed once";
+    EXPECT_TRUE(runFlow_.showing(RunFlowFake::Kind::Relay));
+    EXPECT_EQ(runFlow_.count(RunFlowFake::Kind::Relay), 1) << "asked once";
 }
 
 // The world of a test level whose every chain position is `segment`.

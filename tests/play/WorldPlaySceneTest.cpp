@@ -2,17 +2,12 @@
 // HUD refreshes, the runner's death (relay offer or result) and the relay.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "RunInspector.h"
 #include "data/PropConfigManager.h"
 #include "data/RoleUpManager.h"
 #include "engine/core/Director.h"
 #include "play/CBGLayer.h"
 #include "play/ControlLayer.h"
 #include "play/PlayScene.h"
-#include "app/RelayScene.h"
-#include "app/ResultScene.h"
 #include "play/EnergyBar.h"
 #include "play/LifeBar.h"
 #include "play/ShowEffectScore.h"
@@ -75,7 +70,7 @@ TEST_F(WorldPlaySceneTest, LayersInOrderAndTheRunIsPublishedWhileItLives) {
     Director::getInstance()->runWithScene(scene);
     frames(2);
     EXPECT_EQ(PlayScene::CurScene, scene);
-    Director::getInstance()->replaceScene(ResultScene::create());
+    Director::getInstance()->replaceScene(Scene::create());
     frames(1);
     EXPECT_EQ(PlayScene::CurScene, nullptr) << "released with the replaced scene";
 }
@@ -147,26 +142,26 @@ TEST_F(WorldPlaySceneTest, DeathOffersTheRelayNextFrameUpToThreeRelaysUsedThenEn
     for (int used : {0, 3, 4}) {
         SCOPED_TRACE(used);
         Director::getInstance()->reset();
+        runFlow_.requests.clear();
         PlayScene* scene = PlayScene::create();
         ASSERT_NE(scene, nullptr);
         Director::getInstance()->runWithScene(scene);
         frames(1);
         for (int i = 0; i < used; ++i) tallies()->addRelayTime();
         scene->doPlayerDie();
-        const auto& stack = Director::getInstance()->getSceneStack();
         if (used > 3) {
-            ASSERT_EQ(stack.size(), 1u);
-            EXPECT_NE(dynamic_cast<ResultScene*>(stack.back()), nullptr) << "straight to the result";
+            ASSERT_EQ(runFlow_.requests.size(), 1u);
+            EXPECT_EQ(runFlow_.requests[0].kind, RunFlowFake::Kind::Result) << "straight to the result";
             continue;
         }
-        EXPECT_EQ(stack.size(), 1u) << "not pushed yet";
+        EXPECT_TRUE(runFlow_.requests.empty()) << "not asked yet";
         frames(1);
-        ASSERT_EQ(stack.size(), 2u);
-        auto* relay = dynamic_cast<RelayScene*>(stack.back());
-        ASSERT_NE(relay, nullptr);
-        EXPECT_NE(relay->getScreenshot(), nullptr);
-        EXPECT_EQ(relay->getIncentiveDistance(), -1.f);
-        EXPECT_EQ(relay->getRelayDistance(), 0.f);
+        ASSERT_EQ(runFlow_.requests.size(), 1u);
+        const RunFlowFake::Request& offer = runFlow_.requests[0];
+        EXPECT_EQ(offer.kind, RunFlowFake::Kind::Relay);
+        EXPECT_EQ(offer.incentive, -1.f);
+        EXPECT_EQ(offer.relay, 0.f);
+        EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 2u);
         EXPECT_EQ(PlayScene::CurScene, scene) << "the run lives on under the offer";
     }
 }
@@ -197,23 +192,6 @@ TEST_F(WorldPlaySceneTest, RelayReplacesTheRunnerAtTheSameDistanceWithItsEnergy)
     EXPECT_EQ(scene->getStatusLayer()->getEnergyBar()->getSkillIcon()->getFrameName(), "skill_1002.png");
     EXPECT_EQ(scene->getStatusLayer()->getLifeBar()->getMaxLife(),
               static_cast<float>(runner->getRoleUpInfo()->LifeValue));
-}
-
-TEST_F(WorldPlaySceneTest, DumpRunDescribesTheLiveRunOrNone) {
-    EXPECT_TRUE(RunInspector::dump()["run"].is_null());
-    PlayScene* scene = PlayScene::create();
-    ASSERT_NE(scene, nullptr);
-    Director::getInstance()->runWithScene(scene);
-    frames(64);
-    const nlohmann::json run = RunInspector::dump();
-    EXPECT_EQ(run["moveDistance"], scene->getMapLayer()->getMoveDistance());
-    EXPECT_EQ(run["runner"]["state"], scene->getMapLayer()->getPlayer()->getState());
-    EXPECT_EQ(run["curMap"], scene->getMapLayer()->getCurMapName());
-    EXPECT_EQ(run["stage"], 1);
-    EXPECT_EQ(run["tallies"]["distance"], tallies()->getDistance());
-    EXPECT_EQ(run["scene"], "PlayScene");
-    for (const char* kind : {"waitCoins", "coins", "obstacles", "monsters", "props", "attacks", "queued"})
-        EXPECT_TRUE(run["objects"].contains(kind)) << kind;
 }
 
 }  // namespace

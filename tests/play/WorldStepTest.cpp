@@ -7,7 +7,6 @@
 #include "engine/media/TMXLayer.h"
 #include "engine/media/TMXTiledMap.h"
 #include "play/PlayScene.h"
-#include "app/RelayScene.h"
 #include "play/StatusLayer.h"
 #include "play/WorldSupport.h"
 
@@ -292,11 +291,9 @@ TEST_F(WorldStepTest, APitKillsOnceAtTheFirstFrameBelowTheSegment) {
     }
     // After the run-out the relay offer comes, once.
     frames(120);
-    const auto& stack = Director::getInstance()->getSceneStack();
-    int relays = 0;
-    for (Scene* s : stack) relays += dynamic_cast<RelayScene*>(s) ? 1 : 0;
-    EXPECT_EQ(relays, 1);
-    EXPECT_EQ(stack.size(), 2u);
+    EXPECT_EQ(runFlow_.count(RunFlowFake::Kind::Relay), 1);
+    EXPECT_TRUE(runFlow_.showing(RunFlowFake::Kind::Relay));
+    EXPECT_EQ(Director::getInstance()->getSceneStack().size(), 2u);
 }
 
 }  // namespace

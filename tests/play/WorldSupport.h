@@ -15,7 +15,6 @@
 
 #include <unistd.h>
 
-#include "app/ShellHooks.h"
 #include "common/GameWorld.h"
 #include "common/TestProgram.h"
 #include "data/DataManager.h"
@@ -33,6 +32,7 @@
 #include "engine/platform/UserDefault.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"
+#include "play/RunFlowFake.h"
 
 namespace worldtest {
 
@@ -55,7 +55,8 @@ using WorldStage = gameworld::WorldStage;
 class WorldEnv : public ::testing::Test {
 protected:
     void SetUp() override {
-        installShellHooks();
+        runFlow_.requests.clear();
+        RunFlow::install(&runFlow_);
         engine::Director::getInstance()->reset();
         engine::Audio::getInstance()->reset();
         testprogram::useTestFilesAndClock({"ui"}, writableDir());
@@ -121,6 +122,8 @@ protected:
     WorldStage* stage_ = nullptr;
     _level chainLevel_;  // the level worldChaining starts (the world keeps a pointer to it)
     std::vector<std::string> logs_;
+    // What the run asked of the scenes above it.
+    RunFlowFake runFlow_;
 };
 
 }  // namespace worldtest

@@ -69,12 +69,7 @@ bool CRoleWidget2::initWithRoleId(int roleId) {
     // An id the table lacks would leave no page to show: show the first role instead.
     m_showRoleId = roles.count(roleId) ? roleId : -1;
 
-    ScrollView* strip = ScrollView::create();
-    strip->setDirection(ScrollView::Direction::HORIZONTAL);
-    strip->setBounceEnabled(true);
-    strip->setContentSize(Size(470, 230));
-    strip->setPosition(Vec2(60, 15));
-    panel->addChild(strip, 100);
+    ScrollView* strip = D::strip(panel, Size(470, 230), Vec2(60, 15));
 
     std::vector<const _role*> ordered;
     for (const auto& [id, role] : roles) ordered.push_back(role);
@@ -98,10 +93,7 @@ void CRoleWidget2::buildPage(int roleId, Layout* panel, Layout* strip, float& av
     const _roleup& top = orNone(ups()->getRoleUpInfo(roleId, -1));
     const _role* info = DataManager::getInstance()->getRoleConfigManager()->getRoleInfo(roleId);
 
-    view.page = Layout::create();
-    view.page->setContentSize(Size(1060, 560));
-    view.page->setPosition(Vec2(35, 35));
-    panel->addChild(view.page);
+    view.page = D::page(panel);
 
     const std::string id = std::to_string(roleId);
     view.avatar = Button::create("roleskill/touxiang_" + id + (owned ? "_01.png" : "_02.png"), "", "", TexType::PLIST);
@@ -141,20 +133,11 @@ void CRoleWidget2::buildPage(int roleId, Layout* panel, Layout* strip, float& av
     view.page->addChild(view.attrPanel);
     updataSkillAttr(roleId, view.attrPanel);
 
-    view.actionButton = D::tagButton("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", roleId,
-                                     [this](Ref* s, TouchType t) { touchUp(s, t); });
-    view.actionButton->setPosition(Vec2(610, view.actionButton->getContentSize().height / 2 + 15));
-    view.page->addChild(view.actionButton, 100);
+    view.actionButton = D::actionButton(view.page, roleId, 610, [this](Ref* s, TouchType t) { touchUp(s, t); });
     updataSkillState(roleId, view.actionButton);
+    view.maxButton = initMaxInfo(roleId, D::maxBox(view.page));
 
-    Layout* maxBox = D::box(293, 560, Vec2(767, 0));
-    view.page->addChild(maxBox);
-    view.maxButton = initMaxInfo(roleId, maxBox);
-
-    if (roleId != m_showRoleId) {
-        if (m_showRoleId == -1) m_showRoleId = roleId;
-        else view.page->setVisible(false);
-    }
+    D::showFirst(m_showRoleId, roleId, view.page);
     m_views[roleId] = view;
 }
 
@@ -194,16 +177,7 @@ void CRoleWidget2::updataSkillAttr(int roleId, Layout* panel) {
 
     const _roleup* next = ups()->getRoleUpInfo(roleId, roleLevel(roleId) + 1);
     const _roleup& shown = next ? *next : top;
-    Layout* box = Layout::create();
-    box->setBackGroundImage("roleskill/nextlevel_wenzi.png", TexType::PLIST);
-    box->setBackGroundImageScale9Enabled(true);
-    box->setContentSize(Size(210, 135));
-    box->setPosition(Vec2(502, 85));
-    panel->addChild(box);
-    Label* title = Label::createWithTTF(next ? "下一等级" : "巅峰等级", D::kFont, 18);
-    title->setTextColor(Color4B(255, 246, 217, 255));
-    title->setPosition(Vec2(105, 110));
-    box->addChild(title);
+    Layout* box = D::nextLevelBox(panel, 502, next != nullptr);
     Layout* score = D::nextLine("分数：", D::percent(shown.ScoreAddPercentage));
     score->setPosition(Vec2(70, 75));
     box->addChild(score);
@@ -241,10 +215,6 @@ void CRoleWidget2::updataSkillAttr(int roleId, Layout* panel) {
 
 Button* CRoleWidget2::initMaxInfo(int roleId, Layout* box) {
     const _roleup& top = orNone(ups()->getRoleUpInfo(roleId, -1));
-    Label* title = Label::createWithTTF("满级信息", D::kFont, 36);
-    title->setTextColor(Color4B(123, 61, 11, 255));
-    title->setPosition(Vec2(146, 515));
-    box->addChild(title);
     struct Row {
         float y;
         const char* leftIcon;
@@ -275,10 +245,7 @@ Button* CRoleWidget2::initMaxInfo(int roleId, Layout* box) {
     box->addChild(D::at(D::label("分数：", 24), Vec2(80, 165)));
     box->addChild(D::at(D::label(D::percent(top.ScoreAddPercentage), 18), Vec2(155, 165)));
 
-    Button* button = D::tagButton("roleskill/manji_01.png", "roleskill/manji_02.png", roleId,
-                                  [this](Ref* s, TouchType t) { touchMaxUp(s, t); });
-    button->setPosition(Vec2(146, button->getContentSize().height / 2 + 15));
-    box->addChild(button);
+    Button* button = D::maxButton(box, roleId, [this](Ref* s, TouchType t) { touchMaxUp(s, t); });
     updateMaxBtState(button);
     return button;
 }
@@ -325,12 +292,9 @@ void CRoleWidget2::touchSkillList(Ref* sender, TouchType type) {
     auto shown = m_views.find(m_showRoleId);
     auto next = m_views.find(roleId);
     if (next == m_views.end()) return;
-    if (shown != m_views.end()) {
-        shown->second.avatar->runAction(MoveBy::create(0.15f, Vec2(0, -50)));
-        shown->second.page->setVisible(false);
-    }
-    next->second.avatar->runAction(MoveBy::create(0.15f, Vec2(0, 50)));
-    next->second.page->setVisible(true);
+    const bool any = shown != m_views.end();
+    D::turnPage(any ? shown->second.avatar : nullptr, any ? shown->second.page : nullptr, next->second.avatar,
+                next->second.page, 50);
     m_showRoleId = roleId;
 }
 

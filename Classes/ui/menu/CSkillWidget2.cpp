@@ -58,13 +58,8 @@ bool CSkillWidget2::initWithSkillId(int skillId) {
     // An id the table lacks would leave no page to show: show the first skill instead.
     m_showSkillId = skills.count(skillId) ? skillId : -1;
 
-    ScrollView* list = ScrollView::create();
-    list->setDirection(ScrollView::Direction::HORIZONTAL);
-    list->setBounceEnabled(true);
-    list->setContentSize(Size(500, 250));
-    list->setPosition(Vec2(35, 15));
+    ScrollView* list = D::strip(panel, Size(500, 250), Vec2(35, 15));
     list->addEventListener([](Ref*, ScrollView::EventType) { Util::playSound("sound/turn"); });
-    panel->addChild(list, 100);
 
     float listX = 75.f;
     for (const auto& [id, info] : skills) buildPage(id, panel, list, listX);
@@ -79,10 +74,7 @@ void CSkillWidget2::buildPage(int skillId, Layout* panel, Layout* list, float& l
     const _skillInfo* info = DataManager::getInstance()->getSkillConfigManager()->getSkillInfo(skillId);
     const std::string id = std::to_string(skillId);
 
-    view.page = Layout::create();
-    view.page->setContentSize(Size(1060, 560));
-    view.page->setPosition(Vec2(35, 35));
-    panel->addChild(view.page);
+    view.page = D::page(panel);
 
     view.listButton = Button::create();
     view.listButton->setTag(skillId);
@@ -113,29 +105,16 @@ void CSkillWidget2::buildPage(int skillId, Layout* panel, Layout* list, float& l
     view.page->addChild(view.attrPanel);
     updataSkillAttr(skillId, view.attrPanel);
 
-    view.actionButton = D::tagButton("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", skillId,
-                                     [this](Ref* s, TouchType t) { touchUp(s, t); });
-    view.actionButton->setPosition(Vec2(620, view.actionButton->getContentSize().height / 2 + 15));
-    view.page->addChild(view.actionButton, 100);
+    view.actionButton = D::actionButton(view.page, skillId, 620, [this](Ref* s, TouchType t) { touchUp(s, t); });
     updataSkillState(skillId, view.actionButton);
+    view.maxButton = initMaxInfo(skillId, D::maxBox(view.page));
 
-    Layout* maxBox = D::box(293, 560, Vec2(767, 0));
-    view.page->addChild(maxBox);
-    view.maxButton = initMaxInfo(skillId, maxBox);
-
-    if (skillId != m_showSkillId) {
-        if (m_showSkillId == -1) m_showSkillId = skillId;
-        else view.page->setVisible(false);
-    }
+    D::showFirst(m_showSkillId, skillId, view.page);
     m_views[skillId] = view;
 }
 
 Button* CSkillWidget2::initMaxInfo(int skillId, Layout* box) {
     const _skillLevelInfo& top = orNone(ups()->getSkillLevelInfo(skillId, -1));
-    Label* title = Label::createWithTTF("满级信息", D::kFont, 36);
-    title->setTextColor(Color4B(123, 61, 11, 255));
-    title->setPosition(Vec2(146, 515));
-    box->addChild(title);
     struct Row {
         int k;
         const char* caption;
@@ -155,10 +134,7 @@ Button* CSkillWidget2::initMaxInfo(int skillId, Layout* box) {
         D::addBar(line, Vec2(0, 0), 100.f);
         box->addChild(line);
     }
-    Button* button = D::tagButton("roleskill/manji_01.png", "roleskill/manji_02.png", skillId,
-                                  [this](Ref* s, TouchType t) { touchMaxUp(s, t); });
-    button->setPosition(Vec2(146, button->getContentSize().height / 2 + 15));
-    box->addChild(button);
+    Button* button = D::maxButton(box, skillId, [this](Ref* s, TouchType t) { touchMaxUp(s, t); });
     updateMaxBtState(button);
     return button;
 }
@@ -196,16 +172,7 @@ void CSkillWidget2::updataSkillAttr(int skillId, Layout* panel) {
 
     const _skillLevelInfo* next = ups()->getSkillLevelInfo(skillId, skillLevel(skillId) + 1);
     const _skillLevelInfo& shown = next ? *next : top;
-    Layout* box = Layout::create();
-    box->setBackGroundImage("roleskill/nextlevel_wenzi.png", TexType::PLIST);
-    box->setBackGroundImageScale9Enabled(true);
-    box->setContentSize(Size(210, 135));
-    box->setPosition(Vec2(512, 85));
-    panel->addChild(box);
-    Label* title = Label::createWithTTF(next ? "下一等级" : "巅峰等级", D::kFont, 18);
-    title->setTextColor(Color4B(255, 246, 217, 255));
-    title->setPosition(Vec2(105, 110));
-    box->addChild(title);
+    Layout* box = D::nextLevelBox(panel, 512, next != nullptr);
     struct Pair {
         Vec2 at;
         const char* caption;
@@ -271,12 +238,9 @@ void CSkillWidget2::touchSkillList(Ref* sender, TouchType type) {
     auto shown = m_views.find(m_showSkillId);
     auto next = m_views.find(skillId);
     if (next == m_views.end()) return;
-    if (shown != m_views.end()) {
-        shown->second.listButton->runAction(MoveBy::create(0.15f, Vec2(0, -45)));
-        shown->second.page->setVisible(false);
-    }
-    next->second.listButton->runAction(MoveBy::create(0.15f, Vec2(0, 45)));
-    next->second.page->setVisible(true);
+    const bool any = shown != m_views.end();
+    D::turnPage(any ? shown->second.listButton : nullptr, any ? shown->second.page : nullptr, next->second.listButton,
+                next->second.page, 45);
     m_showSkillId = skillId;
 }
 

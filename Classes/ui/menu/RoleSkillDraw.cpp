@@ -6,6 +6,7 @@
 #include "kit/CCoinLayout.h"
 #include "bus/CUiManage.h"
 #include "data/UserRecords.h"
+#include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/draw/Label.h"
@@ -15,12 +16,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
 #include "play/ShowEffectSpine.h"
 
 using namespace engine;
 using engine::ui::Button;
 using engine::ui::Layout;
 using engine::ui::LoadingBar;
+using engine::ui::ScrollView;
 using TexType = engine::ui::Widget::TextureResType;
 
 Layout* RoleSkillDraw::buildFrame(Layer* screen, engine::ui::Widget::TouchCallback onClose, Button** closeButton) {
@@ -58,6 +61,77 @@ Layout* RoleSkillDraw::box(float width, float height, const Vec2& position) {
     b->setBackGroundImageScale9Enabled(true);
     b->setContentSize(Size(width, height));
     b->setPosition(position);
+    return b;
+}
+
+ScrollView* RoleSkillDraw::strip(Layout* panel, const Size& size, const Vec2& position) {
+    ScrollView* strip = ScrollView::create();
+    strip->setDirection(ScrollView::Direction::HORIZONTAL);
+    strip->setBounceEnabled(true);
+    strip->setContentSize(size);
+    strip->setPosition(position);
+    panel->addChild(strip, 100);
+    return strip;
+}
+
+Layout* RoleSkillDraw::page(Layout* panel) {
+    Layout* p = Layout::create();
+    p->setContentSize(Size(1060, 560));
+    p->setPosition(Vec2(35, 35));
+    panel->addChild(p);
+    return p;
+}
+
+void RoleSkillDraw::showFirst(int& shownId, int id, Layout* page) {
+    if (id == shownId) return;
+    if (shownId == -1) shownId = id;
+    else page->setVisible(false);
+}
+
+void RoleSkillDraw::turnPage(Node* shownButton, Layout* shownPage, Node* nextButton, Layout* nextPage, float lift) {
+    if (shownButton && shownPage) {
+        shownButton->runAction(MoveBy::create(0.15f, Vec2(0, -lift)));
+        shownPage->setVisible(false);
+    }
+    nextButton->runAction(MoveBy::create(0.15f, Vec2(0, lift)));
+    nextPage->setVisible(true);
+}
+
+Button* RoleSkillDraw::actionButton(Layout* page, int tag, float x, engine::ui::Widget::TouchCallback onTouch) {
+    Button* button = tagButton("roleskill/uplevelBt_01.png", "roleskill/uplevelBt_02.png", tag, std::move(onTouch));
+    button->setPosition(Vec2(x, button->getContentSize().height / 2 + 15));
+    page->addChild(button, 100);
+    return button;
+}
+
+Layout* RoleSkillDraw::maxBox(Layout* page) {
+    Layout* b = box(293, 560, Vec2(767, 0));
+    page->addChild(b);
+    Label* title = Label::createWithTTF("满级信息", kFont, 36);
+    title->setTextColor(Color4B(123, 61, 11, 255));
+    title->setPosition(Vec2(146, 515));
+    b->addChild(title);
+    return b;
+}
+
+Button* RoleSkillDraw::maxButton(Layout* box, int tag, engine::ui::Widget::TouchCallback onTouch) {
+    Button* button = tagButton("roleskill/manji_01.png", "roleskill/manji_02.png", tag, std::move(onTouch));
+    button->setPosition(Vec2(146, button->getContentSize().height / 2 + 15));
+    box->addChild(button);
+    return button;
+}
+
+Layout* RoleSkillDraw::nextLevelBox(Layout* panel, float x, bool hasNext) {
+    Layout* b = Layout::create();
+    b->setBackGroundImage("roleskill/nextlevel_wenzi.png", TexType::PLIST);
+    b->setBackGroundImageScale9Enabled(true);
+    b->setContentSize(Size(210, 135));
+    b->setPosition(Vec2(x, 85));
+    panel->addChild(b);
+    Label* title = Label::createWithTTF(hasNext ? "下一等级" : "巅峰等级", kFont, 18);
+    title->setTextColor(Color4B(255, 246, 217, 255));
+    title->setPosition(Vec2(105, 110));
+    b->addChild(title);
     return b;
 }
 

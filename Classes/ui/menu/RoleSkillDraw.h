@@ -15,6 +15,7 @@ class Node;
 namespace ui {
 class Button;
 class Layout;
+class ScrollView;
 }  // namespace ui
 }  // namespace engine
 
@@ -28,6 +29,24 @@ public:
                                           engine::ui::Button** closeButton);
     // A panel box with the nine-slice "ditu_05.png".
     static engine::ui::Layout* box(float width, float height, const engine::Vec2& at);
+    // The horizontal strip of avatars or skill buttons, over the pages.
+    static engine::ui::ScrollView* strip(engine::ui::Layout* panel, const engine::Size& size, const engine::Vec2& at);
+    // One role's or skill's page: 1060 x 560 at (35, 35) of the panel.
+    static engine::ui::Layout* page(engine::ui::Layout* panel);
+    // The first page built is the one shown unless another was asked for (shownId not -1); the rest hide.
+    static void showFirst(int& shownId, int id, engine::ui::Layout* page);
+    // Hides the shown page and shows the next one, lowering and raising their strip buttons by `lift`.
+    static void turnPage(engine::Node* shownButton, engine::ui::Layout* shownPage, engine::Node* nextButton,
+                         engine::ui::Layout* nextPage, float lift);
+    // The page's action button (tagged with the id) at x, its foot 15 above the page's.
+    static engine::ui::Button* actionButton(engine::ui::Layout* page, int tag, float x,
+                                            engine::ui::Widget::TouchCallback onTouch);
+    // The full-level box at the page's right, titled "满级信息".
+    static engine::ui::Layout* maxBox(engine::ui::Layout* page);
+    // The one-key button (tagged with the id) at the foot of the full-level box.
+    static engine::ui::Button* maxButton(engine::ui::Layout* box, int tag, engine::ui::Widget::TouchCallback onTouch);
+    // The next-level box at (x, 85) of an attribute panel, titled "下一等级", or "巅峰等级" at the highest level.
+    static engine::ui::Layout* nextLevelBox(engine::ui::Layout* panel, float x, bool hasNext);
     // Places a node and returns it.
     template <class T>
     static T* at(T* node, const engine::Vec2& position) {

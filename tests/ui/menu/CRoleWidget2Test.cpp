@@ -1,65 +1,24 @@
-#include "kit/GuideScene.h"
-#include "data/RoleUpManager.h"
-#include "engine/draw/LabelAtlas.h"
+// The role screen's own behaviour; what it shares with the skill screen is
+// in RoleSkillScreensTest.
 #include "engine/draw/Label.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
-#include "ui/UiTestSupport.h"
-#include "ui/menu/CRoleWidget2.h"
+#include "kit/GuideScene.h"
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/menu/RoleSkillDraw.h"
+#include "ui/menu/RoleSkillScreenSupport.h"
 
 namespace {
 
-// Sample roles: 1001 (5 levels, one-key 80002: 8000 coins), 1002 (unlock 5000
-// coins, one-key 1201: 120 diamonds), 1003 (unlock 60 diamonds, one-key 3:
-// free), 1004 (free unlock, one-key 504: digit 4, charges nothing).
-class CRoleWidget2Test : public uitest::UiTest {
+// Sample roles: 1001 (5 levels), 1002 (unlock 5000 coins), 1003 (unlock 60
+// diamonds), 1004 (free unlock).
+class CRoleWidget2Test : public roleskilltest::RoleSkillTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        user().setGuideStep(5, true);
-    }
-
-    CRoleWidget2* open(int roleId) {
-        CUiManage::getInstance()->show(UI_POPUP_ROLE, UI_OPERATOR_SHOW, &roleId);
-        auto* screen = popup<CRoleWidget2>(UI_POPUP_ROLE);
-        frames(1);
-        sounds();
-        recorder->clear();
-        return screen;
-    }
-    // Shows role r on the screen by its avatar.
-    void showRole(CRoleWidget2* screen, int r) {
-        if (screen->getShowRoleId() == r) return;
-        tap(screen->getViews().at(r).avatar);
-        frames(10);
-        sounds();
-    }
+    CRoleWidget2* open(int roleId) { return openScreen<CRoleWidget2>(UI_POPUP_ROLE, &roleId); }
     static const CRoleWidget2::tagView& view(CRoleWidget2* s, int r) { return s->getViews().at(r); }
     static std::string levelDigits(CRoleWidget2* s, int r) {
         return static_cast<engine::LabelAtlas*>(view(s, r).levelNode->getChildByTag(r))->getString();
     }
 };
-
-TEST_F(CRoleWidget2Test, OpensOnTheGivenRoleWithItsAvatarRaised) {
-    struct Case {
-        int param, shown;
-    };
-    for (const Case c : {Case{-1, 1001}, Case{1003, 1003}, Case{4242, 1001}}) {
-        SCOPED_TRACE(c.param);
-        CRoleWidget2* screen = open(c.param);
-        ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->getShowRoleId(), c.shown);
-        EXPECT_FLOAT_EQ(screen->getScale(), 1.0f) << "shown at full size";
-        for (const auto& [id, v] : screen->getViews()) {
-            EXPECT_EQ(v.page->isVisible(), id == c.shown) << id;
-            EXPECT_FLOAT_EQ(v.avatar->getPositionY(), id == c.shown ? 155.f : 105.f) << id;
-        }
-        screen->removeFromParent();
-    }
-}
 
 TEST_F(CRoleWidget2Test, NotOwnedRoleShowsLevelOneAgainstTheHighest) {
     CRoleWidget2* screen = open(1002);
@@ -70,106 +29,6 @@ TEST_F(CRoleWidget2Test, NotOwnedRoleShowsLevelOneAgainstTheHighest) {
     EXPECT_NEAR(view(screen, 1002).lifeBar->getPercent(), 100.f / 140.f * 100.f, 1e-3);
     EXPECT_TRUE(shows(view(screen, 1002).attrPanel, "下一等级"));
     EXPECT_TRUE(shows(view(screen, 1002).attrPanel, "攻击：5.0s"));
-}
-
-TEST_F(CRoleWidget2Test, ActionButtonByState) {
-    struct Case {
-        const char* what;
-        int role;
-        std::function<void()> setup;
-        std::string title, picture, priceIcon, price;
-    };
-    const Case cases[] = {
-        {"selected, level-up for coins", 1001, [] {}, "", "roleskill/uplevelBt_01.png", "jinbi_01.png", "1000"},
-        {"not owned, coin unlock", 1002, [] {}, "", "roleskill/uplevelBt_01.png", "jinbi_01.png", "5000"},
-        {"not owned, diamond unlock", 1003, [] {}, "", "roleskill/zuanshianniu_01.png", "zuanshi_01.png", "60"},
-        {"not owned, free unlock", 1004, [] {}, "", "roleskill/uplevelBt_01.png", "", ""},
-        {"both prices show the coins only", 1001,
-         [] {
-             user().doRoleUp(1001, false, false);
-             user().doRoleUp(1001, false, false);
-         },
-         "", "roleskill/uplevelBt_01.png", "jinbi_01.png", "3000"},
-        {"selected at the highest level", 1001, [] { user().doRoleUp(1001, true, false); }, "满级",
-         "roleskill/manjianniu_01.png", "", ""},
-        {"owned, not selected", 1002, [] { user().unlockRole(1002, true, false); }, "使用", "roleskill/shiyong_01.png",
-         "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        user().initDefaultUserData();
-        user().setGuideStep(5, false);
-        c.setup();
-        CRoleWidget2* screen = open(c.role);
-        engine::ui::Button* b = view(screen, c.role).actionButton;
-        EXPECT_EQ(b->getTitleText(), c.title);
-        EXPECT_EQ(b->getNormalTextureName(), c.picture);
-        expectPrice(b, c.priceIcon, c.price);
-        EXPECT_TRUE(shows(b, "effect/yjmj")) << "glow";
-        screen->removeFromParent();
-    }
-}
-
-TEST_F(CRoleWidget2Test, LevelUpForTheExactPriceLeavesZeroCoins) {
-    user().setCoin(1000, true);
-    CRoleWidget2* screen = open(1001);
-    tap(view(screen, 1001).actionButton);
-    EXPECT_EQ(user().getRoleUser(1001)->level, 2);
-    EXPECT_EQ(user().getCoin(), 0);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/levelup"});
-    EXPECT_EQ(recorder->ids, std::vector<int>{MSGDATA_ROLE_CHANGED});
-    EXPECT_EQ(recorder->values, std::vector<int>{1001});
-    EXPECT_EQ(levelDigits(screen, 1001), "2");
-    EXPECT_NEAR(view(screen, 1001).lifeBar->getPercent(), 120.f / 180.f * 100.f, 1e-3);
-    EXPECT_TRUE(shows(view(screen, 1001).coinLabel, "2%"));
-    EXPECT_TRUE(shows(view(screen, 1001).actionButton, "\"2000\""));
-    EXPECT_EQ(popup<CTipShopDialog>(UI_POPUP_TIP_SHOP), nullptr);
-}
-
-TEST_F(CRoleWidget2Test, ShortageOpensTheDialogWithItsCodeAndChangesNothing) {
-    struct Case {
-        int role;
-        std::function<void()> setup;
-        int code;
-    };
-    const Case cases[] = {
-        {1001, [] { user().setCoin(999, false); }, 2},
-        {1002, [] { user().setCoin(4999, false); }, 2},
-        {1003, [] { user().setDiamond(59, false); }, 4},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.role);
-        user().initDefaultUserData();
-        user().setGuideStep(5, false);
-        c.setup();
-        user().save();
-        const std::string before = user().toRecordText();
-        CRoleWidget2* screen = open(c.role);
-        tap(view(screen, c.role).actionButton);
-        auto* dialog = popup<CTipShopDialog>(UI_POPUP_TIP_SHOP);
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->getCode(), c.code);
-        EXPECT_EQ(user().toRecordText(), before);
-        EXPECT_EQ(count(sounds(), "sound/levelup"), 0);
-        EXPECT_TRUE(recorder->ids.empty());
-        EXPECT_EQ(levelDigits(screen, c.role), "1");
-        dialog->removeFromParent();
-        screen->removeFromParent();
-    }
-}
-
-TEST_F(CRoleWidget2Test, SelectingSwapsUseAndThePriceWithOneMessage) {
-    user().unlockRole(1002, true, true);
-    CRoleWidget2* screen = open(1002);
-    EXPECT_EQ(view(screen, 1002).actionButton->getTitleText(), "使用");
-    tap(view(screen, 1002).actionButton);
-    EXPECT_EQ(user().getCurSelRole(), 1002);
-    EXPECT_EQ(sounds(), std::vector<std::string>{"sound/key"});
-    EXPECT_EQ(recorder->ids, std::vector<int>{MSGDATA_ROLE_CHOSEN});
-    EXPECT_EQ(recorder->values, std::vector<int>{1002});
-    EXPECT_EQ(view(screen, 1001).actionButton->getTitleText(), "使用");
-    EXPECT_EQ(view(screen, 1002).actionButton->getTitleText(), "");
-    EXPECT_TRUE(shows(view(screen, 1002).actionButton, "\"3000\""));
 }
 
 TEST_F(CRoleWidget2Test, UnlockLeavesTheRoleOwnedButNotSelected) {
@@ -184,48 +43,6 @@ TEST_F(CRoleWidget2Test, UnlockLeavesTheRoleOwnedButNotSelected) {
     EXPECT_EQ(view(screen, 1004).avatar->getNormalTextureName(), "roleskill/touxiang_1004_01.png");
     EXPECT_EQ(sounds(), std::vector<std::string>{"sound/key"});
     EXPECT_EQ(recorder->ids, std::vector<int>{MSGDATA_ROLE_CHANGED});
-}
-
-TEST_F(CRoleWidget2Test, OneKeyRaiseByPriceDigit) {
-    struct Case {
-        int role;
-        int coins, diamonds;  // charged, from 10000 coins and 120 diamonds
-        const char* icon;     // shown, "" for none
-        const char* amount;
-    };
-    const Case cases[] = {
-        {1001, 8000, 0, "jinbi_01.png", "8000"},
-        {1002, 0, 120, "zuanshi_01.png", "120"},
-        {1003, 0, 0, "", ""},
-        {1004, 0, 0, "zuanshi_01.png", "50"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.role);
-        user().initDefaultUserData();
-        user().setGuideStep(5, false);
-        user().setDiamond(120, false);
-        CRoleWidget2* screen = open(c.role);
-        engine::ui::Button* max = view(screen, c.role).maxButton;
-        EXPECT_TRUE(shows(max, "一键满级"));
-        expectPrice(max, c.icon, c.amount);
-        tap(max);
-        const int highest = DataManager::getInstance()->getRoleUpManager()->getMaxRoleupID(c.role) % 100;
-        ASSERT_NE(user().getRoleUser(c.role), nullptr);
-        EXPECT_EQ(user().getRoleUser(c.role)->level, highest);
-        EXPECT_EQ(10000 - user().getCoin(), c.coins);
-        EXPECT_EQ(120 - user().getDiamond(), c.diamonds);
-        EXPECT_EQ(max->getTitleText(), "满级");
-        EXPECT_FALSE(max->isEnabled());
-        EXPECT_EQ(view(screen, c.role).actionButton->getTitleText(), c.role == 1001 ? "满级" : "使用");
-        EXPECT_EQ(view(screen, c.role).avatar->getNormalTextureName(),
-                  "roleskill/touxiang_" + std::to_string(c.role) + "_01.png");
-        EXPECT_EQ(levelDigits(screen, c.role), std::to_string(highest));
-        EXPECT_TRUE(shows(view(screen, c.role).attrPanel, "巅峰等级"));
-        const auto s = sounds();
-        EXPECT_EQ(s, (std::vector<std::string>{"sound/key", "sound/levelup"}));
-        EXPECT_EQ(recorder->ids, std::vector<int>{MSGDATA_ROLE_CHANGED});
-        screen->removeFromParent();
-    }
 }
 
 TEST_F(CRoleWidget2Test, HighestLevelBySingleStepsDisablesOneKeyAndATapDoesNothing) {
