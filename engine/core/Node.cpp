@@ -3,11 +3,13 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Action.h"
 #include "engine/core/ActionManager.h"
@@ -64,17 +66,6 @@ private:
 
 // --- AffineTransform ----------------------------------------------------------
 
-AffineTransform AffineTransform::concat(const AffineTransform& o) const {
-    AffineTransform r;
-    r.a = a * o.a + c * o.b;
-    r.b = b * o.a + d * o.b;
-    r.c = a * o.c + c * o.d;
-    r.d = b * o.c + d * o.d;
-    r.tx = a * o.tx + c * o.ty + tx;
-    r.ty = b * o.tx + d * o.ty + ty;
-    return r;
-}
-
 bool AffineTransform::invert(AffineTransform& out) const {
     const double det = double(a) * d - double(b) * c;
     if (std::fabs(det) < 1e-12) {
@@ -88,6 +79,112 @@ bool AffineTransform::invert(AffineTransform& out) const {
     out.tx = float((double(c) * ty - double(d) * tx) / det);
     out.ty = float((double(b) * tx - double(a) * ty) / det);
     return true;
+}
+
+// --- the child index ------------------------------------------------------------
+
+// A child whose subtree extent is a box no wider than a cell sits in the cell
+// of its left edge (so it meets only that cell and the next); a child that
+// paints anywhere, is wider, or lies beyond the cells' range sits in `always`;
+// one that paints nothing sits nowhere. A child whose extent went stale waits
+// in `stale` (still in its old place) until the next culling walk places it.
+// (The children's binary search lives here too: it needs the same access.)
+struct Node::ChildIndex {
+    static constexpr float kCellWidth = 256.f;
+    static constexpr float kMaxCoordinate = 1e9f;
+    static constexpr int32_t kNowhere = INT32_MIN;
+    static constexpr int32_t kAlways = INT32_MIN + 1;
+
+    std::unordered_map<int32_t, std::vector<Node*>> cells;
+    std::vector<Node*> always;
+    std::vector<Node*> stale;
+    std::vector<Node*> found;  // the walk's candidates, reused
+
+    // A child's place in its parent's list, or end(). Children are sorted by
+    // (z, arrival) and no two arrive together, so a binary search finds it.
+    static std::vector<Node*>::iterator find(std::vector<Node*>& children, const Node* child) {
+        const auto at = std::lower_bound(children.begin(), children.end(), child, [](const Node* n, const Node* c) {
+            return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
+                                                      : n->orderOfArrival_ < c->orderOfArrival_;
+        });
+        return at != children.end() && *at == child ? at : children.end();
+    }
+    static void erase(std::vector<Node*>& from, Node* child) {
+        auto it = std::find(from.begin(), from.end(), child);
+        if (it == from.end()) return;
+        *it = from.back();
+        from.pop_back();
+    }
+    void unplace(Node* child) {
+        if (child->indexCell_ == kAlways) erase(always, child);
+        else if (child->indexCell_ != kNowhere)
+            if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
+        child->indexCell_ = kNowhere;
+    }
+    void place(Node* child) {
+        const DrawExtent& e = child->getSubtreeExtent();
+        if (e.kind == DrawExtent::Nothing) return;
+        const float minX = e.box.getMinX();
+        if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) ||
+            !(std::fabs(minX) < kMaxCoordinate)) {
+            child->indexCell_ = kAlways;
+            always.push_back(child);
+            return;
+        }
+        child->indexCell_ = static_cast<int32_t>(std::floor(minX / kCellWidth));
+        cells[child->indexCell_].push_back(child);
+    }
+    void markStale(Node* child) {
+        if (child->indexStale_) return;
+        child->indexStale_ = true;
+        stale.push_back(child);
+    }
+    void placeStale() {
+        for (Node* child : stale) {
+            child->indexStale_ = false;
+            unplace(child);
+            place(child);
+        }
+        stale.clear();
+    }
+    void remove(Node* child) {
+        unplace(child);
+        if (child->indexStale_) erase(stale, child);
+        child->indexStale_ = false;
+    }
+    // Every child that may meet [minX, maxX], unordered.
+    void collect(float minX, float maxX) {
+        found.assign(always.begin(), always.end());
+        const double first = std::floor(double(minX) / kCellWidth) - 1.0, last = std::floor(double(maxX) / kCellWidth);
+        if (!(first <= last)) return;
+        if (last - first + 1.0 > double(cells.size())) {
+            for (const auto& [cell, members] : cells)
+                if (cell >= first && cell <= last) found.insert(found.end(), members.begin(), members.end());
+            return;
+        }
+        for (auto cell = static_cast<int32_t>(first); cell <= static_cast<int32_t>(last); ++cell)
+            if (auto it = cells.find(cell); it != cells.end())
+                found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+};
+
+void Node::childExtentChanged(Node* child) {
+    if (index_) index_->markStale(child);
+}
+
+void Node::unindexChild(Node* child) {
+    if (!index_) return;
+    index_->remove(child);
+    if (children_.size() < kMinChildrenForIndex / 2) dropIndex();
+}
+
+void Node::dropIndex() {
+    if (!index_) return;
+    for (Node* child : children_) {
+        child->indexCell_ = ChildIndex::kNowhere;
+        child->indexStale_ = false;
+    }
+    index_.reset();
 }
 
 // --- creation -------------------------------------------------------------------
@@ -145,6 +242,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->orderOfArrival_ = g_nextArrival++;
     insertChild(child);
     child->toWorldDirty_ = true;
+    childExtentChanged(child);
     extentChanged();
     if (running_) child->onEnter();
 }
@@ -184,7 +282,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = ChildIndex::find(children_, child);
     if (it == children_.end()) return;
     detachChild(child, size_t(it - children_.begin()), cleanup);
 }
@@ -195,9 +293,10 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // The hooks may have changed the child list; find the child again.
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = ChildIndex::find(children_, child);
     if (it == children_.end() || child->parent_ != this) return;
     children_.erase(it);
+    unindexChild(child);
     child->parent_ = nullptr;
     child->toWorldDirty_ = true;
     extentChanged();
@@ -211,6 +310,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    dropIndex();
     std::vector<Node*> old;
     old.swap(children_);
     extentChanged();
@@ -225,7 +325,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
+    auto it = ChildIndex::find(children_, child);
     if (it == children_.end()) return;
     children_.erase(it);
     child->localZOrder_ = localZOrder;
@@ -248,7 +348,10 @@ void Node::transformChanged() {
 
 void Node::extentChanged() {
     // An ancestor of a stale extent is stale already (its extent was made from this one).
-    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) n->extentDirty_ = true;
+    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) {
+        n->extentDirty_ = true;
+        if (n->parent_) n->parent_->childExtentChanged(n);
+    }
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -322,7 +425,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return toParent_;
 }
 
-AffineTransform Node::getNodeToWorldTransform() const {
+const AffineTransform& Node::getNodeToWorldTransform() const {
     if (!parent_) {
         if (toWorldDirty_ || worldParent_) {
             toWorld_ = getNodeToParentTransform();
@@ -332,7 +435,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
         }
         return toWorld_;
     }
-    const AffineTransform parentWorld = parent_->getNodeToWorldTransform();
+    const AffineTransform& parentWorld = parent_->getNodeToWorldTransform();
     if (toWorldDirty_ || worldParent_ != parent_ || worldParentStamp_ != parent_->worldStamp_) {
         toWorld_ = parentWorld.concat(getNodeToParentTransform());
         worldParent_ = parent_;
@@ -589,7 +692,9 @@ void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
     view.culling = list.isCulling() && !children_.empty();
     if (view.culling) {
         const Rect& screen = list.getCullRect();
-        view.local = transform.b == 0.f && transform.c == 0.f && transform.a != 0.f && transform.d != 0.f;
+        // Taking the rectangle into this node's space costs more than mapping one or two children out.
+        view.local = children_.size() > 2 && transform.b == 0.f && transform.c == 0.f && transform.a != 0.f &&
+                     transform.d != 0.f;
         if (view.local) {
             view.outer = unmapAxisAligned(grown(screen, kCullSlack), transform);
             view.inner = unmapAxisAligned(screen, transform);
@@ -599,10 +704,37 @@ void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
             view.transform = &transform;
         }
     }
+    if (view.culling && view.local && children_.size() >= kMinChildrenForIndex) {
+        visitIndexed(list, transform, view);
+        return;
+    }
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i], list, transform, view);
     draw(list, transform);
     for (; i < children_.size(); ++i) visitChild(children_[i], list, transform, view);
+}
+
+void Node::visitIndexed(RenderList& list, const AffineTransform& transform, const ChildView& view) {
+    if (!index_) {
+        index_ = std::make_unique<ChildIndex>();
+        for (Node* child : children_) {
+            child->indexCell_ = ChildIndex::kNowhere;
+            index_->markStale(child);
+        }
+    }
+    index_->placeStale();
+    // Whatever the index leaves out lies outside the rectangle; the rest is
+    // visited as the plain walk would, in child order.
+    index_->collect(view.outer.getMinX(), view.outer.getMaxX());
+    std::vector<Node*>& found = index_->found;
+    std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
+        return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
+                                                  : l->orderOfArrival_ < r->orderOfArrival_;
+    });
+    size_t i = 0;
+    for (; i < found.size() && found[i]->localZOrder_ < 0; ++i) visitChild(found[i], list, transform, view);
+    draw(list, transform);
+    for (; i < found.size(); ++i) visitChild(found[i], list, transform, view);
 }
 
 void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {

@@ -31,6 +31,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,17 @@ struct AffineTransform {
 
     static constexpr AffineTransform identity() { return {}; }
     constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    // this * other: apply `other` first, then this.
-    AffineTransform concat(const AffineTransform& other) const;
+    // this * other: apply `other` first, then this. Inline: the walk does one per node.
+    constexpr AffineTransform concat(const AffineTransform& o) const {
+        AffineTransform r;
+        r.a = a * o.a + c * o.b;
+        r.b = b * o.a + d * o.b;
+        r.c = a * o.c + c * o.d;
+        r.d = b * o.c + d * o.d;
+        r.tx = a * o.tx + c * o.ty + tx;
+        r.ty = b * o.tx + d * o.ty + ty;
+        return r;
+    }
     float determinant() const { return a * d - b * c; }
     // The inverse; false (and identity) when the transform is singular.
     bool invert(AffineTransform& out) const;
@@ -298,7 +308,7 @@ public:
     // rotation, anchor, size or parent (of this node or, for the world
     // transform, of an ancestor).
     const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getNodeToWorldTransform() const;
+    const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -367,6 +377,9 @@ public:
     // looking at them (such a node is never worth culling as a whole).
     const DrawExtent& getSubtreeExtent() const;
     static constexpr size_t kMaxChildrenForExtent = 16;
+    // A node with at least this many children keeps them bucketed by where
+    // they paint, so that a culling walk looks only at those near the screen.
+    static constexpr size_t kMinChildrenForIndex = 32;
 
     // --- dumps --------------------------------------------------------------
     // Class name for dumps: the dynamic type without namespace.
@@ -397,6 +410,12 @@ private:
     static Placement placementOf(const Node* child, const ChildView& view);
     // Visits a child, leaving it out when it paints outside the list's rectangle.
     static void visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view);
+    // Visits the children the index says may meet the list's rectangle, in child order.
+    void visitIndexed(RenderList& list, const AffineTransform& transform, const ChildView& view);
+    // The child's place in this node's index went stale.
+    void childExtentChanged(Node* child);
+    void unindexChild(Node* child);
+    void dropIndex();
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
@@ -429,6 +448,14 @@ private:
     mutable uint64_t worldParentStamp_ = 0;
     mutable const Node* worldParent_ = nullptr;
     mutable DrawExtent subtreeExtent_;
+
+    // The children bucketed by the x of their extent (see Node.cpp); only
+    // for a node with many children, kept beside children_.
+    struct ChildIndex;
+    std::unique_ptr<ChildIndex> index_;
+    // This node's bucket in its parent's index, and whether it waits there to be placed again.
+    int32_t indexCell_ = 0;
+    bool indexStale_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+
 #include "engine/core/ActionManager.h"
 #include "engine/platform/Log.h"
 
@@ -149,7 +151,7 @@ const SkeletonAnimation::TrackEntry* SkeletonAnimation::setAnimation(int track, 
         return nullptr;
     }
     t->queue.clear();
-    start(*t, TrackEntry{anim->name, anim->duration, loop, 0.0});
+    start(*t, TrackEntry{anim->name, anim->duration, loop, 0.0, anim});
     return &*t->current;
 }
 
@@ -161,7 +163,7 @@ const SkeletonAnimation::TrackEntry* SkeletonAnimation::addAnimation(int track, 
         log("skeleton: %s has no animation \"%s\"", data_->getJsonFile().c_str(), name.c_str());
         return nullptr;
     }
-    TrackEntry entry{anim->name, anim->duration, loop, 0.0};
+    TrackEntry entry{anim->name, anim->duration, loop, 0.0, anim};
     if (!t->current) {
         start(*t, std::move(entry));
         return &*t->current;
@@ -254,7 +256,7 @@ void SkeletonAnimation::advance(float dt) {
 
 void SkeletonAnimation::collectEvents(int track, const TrackEntry& entry, double from, double to,
                                       std::vector<FiredEvent>& out) const {
-    const SkeletonData::Animation* anim = data_->findAnimation(entry.animation);
+    const SkeletonData::Animation* anim = animationOf(entry);
     if (!anim || anim->events.empty()) return;
     // A key at the very start of an entry fires with its first advance.
     if (from <= 0.0) from = -1.0;
@@ -280,7 +282,7 @@ void SkeletonAnimation::collectEvents(int track, const TrackEntry& entry, double
 // --- posing ---------------------------------------------------------------------
 
 void SkeletonAnimation::applyAnimation(const TrackEntry& entry, float alpha) const {
-    const SkeletonData::Animation* anim = data_->findAnimation(entry.animation);
+    const SkeletonData::Animation* anim = animationOf(entry);
     if (!anim) return;
     float t = static_cast<float>(entry.time);
     if (entry.loop && entry.duration > 0.f)
@@ -442,6 +444,14 @@ const std::vector<SkeletonQuad>& SkeletonAnimation::getQuads() const {
 
 void SkeletonAnimation::draw(RenderList& list, const AffineTransform& transform) {
     list.add(DrawKind::SKELETON, this, transform, getOpacity());
+}
+
+DrawExtent SkeletonAnimation::getDrawExtent() const {
+    // A subclass may draw more than the skeleton.
+    if (typeid(*this) != typeid(SkeletonAnimation)) return Node::getDrawExtent();
+    const float r = data_->getReach() * skeletonScale_;
+    if (!std::isfinite(r) || !std::isfinite(2.f * r)) return DrawExtent{};
+    return DrawExtent{DrawExtent::Box, Rect(-r, -r, 2.f * r, 2.f * r)};
 }
 
 }  // namespace engine

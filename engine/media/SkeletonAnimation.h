@@ -70,7 +70,8 @@ public:
         std::string animation;
         float duration = 0.f;
         bool loop = false;
-        double time = 0.0;  // seconds played
+        double time = 0.0;                              // seconds played
+        const SkeletonData::Animation* data = nullptr;  // the animation named, found once
     };
 
     // A bone's pose: its local values and its world transform in the
@@ -137,6 +138,8 @@ public:
     void advance(float dt);
 
     void draw(RenderList& list, const AffineTransform& transform) override;
+    // A square around the origin that every pose's regions stay inside.
+    DrawExtent getDrawExtent() const override;
 
 private:
     struct Track {
@@ -162,6 +165,9 @@ private:
     void start(Track& t, TrackEntry entry);
     float mixFor(const std::string& from, const std::string& to) const;
     void collectEvents(int track, const TrackEntry& entry, double from, double to, std::vector<FiredEvent>& out) const;
+    const SkeletonData::Animation* animationOf(const TrackEntry& entry) const {
+        return entry.data ? entry.data : data_->findAnimation(entry.animation);
+    }
     void applyAnimation(const TrackEntry& entry, float alpha) const;
     void updatePose() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -670,6 +671,101 @@ const SkeletonData::RegionAttachment* SkeletonData::findAttachment(const Skin* s
     };
     if (const RegionAttachment* a = in(skin)) return a;
     return in(findSkin("default"));
+}
+
+namespace {
+// The largest |value| an interpolation from `from` to `to` can give: a Bezier
+// curve's value stays inside the hull of its handles, which may overshoot.
+float interpolatedReach(float from, float to, const SkeletonData::Curve& curve) {
+    float over = 0.f;
+    if (curve.kind == SkeletonData::Curve::Kind::BEZIER)
+        over = std::max({0.f, -curve.cy1, -curve.cy2, curve.cy1 - 1.f, curve.cy2 - 1.f});
+    return std::max(std::fabs(from), std::fabs(to)) + std::fabs(to - from) * over;
+}
+
+// The largest |value| over a timeline's keys (channel c) and the spans between them.
+float timelineReach(const std::vector<SkeletonData::Key>& keys, size_t c) {
+    float reach = 0.f;
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const float v = keys[k].v[c];
+        reach = std::max(reach, std::fabs(v));
+        if (k + 1 < keys.size()) reach = std::max(reach, interpolatedReach(v, keys[k + 1].v[c], keys[k].curve));
+    }
+    return reach;
+}
+}  // namespace
+
+float SkeletonData::getReach() const {
+    if (reach_ >= 0.f) return reach_;
+    // A pose starts from the setup values and moves each one towards an
+    // animation's by a fraction in [0, 1], so each bone's translation and
+    // scale stay within the largest of the setup's and the keys' (a rotation
+    // is left free: any angle is assumed).
+    struct Bound {
+        float x = 0.f, y = 0.f, scale = 0.f;
+    };
+    std::vector<Bound> local(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& b = bones_[i];
+        local[i] = {std::fabs(b.x), std::fabs(b.y), std::max(std::fabs(b.scaleX), std::fabs(b.scaleY))};
+    }
+    for (const Animation& anim : animations_) {
+        for (const BoneTimeline& tl : anim.bones) {
+            if (tl.bone < 0 || static_cast<size_t>(tl.bone) >= bones_.size()) continue;
+            Bound& l = local[static_cast<size_t>(tl.bone)];
+            const Bone& b = bones_[static_cast<size_t>(tl.bone)];
+            switch (tl.kind) {
+                case BoneTimeline::Kind::ROTATE: break;
+                case BoneTimeline::Kind::TRANSLATE:
+                    l.x = std::max(l.x, std::fabs(b.x) + timelineReach(tl.keys, 0));
+                    l.y = std::max(l.y, std::fabs(b.y) + timelineReach(tl.keys, 1));
+                    break;
+                case BoneTimeline::Kind::SCALE:
+                    l.scale = std::max({l.scale, std::fabs(b.scaleX) * timelineReach(tl.keys, 0),
+                                        std::fabs(b.scaleY) * timelineReach(tl.keys, 1)});
+                    break;
+            }
+        }
+    }
+    // Where each bone's origin can be (radius) and how much its matrix can stretch.
+    std::vector<float> origin(bones_.size()), stretch(bones_.size());
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& b = bones_[i];
+        const float step = std::hypot(local[i].x, local[i].y);
+        if (b.parent >= 0 && static_cast<size_t>(b.parent) < i) {
+            const size_t p = static_cast<size_t>(b.parent);
+            origin[i] = origin[p] + step * stretch[p];
+            stretch[i] = (b.inheritScale ? stretch[p] : 1.f) * local[i].scale;
+        } else {
+            origin[i] = step;
+            stretch[i] = local[i].scale;
+        }
+    }
+    float reach = 0.f;
+    for (const Skin& skin : skins_) {
+        for (const SkinEntry& e : skin.entries) {
+            const RegionAttachment& att = e.attachment;
+            if (att.region < 0 || static_cast<size_t>(att.region) >= regions_.size()) continue;
+            if (e.slot < 0 || static_cast<size_t>(e.slot) >= slots_.size()) continue;
+            const size_t bone = static_cast<size_t>(slots_[static_cast<size_t>(e.slot)].bone);
+            if (bone >= bones_.size()) continue;
+            const AtlasRegion& r = regions_[static_cast<size_t>(att.region)];
+            if (r.origWidth <= 0 || r.origHeight <= 0) continue;
+            // The picture's corners as posing places them around the attachment's centre.
+            const float rsx = att.width / static_cast<float>(r.origWidth) * att.scaleX;
+            const float rsy = att.height / static_cast<float>(r.origHeight) * att.scaleY;
+            const float x0 = -att.width / 2.f * att.scaleX + static_cast<float>(r.offsetX) * rsx;
+            const float y0 = -att.height / 2.f * att.scaleY + static_cast<float>(r.offsetY) * rsy;
+            const float x1 = x0 + static_cast<float>(r.width) * rsx, y1 = y0 + static_cast<float>(r.height) * rsy;
+            const float corner =
+                std::hypot(std::max(std::fabs(x0), std::fabs(x1)), std::max(std::fabs(y0), std::fabs(y1)));
+            const float part = std::hypot(att.x, att.y) + corner;
+            reach = std::max(reach, origin[bone] + part * stretch[bone]);
+        }
+    }
+    // Room for the rounding of the pose's own arithmetic.
+    reach_ = std::isfinite(reach) ? reach * 1.001f + 1.f : std::numeric_limits<float>::max();
+    return reach_;
 }
 
 }  // namespace engine

@@ -168,6 +168,10 @@ public:
     // The attachment of a slot by name: the named skin first, then "default".
     const RegionAttachment* findAttachment(const Skin* skin, int slot, std::string_view name) const;
     const Skin* findSkin(std::string_view name) const;
+    // How far from the skeleton's origin any drawn region can reach in any
+    // pose (the skeleton's own units): every attachment a slot may show, every
+    // bone value the animations and their mixes can give, at any rotation.
+    float getReach() const;
 
     struct Problems;
 
@@ -183,6 +187,7 @@ private:
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
     Size size_;
+    mutable float reach_ = -1.f;  // computed when first asked for
     std::string jsonFile_;
     std::string atlasFile_;
 };

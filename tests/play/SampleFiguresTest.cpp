@@ -2,6 +2,7 @@
 // loads with its atlas without a log line, is made of several parts that all
 // find their region, and draws finite quads from an existing picture in every
 // animation.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -63,6 +64,42 @@ TEST_F(SampleFiguresTest, EverySkeletonLoadsCleanlyAndDrawsSeveralPartsInEveryAn
         }
     }
     EXPECT_TRUE(logs_.empty());
+}
+
+// The frame's walk leaves out a skeleton whose extent is off the screen, so
+// every pose of every sample figure, mixed from any animation into any
+// other, must stay inside it (and the square must not be absurdly loose).
+TEST_F(SampleFiguresTest, EveryPoseStaysInsideTheFiguresDrawExtent) {
+    for (const std::string& json : skeletons()) {
+        SCOPED_TRACE(json);
+        const std::string atlas = json.substr(0, json.size() - 5) + ".atlas";
+        for (const float scale : {1.f, 0.5f}) {
+            RefPtr<SkeletonAnimation> s(SkeletonAnimation::createWithJsonFile(json, atlas, scale));
+            ASSERT_TRUE(s);
+            const DrawExtent e = s->getDrawExtent();
+            ASSERT_EQ(e.kind, DrawExtent::Box);
+            float farthest = 0.f;
+            auto check = [&](const std::string& what) {
+                for (const SkeletonQuad& q : s->getQuads())
+                    for (const Vec2& c : q.corners) {
+                        ASSERT_TRUE(e.box.containsPoint(c)) << what << " at " << c.x << "," << c.y;
+                        farthest = std::max({farthest, std::fabs(c.x), std::fabs(c.y)});
+                    }
+            };
+            s->setDefaultMix(0.2f);
+            const auto& anims = s->getSkeletonData()->getAnimations();
+            for (size_t i = 0; i < anims.size(); ++i) {
+                s->setAnimation(0, anims[i].name, false);
+                s->addAnimation(0, anims[(i + 1) % anims.size()].name, true);
+                for (int step = 0; step < 200 && s->getCurrent(0); ++step) {
+                    s->advance(1.f / 60.f);
+                    check(anims[i].name);
+                    if (HasFatalFailure()) return;
+                }
+            }
+            EXPECT_GT(farthest, e.box.size.width / 2.f / 16.f) << "the square is not far too loose";
+        }
+    }
 }
 
 }  // namespace

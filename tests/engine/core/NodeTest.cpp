@@ -1,4 +1,7 @@
 // The node tree, transforms, hit tests and the state the dumps read.
+#include <algorithm>
+#include <random>
+
 #include "common/ReferenceWalk.h"
 #include "engine/core/CoreSupport.h"
 
@@ -287,6 +290,79 @@ TEST_F(CoreNodeTest, ACullingListLeavesOutOnlySubtreesPaintingOffItsRectangle) {
     inner->setScale(100.f);
     EXPECT_EQ(drawnBy(root, true), (std::vector<const Node*>{inner, seen, unknown}))
         << "the grandchild, now far off, is left out on its own";
+}
+
+// A node with many children keeps them bucketed by x: under children moving
+// across the buckets' edges, growing wider than a bucket, added, removed,
+// reordered, hidden and moved by their own children, and the camera moving,
+// the culling walk must still give the reference walk's list less only what
+// paints off the screen.
+TEST_F(CoreNodeTest, AnIndexedParentListsWhatTheFullWalkListsOnTheScreen) {
+    auto* root = Node::create();
+    auto* world = Node::create();
+    root->addChild(world);
+    std::mt19937 random(24);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    std::vector<Node*> kids;
+    auto addOne = [&] {
+        Node* child = nullptr;
+        switch (pick(5)) {
+            case 0: child = addBox(world, Vec2(), Size(8, 8)); break;  // may paint anywhere
+            case 1: {                                                  // paints through a child of its own
+                child = Node::create();
+                world->addChild(child);
+                addPainter(child, Vec2(uniform(-300, 300), 0), Size(30, 30));
+                break;
+            }
+            default: child = addPainter(world, Vec2(), Size(uniform(0, 300), 40)); break;
+        }
+        child->setPosition(uniform(-1000, 5000), uniform(-100, 800));
+        world->reorderChild(child, static_cast<int>(pick(4)) - 1);
+        kids.push_back(child);
+    };
+    for (int i = 0; i < 120; ++i) addOne();
+    const Rect view(0, 0, 1280, 720);
+    long long dropped = 0, drawn = 0;
+    for (int step = 0; step < 300; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        world->setPosition(-uniform(-500, 3500), 0);
+        for (int k = 0; k < 10; ++k) {
+            Node* child = kids[pick(kids.size())];
+            switch (pick(7)) {
+                case 0: child->setPositionX(child->getPositionX() + uniform(-300, 300)); break;
+                case 1: child->setContentSize(Size(uniform(0, 600), 40)); break;
+                case 2: world->reorderChild(child, static_cast<int>(pick(4)) - 1); break;
+                case 3: child->setVisible(!child->isVisible()); break;
+                case 4:
+                    if (!child->getChildren().empty()) child->getChildren()[0]->setPositionX(uniform(-2000, 2000));
+                    break;
+                case 5:
+                    child->removeFromParent();
+                    kids.erase(std::find(kids.begin(), kids.end(), child));
+                    break;
+                default: addOne(); break;
+            }
+        }
+        if (step == 150) {  // down to a few children (the index goes) and up again
+            while (kids.size() > 10) {
+                kids.back()->removeFromParent();
+                kids.pop_back();
+            }
+        }
+        if (step > 150 && step < 160)
+            for (int i = 0; i < 20; ++i) addOne();
+        RenderList list;
+        list.setCullRect(view);
+        root->visit(list);
+        const RenderList reference = referencewalk::referenceList(*root);
+        const referencewalk::Comparison result = referencewalk::compareToReference(list, reference, view);
+        ASSERT_TRUE(result.equivalent) << result.why;
+        dropped += static_cast<long long>(result.dropped);
+        drawn += static_cast<long long>(list.size());
+    }
+    EXPECT_GT(dropped, 300 * 20) << "children off the screen are left out";
+    EXPECT_GT(drawn, 300 * 10) << "children on the screen are drawn";
 }
 
 }  // namespace

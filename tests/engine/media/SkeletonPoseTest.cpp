@@ -5,6 +5,7 @@
 // mixing and quads; and the reader's bounds on hostile input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -268,6 +269,55 @@ TEST_F(SkeletonPoseTest, StrippedRegionsSitAtTheirOffsetInTheOriginalBox) {
     EXPECT_EQ(q.corners[0], Vec2(-5, -8));
     EXPECT_EQ(q.corners[2], Vec2(5, 0));
     EXPECT_EQ(q.texture->file, "page.png");
+}
+
+// The draw extent must hold every pose: a Bezier curve that overshoots its
+// keys, scale passed down a chain, a bone that keeps its own scale, turned and
+// offset attachments, and a mix from one animation into the other.
+TEST_F(SkeletonPoseTest, EveryPoseStaysInsideTheDrawExtent) {
+    const std::string json = R"({
+        "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 30, "rotation": 40},
+                  {"name": "hand", "parent": "arm", "x": 20, "scaleX": 0.5, "inheritScale": false}],
+        "slots": [{"name": "a", "bone": "arm", "attachment": "a"}, {"name": "h", "bone": "hand", "attachment": "h"}],
+        "skins": {"default": {"a": {"a": {"width": 20, "height": 10, "x": 5, "rotation": 30}},
+                              "h": {"h": {"width": 16, "height": 16, "y": -6}}}},
+        "animations": {
+            "swing": {"bones": {
+                "root": {"scale": [{"time": 0, "x": 1, "y": 1}, {"time": 1, "x": 2.5, "y": 1.5}]},
+                "arm": {"rotate": [{"time": 0, "angle": 0}, {"time": 1, "angle": 300}],
+                        "translate": [{"time": 0, "x": 0, "y": 0, "curve": [0.2, 3, 0.8, -2]},
+                                      {"time": 1, "x": 40, "y": -25}]},
+                "hand": {"scale": [{"time": 0, "x": 1, "y": 1, "curve": [0.3, -1.5, 0.7, 2.5]},
+                                   {"time": 1, "x": 2, "y": 3}]}}},
+            "rest": {"bones": {"hand": {"translate": [{"time": 0, "x": -60, "y": 10}, {"time": 0.5, "x": 0, "y": 0}]}}}}
+    })";
+    const std::string atlas =
+        "\npage.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+        "a\n  rotate: false\n  xy: 0, 0\n  size: 20, 10\n  orig: 20, 10\n  offset: 0, 0\n  index: -1\n"
+        "h\n  rotate: true\n  xy: 20, 0\n  size: 16, 16\n  orig: 16, 16\n  offset: 0, 0\n  index: -1\n";
+    RefPtr<SkeletonData> d(SkeletonData::createFromJSON(json, "reach.json", atlas));
+    ASSERT_TRUE(d) << logs.joined();
+    for (const float scale : {1.f, 2.f}) {
+        RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithData(d.get(), scale));
+        ASSERT_TRUE(node);
+        const DrawExtent e = node->getDrawExtent();
+        ASSERT_EQ(e.kind, DrawExtent::Box);
+        node->setDefaultMix(0.3f);
+        float farthest = 0.f;
+        for (const char* name : {"swing", "rest", "swing"}) {
+            ASSERT_NE(node->setAnimation(0, name, false), nullptr);
+            for (int step = 0; step <= 70; ++step) {
+                for (const SkeletonQuad& q : node->getQuads())
+                    for (const Vec2& c : q.corners) {
+                        ASSERT_TRUE(e.box.containsPoint(c)) << name << " step " << step << ": " << c.x << "," << c.y;
+                        farthest = std::max(farthest, std::hypot(c.x, c.y));
+                    }
+                node->advance(kFrame);
+            }
+        }
+        // Handles overshoot further than the curve itself goes: a few times the reach at most.
+        EXPECT_GT(farthest, e.box.size.width / 2.f / 4.f) << "the square is not far too loose";
+    }
 }
 
 TEST_F(SkeletonPoseTest, HostileNumbersAreBoundedWithOneLogLine) {
