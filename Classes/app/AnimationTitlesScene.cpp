@@ -14,9 +14,7 @@ using namespace engine;
 
 AnimationTitlesScene* AnimationTitlesScene::create() { return createAutoreleased<AnimationTitlesScene>(); }
 
-AnimationTitlesScene::~AnimationTitlesScene() {
-    if (m_current) m_current->release();
-}
+AnimationTitlesScene::~AnimationTitlesScene() = default;
 
 bool AnimationTitlesScene::init() {
     if (!Scene::init()) return false;
@@ -38,8 +36,7 @@ bool AnimationTitlesScene::init() {
 void AnimationTitlesScene::nextScene() {
     if (m_current) {
         m_current->removeFromParentAndCleanup(true);
-        m_current->release();
-        m_current = nullptr;
+        m_current.reset();
     }
     if (m_index < kShotCount) {
         const std::string& json = m_shots[m_index++];
@@ -47,7 +44,6 @@ void AnimationTitlesScene::nextScene() {
         m_current = SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
         // A missing shot is skipped at the next frame's check.
         if (!m_current) return;
-        m_current->retain();
         m_current->setPosition(Vec2(640.f, 360.f));
         m_current->setAnimation(0, "animation", false);
         addChild(m_current);

@@ -38,5 +38,5 @@ public:
 private:
     int m_index = 0;
     std::vector<std::string> m_shots;
-    engine::SkeletonAnimation* m_current = nullptr;  // retained
+    engine::RefPtr<engine::SkeletonAnimation> m_current;
 };

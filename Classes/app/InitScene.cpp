@@ -81,10 +81,7 @@ const char* InitScene::nextSceneName(int guideStep) {
 
 InitScene* InitScene::create() { return initAutoreleased(new InitScene()); }
 
-InitScene::~InitScene() {
-    if (m_progressBar) m_progressBar->release();
-    if (m_tipLabel) m_tipLabel->release();
-}
+InitScene::~InitScene() = default;
 
 bool InitScene::init() {
     if (!Scene::init()) return false;
@@ -103,7 +100,6 @@ bool InitScene::init() {
 
     m_tipLabel = Label::createWithTTF(tips[static_cast<size_t>(lrand48()) % tips.size()], kFont, kFontSize);
     if (!m_tipLabel) return false;
-    m_tipLabel->retain();
     m_tipLabel->setAnchorPoint(Vec2(0.f, 0.5f));
     m_tipLabel->setPosition(10.f, 30.f);
     addChild(m_tipLabel);
@@ -117,7 +113,6 @@ bool InitScene::init() {
 
     m_progressBar = ui::LoadingBar::create("loading_bar.png", 0.f);
     if (!m_progressBar) return false;
-    m_progressBar->retain();
     m_progressBar->setScale9Enabled(true);
     m_progressBar->setCapInsets(Rect(0.f, 0.f, 8.f, 8.f));
     // Wider than the screen on purpose: the bar's right end stays off-screen.

@@ -62,6 +62,6 @@ private:
     float m_totalWeight = kBaseWeight;
     std::vector<std::unique_ptr<InitModule>> m_modules;
     size_t m_curModule = 0;
-    engine::ui::LoadingBar* m_progressBar = nullptr;  // retained
-    engine::Label* m_tipLabel = nullptr;              // retained
+    engine::RefPtr<engine::ui::LoadingBar> m_progressBar;
+    engine::RefPtr<engine::Label> m_tipLabel;
 };

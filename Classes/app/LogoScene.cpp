@@ -12,9 +12,7 @@ using namespace engine;
 
 LogoScene* LogoScene::create() { return initAutoreleased(new LogoScene()); }
 
-LogoScene::~LogoScene() {
-    if (m_background) m_background->release();
-}
+LogoScene::~LogoScene() = default;
 
 bool LogoScene::init() {
     if (!Scene::init()) return false;
@@ -22,7 +20,6 @@ bool LogoScene::init() {
     m_background = LayerGradient::create(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255));
     if (!m_background) return false;
     m_background->setContentSize(Size(1280.f, 720.f));
-    m_background->retain();
     addChild(m_background);
 
     SDKDelegate::initLogo(m_logos, m_colours);

@@ -36,7 +36,7 @@ private:
     void showLogo(int i);
 
     int m_index = 0;
-    engine::LayerGradient* m_background = nullptr;  // retained
+    engine::RefPtr<engine::LayerGradient> m_background;
     std::vector<std::string> m_logos;
     std::vector<engine::Color3B> m_colours;
 };

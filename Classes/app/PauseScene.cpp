@@ -19,11 +19,7 @@ constexpr float kResumeSeconds = 3.5f;
 
 PauseScene* PauseScene::create(Sprite* screenshot) { return initAutoreleased(new PauseScene(), screenshot); }
 
-PauseScene::~PauseScene() {
-    if (m_digits) m_digits->release();
-    if (m_resume) m_resume->release();
-    if (m_end) m_end->release();
-}
+PauseScene::~PauseScene() = default;
 
 bool PauseScene::init(Sprite* screenshot) {
     if (!Scene::init()) return false;
@@ -47,11 +43,9 @@ bool PauseScene::init(Sprite* screenshot) {
 
     m_resume = MenuItemImage::createWithSpriteFrameNames("ui_run_resume_normal.png", "ui_run_resume_down.png",
                                                          [this](Ref* sender) { onResumeCallback(sender); });
-    m_resume->retain();
     m_resume->setPosition(Vec2(640.f, 430.f));
     m_end = MenuItemImage::createWithSpriteFrameNames("ui_run_restart_normal.png", "ui_run_restart_down.png",
                                                       [this](Ref* sender) { onEndCallback(sender); });
-    m_end->retain();
     m_end->setPosition(Vec2(640.f, 290.f));
     Menu* menu = Menu::create({m_resume, m_end});
     menu->setPosition(Vec2(0.f, 0.f));
@@ -69,7 +63,6 @@ void PauseScene::onResumeCallback(Ref*) {
     m_resume->setVisible(false);
     m_end->setVisible(false);
     m_digits = LabelAtlas::create("3", "image/number/03.png", 42, 71, '0');
-    m_digits->retain();
     m_digits->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_digits->setPosition(Vec2(640.f, 550.f));
     addChild(m_digits, 20);

@@ -39,7 +39,7 @@ protected:
 private:
     int m_state = kShowingButtons;
     float m_countdown = 0.f;
-    engine::LabelAtlas* m_digits = nullptr;     // retained, made by resume
-    engine::MenuItemImage* m_resume = nullptr;  // retained
-    engine::MenuItemImage* m_end = nullptr;     // retained
+    engine::RefPtr<engine::LabelAtlas> m_digits;  // made by resume
+    engine::RefPtr<engine::MenuItemImage> m_resume;
+    engine::RefPtr<engine::MenuItemImage> m_end;
 };

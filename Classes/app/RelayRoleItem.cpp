@@ -13,15 +13,12 @@ using namespace engine;
 
 RelayRoleItem* RelayRoleItem::create(const _relay_role& offer) { return initAutoreleased(new RelayRoleItem(), offer); }
 
-RelayRoleItem::~RelayRoleItem() {
-    if (m_select) m_select->release();
-}
+RelayRoleItem::~RelayRoleItem() = default;
 
 bool RelayRoleItem::init(const _relay_role& offer) {
     if (!Layout::init()) return false;
     m_select = ui::Button::create("ui_relay_button_normal.png", "ui_relay_button_down.png", "",
                                   ui::Widget::TextureResType::PLIST);
-    m_select->retain();
     m_select->setScale9Enabled(true);
     m_select->setContentSize(Size(189.f, 271.f));
     m_select->setAnchorPoint(Vec2(0.5f, 0.f));

@@ -22,5 +22,5 @@ protected:
     RelayRoleItem() = default;
 
 private:
-    engine::ui::Button* m_select = nullptr;  // retained
+    engine::RefPtr<engine::ui::Button> m_select;
 };

@@ -61,7 +61,6 @@ RelayScene* RelayScene::create(Sprite* screenshot, float incentiveDistance, floa
 }
 
 RelayScene::~RelayScene() {
-    if (m_screenshot) m_screenshot->release();
     CUiManage* ui = CUiManage::getInstance();
     if (ui->getActiveScene() == this) ui->setActiveScene(nullptr);
     ui->unRegisterMessage(WIDGET_MSG_RELAY_RESUME, &RelayScene::handleMsg, this);
@@ -80,7 +79,6 @@ bool RelayScene::init(Sprite* screenshot, float incentiveDistance, float relayDi
 
     m_screenshot = screenshot;
     if (m_screenshot) {
-        m_screenshot->retain();
         m_screenshot->setPosition(Vec2(640.f, 360.f));
         addChild(m_screenshot);
     }

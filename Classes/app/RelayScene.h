@@ -61,7 +61,7 @@ private:
     void shortage(int code);
 
     float m_countdown = kCountdownSeconds;
-    engine::Sprite* m_screenshot = nullptr;  // retained
+    engine::RefPtr<engine::Sprite> m_screenshot;
     engine::LabelAtlas* m_digits = nullptr;  // a child of the dark layer
     engine::Layer* m_layer = nullptr;        // a child
     engine::Label* m_tip = nullptr;          // a child of the dark layer

@@ -8,13 +8,7 @@ CUiManage* CUiManage::getInstance() {
     return &instance;
 }
 
-CUiManage::~CUiManage() {
-    for (auto& [kind, list] : m_handlers) {
-        list->clear();
-        delete list;
-    }
-    m_handlers.clear();
-}
+CUiManage::~CUiManage() { m_handlers.clear(); }
 
 void CUiManage::show(int id, int op, const void* param, engine::Scene* scene) {
     if (!scene) scene = m_activeScene;
@@ -38,23 +32,21 @@ void CUiManage::show(int id, int op, const void* param, engine::Scene* scene) {
 int CUiManage::sendMessage(WIDGET_MSG msg, void* data) {
     auto it = m_handlers.find(msg);
     if (it == m_handlers.end()) return 0;
-    for (const tagMsgCb& cb : *it->second) {
+    for (const tagMsgCb& cb : it->second) {
         if (cb.target && cb.handler) (cb.target->*cb.handler)(msg, data);
     }
     return 0;
 }
 
 int CUiManage::registerMessage(WIDGET_MSG msg, MsgHandler handler, engine::Ref* target) {
-    auto it = m_handlers.find(msg);
-    if (it == m_handlers.end()) it = m_handlers.emplace(msg, new std::list<tagMsgCb>()).first;
-    it->second->emplace_back(target, handler);
+    m_handlers[msg].emplace_back(target, handler);
     return 0;
 }
 
 int CUiManage::unRegisterMessage(WIDGET_MSG msg, MsgHandler handler, engine::Ref* target) {
     auto it = m_handlers.find(msg);
     if (it == m_handlers.end()) return 0;
-    auto& list = *it->second;
+    auto& list = it->second;
     for (auto cb = list.begin(); cb != list.end(); ++cb) {
         if (cb->handler == handler && cb->target == target) {
             list.erase(cb);
@@ -66,5 +58,5 @@ int CUiManage::unRegisterMessage(WIDGET_MSG msg, MsgHandler handler, engine::Ref
 
 size_t CUiManage::handlerCount(WIDGET_MSG msg) const {
     auto it = m_handlers.find(msg);
-    return it == m_handlers.end() ? 0 : it->second->size();
+    return it == m_handlers.end() ? 0 : it->second.size();
 }

@@ -145,5 +145,6 @@ private:
 
     // One list per kind, made when the kind is first registered and kept
     // (even empty) until the manager goes.
-    std::map<int, std::list<tagMsgCb>*> m_handlers;
+    // A list per message (stable while a send walks it and handlers come and go).
+    std::map<int, std::list<tagMsgCb>> m_handlers;
 };

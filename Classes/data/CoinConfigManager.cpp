@@ -4,11 +4,11 @@
 
 CoinConfigManager::CoinConfigManager(const char* path) { loadDataFromFile(path); }
 
-CoinConfigManager::~CoinConfigManager() { TableLoad::deleteOwned(m_coins); }
+CoinConfigManager::~CoinConfigManager() = default;
 
 int CoinConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
-        auto* c = new _coin();
+        auto c = std::make_unique<_coin>();
         c->code = row.getInt("code", bounds::kCode);
         c->name = row.getString("name");
         c->width = row.getFloat("width", bounds::kSize);
@@ -16,8 +16,8 @@ int CoinConfigManager::loadDataFromFile(const char* path) {
         c->energy = row.getInt("energy", bounds::kAmount);
         c->score = row.getInt("score", bounds::kAmount);
         c->icon = row.getString("icon");
-        TableLoad::keepFirst(m_coins, c->code, c);
+        m_coins.keepFirst(c->code, std::move(c));
     });
 }
 
-_coin* CoinConfigManager::getCoinInfo(int code) const { return TableLoad::findOwned(m_coins, code); }
+_coin* CoinConfigManager::getCoinInfo(int code) const { return m_coins.find(code); }

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "data/TableRows.h"
+
 struct _coin {
     int code = 0;
     std::string name;
@@ -22,8 +24,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _coin* getCoinInfo(int code) const;
-    const std::map<int, _coin*>& getCoinInfos() const { return m_coins; }
+    const std::map<int, _coin*>& getCoinInfos() const { return m_coins.byId(); }
 
 private:
-    std::map<int, _coin*> m_coins;
+    TableRows<_coin> m_coins;
 };

@@ -6,12 +6,12 @@
 
 EnemyConfigManager::EnemyConfigManager(const char* path) { loadDataFromCsv(path); }
 
-EnemyConfigManager::~EnemyConfigManager() { TableLoad::deleteOwned(m_enemies); }
+EnemyConfigManager::~EnemyConfigManager() = default;
 
 int EnemyConfigManager::loadDataFromCsv(const char* path) {
     int emptyGroups = 0;
     const int loaded = TableLoad::loadInFileOrder(path, [this, &emptyGroups](const CSVRowReader& row) {
-        auto* e = new _enemy();
+        auto e = std::make_unique<_enemy>();
         e->code = row.getInt("code", bounds::kCode);
         e->role = row.getInt("role", bounds::kCode);
         e->level = row.getInt("level", bounds::kLevel);
@@ -29,10 +29,10 @@ int EnemyConfigManager::loadDataFromCsv(const char* path) {
             }
             e->award.push_back(std::move(group));
         }
-        TableLoad::keepFirst(m_enemies, e->code, e);
+        m_enemies.keepFirst(e->code, std::move(e));
     });
     if (emptyGroups > 0) engine::log("%s: %d empty award group(s) left out", path, emptyGroups);
     return loaded;
 }
 
-_enemy* EnemyConfigManager::getEnemyInfo(int code) const { return TableLoad::findOwned(m_enemies, code); }
+_enemy* EnemyConfigManager::getEnemyInfo(int code) const { return m_enemies.find(code); }

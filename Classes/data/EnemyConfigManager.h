@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "data/TableRows.h"
+
 struct _enemy {
     int code = 0;
     int role = 0;
@@ -23,8 +25,8 @@ public:
 
     int loadDataFromCsv(const char* path);
     _enemy* getEnemyInfo(int code) const;
-    const std::map<int, _enemy*>& getEnemyInfos() const { return m_enemies; }
+    const std::map<int, _enemy*>& getEnemyInfos() const { return m_enemies.byId(); }
 
 private:
-    std::map<int, _enemy*> m_enemies;
+    TableRows<_enemy> m_enemies;
 };

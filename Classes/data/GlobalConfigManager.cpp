@@ -22,17 +22,14 @@ int _global::getEnemyCode(int k) const {
 
 GlobalConfigManager::GlobalConfigManager(const char* path) { loadDataFromFile(path); }
 
-GlobalConfigManager::~GlobalConfigManager() {
-    delete m_global;
-    m_global = nullptr;
-}
+GlobalConfigManager::~GlobalConfigManager() = default;
 
 int GlobalConfigManager::loadDataFromFile(const char* path) {
     if (!path) return 0;
     CSVVector table;
     table.initFromFile(path);
 
-    auto* global = new _global();
+    auto global = std::make_unique<_global>();
     if (table.getData().empty()) {
         engine::log("%s: no data row; the run tuning is all zero", path);
     } else {
@@ -72,7 +69,6 @@ int GlobalConfigManager::loadDataFromFile(const char* path) {
         engine::log("%s: enemys is empty; every rival is the tutorial rival 1000", path);
         global->enemys.push_back(1000);
     }
-    delete m_global;
-    m_global = global;
+    m_global = std::move(global);
     return 1;
 }

@@ -1,5 +1,6 @@
 // The run's tuning: "data/global.csv", first data row only.
 #pragma once
+#include <memory>
 #include <vector>
 
 struct _global {
@@ -40,8 +41,8 @@ public:
     // 1 loaded, 0 for a null path. Without a data row the record holds zeros
     // (and one-entry lists) so readers never see null after a load.
     int loadDataFromFile(const char* path);
-    _global* getGlobalInfo() const { return m_global; }
+    _global* getGlobalInfo() const { return m_global.get(); }
 
 private:
-    _global* m_global = nullptr;
+    std::unique_ptr<_global> m_global;
 };

@@ -8,12 +8,12 @@
 
 LevelConfigManager::LevelConfigManager(const char* path) { loadDataFromFile(path); }
 
-LevelConfigManager::~LevelConfigManager() { TableLoad::deleteOwned(m_levels); }
+LevelConfigManager::~LevelConfigManager() = default;
 
 int LevelConfigManager::loadDataFromFile(const char* path) {
     int droppedPositions = 0;
     const int loaded = TableLoad::loadInFileOrder(path, [this, &droppedPositions](const CSVRowReader& row) {
-        auto* level = new _level();
+        auto level = std::make_unique<_level>();
         level->code = row.getInt("code", bounds::kCode);
         level->name = row.getString("name");
         level->type = row.getInt("type", bounds::kKind);
@@ -41,9 +41,8 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
         level->backfarmove = row.getFloat("backfarmove", bounds::kFactor);
 
         // A repeated code keeps its first row.
-        if (TableLoad::keepFirst(m_levels, level->code, level) && level->type == 1) {
-            m_pools[level->level].push_back(level->code);
-        }
+        const _level* kept = m_levels.keepFirst(level->code, std::move(level));
+        if (kept && kept->type == 1) m_pools[kept->level].push_back(kept->code);
     });
     if (droppedPositions > 0) {
         engine::log("%s: %d empty chain position(s) left out", path, droppedPositions);
@@ -51,7 +50,7 @@ int LevelConfigManager::loadDataFromFile(const char* path) {
     return loaded;
 }
 
-_level* LevelConfigManager::getLevelInfo(int code) const { return TableLoad::findOwned(m_levels, code); }
+_level* LevelConfigManager::getLevelInfo(int code) const { return m_levels.find(code); }
 
 int LevelConfigManager::getLevelCode(int level) const { return getLevelCodeFor(level, lrand48()); }
 

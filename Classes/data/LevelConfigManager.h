@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "data/TableRows.h"
+
 struct _level {
     int code = 0;
     std::string name;
@@ -38,11 +40,11 @@ public:
     // The same with the random number given.
     int getLevelCodeFor(int level, long r) const;
     // Every level by ascending code.
-    const std::map<int, _level*>& getAllLevel() const { return m_levels; }
+    const std::map<int, _level*>& getAllLevel() const { return m_levels.byId(); }
     // Codes of the type-1 rows by level value, each list in file order.
     const std::map<int, std::vector<int>>& getLevelPools() const { return m_pools; }
 
 private:
-    std::map<int, _level*> m_levels;
+    TableRows<_level> m_levels;
     std::map<int, std::vector<int>> m_pools;
 };

@@ -4,11 +4,11 @@
 
 MonsterConfigManager::MonsterConfigManager(const char* path) { loadDataFromCsv(path); }
 
-MonsterConfigManager::~MonsterConfigManager() { TableLoad::deleteOwned(m_monsters); }
+MonsterConfigManager::~MonsterConfigManager() = default;
 
 int MonsterConfigManager::loadDataFromCsv(const char* path) {
     return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
-        auto* m = new _monster();
+        auto m = std::make_unique<_monster>();
         m->code = row.getInt("code", bounds::kCode);
         m->name = row.getString("name");
         m->hurt = row.getInt("hurt", bounds::kAmount);
@@ -38,8 +38,8 @@ int MonsterConfigManager::loadDataFromCsv(const char* path) {
         m->particlefile = row.getString("particlefile");
         m->particlex = row.getFloat("particlex", bounds::kSigned);
         m->particley = row.getFloat("particley", bounds::kSigned);
-        TableLoad::keepFirst(m_monsters, m->code, m);  // the first row of a code stays
+        m_monsters.keepFirst(m->code, std::move(m));  // the first row of a code stays
     });
 }
 
-_monster* MonsterConfigManager::getMonsterInfo(int code) const { return TableLoad::findOwned(m_monsters, code); }
+_monster* MonsterConfigManager::getMonsterInfo(int code) const { return m_monsters.find(code); }

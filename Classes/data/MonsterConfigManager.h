@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "data/TableRows.h"
+
 struct _monster {
     int code = 0;
     std::string name;
@@ -44,8 +46,8 @@ public:
 
     int loadDataFromCsv(const char* path);
     _monster* getMonsterInfo(int code) const;
-    const std::map<int, _monster*>& getMonsterInfos() const { return m_monsters; }
+    const std::map<int, _monster*>& getMonsterInfos() const { return m_monsters.byId(); }
 
 private:
-    std::map<int, _monster*> m_monsters;
+    TableRows<_monster> m_monsters;
 };

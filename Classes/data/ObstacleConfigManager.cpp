@@ -4,11 +4,11 @@
 
 ObstacleConfigManager::ObstacleConfigManager(const char* path) { loadDataFromFile(path); }
 
-ObstacleConfigManager::~ObstacleConfigManager() { TableLoad::deleteOwned(m_obstacles); }
+ObstacleConfigManager::~ObstacleConfigManager() = default;
 
 int ObstacleConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadInFileOrder(path, [this](const CSVRowReader& row) {
-        auto* o = new _obstacle();
+        auto o = std::make_unique<_obstacle>();
         o->code = row.getInt("code", bounds::kCode);
         o->name = row.getString("name");
         o->hurt = row.getInt("hurt", bounds::kAmount);
@@ -23,8 +23,8 @@ int ObstacleConfigManager::loadDataFromFile(const char* path) {
         o->score = row.getInt("score", bounds::kAmount);
         o->file = row.getString("file");
         o->activesound = row.getString("activesound");
-        TableLoad::keepFirst(m_obstacles, o->code, o);
+        m_obstacles.keepFirst(o->code, std::move(o));
     });
 }
 
-_obstacle* ObstacleConfigManager::getObstacleInfo(int code) const { return TableLoad::findOwned(m_obstacles, code); }
+_obstacle* ObstacleConfigManager::getObstacleInfo(int code) const { return m_obstacles.find(code); }

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "data/TableRows.h"
+
 struct _obstacle {
     int code = 0;
     std::string name;
@@ -29,8 +31,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _obstacle* getObstacleInfo(int code) const;
-    const std::map<int, _obstacle*>& getObstacleInfos() const { return m_obstacles; }
+    const std::map<int, _obstacle*>& getObstacleInfos() const { return m_obstacles.byId(); }
 
 private:
-    std::map<int, _obstacle*> m_obstacles;
+    TableRows<_obstacle> m_obstacles;
 };

@@ -4,11 +4,11 @@
 
 PaperConfigManager::PaperConfigManager(const char* path) { loadDataFromFile(path); }
 
-PaperConfigManager::~PaperConfigManager() { TableLoad::deleteOwned(m_questions); }
+PaperConfigManager::~PaperConfigManager() = default;
 
 int PaperConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* q = new _question();
+        auto q = std::make_unique<_question>();
         q->ID = row.getInt("ID", bounds::kId);
         q->Number = row.getInt("Number", bounds::kKind);
         q->Question = row.getString("Question");
@@ -16,6 +16,6 @@ int PaperConfigManager::loadDataFromFile(const char* path) {
         q->Answer2 = row.getString("Answer2");
         q->Answer3 = row.getString("Answer3");
         q->Answer4 = row.getString("Answer4");
-        TableLoad::keepFirst(m_questions, q->ID, q);
+        m_questions.keepFirst(q->ID, std::move(q));
     });
 }

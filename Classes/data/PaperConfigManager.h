@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "data/TableRows.h"
+
 struct _question {
     int ID = 0;
     int Number = 0;  // 1, 2, 3: the level of paper C, B, A
@@ -21,8 +23,8 @@ public:
     PaperConfigManager& operator=(const PaperConfigManager&) = delete;
 
     int loadDataFromFile(const char* path);
-    const std::map<int, _question*>& getQueInfos() const { return m_questions; }
+    const std::map<int, _question*>& getQueInfos() const { return m_questions.byId(); }
 
 private:
-    std::map<int, _question*> m_questions;
+    TableRows<_question> m_questions;
 };

@@ -4,11 +4,11 @@
 
 PropConfigManager::PropConfigManager(const char* path) { loadDataFromFile(path); }
 
-PropConfigManager::~PropConfigManager() { TableLoad::deleteOwned(m_props); }
+PropConfigManager::~PropConfigManager() = default;
 
 int PropConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* p = new _prop();
+        auto p = std::make_unique<_prop>();
         p->code = row.getInt("code", bounds::kCode);
         p->order = row.getInt("order", bounds::kKind);
         p->rate = row.getInt("rate", bounds::kWeight);
@@ -22,8 +22,8 @@ int PropConfigManager::loadDataFromFile(const char* path) {
         p->score = row.getInt("score", bounds::kAmount);
         p->icon = row.getString("icon");
         p->note = row.getString("note");
-        TableLoad::keepFirst(m_props, p->code, p);
+        m_props.keepFirst(p->code, std::move(p));
     });
 }
 
-_prop* PropConfigManager::getPropInfo(int code) const { return TableLoad::findOwned(m_props, code); }
+_prop* PropConfigManager::getPropInfo(int code) const { return m_props.find(code); }

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "data/TableRows.h"
+
 // What a prop does when taken (the `type` column).
 enum PropType {
     PROP_ATTACK = 1,
@@ -43,8 +45,8 @@ public:
 
     int loadDataFromFile(const char* path);
     _prop* getPropInfo(int code) const;
-    const std::map<int, _prop*>& getPropInfos() const { return m_props; }
+    const std::map<int, _prop*>& getPropInfos() const { return m_props.byId(); }
 
 private:
-    std::map<int, _prop*> m_props;
+    TableRows<_prop> m_props;
 };

@@ -6,11 +6,11 @@
 
 RoleConfigManager::RoleConfigManager(const char* path) { loadDataFromFile(path); }
 
-RoleConfigManager::~RoleConfigManager() { TableLoad::deleteOwned(m_roles); }
+RoleConfigManager::~RoleConfigManager() = default;
 
 int RoleConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* r = new _role();
+        auto r = std::make_unique<_role>();
         r->ID = row.getInt("ID", bounds::kCode);
         r->Order = row.getInt("Order", bounds::kKind);
         r->Name = row.getString("Name");
@@ -28,11 +28,11 @@ int RoleConfigManager::loadDataFromFile(const char* path) {
         r->CoinScoreAdd = row.getInt("CoinScoreAdd", bounds::kPercent);
         r->RelayWeight = row.getInt("RelayWeight", bounds::kWeight);
         m_relayWeightTotal += r->RelayWeight;  // every row read counts
-        TableLoad::keepFirst(m_roles, r->ID, r);
+        m_roles.keepFirst(r->ID, std::move(r));
     });
 }
 
-_role* RoleConfigManager::getRoleInfo(int id) const { return TableLoad::findOwned(m_roles, id); }
+_role* RoleConfigManager::getRoleInfo(int id) const { return m_roles.find(id); }
 
 _role* RoleConfigManager::getRandRelayRoleInfo() const {
     if (m_relayWeightTotal <= 0) return getRelayRoleInfoAt(0);
@@ -40,11 +40,11 @@ _role* RoleConfigManager::getRandRelayRoleInfo() const {
 }
 
 _role* RoleConfigManager::getRelayRoleInfoAt(long r) const {
-    if (m_roles.empty()) return nullptr;
-    for (const auto& [id, role] : m_roles) {
+    if (m_roles.byId().empty()) return nullptr;
+    for (const auto& [id, role] : m_roles.byId()) {
         if (role->RelayWeight >= r) return role;
         r -= role->RelayWeight;
     }
     // Only reachable with negative weights or r out of range: the last row.
-    return m_roles.rbegin()->second;
+    return m_roles.byId().rbegin()->second;
 }

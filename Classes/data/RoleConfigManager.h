@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include "data/TableRows.h"
+
 struct _role {
     int ID = 0;
     int Order = 0;  // position in role lists, ascending
@@ -31,7 +33,7 @@ public:
 
     int loadDataFromFile(const char* path);
     _role* getRoleInfo(int id) const;
-    const std::map<int, _role*>& getRoleInfos() const { return m_roles; }
+    const std::map<int, _role*>& getRoleInfos() const { return m_roles.byId(); }
     // One role drawn by RelayWeight; null only for an empty table.
     _role* getRandRelayRoleInfo() const;
     // The draw for a given r in [0, total): rows in ascending id, the first
@@ -40,6 +42,6 @@ public:
     long getRelayWeightTotal() const { return m_relayWeightTotal; }
 
 private:
-    std::map<int, _role*> m_roles;
+    TableRows<_role> m_roles;
     long m_relayWeightTotal = 0;  // wide: a sum over every row
 };

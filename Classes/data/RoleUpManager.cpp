@@ -4,11 +4,11 @@
 
 RoleUpManager::RoleUpManager(const char* path) { loadDataFromFile(path); }
 
-RoleUpManager::~RoleUpManager() { TableLoad::deleteOwned(m_rows); }
+RoleUpManager::~RoleUpManager() = default;
 
 int RoleUpManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* r = new _roleup();
+        auto r = std::make_unique<_roleup>();
         r->ID = row.getInt("ID", bounds::kId);
         r->AttackTime = row.getFloat("AttackTime", bounds::kSeconds);
         r->AttackGap = row.getFloat("AttackGap", bounds::kSeconds);
@@ -26,11 +26,12 @@ int RoleUpManager::loadDataFromFile(const char* path) {
         r->UpCostDiamond = row.getInt("UpCostDiamond", bounds::kAmount);
         r->UpTopCostMoney = row.getInt("UpTopCostMoney", bounds::kAmount);
         r->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
-        if (TableLoad::keepFirst(m_rows, r->ID, r)) TableLoad::noteHighestLevel(m_highest, r->ID);
+        if (const _roleup* kept = m_rows.keepFirst(r->ID, std::move(r)))
+            TableLoad::noteHighestLevel(m_highest, kept->ID);
     });
 }
 
-_roleup* RoleUpManager::getRoleUpInfo(int id) const { return TableLoad::findOwned(m_rows, id); }
+_roleup* RoleUpManager::getRoleUpInfo(int id) const { return m_rows.find(id); }
 
 _roleup* RoleUpManager::getRoleUpInfo(int role, int level) const {
     if (level > 99 || level < -1) return nullptr;

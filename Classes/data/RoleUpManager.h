@@ -2,6 +2,8 @@
 #pragma once
 #include <map>
 
+#include "data/TableRows.h"
+
 struct _roleup {
     int ID = 0;
     float AttackTime = 0.f;
@@ -36,9 +38,9 @@ public:
     bool isCanUpLevel(int role, int level) const;
     // The id of the role's highest row, 0 for a role without rows.
     int getMaxRoleupID(int role) const;
-    const std::map<int, _roleup*>& getRoleUpInfos() const { return m_rows; }
+    const std::map<int, _roleup*>& getRoleUpInfos() const { return m_rows.byId(); }
 
 private:
-    std::map<int, _roleup*> m_rows;
+    TableRows<_roleup> m_rows;
     std::map<int, int> m_highest;  // role -> highest row id
 };

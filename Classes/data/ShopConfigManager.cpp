@@ -4,11 +4,11 @@
 
 ShopConfigManager::ShopConfigManager(const char* path) { loadDataFromCSV(path); }
 
-ShopConfigManager::~ShopConfigManager() { TableLoad::deleteOwned(m_goods); }
+ShopConfigManager::~ShopConfigManager() = default;
 
 int ShopConfigManager::loadDataFromCSV(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* s = new _shopConfigInfo();
+        auto s = std::make_unique<_shopConfigInfo>();
         s->ID = row.getInt("ID", bounds::kId);
         // These four are read as numbers and cut to whole ones ("12.9" gives 12).
         s->Type = row.getInt("Type", bounds::kKind);
@@ -16,8 +16,8 @@ int ShopConfigManager::loadDataFromCSV(const char* path) {
         s->Get = row.getInt("Get", bounds::kAmount);
         s->LogoID = row.getInt("LogoID", bounds::kAmount);
         s->Discount = row.getInt("Discount", bounds::kAmount);
-        TableLoad::keepFirst(m_goods, s->ID, s);
+        m_goods.keepFirst(s->ID, std::move(s));
     });
 }
 
-_shopConfigInfo* ShopConfigManager::getShopConfigInfo(int id) const { return TableLoad::findOwned(m_goods, id); }
+_shopConfigInfo* ShopConfigManager::getShopConfigInfo(int id) const { return m_goods.find(id); }

@@ -2,6 +2,8 @@
 #pragma once
 #include <map>
 
+#include "data/TableRows.h"
+
 // The `Type` column: 1 a coin pack, anything else a diamond pack.
 enum ShopGoodsType { SHOP_GOODS_COIN = 1, SHOP_GOODS_DIAMOND = 2 };
 
@@ -23,8 +25,8 @@ public:
 
     int loadDataFromCSV(const char* path);
     _shopConfigInfo* getShopConfigInfo(int id) const;
-    const std::map<int, _shopConfigInfo*>& getShopInfos() const { return m_goods; }
+    const std::map<int, _shopConfigInfo*>& getShopInfos() const { return m_goods.byId(); }
 
 private:
-    std::map<int, _shopConfigInfo*> m_goods;
+    TableRows<_shopConfigInfo> m_goods;
 };

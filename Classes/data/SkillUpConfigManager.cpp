@@ -4,11 +4,11 @@
 
 SkillUpConfigManager::SkillUpConfigManager(const char* path) { loadDataFromFile(path); }
 
-SkillUpConfigManager::~SkillUpConfigManager() { TableLoad::deleteOwned(m_rows); }
+SkillUpConfigManager::~SkillUpConfigManager() = default;
 
 int SkillUpConfigManager::loadDataFromFile(const char* path) {
     return TableLoad::loadById(path, [this](const CSVRowReader& row) {
-        auto* s = new _skillLevelInfo();
+        auto s = std::make_unique<_skillLevelInfo>();
         s->ID = row.getInt("ID", bounds::kId);
         s->ScoreAdd = row.getInt("ScoreAdd", bounds::kPercent);
         s->CoinAdd = row.getInt("CoinAdd", bounds::kPercent);
@@ -20,14 +20,15 @@ int SkillUpConfigManager::loadDataFromFile(const char* path) {
         s->UpDiamond = row.getInt("UpDiamond", bounds::kAmount);
         s->MaxPrice = row.getInt("MaxPrice", bounds::kAmount);
         s->UpCostMoney = row.getIntOr("UpCostMoney", 0, bounds::kAmount);  // optional column
-        if (TableLoad::keepFirst(m_rows, s->ID, s)) TableLoad::noteHighestLevel(m_highest, s->ID);
+        if (const _skillLevelInfo* kept = m_rows.keepFirst(s->ID, std::move(s)))
+            TableLoad::noteHighestLevel(m_highest, kept->ID);
     });
 }
 
 _skillLevelInfo* SkillUpConfigManager::getSkillLevelInfo(int skill, int level) const {
     if (level > 99 || level < -1) return nullptr;
     const int id = level == -1 ? getMaxSkillUpID(skill) : skill * 100 + level;
-    return id != 0 ? TableLoad::findOwned(m_rows, id) : nullptr;
+    return id != 0 ? m_rows.find(id) : nullptr;
 }
 
 bool SkillUpConfigManager::isCanUpLevel(int skill, int level) const {

@@ -2,6 +2,8 @@
 #pragma once
 #include <map>
 
+#include "data/TableRows.h"
+
 struct _skillLevelInfo {
     int ID = 0;
     int ScoreAdd = 0;
@@ -29,9 +31,9 @@ public:
     bool isCanUpLevel(int skill, int level) const;
     // The id of the skill's highest row, 0 for a skill without rows.
     int getMaxSkillUpID(int skill) const;
-    const std::map<int, _skillLevelInfo*>& getSkillLevelInfos() const { return m_rows; }
+    const std::map<int, _skillLevelInfo*>& getSkillLevelInfos() const { return m_rows.byId(); }
 
 private:
-    std::map<int, _skillLevelInfo*> m_rows;
+    TableRows<_skillLevelInfo> m_rows;
     std::map<int, int> m_highest;
 };

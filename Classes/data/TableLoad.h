@@ -25,33 +25,11 @@ public:
         return load<CSVVector>(path, readRow);
     }
 
-    // Stores an owned record under `id`. The first record of an id stays; a
-    // later one is freed and false returned.
-    template <class Record>
-    static bool keepFirst(std::map<int, Record*>& records, int id, Record* record) {
-        if (records.emplace(id, record).second) return true;
-        delete record;
-        return false;
-    }
-
-    // The owned record stored under `id`, or nullptr.
-    template <class Record>
-    static Record* findOwned(const std::map<int, Record*>& records, int id) {
-        auto it = records.find(id);
-        return it != records.end() ? it->second : nullptr;
-    }
-
     // The record held by value under `id` (const when the map is), or nullptr.
     template <class Map>
     static auto findRecord(Map& records, int id) -> decltype(&records.find(id)->second) {
         auto it = records.find(id);
         return it != records.end() ? &it->second : nullptr;
-    }
-
-    template <class Record>
-    static void deleteOwned(std::map<int, Record*>& records) {
-        for (auto& entry : records) delete entry.second;
-        records.clear();
     }
 
     // Level tables number their rows owner * 100 + level: remembers the

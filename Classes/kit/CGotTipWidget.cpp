@@ -172,9 +172,8 @@ void CGotTipWidget::doClose() {
     runAction(Sequence::create(DelayTime::create(0.2f), Hide::create(), CallFunc::create([this] {
                                    if (!getParent()) return;
                                    std::function<void()> onClose = m_onClose;
-                                   retain();
+                                   const RefPtr<CGotTipWidget> keep(this);  // alive until the callback returns
                                    removeFromParentAndCleanup(true);
                                    if (onClose) onClose();
-                                   release();
                                })));
 }

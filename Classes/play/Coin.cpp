@@ -19,9 +19,7 @@ Coin* Coin::create(int code) {
 
 void Coin::destroy(Coin* coin) { CoinCache::getInstance()->destruct(coin); }
 
-Coin::~Coin() {
-    if (m_sprite) m_sprite->release();
-}
+Coin::~Coin() = default;
 
 bool Coin::init(int code) {
     if (!CollisionBox::init()) return false;
@@ -32,8 +30,7 @@ bool Coin::init(int code) {
     setDie(false);
     if (m_sprite) {
         m_sprite->removeFromParent();
-        m_sprite->release();
-        m_sprite = nullptr;
+        m_sprite.reset();
     }
     const CoinConfigManager* table = DataManager::getInstance()->getCoinConfigManager();
     if (table) {
@@ -47,7 +44,6 @@ bool Coin::init(int code) {
     m_sprite = Sprite::createWithSpriteFrameName(m_info->icon);
     // A missing frame leaves an empty picture; the coin still plays its part.
     if (!m_sprite) m_sprite = Sprite::create();
-    m_sprite->retain();
     m_sprite->setAnchorPoint(Vec2(0.5f, 0.f));
     m_sprite->setPosition(Vec2(0.f, 0.f));
     addChild(m_sprite);

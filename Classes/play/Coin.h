@@ -2,11 +2,9 @@
 // runner; under the magnet it flies to the runner in 0.4 s.
 #pragma once
 #include "engine/core/Types.h"
+#include "engine/draw/Sprite.h"
 #include "play/CollisionBox.h"
 
-namespace engine {
-class Sprite;
-}
 struct _coin;
 
 class Coin : public CollisionBox {
@@ -44,5 +42,5 @@ private:
     bool m_flying = false;
     float m_flyTime = 0.f;
     engine::Vec2 m_flyStart;
-    engine::Sprite* m_sprite = nullptr;  // retained
+    engine::RefPtr<engine::Sprite> m_sprite;
 };

@@ -9,14 +9,13 @@ CoinCache* CoinCache::getInstance() {
 
 CoinCache::~CoinCache() {
     m_freeCoins.clear();
-    for (Coin* coin : m_allCoins) coin->release();
     m_allCoins.clear();
 }
 
 Coin* CoinCache::construct() {
     if (m_freeCoins.empty()) {
         Coin* coin = Coin::construct();
-        m_allCoins.insert(coin);
+        m_allCoins.emplace(coin, engine::RefPtr<Coin>::adopt(coin));
         return coin;
     }
     Coin* coin = m_freeCoins.back();

@@ -1,7 +1,7 @@
 // The process-wide coin pool: a collected or passed coin goes back to the
 // free list and is reinitialised for the next coin instead of being freed.
 #pragma once
-#include <set>
+#include <map>
 
 #include "engine/core/Ref.h"
 
@@ -23,6 +23,6 @@ public:
 
 private:
     CoinCache() = default;
-    std::set<Coin*> m_allCoins;  // one reference each, for the process
+    std::map<const Coin*, engine::RefPtr<Coin>> m_allCoins;  // every coin made, for the process
     engine::RefVector<Coin> m_freeCoins;
 };

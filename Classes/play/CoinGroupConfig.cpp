@@ -21,16 +21,13 @@ CoinGroupConfigCache* CoinGroupConfigCache::getInstance() {
 
 CoinGroupConfigCache::~CoinGroupConfigCache() { clear(); }
 
-void CoinGroupConfigCache::clear() {
-    for (auto& [id, group] : m_groups) delete group;
-    m_groups.clear();
-}
+void CoinGroupConfigCache::clear() { m_groups.clear(); }
 
 std::string CoinGroupConfigCache::pathOf(const std::string& id) { return "map/coins/" + id + ".tmx"; }
 
 CoinGroupConfig* CoinGroupConfigCache::find(const std::string& id) const {
     auto it = m_groups.find(id);
-    return it == m_groups.end() ? nullptr : it->second;
+    return it == m_groups.end() ? nullptr : it->second.get();
 }
 
 CoinGroupConfig* CoinGroupConfigCache::load(const std::string& id) {
@@ -41,7 +38,8 @@ CoinGroupConfig* CoinGroupConfigCache::load(const std::string& id) {
         log("CoinGroupConfig: pattern %s has no coins (%s)", id.c_str(), info ? "no sprite group" : "unreadable");
         return nullptr;
     }
-    auto* config = new CoinGroupConfig();
+    // Made here: the constructor is the cache's to call.
+    std::unique_ptr<CoinGroupConfig> config(new CoinGroupConfig());
     float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
     bool first = true;
     for (const Value& v : group->getObjects()) {
@@ -76,6 +74,7 @@ CoinGroupConfig* CoinGroupConfigCache::load(const std::string& id) {
     config->m_width = maxX - minX;
     config->m_height = maxY - minY;
     for (_coinput& c : config->m_coins) c.position = Vec2(c.position.x - minX, c.position.y - minY);
-    m_groups[id] = config;
-    return config;
+    CoinGroupConfig* stored = config.get();
+    m_groups[id] = std::move(config);
+    return stored;
 }

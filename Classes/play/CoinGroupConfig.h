@@ -2,6 +2,7 @@
 // positions, read once per process and kept by CoinGroupConfigCache.
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,5 @@ public:
 
 private:
     CoinGroupConfigCache() = default;
-    std::map<std::string, CoinGroupConfig*> m_groups;
+    std::map<std::string, std::unique_ptr<CoinGroupConfig>> m_groups;
 };

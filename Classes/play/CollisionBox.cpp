@@ -6,15 +6,12 @@ using namespace engine;
 
 bool CollisionBox::DebugBox = false;
 
-CollisionBox::~CollisionBox() {
-    if (outline_) outline_->release();
-}
+CollisionBox::~CollisionBox() = default;
 
 bool CollisionBox::init() {
     if (!Node::init()) return false;
     if (DebugBox && !outline_) {
         outline_ = DrawNode::create();
-        outline_->retain();
         addChild(outline_, 255);
         redrawOutline();
     }

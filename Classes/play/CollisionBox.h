@@ -4,10 +4,7 @@
 // the overlap tests of the collision pass.
 #pragma once
 #include "engine/core/Node.h"
-
-namespace engine {
-class DrawNode;
-}
+#include "engine/draw/DrawNode.h"
 
 class CollisionBox : public engine::Node {
 public:
@@ -58,5 +55,5 @@ private:
     bool die_ = false;
     float width_ = 0.f;
     float height_ = 0.f;
-    engine::DrawNode* outline_ = nullptr;  // retained; only while debugging
+    engine::RefPtr<engine::DrawNode> outline_;  // only while debugging
 };

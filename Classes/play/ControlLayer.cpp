@@ -44,13 +44,7 @@ RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDat
 
 ControlLayer* ControlLayer::create() { return initAutoreleased(new ControlLayer()); }
 
-ControlLayer::~ControlLayer() {
-    if (m_rollPicture) m_rollPicture->release();
-    if (m_jumpPicture) m_jumpPicture->release();
-    if (m_attackButton) m_attackButton->release();
-    if (m_defenseButton) m_defenseButton->release();
-    if (m_dashButton) m_dashButton->release();
-}
+ControlLayer::~ControlLayer() = default;
 
 bool ControlLayer::init() {
     if (!Layer::init()) return false;
@@ -60,11 +54,8 @@ bool ControlLayer::init() {
     if (!roll || !jump) return false;
     m_rollPicture = roll;
     m_jumpPicture = jump;
-    m_rollPicture->retain();
     m_rollPicture->setPosition(120.f, 120.f);
     addChild(m_rollPicture, 0);
-
-    m_jumpPicture->retain();
     m_jumpPicture->setPosition(1160.f, 120.f);
     addChild(m_jumpPicture, 0);
 
@@ -84,7 +75,6 @@ bool ControlLayer::init() {
     auto makeButton = [this](int prop, const char* picture, void (ControlLayer::*handler)(Ref*)) {
         PropButton* button =
             PropButton::create(prop, picture, [this, handler](Ref* sender) { (this->*handler)(sender); });
-        if (button) button->retain();
         return button;
     };
     m_attackButton = makeButton(kAttackProp, "image/ico/attack.png", &ControlLayer::onAttackCallback);

@@ -97,10 +97,10 @@ private:
     bool m_jumpHeld = false;
     float m_jumpCoolDown = 0.f;
     float m_rollCoolDown = 0.f;
-    engine::Sprite* m_rollPicture = nullptr;  // retained
-    engine::Sprite* m_jumpPicture = nullptr;  // retained
-    PropButton* m_attackButton = nullptr;     // retained
-    PropButton* m_defenseButton = nullptr;    // retained
-    PropButton* m_dashButton = nullptr;       // retained
+    engine::RefPtr<engine::Sprite> m_rollPicture;
+    engine::RefPtr<engine::Sprite> m_jumpPicture;
+    engine::RefPtr<PropButton> m_attackButton;
+    engine::RefPtr<PropButton> m_defenseButton;
+    engine::RefPtr<PropButton> m_dashButton;
     engine::MenuItemSprite* m_pauseItem = nullptr;
 };

@@ -17,10 +17,7 @@ MapCache* MapCache::getInstance() {
 
 MapCache::MapCache(const LevelConfigManager* levels) : m_levels(levels) {}
 
-MapCache::~MapCache() {
-    for (auto& [name, info] : m_mapInfos) info->release();
-    m_mapInfos.clear();
-}
+MapCache::~MapCache() = default;
 
 std::string MapCache::mapPath(const std::string& name) { return "map/" + name + ".tmx"; }
 
@@ -29,16 +26,7 @@ const LevelConfigManager* MapCache::levels() const {
     return DataManager::getInstance()->getLevelConfigManager();
 }
 
-void MapCache::store(const std::string& name, TMXMapInfo* info) {
-    info->retain();
-    auto it = m_mapInfos.find(name);
-    if (it != m_mapInfos.end()) {
-        it->second->release();
-        it->second = info;
-    } else {
-        m_mapInfos.emplace(name, info);
-    }
-}
+void MapCache::store(const std::string& name, TMXMapInfo* info) { m_mapInfos[name] = info; }
 
 bool MapCache::initCache(float& progress) {
     if (!UseMapCache) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 class TMXMapInfo;
 class TMXTiledMap;
@@ -53,7 +55,7 @@ private:
     void store(const std::string& name, engine::TMXMapInfo* info);
 
     const LevelConfigManager* m_levels = nullptr;
-    std::map<std::string, engine::TMXMapInfo*> m_mapInfos;  // each retained
+    std::map<std::string, engine::RefPtr<engine::TMXMapInfo>> m_mapInfos;
     std::vector<std::string> m_mapNames;
     std::set<std::string> m_mapNameSet;
     std::set<std::string>::iterator m_loadIter = m_mapNameSet.end();

@@ -126,23 +126,14 @@ namespace {
 
 // A trailing effect (snow, air stream, dash lines) stops emitting and dies
 // out by itself; the world only lets go of it.
-void stopTrailingEffect(Node*& effect) {
-    if (auto* shown = dynamic_cast<ShowEffect*>(effect)) shown->stop();
-    if (effect) effect->release();
-    effect = nullptr;
+void stopTrailingEffect(RefPtr<Node>& effect) {
+    if (auto* shown = dynamic_cast<ShowEffect*>(effect.get())) shown->stop();
+    effect.reset();
 }
 
 }  // namespace
 
-MapLayer::~MapLayer() {
-    clearMap();
-    if (m_player) m_player->release();
-    if (m_enemy) m_enemy->release();
-    for (Node** effect : {&m_snowEffect, &m_dashEffect1, &m_dashEffect2, &m_qiliuEffect}) {
-        if (*effect) (*effect)->release();
-        *effect = nullptr;
-    }
-}
+MapLayer::~MapLayer() { clearMap(); }
 
 bool MapLayer::init(int levelCode) {
     if (!Layer::init()) return false;
@@ -172,7 +163,6 @@ bool MapLayer::init(int levelCode) {
         return false;
     }
     m_player = runner;
-    m_player->retain();
     m_player->setPosition(Vec2(0.f, 720.f));
     m_player->setUser(true);
     addChild(m_player, kRunnerZ);
@@ -220,12 +210,8 @@ void MapLayer::startLevel(_level* level) {
     m_mapIndex = 0;
     TMXTiledMap* start = buildSegment(level->startmap);
     if (!start) return;
-    if (m_curMap) {
-        m_curMap->removeFromParent();
-        m_curMap->release();
-    }
+    if (m_curMap) m_curMap->removeFromParent();
     m_curMap = start;
-    m_curMap->retain();
     m_curMapName = level->startmap;
     addChild(m_curMap);
     const float tileWidth = m_curMap->getTileSize().width;
@@ -242,12 +228,8 @@ void MapLayer::chainNextMap() {
     TMXTiledMap* next = buildSegment(name);
     if (name == m_curMapName) log("Assert failed: %s (%s)", kRepeatedSegment, name.c_str());
     if (!next) return;
-    if (m_nextMap) {
-        m_nextMap->removeFromParent();
-        m_nextMap->release();
-    }
+    if (m_nextMap) m_nextMap->removeFromParent();
     m_nextMap = next;
-    m_nextMap->retain();
     m_nextMapName = name;
     addChild(m_nextMap);
     m_nextMap->setPosition(Vec2(segmentRight(m_curMap), 0.f));
@@ -333,13 +315,11 @@ size_t MapLayer::getQueuedObjectCount() const {
 void MapLayer::releaseSegments() {
     if (m_curMap) {
         m_curMap->removeFromParent();
-        m_curMap->release();
-        m_curMap = nullptr;
+        m_curMap.reset();
     }
     if (m_nextMap) {
         m_nextMap->removeFromParent();
-        m_nextMap->release();
-        m_nextMap = nullptr;
+        m_nextMap.reset();
     }
     m_curMapName.clear();
     m_nextMapName.clear();
@@ -356,7 +336,6 @@ void MapLayer::clearMap() {
     for (auto& [x, coin] : m_waitCoins) {
         Coin::destroy(coin);
         coin->removeFromParentAndCleanup(true);
-        coin->release();
     }
     m_waitCoins.clear();
     for (Coin* coin : m_coins) {
@@ -536,7 +515,6 @@ void MapLayer::initMapObject() {
 
 void MapLayer::addWaitCoin(Coin* coin) {
     addChild(coin, kCoinZ);
-    coin->retain();
     m_waitCoins.emplace(coin->getPositionX(), coin);
 }
 
@@ -603,10 +581,8 @@ void MapLayer::moveView() {
     setPositionX(-m_viewX);
     if (m_curMap && m_nextMap && m_viewX >= segmentRight(m_curMap)) {
         m_curMap->removeFromParent();
-        m_curMap->release();
-        m_curMap = m_nextMap;
+        m_curMap = std::move(m_nextMap);
         m_curMapName = m_nextMapName;
-        m_nextMap = nullptr;
         m_nextMapName.clear();
         chainNextMap();
     }
@@ -680,14 +656,12 @@ void MapLayer::showSnow(float seconds) {
     if (m_snowTime <= 0.f || m_snowEffect) return;
     if (ShowEffectParticle* snow = ShowEffectParticle::create("particle/bigsnow.plist", 0)) {
         m_snowEffect = snow;
-        m_snowEffect->retain();
         m_snowEffect->setPosition(Vec2(m_viewX, 720.f));
         addChild(m_snowEffect, 0);
     }
     if (ShowEffectSpine* stream =
             ShowEffectSpine::create("spine/effect/qiliu.json", "spine/effect/qiliu.atlas", "animation", true)) {
         m_qiliuEffect = stream;
-        m_qiliuEffect->retain();
         m_qiliuEffect->setPosition(Vec2(m_viewX + 640.f, 60.f));
         addChild(m_qiliuEffect, 0);
     }
@@ -704,11 +678,10 @@ void MapLayer::showDash(float seconds) {
     m_dashTime = std::max(seconds, m_dashTime);
     if (m_dashTime <= 0.f || m_dashEffect1) return;
     const int zOrders[2] = {0, 40};
-    Node** slots[2] = {&m_dashEffect1, &m_dashEffect2};
+    RefPtr<Node>* slots[2] = {&m_dashEffect1, &m_dashEffect2};
     for (int i = 0; i < 2; ++i) {
         if (ShowEffectParticle* dash = ShowEffectParticle::create("particle/dash.plist", 0)) {
             *slots[i] = dash;
-            dash->retain();
             dash->setPosition(Vec2(m_viewX + 800.f, 360.f));
             addChild(dash, zOrders[i]);
         }
@@ -806,11 +779,10 @@ void MapLayer::checkCoins(float dt) {
     const bool magnet = m_player->getAttract();
     const float limit = m_moveDistance + (magnet ? 700.f : 100.f);
     while (!m_waitCoins.empty() && m_waitCoins.begin()->first <= limit) {
-        Coin* coin = m_waitCoins.begin()->second;
+        const RefPtr<Coin> coin = std::move(m_waitCoins.begin()->second);
+        m_waitCoins.erase(m_waitCoins.begin());
         m_coins.pushBack(coin);
         if (magnet) coin->flyToPlayer();
-        coin->release();
-        m_waitCoins.erase(m_waitCoins.begin());
     }
     float sum = 0.f;
     bool collected = false;
@@ -1112,12 +1084,8 @@ void MapLayer::relayPlayer(int role, int roleLevel, int skill, int skillLevel) {
         log("MapLayer: relay runner of role %d cannot be made; the old runner stays", role);
         return;
     }
-    if (m_player) {
-        m_player->removeFromParentAndCleanup(true);
-        m_player->release();
-    }
+    if (m_player) m_player->removeFromParentAndCleanup(true);
     m_player = runner;
-    m_player->retain();
     m_player->setPosition(Vec2(m_moveDistance, 720.f));
     m_player->setUser(true);
     addChild(m_player, kRunnerZ);
@@ -1152,19 +1120,15 @@ int MapLayer::getRelayDistance() const {
 // --- rival ----------------------------------------------------------------------------
 
 void MapLayer::setEnemy(Enemy* enemy) {
-    if (enemy == m_enemy) return;
-    if (enemy) enemy->retain();
-    if (m_enemy) {
-        m_enemy->removeFromParentAndCleanup(true);
-        m_enemy->release();
-    }
-    m_enemy = enemy;
+    if (enemy == m_enemy.get()) return;
+    const RefPtr<Enemy> next(enemy);  // held while the old rival leaves
+    if (m_enemy) m_enemy->removeFromParentAndCleanup(true);
+    m_enemy = next;
     if (m_enemy) addChild(m_enemy, kRunnerZ);
 }
 
 void MapLayer::removeEnemy() {
     if (!m_enemy) return;
     m_enemy->removeFromParentAndCleanup(true);
-    m_enemy->release();
-    m_enemy = nullptr;
+    m_enemy.reset();
 }

@@ -169,7 +169,7 @@ public:
     engine::Node* getDashEffect2() const { return m_dashEffect2; }
 
     const engine::RefVector<Coin>& getCoins() const { return m_coins; }
-    const std::multimap<float, Coin*>& getWaitCoins() const { return m_waitCoins; }
+    const std::multimap<float, engine::RefPtr<Coin>>& getWaitCoins() const { return m_waitCoins; }
     // Obstacles, monsters, props on the ground and ice shots, each a child of
     // the layer and retained by its list.
     const engine::RefVector<CollisionBox>& getObstacles() const { return m_obstacles; }
@@ -225,8 +225,8 @@ private:
     size_t m_lastGroundSlot = 0;  // the slot asked last; a new segment takes the other
 
     int m_mapIndex = 0;
-    engine::TMXTiledMap* m_curMap = nullptr;   // retained
-    engine::TMXTiledMap* m_nextMap = nullptr;  // retained
+    engine::RefPtr<engine::TMXTiledMap> m_curMap;
+    engine::RefPtr<engine::TMXTiledMap> m_nextMap;
     std::string m_curMapName;
     std::string m_nextMapName;
     _level* m_levelInfo = nullptr;
@@ -246,21 +246,21 @@ private:
     int m_nextDistanceMark = 500;
     float m_moveDistance = 0.f;
     float m_viewX = 0.f;
-    Player* m_player = nullptr;  // retained
-    Enemy* m_enemy = nullptr;    // retained
+    engine::RefPtr<Player> m_player;
+    engine::RefPtr<Enemy> m_enemy;
     bool m_incentive = false;
     float m_floorTime = 0.f;
     float m_snowTime = 0.f;
     float m_dashTime = 0.f;
-    engine::Node* m_snowEffect = nullptr;   // retained
-    engine::Node* m_dashEffect1 = nullptr;  // retained
-    engine::Node* m_dashEffect2 = nullptr;  // retained
-    engine::Node* m_qiliuEffect = nullptr;  // retained
+    engine::RefPtr<engine::Node> m_snowEffect;
+    engine::RefPtr<engine::Node> m_dashEffect1;
+    engine::RefPtr<engine::Node> m_dashEffect2;
+    engine::RefPtr<engine::Node> m_qiliuEffect;
     bool m_incentiveBar = false;
     float m_incentiveStart = 0.f;
     float m_incentiveEnd = 0.f;
     engine::RefVector<Coin> m_coins;
-    std::multimap<float, Coin*> m_waitCoins;  // each retained once by the queue
+    std::multimap<float, engine::RefPtr<Coin>> m_waitCoins;
     engine::RefVector<CollisionBox> m_obstacles;
     engine::RefVector<CollisionBox> m_monsters;
     engine::RefVector<CollisionBox> m_props;

@@ -23,9 +23,7 @@ constexpr int kMonsterRunning = 2;
 
 Monster* Monster::create(int code, const Vec2& position) { return initAutoreleased(new Monster(), code, position); }
 
-Monster::~Monster() {
-    if (m_figure) m_figure->release();
-}
+Monster::~Monster() = default;
 
 bool Monster::init(int code, const Vec2& position) {
     if (!CollisionBox::init()) return false;

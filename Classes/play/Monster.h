@@ -65,5 +65,5 @@ private:
     engine::Vec2 m_mapPosition;
     _monster* m_info = nullptr;
     _global* m_globalInfo = nullptr;
-    engine::SkeletonAnimation* m_figure = nullptr;  // retained; null without a file
+    engine::RefPtr<engine::SkeletonAnimation> m_figure;  // null without a file
 };

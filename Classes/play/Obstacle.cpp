@@ -19,9 +19,7 @@ Obstacle* Obstacle::create(int code, const Vec2& position, const Size& size) {
     return initAutoreleased(new Obstacle(), code, position, size);
 }
 
-Obstacle::~Obstacle() {
-    if (m_figure) m_figure->release();
-}
+Obstacle::~Obstacle() = default;
 
 bool Obstacle::init(int code, const Vec2& position, const Size&) {
     if (!CollisionBox::init()) return false;

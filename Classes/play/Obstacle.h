@@ -45,5 +45,5 @@ private:
     bool m_target = false;
     bool m_active = false;
     _obstacle* m_info = nullptr;
-    engine::SkeletonAnimation* m_figure = nullptr;  // retained; null without a file
+    engine::RefPtr<engine::SkeletonAnimation> m_figure;  // null without a file
 };

@@ -34,12 +34,6 @@ namespace {
 constexpr int kTutorialLevel = 1101;
 constexpr int kEventPropUsed = 30;
 
-template <class T>
-void releaseLayer(T*& layer) {
-    if (layer) layer->release();
-    layer = nullptr;
-}
-
 }  // namespace
 
 PlayScene* PlayScene::CurScene = nullptr;
@@ -49,10 +43,6 @@ PlayScene* PlayScene::create() { return initAutoreleased(new PlayScene()); }
 PlayScene::PlayScene() { CurScene = this; }
 
 PlayScene::~PlayScene() {
-    releaseLayer(m_background);
-    releaseLayer(m_world);
-    releaseLayer(m_status);
-    releaseLayer(m_controls);
     // Only the run that is published unpublishes itself.
     if (CurScene == this) CurScene = nullptr;
 }
@@ -72,7 +62,6 @@ bool PlayScene::init() {
 
     m_background = CBGLayer::create();
     if (m_background) {
-        m_background->retain();
         addChild(m_background);
         initBack(m_levelCode);
     }
@@ -82,16 +71,13 @@ bool PlayScene::init() {
         log("PlayScene: the world of level %d cannot be built", m_levelCode);
         return false;
     }
-    m_world->retain();
     addChild(m_world, 10);
     m_status = StatusLayer::create();
     if (m_status) {
-        m_status->retain();
         addChild(m_status, 20);
     }
     m_controls = ControlLayer::create();
     if (m_controls) {
-        m_controls->retain();
         addChild(m_controls, 30);
     }
 

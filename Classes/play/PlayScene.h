@@ -43,9 +43,9 @@ public:
     int getLevelCode() const { return m_levelCode; }
 
 private:
-    CBGLayer* m_background = nullptr;    // retained
-    MapLayer* m_world = nullptr;         // retained
-    StatusLayer* m_status = nullptr;     // retained
-    ControlLayer* m_controls = nullptr;  // retained
+    engine::RefPtr<CBGLayer> m_background;
+    engine::RefPtr<MapLayer> m_world;
+    engine::RefPtr<StatusLayer> m_status;
+    engine::RefPtr<ControlLayer> m_controls;
     int m_levelCode = 0;
 };

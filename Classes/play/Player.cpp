@@ -66,14 +66,7 @@ Player* Player::create(int role, int roleLevel, int skill, int skillLevel) {
     return initAutoreleased(new Player(), role, roleLevel, skill, skillLevel);
 }
 
-Player::~Player() {
-    if (m_animation) m_animation->release();
-    if (m_attractEffect) m_attractEffect->release();
-    if (m_onceShieldEffect) m_onceShieldEffect->release();
-    if (m_continueShieldEffect) m_continueShieldEffect->release();
-    if (m_iceEffect) m_iceEffect->release();
-    if (m_bigIceEffect) m_bigIceEffect->release();
-}
+Player::~Player() = default;
 
 bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     if (!CollisionBox::init()) return false;
@@ -116,7 +109,6 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
 
     m_animation = PlayerAnimation::create(PlayerAnimationTypeSpine, role);
     if (m_animation) {
-        m_animation->retain();
         m_animation->playStand();
         addChild(m_animation);
     }
@@ -130,7 +122,6 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     auto makeOverlay = [this](const OverlayFiles& files, int z) -> Node* {
         SkeletonAnimation* overlay = SkeletonAnimation::createWithJsonFile(files.json, files.atlas, 1.f);
         if (!overlay) return nullptr;
-        overlay->retain();
         overlay->setVisible(false);
         overlay->setPosition(0.f, m_globalInfo->standheight / 2.f);
         addChild(overlay, z);
@@ -572,7 +563,6 @@ void Player::setAttract(float seconds, bool showEffect, bool keepLonger) {
         if (ShowEffectSpine* effect =
                 ShowEffectSpine::create("spine/effect/Attract.json", "spine/effect/Attract.atlas", "animation", true)) {
             m_attractEffect = effect;
-            m_attractEffect->retain();
             m_attractEffect->setPosition(0.f, getHeight() / 2.f);
             addChild(m_attractEffect);
         }
@@ -806,8 +796,7 @@ void Player::updateEffects(float dt) {
         m_attractTime -= dt;
         if (m_attractTime <= 0.f && m_attractEffect) {
             m_attractEffect->removeFromParent();
-            m_attractEffect->release();
-            m_attractEffect = nullptr;
+            m_attractEffect.reset();
         }
     }
 }

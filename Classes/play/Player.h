@@ -214,10 +214,10 @@ protected:
     _global* m_globalInfo = nullptr;
     _skillLevelInfo* m_skillUpInfo = nullptr;
     engine::Sprite* m_shadow = nullptr;
-    engine::Node* m_attractEffect = nullptr;         // retained
-    PlayerAnimation* m_animation = nullptr;          // retained
-    engine::Node* m_onceShieldEffect = nullptr;      // retained
-    engine::Node* m_continueShieldEffect = nullptr;  // retained
-    engine::Node* m_iceEffect = nullptr;             // retained
-    engine::Node* m_bigIceEffect = nullptr;          // retained
+    engine::RefPtr<engine::Node> m_attractEffect;
+    engine::RefPtr<PlayerAnimation> m_animation;
+    engine::RefPtr<engine::Node> m_onceShieldEffect;
+    engine::RefPtr<engine::Node> m_continueShieldEffect;
+    engine::RefPtr<engine::Node> m_iceEffect;
+    engine::RefPtr<engine::Node> m_bigIceEffect;
 };

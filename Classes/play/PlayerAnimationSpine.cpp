@@ -19,9 +19,7 @@ PlayerAnimationSpine* PlayerAnimationSpine::create(int roleId) {
     return initAutoreleased(new PlayerAnimationSpine(), roleId);
 }
 
-PlayerAnimationSpine::~PlayerAnimationSpine() {
-    if (m_skeleton) m_skeleton->release();
-}
+PlayerAnimationSpine::~PlayerAnimationSpine() = default;
 
 bool PlayerAnimationSpine::init(int roleId) {
     if (!Node::init()) return false;
@@ -42,7 +40,6 @@ bool PlayerAnimationSpine::init(int roleId) {
     const std::string atlas = ShowEffectSpine::atlasOf(json);
     m_skeleton = SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
     if (!m_skeleton) return true;
-    m_skeleton->retain();
     m_skeleton->setAnimation(0, "run1", true);
     addChild(m_skeleton);
     return true;

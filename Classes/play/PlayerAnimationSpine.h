@@ -41,5 +41,5 @@ protected:
 private:
     void play(const char* name, bool loop);
 
-    engine::SkeletonAnimation* m_skeleton = nullptr;  // retained
+    engine::RefPtr<engine::SkeletonAnimation> m_skeleton;
 };

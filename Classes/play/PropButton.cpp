@@ -18,11 +18,7 @@ PropButton* PropButton::create(int propId, const std::string& picture, Callback 
     return initAutoreleased(new PropButton(), propId, picture, std::move(callback));
 }
 
-PropButton::~PropButton() {
-    if (m_frame) m_frame->release();
-    if (m_count) m_count->release();
-    if (m_item) m_item->release();
-}
+PropButton::~PropButton() = default;
 
 bool PropButton::init(int propId, const std::string& picture, Callback callback) {
     if (!Node::init()) return false;
@@ -31,14 +27,12 @@ bool PropButton::init(int propId, const std::string& picture, Callback callback)
     Sprite* frame = Sprite::createWithSpriteFrameName(kFrameName);
     if (!frame) return false;
     m_frame = frame;
-    m_frame->retain();
     m_frame->setPosition(0.f, 0.f);
     addChild(m_frame, 1);
 
     Sprite* normal = Sprite::createWithSpriteFrameName(picture);
     m_item = MenuItemSprite::create(normal, nullptr, std::move(callback));
     if (!m_item) return false;
-    m_item->retain();
     m_item->setPosition(0.f, 0.f);
     Menu* menu = Menu::create({m_item});
     if (!menu) return false;
@@ -47,7 +41,6 @@ bool PropButton::init(int propId, const std::string& picture, Callback callback)
 
     m_count = LabelAtlas::create("0", kDigits, 24, 32, '0');
     if (m_count) {
-        m_count->retain();
         m_count->setAnchorPoint(Vec2(1.f, 0.f));
         m_count->setScale(0.7f);
         m_count->setPosition(35.f, -35.f);

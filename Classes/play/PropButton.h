@@ -39,7 +39,7 @@ protected:
 
 private:
     int m_propId = 0;
-    engine::Sprite* m_frame = nullptr;         // retained
-    engine::LabelAtlas* m_count = nullptr;     // retained
-    engine::MenuItemSprite* m_item = nullptr;  // retained
+    engine::RefPtr<engine::Sprite> m_frame;
+    engine::RefPtr<engine::LabelAtlas> m_count;
+    engine::RefPtr<engine::MenuItemSprite> m_item;
 };

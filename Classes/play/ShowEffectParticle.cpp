@@ -8,15 +8,12 @@ ShowEffectParticle* ShowEffectParticle::create(const std::string& file, int posi
     return initAutoreleased(new ShowEffectParticle(), file, positionType);
 }
 
-ShowEffectParticle::~ShowEffectParticle() {
-    if (m_particle) m_particle->release();
-}
+ShowEffectParticle::~ShowEffectParticle() = default;
 
 bool ShowEffectParticle::init(const std::string& file, int positionType) {
     if (!ShowEffect::init()) return false;
     m_particle = ParticleSystem::create(file);
     if (!m_particle) return true;  // empty: never over, goes with its parent
-    m_particle->retain();
     ParticleSystem::PositionType type = ParticleSystem::PositionType::FREE;
     if (positionType == 1) type = ParticleSystem::PositionType::RELATIVE;
     else if (positionType == 2) type = ParticleSystem::PositionType::GROUPED;

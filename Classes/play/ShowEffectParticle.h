@@ -32,5 +32,5 @@ protected:
     ShowEffectParticle() = default;
 
 private:
-    engine::ParticleSystem* m_particle = nullptr;  // retained
+    engine::RefPtr<engine::ParticleSystem> m_particle;
 };

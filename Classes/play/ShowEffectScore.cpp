@@ -12,16 +12,13 @@ ShowEffectScore* ShowEffectScore::create(int score, bool bonus) {
     return initAutoreleased(new ShowEffectScore(), score, bonus);
 }
 
-ShowEffectScore::~ShowEffectScore() {
-    if (m_label) m_label->release();
-}
+ShowEffectScore::~ShowEffectScore() = default;
 
 bool ShowEffectScore::init(int score, bool bonus) {
     if (!ShowEffect::init()) return false;
     const std::string text = std::to_string(score);
     m_label = LabelAtlas::create(text, bonus ? "image/number/07.png" : "image/number/06.png", 26, 40, '0');
     if (m_label) {
-        m_label->retain();
         m_label->setAnchorPoint(Vec2(0.f, 0.5f));
         m_label->setPosition(0.f, 0.f);
         addChild(m_label);

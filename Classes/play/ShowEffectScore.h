@@ -28,5 +28,5 @@ protected:
 
 private:
     bool m_over = false;
-    engine::LabelAtlas* m_label = nullptr;  // retained
+    engine::RefPtr<engine::LabelAtlas> m_label;
 };

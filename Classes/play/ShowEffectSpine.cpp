@@ -9,16 +9,13 @@ ShowEffectSpine* ShowEffectSpine::create(const char* json, const char* atlas, co
     return initAutoreleased(new ShowEffectSpine(), json, atlas, animation, loop);
 }
 
-ShowEffectSpine::~ShowEffectSpine() {
-    if (m_skeleton) m_skeleton->release();
-}
+ShowEffectSpine::~ShowEffectSpine() = default;
 
 bool ShowEffectSpine::init(const char* json, const char* atlas, const char* animation, bool loop) {
     if (!ShowEffect::init()) return false;
     if (!json || !atlas || !animation) return true;  // nothing to show, like a missing file
     m_skeleton = SkeletonAnimation::createWithJsonFile(json, atlas, 1.f);
     if (!m_skeleton) return true;
-    m_skeleton->retain();
     m_skeleton->setAnimation(0, animation, loop);
     m_skeleton->setPosition(0.f, 0.f);
     addChild(m_skeleton);
@@ -36,10 +33,9 @@ std::string ShowEffectSpine::atlasOf(const std::string& json) {
     return json.substr(0, json.size() - 5) + ".atlas";
 }
 
-SkeletonAnimation* ShowEffectSpine::addFigure(Node* owner, const std::string& json, float y) {
-    SkeletonAnimation* figure = SkeletonAnimation::createWithJsonFile(json, atlasOf(json), 1.f);
+RefPtr<SkeletonAnimation> ShowEffectSpine::addFigure(Node* owner, const std::string& json, float y) {
+    RefPtr<SkeletonAnimation> figure = SkeletonAnimation::createWithJsonFile(json, atlasOf(json), 1.f);
     if (!figure) return nullptr;
-    figure->retain();
     figure->setAnimation(0, "hide", true);
     figure->setPosition(0.f, y);
     owner->addChild(figure);

@@ -33,8 +33,8 @@ public:
     static std::string atlasOf(const std::string& json);
     // A world object's own figure from its skeleton file (atlas by the same
     // rule), scale 1, playing "hide" looping, added to `owner` at (0, y);
-    // retained for the caller, null when the file cannot be loaded.
-    static engine::SkeletonAnimation* addFigure(engine::Node* owner, const std::string& json, float y);
+    // held for the caller, null when the file cannot be loaded.
+    static engine::RefPtr<engine::SkeletonAnimation> addFigure(engine::Node* owner, const std::string& json, float y);
 
     // The burst of a destroyed object, at (x, centre y) on `world` at the
     // object's z-order.
@@ -50,5 +50,5 @@ protected:
     ShowEffectSpine() = default;
 
 private:
-    engine::SkeletonAnimation* m_skeleton = nullptr;  // retained
+    engine::RefPtr<engine::SkeletonAnimation> m_skeleton;
 };

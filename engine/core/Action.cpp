@@ -8,14 +8,6 @@
 
 namespace engine {
 
-namespace {
-template <class T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
-}  // namespace
-
 // --- Action -------------------------------------------------------------------------
 
 Action::Action(double duration) : duration_(duration > 0.0 ? duration : 0.0) {}
@@ -235,8 +227,7 @@ Sequence* Sequence::createWithVector(const std::vector<Action*>& actions) {
     double start = 0.0;
     for (Action* part : actions) {
         if (!part) continue;
-        part->retain();
-        sequence->parts_.push_back(part);
+        sequence->parts_.pushBack(part);
         sequence->startTimes_.push_back(start);
         start += part->getDuration();
     }
@@ -244,9 +235,7 @@ Sequence* Sequence::createWithVector(const std::vector<Action*>& actions) {
     return autoreleased(sequence);
 }
 
-Sequence::~Sequence() {
-    for (Action* part : parts_) part->release();
-}
+Sequence::~Sequence() = default;
 
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -288,8 +277,7 @@ Spawn* Spawn::createWithVector(const std::vector<Action*>& actions) {
     double longest = 0.0;
     for (Action* part : actions) {
         if (!part) continue;
-        part->retain();
-        spawn->parts_.push_back(part);
+        spawn->parts_.pushBack(part);
         longest = std::max(longest, part->getDuration());
     }
     spawn->duration_ = longest;
@@ -297,9 +285,7 @@ Spawn* Spawn::createWithVector(const std::vector<Action*>& actions) {
     return autoreleased(spawn);
 }
 
-Spawn::~Spawn() {
-    for (Action* part : parts_) part->release();
-}
+Spawn::~Spawn() = default;
 
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -334,16 +320,13 @@ void Spawn::advanceTo(double time) {
 Repeat* Repeat::create(Action* action, unsigned times) {
     if (!action) return nullptr;
     auto* repeat = new Repeat();
-    action->retain();
     repeat->inner_ = action;
     repeat->times_ = times;
     repeat->duration_ = action->getDuration() * double(times);
     return autoreleased(repeat);
 }
 
-Repeat::~Repeat() {
-    if (inner_) inner_->release();
-}
+Repeat::~Repeat() = default;
 
 void Repeat::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -384,14 +367,11 @@ RepeatForever::RepeatForever() : Action(0.0) { duration_ = std::numeric_limits<d
 RepeatForever* RepeatForever::create(Action* action) {
     if (!action) return nullptr;
     auto* repeat = new RepeatForever();
-    action->retain();
     repeat->inner_ = action;
     return autoreleased(repeat);
 }
 
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -309,7 +309,7 @@ public:
 
 protected:
     Sequence() : Action(0.0) {}
-    std::vector<Action*> parts_;  // retained
+    RefVector<Action> parts_;
     std::vector<double> startTimes_;
     size_t current_ = 0;
     bool currentStarted_ = false;
@@ -331,7 +331,7 @@ public:
 
 protected:
     Spawn() : Action(0.0) {}
-    std::vector<Action*> parts_;  // retained
+    RefVector<Action> parts_;
     std::vector<bool> finished_;
 };
 
@@ -346,7 +346,7 @@ public:
 
 protected:
     Repeat() : Action(0.0) {}
-    Action* inner_ = nullptr;  // retained
+    RefPtr<Action> inner_;
     unsigned times_ = 0;
     unsigned done_ = 0;
     bool innerRunning_ = false;
@@ -364,7 +364,7 @@ public:
 
 protected:
     RepeatForever();
-    Action* inner_ = nullptr;  // retained
+    RefPtr<Action> inner_;
     double cycleStart_ = 0.0;
     bool innerRunning_ = false;
 };

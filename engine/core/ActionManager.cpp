@@ -10,8 +10,8 @@
 namespace engine {
 
 struct ActionManager::Entry {
-    Action* action = nullptr;  // retained while the entry holds it
-    Node* target = nullptr;
+    RefPtr<Action> action;   // null once unbound
+    Node* target = nullptr;  // borrowed: a node forgets its entries when destroyed
     TargetInfo* info = nullptr;
     uint64_t serial = 0;
     bool alive = true;
@@ -35,9 +35,8 @@ struct ActionManager::TargetInfo {
 
 namespace {
 // Unbinds and drops the manager's reference to an action that left it.
-void finishAction(Action* action, bool started) {
+void finishAction(RefPtr<Action> action, bool started) {
     if (started) action->stop();
-    action->release();
 }
 }  // namespace
 
@@ -82,9 +81,7 @@ void ActionManager::kill(Entry* entry) {
     // An action stopped inside its own step finishes that step first; the
     // stepping loop unbinds it afterwards.
     if (entry != stepping_) {
-        Action* action = entry->action;
-        entry->action = nullptr;
-        finishAction(action, entry->started);
+        finishAction(std::move(entry->action), entry->started);
     }
 }
 
@@ -110,7 +107,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     TargetInfo& info = infoFor(target, paused);
     std::unique_ptr<Entry> entry = takeSpare(spareEntries_);
-    action->retain();
     // Bound now (getTarget works at once); started at its first step, so
     // start values are read then.
     action->target_ = target;
@@ -126,7 +122,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (auto& entry : entries_) {
-        if (entry->alive && entry->action == action) {
+        if (entry->alive && entry->action.get() == action) {
             kill(entry.get());
             break;
         }
@@ -160,7 +156,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const TargetInfo* info = findInfo(target);
     if (!info || info->actions == 0) return nullptr;
     for (const auto& entry : entries_)
-        if (entry->alive && entry->target == target && entry->action->getTag() == tag) return entry->action;
+        if (entry->alive && entry->target == target && entry->action->getTag() == tag) return entry->action.get();
     return nullptr;
 }
 
@@ -264,7 +260,7 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry* entry = entries_[i].get();
         if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
-        Action* action = entry->action;
+        Action* action = entry->action.get();
         // Both stay valid for the whole step, whatever the step does.
         RefPtr<Node> keepTarget(entry->target);
         RefPtr<Action> keepAction(action);
@@ -277,10 +273,7 @@ void ActionManager::update(float dt) {
         stepping_ = nullptr;
         if (!entry->alive) {
             // Stopped during its own step: unbind it now.
-            if (entry->action) {
-                entry->action = nullptr;
-                finishAction(action, true);
-            }
+            if (entry->action) finishAction(std::move(entry->action), true);
         } else if (action->isDone()) {
             kill(entry);
         }

@@ -28,9 +28,7 @@ Director* Director::getInstance() {
 Director::Director()
     : scheduler_(new Scheduler()), actionManager_(new ActionManager()), eventDispatcher_(new EventDispatcher()) {}
 
-bool Director::inStack(const Scene* scene) const {
-    return std::find(stack_.begin(), stack_.end(), scene) != stack_.end();
-}
+bool Director::inStack(const Scene* scene) const { return stack_.contains(scene); }
 
 // --- scenes ---------------------------------------------------------------------------
 
@@ -47,9 +45,7 @@ void Director::runWithScene(Scene* scene) {
     ended_ = false;
     endRequested_ = false;
     animating_ = true;
-    scene->retain();
-    stack_.push_back(scene);
-    scene->retain();
+    stack_.pushBack(scene);
     running_ = scene;
     scene->onEnter();
 }
@@ -61,17 +57,18 @@ void Director::replaceScene(Scene* scene) {
     }
     if (stack_.empty() && !running_) {
         // Nothing runs yet: keep it for the end of the first frame.
-        scene->retain();
-        if (earlyReplace_) earlyReplace_->release();
         earlyReplace_ = scene;
         return;
     }
-    scene->retain();
+    putOnTop(scene);
+}
+
+void Director::putOnTop(Scene* scene) {
     if (stack_.empty()) {
-        stack_.push_back(scene);
+        stack_.pushBack(scene);
     } else {
-        leftStack_.push_back(stack_.back());
-        stack_.back() = scene;
+        leftStack_.pushBack(stack_.back());
+        stack_.replace(stack_.size() - 1, scene);
     }
     stackChanged_ = true;
 }
@@ -81,8 +78,7 @@ void Director::pushScene(Scene* scene) {
         log("Director::pushScene: null scene refused");
         return;
     }
-    scene->retain();
-    stack_.push_back(scene);
+    stack_.pushBack(scene);
     stackChanged_ = true;
 }
 
@@ -91,8 +87,8 @@ void Director::popScene() {
         log("Director::popScene: the last scene cannot be popped; ignored");
         return;
     }
-    leftStack_.push_back(stack_.back());
-    stack_.pop_back();
+    leftStack_.pushBack(stack_.back());
+    stack_.popBack();
     stackChanged_ = true;
 }
 
@@ -149,46 +145,36 @@ void Director::switchScene() {
     if (!stackChanged_) return;
     stackChanged_ = false;
     Scene* top = stack_.empty() ? nullptr : stack_.back();
-    Scene* old = nullptr;
-    if (top != running_) {
-        old = running_;
+    RefVector<Scene> left;
+    left.swap(leftStack_);
+    if (top != running_.get()) {
+        Scene* old = running_.get();
+        if (old) left.pushBack(old);  // the running reference
         running_ = top;
-        if (top) top->retain();
         if (old && old->isRunning()) old->onExit();
     }
-    // Scenes that left the stack: cleaned up and released now (their
-    // destructors run here), before the new scene enters.
-    std::vector<Scene*> left;
-    left.swap(leftStack_);
-    if (old) left.push_back(old);  // the running reference
-    for (Scene* scene : left) {
-        if (!inStack(scene) && scene != running_) {
+    // Scenes that left the stack: cleaned up now, and released (their
+    // destructors run here) before the new scene enters.
+    for (Scene* scene : left.raw()) {
+        if (!inStack(scene) && scene != running_.get()) {
             if (scene->isRunning()) scene->onExit();
             scene->cleanup();
         }
     }
-    for (Scene* scene : left) scene->release();
+    left.clear();
     if (running_ && !running_->isRunning()) running_->onEnter();
 }
 
 void Director::applyEarlyReplace() {
     if (!earlyReplace_) return;
-    Scene* scene = earlyReplace_;
-    earlyReplace_ = nullptr;
+    RefPtr<Scene> scene = std::move(earlyReplace_);
     if (stack_.empty() && !running_) {
-        stack_.push_back(scene);  // takes the kept reference
-        scene->retain();
+        stack_.pushBack(scene.get());
         running_ = scene;
         scene->onEnter();
         return;
     }
-    if (stack_.empty()) {
-        stack_.push_back(scene);
-    } else {
-        leftStack_.push_back(stack_.back());
-        stack_.back() = scene;
-    }
-    stackChanged_ = true;
+    putOnTop(scene.get());
     switchScene();
 }
 
@@ -209,7 +195,7 @@ void Director::mainLoop(float dt) {
     inFrame_ = true;
     deltaTime_ = dt;
     ++totalFrames_;
-    const bool earlyReplacePending = earlyReplace_ != nullptr;
+    const bool earlyReplacePending = bool(earlyReplace_);
 
     if (Clock::isVirtual()) Clock::advance(dt);
     scheduler_->runPendingTasks();  // (1)
@@ -250,21 +236,21 @@ void Director::end() {
 
 void Director::purge() {
     endRequested_ = false;
-    std::vector<Scene*> all;
-    if (running_) all.push_back(running_);
-    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) all.push_back(*it);
-    for (Scene* scene : leftStack_) all.push_back(scene);
-    if (earlyReplace_) all.push_back(earlyReplace_);
-    running_ = nullptr;
-    earlyReplace_ = nullptr;
+    RefVector<Scene> all;
+    if (running_) all.pushBack(running_.get());
+    for (auto it = stack_.raw().rbegin(); it != stack_.raw().rend(); ++it) all.pushBack(*it);
+    for (Scene* scene : leftStack_.raw()) all.pushBack(scene);
+    if (earlyReplace_) all.pushBack(earlyReplace_.get());
+    running_.reset();
+    earlyReplace_.reset();
     stack_.clear();
     leftStack_.clear();
     stackChanged_ = false;
-    for (Scene* scene : all) {
+    for (Scene* scene : all.raw()) {
         if (scene->isRunning()) scene->onExit();
         scene->cleanup();
     }
-    for (Scene* scene : all) scene->release();
+    all.clear();
     animating_ = false;
     ended_ = true;
     {
@@ -280,8 +266,7 @@ void Director::reset() {
     scheduler_->reset();
     actionManager_->removeAll();
     eventDispatcher_->removeAllEventListeners();
-    if (view_) view_->release();
-    view_ = nullptr;
+    view_.reset();
     renderList_.clear();
     animationInterval_ = kDefaultInterval;
     animating_ = true;
@@ -385,8 +370,7 @@ void Director::deliverTouchEvent(const InputEvent& event) {
                 spareTouches_.pop_back();
                 touch->restart(id, point);
             } else {
-                touch = RefPtr<Touch>(new Touch(id, point));
-                touch->release();  // the RefPtr holds the only reference
+                touch = RefPtr<Touch>::adopt(new Touch(id, point));
             }
             activeTouches_.emplace_back(id, touch);
             keep.push_back(touch);
@@ -416,12 +400,7 @@ void Director::deliverTouchEvent(const InputEvent& event) {
 
 // --- view ---------------------------------------------------------------------------------
 
-void Director::setOpenGLView(View* view) {
-    if (view == view_) return;
-    if (view) view->retain();
-    if (view_) view_->release();
-    view_ = view;
-}
+void Director::setOpenGLView(View* view) { view_ = view; }
 
 Size Director::getWinSize() const {
     if (view_) {

@@ -83,9 +83,9 @@ public:
     void popScene();
     // Pops every scene but the bottom one.
     void popToRootScene();
-    Scene* getRunningScene() const { return running_; }
+    Scene* getRunningScene() const { return running_.get(); }
     // Bottom first.
-    const std::vector<Scene*>& getSceneStack() const { return stack_; }
+    const std::vector<Scene*>& getSceneStack() const { return stack_.raw(); }
     // A push decided now and made at the carrier's next action step: `push`
     // runs then and pushes (or decides not to). It waits while the carrier is
     // covered, and again when something was pushed over the carrier earlier
@@ -136,7 +136,7 @@ public:
     void performFunctionInGameThread(std::function<void()> task);
 
     // --- view and settings (recorded on the headless view) -------------------
-    View* getOpenGLView() const { return view_; }
+    View* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(View* view);
     // The design size (1280 x 720 until a view says otherwise).
     Size getWinSize() const;
@@ -182,22 +182,24 @@ private:
     void queueKey(InputEvent::Kind kind, KeyCode key);
     void deliverInput();
     void deliverTouchEvent(const InputEvent& event);
+    // The scene in place of the top one (which leaves at step 5), or the first one.
+    void putOnTop(Scene* scene);
     void switchScene();
     void applyEarlyReplace();
     void purge();
     bool inStack(const Scene* scene) const;
 
-    std::vector<Scene*> stack_;      // retained
-    std::vector<Scene*> leftStack_;  // retained until step (5)
-    Scene* running_ = nullptr;       // retained
-    Scene* earlyReplace_ = nullptr;  // retained
+    RefVector<Scene> stack_;
+    RefVector<Scene> leftStack_;  // held until step (5)
+    RefPtr<Scene> running_;
+    RefPtr<Scene> earlyReplace_;
     bool stackChanged_ = false;
     int pendingPushes_ = 0;
 
     Scheduler* scheduler_;
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
-    View* view_ = nullptr;  // retained
+    RefPtr<View> view_;
 
     RenderList renderList_;
     double animationInterval_ = 1.0 / 60.0;

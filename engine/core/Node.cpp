@@ -34,7 +34,7 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 // when the tree outgrows every earlier one.
 class ChildSnapshot {
 public:
-    explicit ChildSnapshot(const std::vector<Node*>& children) : list_(acquire()) {
+    explicit ChildSnapshot(const RefVector<Node>& children) : list_(acquire()) {
         list_.assign(children.begin(), children.end());
     }
     ~ChildSnapshot() {
@@ -100,14 +100,14 @@ struct Node::ChildIndex {
     std::vector<Node*> stale;
     std::vector<Node*> found;  // the walk's candidates, reused
 
-    // A child's place in its parent's list, or end(). Children are sorted by
+    // A child's place in its parent's list, or npos. Children are sorted by
     // (z, arrival) and no two arrive together, so a binary search finds it.
-    static std::vector<Node*>::iterator find(std::vector<Node*>& children, const Node* child) {
+    static size_t find(const std::vector<Node*>& children, const Node* child) {
         const auto at = std::lower_bound(children.begin(), children.end(), child, [](const Node* n, const Node* c) {
             return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
                                                       : n->orderOfArrival_ < c->orderOfArrival_;
         });
-        return at != children.end() && *at == child ? at : children.end();
+        return at != children.end() && *at == child ? size_t(at - children.begin()) : RefVector<Node>::npos;
     }
     static void erase(std::vector<Node*>& from, Node* child) {
         auto it = std::find(from.begin(), from.end(), child);
@@ -196,10 +196,7 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    for (Node* child : children_) {
-        child->parent_ = nullptr;
-        child->release();
-    }
+    for (Node* child : children_.raw()) child->parent_ = nullptr;
     children_.clear();
     Director* director = Director::getInstance();
     director->getActionManager()->forgetTarget(this);
@@ -235,7 +232,6 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
             return;
         }
     }
-    child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
@@ -249,12 +245,17 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child) {
     // The newest arrival of its z: after every child of lower or equal z.
-    const auto at = std::upper_bound(children_.begin(), children_.end(), child->localZOrder_,
-                                     [](int z, const Node* n) { return z < n->localZOrder_; });
-    children_.insert(at, child);
+    children_.insert(insertionIndex(child->localZOrder_), child);
 }
 
-const std::vector<Node*>& Node::getChildren() const { return children_; }
+size_t Node::insertionIndex(int localZOrder) const {
+    const auto& children = children_.raw();
+    const auto at = std::upper_bound(children.begin(), children.end(), localZOrder,
+                                     [](int z, const Node* n) { return z < n->localZOrder_; });
+    return size_t(at - children.begin());
+}
+
+const std::vector<Node*>& Node::getChildren() const { return children_.raw(); }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : getChildren())
@@ -282,9 +283,9 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    auto it = ChildIndex::find(children_, child);
-    if (it == children_.end()) return;
-    detachChild(child, size_t(it - children_.begin()), cleanup);
+    const size_t index = ChildIndex::find(children_.raw(), child);
+    if (index == children_.npos) return;
+    detachChild(child, index, cleanup);
 }
 
 void Node::detachChild(Node* child, size_t, bool cleanup) {
@@ -293,14 +294,13 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // The hooks may have changed the child list; find the child again.
-    auto it = ChildIndex::find(children_, child);
-    if (it == children_.end() || child->parent_ != this) return;
-    children_.erase(it);
+    const size_t index = ChildIndex::find(children_.raw(), child);
+    if (index == children_.npos || child->parent_ != this) return;
+    children_.erase(index);  // `keep` holds the child until the end
     unindexChild(child);
     child->parent_ = nullptr;
     child->toWorldDirty_ = true;
     extentChanged();
-    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -311,26 +311,28 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     dropIndex();
-    std::vector<Node*> old;
+    RefVector<Node> old;
     old.swap(children_);
     extentChanged();
-    for (Node* child : old) {
+    for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
         child->toWorldDirty_ = true;
     }
-    for (Node* child : old) child->release();
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->parent_ != this) return;
-    auto it = ChildIndex::find(children_, child);
-    if (it == children_.end()) return;
-    children_.erase(it);
+    const size_t from = ChildIndex::find(children_.raw(), child);
+    if (from == children_.npos) return;
+    // The newest arrival of its z: after every other child of lower or equal z
+    // (found while the list is still in order, the child at its old place).
+    size_t to = insertionIndex(localZOrder);
+    if (to > from) --to;
+    children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
-    insertChild(child);
 }
 
 void Node::setLocalZOrder(int z) {

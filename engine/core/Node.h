@@ -4,8 +4,8 @@
 //
 // Tree: children are kept ordered by local z-order, then by insertion order
 // (a child added later with the same z lies above the earlier ones; a
-// reorder counts as a new insertion). Adding retains the child, removing
-// releases it.
+// reorder counts as a new insertion). The parent owns its children (a
+// RefVector): adding retains the child, removing releases it.
 //
 // Transform: a point p of the node's own space (origin at its lower-left
 // corner, content size w x h) maps into the parent's space as
@@ -171,47 +171,6 @@ struct DrawExtent {
     Kind kind = Anywhere;
     Rect box;
 };
-
-// How createAutoreleased constructs: a class whose constructor is not public
-// (made only through its create) lets it in with `friend struct engine::CreateAccess;`.
-struct CreateAccess {
-    template <class T>
-    static T* make() {
-        return new T();
-    }
-};
-
-// Two-phase creation of a freshly made object: `initialise(object)` true gives
-// it autoreleased; false deletes it and gives nullptr.
-template <class T, class F>
-T* initAutoreleasedBy(T* fresh, F&& initialise) {
-    if (initialise(*fresh)) {
-        fresh->autorelease();
-        return fresh;
-    }
-    delete fresh;
-    return nullptr;
-}
-
-// The same through init(args...): `return initAutoreleased(new Obstacle(), code);`
-// (the object is made by the caller, so a class made only through its create
-// keeps its constructor to itself).
-template <class T, class... Args>
-T* initAutoreleased(T* fresh, Args&&... args) {
-    return initAutoreleasedBy(fresh, [&](T& obj) { return obj.init(std::forward<Args>(args)...); });
-}
-
-// The same through a named init function: initAutoreleasedWith(new T(), &T::initWithFile, file).
-template <class T, class Init, class... Args>
-T* initAutoreleasedWith(T* fresh, Init init, Args&&... args) {
-    return initAutoreleasedBy(fresh, [&](T& obj) { return (obj.*init)(std::forward<Args>(args)...); });
-}
-
-// Construct, init(args...), autorelease; nullptr (and the object deleted) when init fails.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
-    return initAutoreleased(CreateAccess::make<T>(), std::forward<Args>(args)...);
-}
 
 class Node : public Ref {
 public:
@@ -402,6 +361,8 @@ private:
     void extentChanged();
     // Inserts into children_ after every child of lower or equal z.
     void insertChild(Node* child);
+    // Where a child of that z goes: after every child of lower or equal z.
+    size_t insertionIndex(int localZOrder) const;
     // Where the child's whole subtree paints against the list's rectangle,
     // this node's world transform being `transform`.
     enum class Placement { Outside, Inside, Across };
@@ -418,7 +379,7 @@ private:
     void dropIndex();
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    RefVector<Node> children_;
     uint64_t orderOfArrival_ = 0;
     int localZOrder_ = 0;
     int tag_ = INVALID_TAG;

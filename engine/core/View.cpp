@@ -11,8 +11,7 @@ View* View::createWithRect(const std::string& name, const Rect& rect, float fram
     view->zoom_ = frameZoomFactor;
     view->designSize_ = rect.size;
     view->updateScale();
-    view->autorelease();
-    return view;
+    return autoreleased(view);
 }
 
 void View::setFrameSize(const Size& size) {

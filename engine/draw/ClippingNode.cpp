@@ -9,15 +9,7 @@ namespace engine {
 
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
 
-ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new ClippingNode();
-    if (node->init(stencil)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
-}
+ClippingNode* ClippingNode::create(Node* stencil) { return initAutoreleased(new ClippingNode(), stencil); }
 
 ClippingNode::~ClippingNode() {
     if (stencil_ && stencil_->isRunning()) stencil_->onExit();

@@ -10,13 +10,8 @@ namespace engine {
 
 LabelAtlas* LabelAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
                                int startCharMap) {
-    auto* label = new LabelAtlas();
-    if (label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return initAutoreleasedWith(new LabelAtlas(), &LabelAtlas::initWithString, text, charMapFile, itemWidth, itemHeight,
+                                startCharMap);
 }
 
 bool LabelAtlas::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,

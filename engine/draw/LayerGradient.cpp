@@ -9,13 +9,8 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& direction) {
-    auto* layer = new LayerGradient();
-    if (layer->initWithColor(start, end, direction)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return initAutoreleasedBy(new LayerGradient(),
+                              [&](LayerGradient& layer) { return layer.initWithColor(start, end, direction); });
 }
 
 bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 0), Color4B(0, 0, 0, 0), Vec2(0.f, -1.f)); }

@@ -9,13 +9,7 @@ Menu* Menu::create() { return createAutoreleased<Menu>(); }
 Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return initAutoreleasedWith(new Menu(), &Menu::initWithArray, items);
 }
 
 bool Menu::init() { return initWithArray({}); }

@@ -3,13 +3,7 @@
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback) {
-    auto* item = new MenuItem();
-    if (item->initWithCallback(std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return initAutoreleasedWith(new MenuItem(), &MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::init() { return initWithCallback(nullptr); }

@@ -21,25 +21,14 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, Callback callback) {
-    auto* item = new MenuItemImage();
-    if (item->initWithNormalImage(normalImage, selectedImage, disabledImage, std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return initAutoreleasedWith(new MenuItemImage(), &MenuItemImage::initWithNormalImage, normalImage, selectedImage,
+                                disabledImage, std::move(callback));
 }
 
 MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normalFrame,
                                                          const std::string& selectedFrame, Callback callback) {
-    auto* item = new MenuItemImage();
-    if (item->initWithNormalSprite(pictureFrame(normalFrame), pictureFrame(selectedFrame), nullptr,
-                                   std::move(callback))) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return initAutoreleasedWith(new MenuItemImage(), &MenuItemImage::initWithNormalSprite, pictureFrame(normalFrame),
+                                pictureFrame(selectedFrame), nullptr, std::move(callback));
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,

@@ -30,13 +30,8 @@ std::string lowerExtension(const std::string& name) {
 }  // namespace
 
 RenderTexture* RenderTexture::create(int width, int height, PixelFormat format, DepthStencilFormat depthStencil) {
-    auto* rt = new RenderTexture();
-    if (rt->initWithWidthAndHeight(width, height, format, depthStencil)) {
-        rt->autorelease();
-        return rt;
-    }
-    delete rt;
-    return nullptr;
+    return initAutoreleasedWith(new RenderTexture(), &RenderTexture::initWithWidthAndHeight, width, height, format,
+                                depthStencil);
 }
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, PixelFormat format, DepthStencilFormat depthStencil) {

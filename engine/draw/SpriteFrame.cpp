@@ -17,8 +17,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     f->offset_ = offset;
     // Sheets written by some tools carry negative original sizes; the size is what counts.
     f->originalSize_ = Size(std::fabs(originalSize.width), std::fabs(originalSize.height));
-    f->autorelease();
-    return f;
+    return autoreleased(f);
 }
 
 }  // namespace engine

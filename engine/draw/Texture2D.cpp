@@ -8,8 +8,7 @@ Texture2D* Texture2D::create(const std::string& name, const std::string& path, i
     t->path_ = path;
     t->width_ = width < 0 ? 0 : width;
     t->height_ = height < 0 ? 0 : height;
-    t->autorelease();
-    return t;
+    return autoreleased(t);
 }
 
 }  // namespace engine

@@ -18,7 +18,9 @@ namespace {
 
 // What the worker knows of a request: copies only, so it never touches a Ref.
 struct Job {
-    HttpRequest* request = nullptr;  // opaque on the worker; retained by send()
+    // One reference, detached by send() and adopted back on the game thread;
+    // opaque on the worker, which never touches a count.
+    HttpRequest* request = nullptr;
     std::string url;
     std::vector<std::string> headers;
     long connectMs = 0;
@@ -190,10 +192,8 @@ private:
         }
         // The task owns the request's retains: a task thrown away unrun (a
         // director reset) still releases the request and its target.
-        std::shared_ptr<HttpRequest> held(request, [](HttpRequest* q) {
-            q->releaseTarget();
-            q->release();
-        });
+        std::shared_ptr<HttpRequest> held(request,
+                                          [](HttpRequest* q) { RefPtr<HttpRequest>::adopt(q)->releaseTarget(); });
         std::weak_ptr<int> token = alive;
         auto task = [held, token, r = std::move(r)]() mutable {
             // Game thread.
@@ -265,7 +265,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() {
-    worker_ = new Worker();
+    worker_ = std::make_unique<Worker>();
     worker_->setDeliverer(
         [](std::function<void()> task) { Director::getInstance()->performFunctionInGameThread(std::move(task)); });
 }
@@ -274,21 +274,16 @@ HttpClient::~HttpClient() {
     worker_->shutdown();
     // The requests the worker never finished still hold their retains (and
     // their targets'); this runs on the game thread, so release them here.
-    for (HttpRequest* r : worker_->takeAbandoned()) {
-        r->releaseTarget();
-        r->release();
-    }
-    delete worker_;
+    for (HttpRequest* r : worker_->takeAbandoned()) RefPtr<HttpRequest>::adopt(r)->releaseTarget();
 }
 
 void HttpClient::setDeliverer(Deliverer deliverer) { worker_->setDeliverer(std::move(deliverer)); }
 
 void HttpClient::send(HttpRequest* request) {
     if (!request) return;
-    request->retain();
     ++pending_;
     auto job = std::make_unique<Job>();
-    job->request = request;
+    job->request = RefPtr<HttpRequest>(request).detach();
     job->url = request->getUrl();
     job->headers = request->getHeaders();
     job->connectMs = toMs(request->getConnectTimeout());

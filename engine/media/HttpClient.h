@@ -9,6 +9,7 @@
 // until the callback has run.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/media/HttpRequest.h"
@@ -52,7 +53,7 @@ private:
     HttpClient();
     ~HttpClient();
     class Worker;
-    Worker* worker_ = nullptr;
+    std::unique_ptr<Worker> worker_;
     int pending_ = 0;
     friend class Worker;
 };

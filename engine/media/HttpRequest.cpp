@@ -4,8 +4,7 @@ namespace engine {
 
 HttpRequest* HttpRequest::create() {
     auto* r = new HttpRequest();
-    r->autorelease();
-    return r;
+    return autoreleased(r);
 }
 
 void HttpRequest::setResponseCallback(Ref* target, Callback callback) {

@@ -5,8 +5,7 @@ namespace engine {
 HttpResponse* HttpResponse::create(HttpRequest* request) {
     auto* r = new HttpResponse();
     r->request_ = RefPtr<HttpRequest>(request);
-    r->autorelease();
-    return r;
+    return autoreleased(r);
 }
 
 }  // namespace engine

@@ -66,13 +66,7 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
 
 SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data, float scale) {
     if (!data) return nullptr;
-    auto* node = new SkeletonAnimation();
-    if (!node->initWithData(data, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return initAutoreleasedWith(new SkeletonAnimation(), &SkeletonAnimation::initWithData, data, scale);
 }
 
 bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {

@@ -236,23 +236,22 @@ float SkeletonData::Curve::apply(float percent) const {
 
 SkeletonData* SkeletonData::createFromJSON(std::string_view text, const std::string& label, std::string_view atlas,
                                            const std::string& atlasDir) {
-    auto* data = new SkeletonData();
-    data->jsonFile_ = label;
-    std::string error;
-    Problems problems;
-    if (!atlas.empty() || !atlasDir.empty()) data->parseAtlas(atlas, atlasDir, problems);
-    if (!data->parse(text, error, problems)) {
-        log("skeleton: %s: %s", label.c_str(), error.c_str());
-        data->release();
-        return nullptr;
-    }
-    if (problems.count) {
-        const std::string more =
-            problems.count > 1 ? " (and " + std::to_string(problems.count - 1) + " more)" : std::string();
-        log("skeleton: %s: %s%s", label.c_str(), problems.first.c_str(), more.c_str());
-    }
-    data->autorelease();
-    return data;
+    return initAutoreleasedBy(new SkeletonData(), [&](SkeletonData& data) {
+        data.jsonFile_ = label;
+        std::string error;
+        Problems problems;
+        if (!atlas.empty() || !atlasDir.empty()) data.parseAtlas(atlas, atlasDir, problems);
+        if (!data.parse(text, error, problems)) {
+            log("skeleton: %s: %s", label.c_str(), error.c_str());
+            return false;
+        }
+        if (problems.count) {
+            const std::string more =
+                problems.count > 1 ? " (and " + std::to_string(problems.count - 1) + " more)" : std::string();
+            log("skeleton: %s: %s%s", label.c_str(), problems.first.c_str(), more.c_str());
+        }
+        return true;
+    });
 }
 
 void SkeletonData::parseAtlas(std::string_view text, const std::string& dir, Problems& problems) {

@@ -4,13 +4,7 @@
 namespace engine {
 
 TMXLayer* TMXLayer::create(TMXMapInfo* info, size_t index) {
-    auto* layer = new TMXLayer();
-    if (!layer->initWithInfo(info, index)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return initAutoreleasedWith(new TMXLayer(), &TMXLayer::initWithInfo, info, index);
 }
 
 bool TMXLayer::initWithInfo(TMXMapInfo* info, size_t index) {

@@ -311,16 +311,13 @@ TMXMapInfo* TMXMapInfo::create(const std::string& tmxFile) {
 }
 
 TMXMapInfo* TMXMapInfo::createWithXML(const std::string& xml, const std::string& resourceDir, const std::string& name) {
-    auto* info = new TMXMapInfo();
-    info->fileName_ = name;
-    std::string error;
-    if (!info->parse(xml, resourceDir, error)) {
+    return initAutoreleasedBy(new TMXMapInfo(), [&](TMXMapInfo& info) {
+        info.fileName_ = name;
+        std::string error;
+        if (info.parse(xml, resourceDir, error)) return true;
         log("TMX: %s: %s", name.c_str(), error.c_str());
-        info->release();
-        return nullptr;
-    }
-    info->autorelease();
-    return info;
+        return false;
+    });
 }
 
 bool TMXMapInfo::parse(const std::string& xml, const std::string& resourceDir, std::string& error) {

@@ -4,8 +4,7 @@ namespace engine {
 
 TMXObjectGroup* TMXObjectGroup::create() {
     auto* g = new TMXObjectGroup();
-    g->autorelease();
-    return g;
+    return autoreleased(g);
 }
 
 ValueMap TMXObjectGroup::getObject(const std::string& name) const {

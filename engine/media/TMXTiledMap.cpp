@@ -9,13 +9,7 @@ TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
 
 TMXTiledMap* TMXTiledMap::createWithMapInfo(TMXMapInfo* info) {
     if (!info) return nullptr;
-    auto* map = new TMXTiledMap();
-    if (!map->initWithMapInfo(info)) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return initAutoreleasedWith(new TMXTiledMap(), &TMXTiledMap::initWithMapInfo, info);
 }
 
 bool TMXTiledMap::initWithMapInfo(TMXMapInfo* info) {

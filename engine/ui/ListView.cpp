@@ -6,10 +6,7 @@ namespace engine::ui {
 
 ListView::ListView() = default;
 
-ListView::~ListView() {
-    for (Widget* item : items_) item->release();
-    items_.clear();
-}
+ListView::~ListView() = default;
 
 ListView* ListView::create() { return createAutoreleased<ListView>(); }
 
@@ -51,8 +48,7 @@ void ListView::insertCustomItem(Widget* item, size_t index) {
     if (item->getParent()) return;  // Node::addChild would refuse it too
     inner_->addChild(item);
     if (item->getParent() != inner_) return;
-    item->retain();
-    items_.insert(items_.begin() + std::min(index, items_.size()), item);
+    items_.insert(std::min(index, items_.size()), item);
     layoutItems();
 }
 
@@ -66,8 +62,7 @@ void ListView::addChild(Node* child, int localZOrder, int tag) {
     if (widget->getParent()) return;
     inner_->addChild(widget, localZOrder, tag);
     if (widget->getParent() != inner_) return;
-    widget->retain();
-    items_.push_back(widget);
+    items_.pushBack(widget);
     layoutItems();
 }
 
@@ -86,23 +81,23 @@ void ListView::removeAllItems() { removeAllChildrenWithCleanup(true); }
 
 void ListView::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    auto it = std::find(items_.begin(), items_.end(), child);
-    if (it == items_.end()) {
+    const size_t index = items_.indexOf(child);
+    if (index == items_.npos) {
         ScrollView::removeChild(child, cleanup);
         return;
     }
-    Widget* item = *it;
-    items_.erase(it);
-    ScrollView::removeChild(item, cleanup);
-    item->release();
+    RefPtr<Widget> item(items_[index]);
+    items_.erase(index);
+    ScrollView::removeChild(item.get(), cleanup);
+    item.reset();
     layoutItems();
 }
 
 void ListView::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Widget*> old;
+    RefVector<Widget> old;
     old.swap(items_);
     ScrollView::removeAllChildrenWithCleanup(cleanup);
-    for (Widget* item : old) item->release();
+    old.clear();
     layoutItems();
 }
 
@@ -113,26 +108,18 @@ Widget* ListView::getItem(size_t index) const {
 
 const std::vector<Widget*>& ListView::getItems() const {
     pruneItems();
-    return items_;
+    return items_.raw();
 }
 
 int ListView::getIndex(const Widget* item) const {
     pruneItems();
-    auto it = std::find(items_.begin(), items_.end(), item);
-    return it == items_.end() ? -1 : int(it - items_.begin());
+    const size_t index = items_.indexOf(item);
+    return index == items_.npos ? -1 : int(index);
 }
 
 void ListView::pruneItems() const {
     if (!inner_) return;
-    auto gone = [this](Widget* w) { return w->getParent() != inner_; };
-    if (std::none_of(items_.begin(), items_.end(), gone)) return;
-    std::vector<Widget*> kept;
-    for (Widget* item : items_) {
-        if (gone(item)) item->release();
-        else kept.push_back(item);
-    }
-    items_.swap(kept);
-    dirty_ = true;
+    if (items_.eraseIf([this](const Widget* w) { return w->getParent() != inner_; }) > 0) dirty_ = true;
 }
 
 // --- layout -----------------------------------------------------------------------

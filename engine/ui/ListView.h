@@ -70,7 +70,7 @@ private:
     void pruneItems() const;
     void layoutItems();
 
-    mutable std::vector<Widget*> items_;  // each retained
+    mutable RefVector<Widget> items_;
     mutable bool dirty_ = false;
     float margin_ = 0.f;
     Gravity gravity_ = Gravity::LEFT;

@@ -6,10 +6,7 @@ namespace engine::ui {
 
 PageView::PageView() = default;
 
-PageView::~PageView() {
-    for (Widget* page : pages_) page->release();
-    pages_.clear();
-}
+PageView::~PageView() = default;
 
 PageView* PageView::create() { return createAutoreleased<PageView>(); }
 
@@ -34,9 +31,7 @@ void PageView::insertPage(Widget* page, int index) {
     prunePages();
     inner_->addChild(page);
     if (page->getParent() != inner_) return;
-    page->retain();
-    const size_t at = std::clamp<long>(index, 0, long(pages_.size()));
-    pages_.insert(pages_.begin() + at, page);
+    pages_.insert(size_t(std::clamp<long>(index, 0, long(pages_.size()))), page);
     layoutPages();
 }
 
@@ -52,7 +47,7 @@ void PageView::removeAllPages() { removeAllChildrenWithCleanup(true); }
 
 const std::vector<Widget*>& PageView::getPages() const {
     prunePages();
-    return pages_;
+    return pages_.raw();
 }
 
 Widget* PageView::getPage(int index) const {
@@ -69,36 +64,29 @@ Widget* PageView::getPageByTag(int tag) const {
 
 void PageView::removeChild(Node* child, bool cleanup) {
     if (!child) return;
-    auto it = std::find(pages_.begin(), pages_.end(), child);
-    if (it == pages_.end()) {
+    const size_t index = pages_.indexOf(child);
+    if (index == pages_.npos) {
         ScrollView::removeChild(child, cleanup);
         return;
     }
-    Widget* page = *it;
-    pages_.erase(it);
-    ScrollView::removeChild(page, cleanup);
-    page->release();
+    RefPtr<Widget> page(pages_[index]);
+    pages_.erase(index);
+    ScrollView::removeChild(page.get(), cleanup);
+    page.reset();
     layoutPages();
 }
 
 void PageView::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Widget*> old;
+    RefVector<Widget> old;
     old.swap(pages_);
     ScrollView::removeAllChildrenWithCleanup(cleanup);
-    for (Widget* page : old) page->release();
+    old.clear();
     layoutPages();
 }
 
 void PageView::prunePages() const {
     if (!inner_) return;
-    auto gone = [this](Widget* w) { return w->getParent() != inner_; };
-    if (std::none_of(pages_.begin(), pages_.end(), gone)) return;
-    std::vector<Widget*> kept;
-    for (Widget* page : pages_) {
-        if (gone(page)) page->release();
-        else kept.push_back(page);
-    }
-    pages_.swap(kept);
+    pages_.eraseIf([this](const Widget* w) { return w->getParent() != inner_; });
 }
 
 void PageView::refreshIfNeeded() {

@@ -81,7 +81,7 @@ private:
     void layoutPages();
     void setCurrent(int index);
 
-    mutable std::vector<Widget*> pages_;  // each retained
+    mutable RefVector<Widget> pages_;
     int currentIndex_ = 0;
     float customThreshold_ = 0.f;
     bool usingCustomThreshold_ = false;

@@ -11,8 +11,7 @@ RichElementText* RichElementText::create(int tag, const Color3B& color, uint8_t 
     element->text_ = text;
     element->fontName_ = fontName;
     element->fontSize_ = fontSize;
-    element->autorelease();
-    return element;
+    return autoreleased(element);
 }
 
 }  // namespace engine::ui

@@ -29,13 +29,7 @@ Label* cornerText(const std::string& text, float size, const Color3B& colour, co
 }  // namespace
 
 CEmailItem* CEmailItem::createWithInfo(const _mailMsg& mail) {
-    auto* row = new CEmailItem();
-    if (row->initWithInfo(mail)) {
-        row->autorelease();
-        return row;
-    }
-    delete row;
-    return nullptr;
+    return initAutoreleasedWith(new CEmailItem(), &CEmailItem::initWithInfo, mail);
 }
 
 bool CEmailItem::initWithInfo(const _mailMsg& mail) {
@@ -83,10 +77,9 @@ void CEmailItem::touchCb(Ref* sender, TouchType type) {
     user->removeOneMail(id, true);
     // The row leaves its list; the list lays its rows out again.
     runAction(Sequence::create({DelayTime::create(popupkit::kCloseDelay), CallFunc::create([this] {
-                                    retain();
+                                    const RefPtr<CEmailItem> keep(this);  // alive while its list lets go
                                     auto* list = dynamic_cast<ui::ListView*>(getParent());
                                     removeFromParent();
                                     if (list) list->refreshView();
-                                    release();
                                 })}));
 }

@@ -26,15 +26,7 @@ Label* emptyText(const Vec2& at) {
 
 }  // namespace
 
-CEmailWidget* CEmailWidget::create() {
-    auto* popup = new CEmailWidget();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CEmailWidget* CEmailWidget::create() { return initAutoreleased(new CEmailWidget()); }
 
 CEmailWidget::~CEmailWidget() {
     getEventDispatcher()->removeEventListenersForTarget(this);

@@ -46,15 +46,7 @@ void addReward(Node* parent, int code, const Vec2& iconAt, float amountX) {
 
 }  // namespace
 
-CGroupWidget* CGroupWidget::create() {
-    auto* popup = new CGroupWidget();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CGroupWidget* CGroupWidget::create() { return initAutoreleased(new CGroupWidget()); }
 
 CGroupWidget::~CGroupWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

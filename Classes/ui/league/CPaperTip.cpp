@@ -27,15 +27,7 @@ Node* bottomCentred(Node* node, const Vec2& at) {
 
 }  // namespace
 
-CPaperTip* CPaperTip::create() {
-    auto* tip = new CPaperTip();
-    if (tip->init()) {
-        tip->autorelease();
-        return tip;
-    }
-    delete tip;
-    return nullptr;
-}
+CPaperTip* CPaperTip::create() { return initAutoreleased(new CPaperTip()); }
 
 CPaperTip::~CPaperTip() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

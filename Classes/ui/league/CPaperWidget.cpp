@@ -49,15 +49,7 @@ Node* cornered(Node* node, const Vec2& at) {
 
 }  // namespace
 
-CPaperWidget* CPaperWidget::create(int mailId) {
-    auto* paper = new CPaperWidget();
-    if (paper->init(mailId)) {
-        paper->autorelease();
-        return paper;
-    }
-    delete paper;
-    return nullptr;
-}
+CPaperWidget* CPaperWidget::create(int mailId) { return initAutoreleased(new CPaperWidget(), mailId); }
 
 CPaperWidget::~CPaperWidget() {
     getEventDispatcher()->removeEventListenersForTarget(this);

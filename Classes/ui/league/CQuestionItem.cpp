@@ -24,13 +24,7 @@ Label* cornerText(const std::string& text) {
 }  // namespace
 
 CQuestionItem* CQuestionItem::createWithInfo(const _question& question) {
-    auto* block = new CQuestionItem();
-    if (block->initWithInfo(question)) {
-        block->autorelease();
-        return block;
-    }
-    delete block;
-    return nullptr;
+    return initAutoreleasedWith(new CQuestionItem(), &CQuestionItem::initWithInfo, question);
 }
 
 bool CQuestionItem::initWithInfo(const _question& question) {

@@ -37,15 +37,7 @@ const char* switchPicture(bool on) { return on ? "sets/on.png" : "sets/off.png";
 
 }  // namespace
 
-CSetWidget* CSetWidget::create() {
-    auto* popup = new CSetWidget();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CSetWidget* CSetWidget::create() { return initAutoreleased(new CSetWidget()); }
 
 CSetWidget::~CSetWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

@@ -68,15 +68,7 @@ ui::Layout* panel(Node* frame, const std::string& background, bool shown) {
 
 }  // namespace
 
-CCodeWidget* CCodeWidget::create() {
-    auto* popup = new CCodeWidget();
-    if (popup->init()) {
-        popup->autorelease();
-        return popup;
-    }
-    delete popup;
-    return nullptr;
-}
+CCodeWidget* CCodeWidget::create() { return initAutoreleased(new CCodeWidget()); }
 
 CCodeWidget::~CCodeWidget() { getEventDispatcher()->removeEventListenersForTarget(this); }
 

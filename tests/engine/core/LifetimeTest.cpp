@@ -1,5 +1,7 @@
 // Object lifetime: autorelease, retaining containers, removal, and nodes that
 // remove themselves inside their own callbacks.
+#include <memory>
+
 #include "engine/core/CoreSupport.h"
 
 namespace coretest {
@@ -32,6 +34,35 @@ TEST_F(CoreLifetimeTest, RetainedObjectSurvivesTheDrainAndDiesOnLastRelease) {
         list.eraseObject(kept);
         EXPECT_TRUE(destroyed);
     }
+}
+
+TEST_F(CoreLifetimeTest, RefVectorErasesFirstAndReleasesWhenTheListIsWholeAgain) {
+    std::vector<size_t> sizesSeenByDestructors;  // outlives the list, whose last elements die with it
+    RefVector<Probe> list;
+    for (int i = 0; i < 4; ++i) {
+        auto* p = Probe::create();
+        p->setTag(i);
+        p->onDestroy = [&] { sizesSeenByDestructors.push_back(list.size()); };
+        list.pushBack(p);
+    }
+    AutoreleasePool::getInstance()->clear();  // the list alone holds them now
+    EXPECT_EQ(list.eraseIf([](const Probe* p) { return p->getTag() % 2 == 0; }), 2u);
+    EXPECT_EQ(sizesSeenByDestructors, (std::vector<size_t>{2, 2}));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->getTag(), 1);
+    EXPECT_EQ(list[1]->getTag(), 3);
+
+    RefPtr<Probe> kept = RefPtr<Probe>::adopt(new Probe());
+    list.replace(0, kept);  // the old first element dies, the new one is shared
+    EXPECT_EQ(sizesSeenByDestructors.size(), 3u);
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+    list.move(0, 1);
+    EXPECT_EQ(list[1], kept.get());
+    EXPECT_EQ(kept->getReferenceCount(), 2u) << "moving inside the list is no reference traffic";
+    Probe* carried = kept.detach();  // the reference goes along, uncounted
+    EXPECT_EQ(carried->getReferenceCount(), 2u);
+    RefPtr<Probe>::adopt(carried);  // and is given back here
+    EXPECT_EQ(carried->getReferenceCount(), 1u);
 }
 
 TEST_F(CoreLifetimeTest, DrainReleasesObjectsQueuedByDestructorsInTheSameDrain) {
@@ -219,6 +250,96 @@ TEST_F(CoreLifetimeTest, DestroyedNodeLeavesNoScheduleActionOrListenerBehind) {
     EXPECT_EQ(actions->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);
     frames(2);
+}
+
+TEST_F(CoreLifetimeTest, NodeRemovedByItsOwnRepeatingActionDiesAfterTheStepAndTheActionWithIt) {
+    auto* scene = runProbeScene();
+    bool destroyed = false;
+    bool destroyedInsideTheStep = true;
+    auto* node = Probe::create();
+    node->destroyedFlag = &destroyed;
+    scene->addChild(node);
+    // The action's life is watched through what its callback holds.
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> actionAlive = token;
+    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&, token, node] {
+                                                               ++*token;
+                                                               node->removeFromParent();
+                                                               destroyedInsideTheStep = destroyed;
+                                                               node->setVisible(
+                                                                   false);  // still valid until the step returns
+                                                           }))));
+    token.reset();
+    frame();
+    EXPECT_FALSE(destroyed);
+    EXPECT_FALSE(actionAlive.expired());
+    frames(10);
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(destroyedInsideTheStep);
+    EXPECT_TRUE(actionAlive.expired()) << "the manager let go of the action with its node";
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(CoreLifetimeTest, ReplacedSceneHeldByAChildOfTheNewSceneOutlivesTheSwitchAndDiesWithTheHold) {
+    auto* first = runProbeScene();
+    bool firstDestroyed = false;
+    bool childDestroyed = false;
+    first->destroyedFlag = &firstDestroyed;
+    auto* firstChild = Probe::create();
+    firstChild->destroyedFlag = &childDestroyed;
+    first->addChild(firstChild);
+    int actionRuns = 0;
+    first->runAction(RepeatForever::create(CallFunc::create([&] { ++actionRuns; })));
+
+    // The new scene's child keeps the old scene (as a screen keeps the run it pauses).
+    auto* second = ProbeScene::create();
+    auto* holder = Probe::create();
+    auto held = std::make_shared<RefPtr<Scene>>(first);
+    holder->onDestroy = [held] { held->reset(); };
+    second->addChild(holder);
+    director()->replaceScene(second);
+    frame();
+    const int runsAtSwitch = actionRuns;
+    EXPECT_EQ(director()->getRunningScene(), second);
+    EXPECT_FALSE(firstDestroyed);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_EQ(first->getReferenceCount(), 1u) << "only the hold is left";
+    frames(3);
+    EXPECT_EQ(actionRuns, runsAtSwitch) << "the old scene was cleaned up at the switch";
+
+    // Replacing the second scene drops the holder, and with it the old scene and its child.
+    director()->replaceScene(ProbeScene::create());
+    frame();
+    EXPECT_TRUE(firstDestroyed);
+    EXPECT_TRUE(childDestroyed);
+}
+
+TEST_F(CoreLifetimeTest, ReorderingKeepsEachChildOwnedOnceAndInZOrder) {
+    auto* scene = runProbeScene();
+    std::vector<Probe*> kids;
+    for (int i = 0; i < 5; ++i) {
+        kids.push_back(addBox(scene, {}, {1, 1}, i));
+        kids.back()->setTag(i);
+    }
+    frame();
+    struct Case {
+        int child, z;
+        std::vector<int> tags;
+    };
+    const Case cases[] = {
+        {0, 4, {1, 2, 3, 4, 0}},   // up: after the child already at z 4
+        {4, -1, {4, 1, 2, 3, 0}},  // down to the front
+        {1, 3, {4, 2, 3, 1, 0}},   // up into the middle, after the child of equal z
+        {3, 3, {4, 2, 1, 3, 0}},   // its own z again: a new arrival, so after the other z 3
+        {0, 2, {4, 2, 0, 1, 3}},   // down into the middle
+    };
+    for (const Case& c : cases) {
+        scene->reorderChild(kids[size_t(c.child)], c.z);
+        std::vector<int> tags;
+        for (Node* n : scene->getChildren()) tags.push_back(n->getTag());
+        EXPECT_EQ(tags, c.tags) << "child " << c.child << " to z " << c.z;
+    }
+    for (Probe* kid : kids) EXPECT_EQ(kid->getReferenceCount(), 1u);
 }
 
 }  // namespace

@@ -72,6 +72,52 @@ protected:
     EventLog log;
 };
 
+// A row whose destruction is observable.
+class WatchedRow : public Layout {
+public:
+    static WatchedRow* create(bool* destroyed) {
+        auto* r = createAutoreleased<WatchedRow>();
+        r->destroyed_ = destroyed;
+        r->setContentSize(Size(300, 50));
+        return r;
+    }
+    ~WatchedRow() override { *destroyed_ = true; }
+
+private:
+    bool* destroyed_ = nullptr;
+};
+
+TEST_F(ListTest, ItemsRemovedOrHeldElsewhereOutliveTheListAndTheListReleasesEachOnce) {
+    bool gone[4] = {};
+    ListView* l = makeList(ScrollView::Direction::VERTICAL, 0, 50, 0);
+    std::vector<RefPtr<WatchedRow>> held;
+    for (bool& flag : gone) {
+        held.push_back(WatchedRow::create(&flag));
+        l->pushBackCustomItem(held.back());
+    }
+    frame();
+    for (const auto& r : held) EXPECT_EQ(r->getReferenceCount(), 3u) << "ours, the container's, the list's";
+
+    l->removeItem(0);  // through the list
+    EXPECT_EQ(held[0]->getReferenceCount(), 1u);
+    EXPECT_EQ(held[0]->getParent(), nullptr);
+    held[1]->removeFromParent();  // behind the list's back: it lets go when it next looks
+    EXPECT_EQ(l->getItems().size(), 2u);
+    EXPECT_EQ(held[1]->getReferenceCount(), 1u);
+    held[2].reset();  // the list alone keeps row 2
+    EXPECT_FALSE(gone[2]);
+
+    l->removeFromParent();  // the list dies here: nobody else holds it
+    EXPECT_TRUE(gone[2]);
+    EXPECT_FALSE(gone[3]);
+    EXPECT_EQ(held[3]->getReferenceCount(), 1u);
+    EXPECT_EQ(held[3]->getParent(), nullptr);
+    frame();
+    EXPECT_FALSE(gone[0] || gone[1] || gone[3]);
+    held.clear();
+    EXPECT_TRUE(gone[0] && gone[1] && gone[3]);
+}
+
 TEST_F(ListTest, VerticalItemsStackFromTheTopWithTheMargin) {
     ListView* l = makeList(ScrollView::Direction::VERTICAL, 4, 90, 5);
     // 4 x 90 + 3 x 5 = 375 high; the top row shows first.
