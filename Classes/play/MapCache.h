@@ -48,7 +48,7 @@ public:
     bool isCached(const std::string& name) const { return m_mapInfos.count(name) != 0; }
     size_t getCachedCount() const { return m_mapInfos.size(); }
     // The cached segments by name.
-    const std::map<std::string, engine::TMXMapInfo*>& getMapInfos() const { return m_mapInfos; }
+    const std::map<std::string, engine::RefPtr<engine::TMXMapInfo>>& getMapInfos() const { return m_mapInfos; }
 
 private:
     const LevelConfigManager* levels() const;

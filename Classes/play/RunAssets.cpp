@@ -93,5 +93,5 @@ void RunAssets::preload() {
     for (const char* json : kEffectSkeletons) skeleton(json);
     for (const char* plist : kParticles) particles(plist);
     for (const char* file : kPictures) picture(file);
-    for (const auto& [name, segment] : MapCache::getInstance()->getMapInfos()) coinPatterns(segment);
+    for (const auto& [name, segment] : MapCache::getInstance()->getMapInfos()) coinPatterns(segment.get());
 }
