@@ -3,7 +3,8 @@
 //
 // - BM_TypicalRun: a normal level (the random pick of a new run past the
 //   tutorial) for 600 s of frames, a jump tap every 0.75 s, the runner
-//   invincible so that the run lasts; "x_real_time" is simulated seconds
+//   invincible and taking every relay offer at once after a fall into a pit,
+//   so that the run lasts; "x_real_time" is simulated seconds
 //   per second, "files_opened_per_run" the files read during the frames,
 //   "allocs_per_frame" the heap allocations per frame over frames
 //   1800-3600 without a tap and "allocs_per_tap_frame" those of the frames
@@ -17,11 +18,14 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
+#include "data/RoleConfigManager.h"
+#include "data/SkillConfigManager.h"
 #include "engine/platform/FileUtils.h"
 #include "play/Coin.h"
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
+#include "play/RunFlow.h"
 
 #include "bench_world.h"
 
@@ -31,8 +35,29 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// A player who takes each relay offer at once with the runner that fell, and
+// keeps the new runner invincible: a typical run dies in a pit now and then,
+// and without a flow the world would stand still from the first fall.
+class TakeEveryRelay : public RunFlow {
+public:
+    void pauseRun() override {}
+    void offerRelay(float, float) override {
+        PlayScene* scene = PlayScene::CurScene;
+        Player* fallen = scene ? scene->getMapLayer()->getPlayer() : nullptr;
+        if (!fallen || !fallen->getRoleInfo()) return;
+        scene->relayPlayer(fallen->getRoleInfo()->ID, fallen->getSkillInfo() ? fallen->getSkillInfo()->ID : 0);
+        if (Player* runner = scene->getMapLayer()->getPlayer()) runner->setInvincible(1e6f);
+        ++relays;
+    }
+    void showResult() override {}
+    void showGuide(const Vec2&, float, const std::string&, std::function<void()>, bool) override {}
+    long long relays = 0;
+};
+
 void BM_TypicalRun(benchmark::State& state) {
     benchbase::setUpGame();
+    TakeEveryRelay flow;
+    RunFlow::install(&flow);
     constexpr int kFrames = 600 * 60;
     constexpr int kTapEvery = 45;
     unsigned long long files = 0;
@@ -75,7 +100,9 @@ void BM_TypicalRun(benchmark::State& state) {
         steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocs_per_tap_frame"] =
         tapFrames ? static_cast<double>(tapAllocs) / static_cast<double>(tapFrames) : 0.0;
+    state.counters["relays_per_run"] = static_cast<double>(flow.relays) / runs;
     Director::getInstance()->reset();
+    RunFlow::install(nullptr);
 }
 BENCHMARK(BM_TypicalRun)->Unit(benchmark::kMillisecond)->Iterations(2);
 

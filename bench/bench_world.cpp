@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include "app/InitScene.h"
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
 #include "data/RunOnceDataManager.h"
@@ -82,9 +83,13 @@ void benchbase::setUpGame() {
     srand48(7);
     // The repeated segment is logged at every chaining; keep the output clean.
     setLogSink([](const std::string&, const std::string&) {});
-    float progress = 0.f;
-    for (int guard = 0; guard < 1000 && DataManager::initDataManager(progress) == 0; ++guard) {}
-    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("run/ui_run.plist");
+    // What the game loads before any run: the loading scene's tables, map
+    // segments, sounds and sheets.
+    Director* director = Director::getInstance();
+    InitScene* loading = InitScene::create();
+    director->runWithScene(loading);
+    for (int guard = 0; guard < 10000 && !loading->isLoaded(); ++guard) director->mainLoop(kFrame);
+    director->reset();
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
 }
 

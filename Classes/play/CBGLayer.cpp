@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/draw/Sprite.h"
+#include "engine/draw/TextureCache.h"
 #include "engine/media/TMXTiledMap.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ServiceSlot.h"
@@ -32,6 +33,11 @@ float rightEdge(const Node* node) { return node->getPositionX() + node->getConte
 }  // namespace
 
 CBGLayer::Shared* CBGLayer::Shared::get() { return ServiceSlot<Shared>::current(); }
+
+void CBGLayer::preload(const std::string& picture) {
+    if (picture.find(".tmx") != std::string::npos) backgroundMap(picture);
+    else TextureCache::getInstance()->addImage(picture);
+}
 
 CBGLayer* CBGLayer::create() { return createAutoreleased<CBGLayer>(); }
 

@@ -52,6 +52,8 @@ public:
         float carry[3] = {0.f, 0.f, 0.f};
     };
 
+    // Reads a background picture or map into its cache now (a run's start).
+    static void preload(const std::string& picture);
     // The carry of a stratum, shared by every background of every run.
     static float getCarry(DISTANCE_MARK mark);
     static void setCarry(DISTANCE_MARK mark, float carry);

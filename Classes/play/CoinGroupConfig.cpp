@@ -23,13 +23,15 @@ CoinGroupConfigCache::~CoinGroupConfigCache() { clear(); }
 
 void CoinGroupConfigCache::clear() { m_groups.clear(); }
 
+std::string CoinGroupConfigCache::pathOf(const std::string& id) { return "map/coins/" + id + ".tmx"; }
+
 CoinGroupConfig* CoinGroupConfigCache::find(const std::string& id) const {
     auto it = m_groups.find(id);
     return it == m_groups.end() ? nullptr : it->second.get();
 }
 
 CoinGroupConfig* CoinGroupConfigCache::load(const std::string& id) {
-    const std::string path = "map/coins/" + id + ".tmx";
+    const std::string path = pathOf(id);
     TMXMapInfo* info = TMXMapInfo::create(path);
     TMXObjectGroup* group = info ? info->getObjectGroup("sprite") : nullptr;
     if (!group) {

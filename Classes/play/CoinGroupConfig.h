@@ -43,6 +43,8 @@ public:
     static CoinGroupConfigCache* getInstance();
     ~CoinGroupConfigCache();
 
+    // "map/coins/<id>.tmx".
+    static std::string pathOf(const std::string& id);
     CoinGroupConfig* find(const std::string& id) const;
     // Reads and stores the pattern; null when it cannot be read.
     CoinGroupConfig* load(const std::string& id);

@@ -82,7 +82,7 @@ void LifeBar::redrawStencil() {
     if (w == m_drawnWidth && !m_stencil->getPrimitives().empty()) return;
     m_drawnWidth = w;
     m_stencil->clear();
-    m_stencil->drawSolidPolygon({Vec2(0.f, -kStencilHalfHeight), Vec2(0.f, kStencilHalfHeight),
-                                 Vec2(w, kStencilHalfHeight), Vec2(w, -kStencilHalfHeight)},
-                                Color4F(1.f, 1.f, 1.f, 1.f));
+    const Vec2 corners[4] = {Vec2(0.f, -kStencilHalfHeight), Vec2(0.f, kStencilHalfHeight), Vec2(w, kStencilHalfHeight),
+                             Vec2(w, -kStencilHalfHeight)};
+    m_stencil->drawPolygon(corners, 4, Color4F(1.f, 1.f, 1.f, 1.f), 0.f, Color4F(0, 0, 0, 0));
 }

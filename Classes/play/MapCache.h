@@ -47,6 +47,8 @@ public:
     const std::set<std::string>& getMapNameSet() const { return m_mapNameSet; }
     bool isCached(const std::string& name) const { return m_mapInfos.count(name) != 0; }
     size_t getCachedCount() const { return m_mapInfos.size(); }
+    // The cached segments by name.
+    const std::map<std::string, engine::RefPtr<engine::TMXMapInfo>>& getMapInfos() const { return m_mapInfos; }
 
 private:
     const LevelConfigManager* levels() const;

@@ -283,26 +283,33 @@ void MapLayer::initMap(TMXTiledMap* map) {
     }
     m_hasMapObject = true;
     m_mapOffsetX = static_cast<int>(map->getPositionX());
+    m_mapObjectGroup = group;
     m_mapObjects.clear();
     for (const Value& v : group->getObjects()) {
         if (v.getType() != Value::Type::MAP) continue;
         const ValueMap& object = v.asValueMap();
-        // Equal keys keep file order (insertion goes after the equal ones).
-        m_mapObjects.emplace(numberOf(object, "x"), object);
+        m_mapObjects.emplace_back(numberOf(object, "x"), &object);
     }
-    m_mapObjectIter = m_mapObjects.begin();
+    // Equal keys keep file order: the descriptions lie in file order, so their
+    // addresses break ties (and the sort needs no buffer). A NaN x sorts as 0.
+    for (auto& [x, object] : m_mapObjects)
+        if (std::isnan(x)) x = 0.f;
+    std::sort(m_mapObjects.begin(), m_mapObjects.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : std::less<>()(a.second, b.second);
+    });
+    m_mapObjectNext = 0;
 }
 
 void MapLayer::dropObjectQueue() {
     m_mapObjects.clear();
-    m_mapObjectIter = m_mapObjects.end();
+    m_mapObjectNext = 0;
+    m_mapObjectGroup.reset();
     m_hasMapObject = false;
 }
 
 size_t MapLayer::getQueuedObjectCount() const {
     if (!m_hasMapObject) return 0;
-    return static_cast<size_t>(
-        std::distance(std::multimap<float, ValueMap>::const_iterator(m_mapObjectIter), m_mapObjects.cend()));
+    return m_mapObjects.size() - m_mapObjectNext;
 }
 
 void MapLayer::releaseSegments() {
@@ -493,13 +500,14 @@ void MapLayer::move(float dt) {
 void MapLayer::initMapObject() {
     if (!m_hasMapObject) return;
     int coins = 0;
+    // A spawn may chain a segment, which queues another group: this one stays alive for the call.
+    const RefPtr<TMXObjectGroup> group = m_mapObjectGroup;
     while (true) {
-        if (m_mapObjectIter == m_mapObjects.end()) {
+        if (m_mapObjectNext >= m_mapObjects.size()) {
             m_hasMapObject = false;
             return;
         }
-        const ValueMap object = m_mapObjectIter->second;
-        ++m_mapObjectIter;
+        const ValueMap& object = *m_mapObjects[m_mapObjectNext++].second;
         if (!spawnObject(object)) return;
         if (++coins >= kMaxCoinsPerFrame) return;
     }

@@ -23,6 +23,7 @@
 namespace engine {
 class TMXTiledMap;
 class TMXLayer;
+class TMXObjectGroup;
 class Node;
 }  // namespace engine
 
@@ -232,9 +233,12 @@ private:
     _global* m_globalInfo = nullptr;
     int m_mapOffsetX = 0;
     bool m_hasMapObject = false;
-    // Copies of the queued descriptions (never pointers into a segment), by "x".
-    std::multimap<float, engine::ValueMap> m_mapObjects;
-    std::multimap<float, engine::ValueMap>::iterator m_mapObjectIter = m_mapObjects.end();
+    // The queued descriptions by "x" (file order among equal ones): borrowed
+    // from the segment's object group, which is held while they are queued,
+    // so chaining a segment copies no description; the list keeps its room.
+    std::vector<std::pair<float, const engine::ValueMap*>> m_mapObjects;
+    size_t m_mapObjectNext = 0;
+    engine::RefPtr<engine::TMXObjectGroup> m_mapObjectGroup;
     int m_stage = 1;
     int m_enemyLife = 0;
     int m_enemyCode = 0;

@@ -23,6 +23,7 @@
 #include "play/MapLayer.h"
 #include "play/Player.h"
 #include "play/Prop.h"
+#include "play/RunAssets.h"
 #include "play/RunFlow.h"
 #include "play/StatusLayer.h"
 
@@ -51,6 +52,8 @@ bool PlayScene::init() {
     DataManager* data = DataManager::getInstance();
     RunOnceDataManager* tallies = data->getRunOnceDataManager();
     if (tallies) tallies->resetCount();
+    // Everything the run may show is read now: no frame of the run opens a file.
+    RunAssets::preload();
 
     UserDataManager* user = data->getUserDataManager();
     const LevelConfigManager* levels = data->getLevelConfigManager();

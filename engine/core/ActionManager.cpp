@@ -20,7 +20,8 @@ struct ActionManager::Entry {
 
 struct ActionManager::AnimatorEntry {
     Node* target = nullptr;
-    std::shared_ptr<Animator> animator;
+    // Empty while it runs: the call holds the closure (see Scheduler).
+    Animator animator;
     TargetInfo* info = nullptr;
     uint64_t serial = 0;
     bool alive = true;
@@ -91,8 +92,7 @@ void ActionManager::compact(bool force) {
     const size_t total = entries_.size() + animators_.size();
     const size_t dead = total - alive_ - animatorsAlive_;
     if (dead == 0 || (!force && dead < 64 && dead * 4 < total)) return;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->alive; }),
-                   entries_.end());
+    sweepIntoSpares(entries_, spareEntries_);
     animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
                      animators_.end());
 }
@@ -106,7 +106,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     TargetInfo& info = infoFor(target, paused);
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry = takeSpare(spareEntries_);
     // Bound now (getTarget works at once); started at its first step, so
     // start values are read then.
     action->target_ = target;
@@ -191,12 +191,12 @@ void ActionManager::addAnimator(Node* target, Animator animator, bool paused) {
     if (!target || !animator) return;
     TargetInfo& info = infoFor(target, paused);
     if (info.animator) {
-        info.animator->animator = std::make_shared<Animator>(std::move(animator));
+        info.animator->animator = std::move(animator);
         return;
     }
     auto entry = std::make_unique<AnimatorEntry>();
     entry->target = target;
-    entry->animator = std::make_shared<Animator>(std::move(animator));
+    entry->animator = std::move(animator);
     entry->info = &info;
     entry->serial = nextSerial_++;
     info.animator = entry.get();
@@ -210,7 +210,7 @@ void ActionManager::removeAnimator(Node* target) {
     AnimatorEntry* entry = info->animator;
     entry->alive = false;
     --animatorsAlive_;
-    entry->animator.reset();
+    entry->animator = nullptr;
     entry->info = nullptr;
     info->animator = nullptr;
     releaseInfoIfUnused(target);
@@ -236,7 +236,7 @@ void ActionManager::removeAll() {
     for (auto& entry : animators_) {
         if (entry->alive) --animatorsAlive_;
         entry->alive = false;
-        entry->animator.reset();
+        entry->animator = nullptr;
         entry->info = nullptr;
     }
     targets_.clear();
@@ -282,9 +282,11 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < animators_.size(); ++i) {
         AnimatorEntry* entry = animators_[i].get();
         if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
+        if (!entry->animator) continue;  // running already (a nested step)
         RefPtr<Node> keepTarget(entry->target);
-        std::shared_ptr<Animator> animator = entry->animator;
-        (*animator)(dt);
+        Animator animator = std::move(entry->animator);
+        animator(dt);
+        if (entry->alive && !entry->animator) entry->animator = std::move(animator);
     }
 
     updating_ = false;

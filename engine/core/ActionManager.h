@@ -84,6 +84,8 @@ private:
     // Released targets' slots, reused by the next new target.
     std::vector<std::unordered_map<const Node*, std::unique_ptr<TargetInfo>>::node_type> spareInfos_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    // Swept action entries, reused by the next actions.
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
     std::vector<std::unique_ptr<AnimatorEntry>> animators_;
     uint64_t nextSerial_ = 1;
     uint64_t frameCutoff_ = 1;

@@ -287,17 +287,29 @@ void Director::reset() {
 
 // --- input -------------------------------------------------------------------------------
 
-void Director::queueTouchBegan(int id, const Vec2& point) { queueTouches(TouchPhase::BEGAN, {{id, point}}); }
-void Director::queueTouchMoved(int id, const Vec2& point) { queueTouches(TouchPhase::MOVED, {{id, point}}); }
-void Director::queueTouchEnded(int id, const Vec2& point) { queueTouches(TouchPhase::ENDED, {{id, point}}); }
-void Director::queueTouchCancelled(int id, const Vec2& point) { queueTouches(TouchPhase::CANCELLED, {{id, point}}); }
+void Director::queueTouchBegan(int id, const Vec2& point) { queueTouch(TouchPhase::BEGAN, id, point); }
+void Director::queueTouchMoved(int id, const Vec2& point) { queueTouch(TouchPhase::MOVED, id, point); }
+void Director::queueTouchEnded(int id, const Vec2& point) { queueTouch(TouchPhase::ENDED, id, point); }
+void Director::queueTouchCancelled(int id, const Vec2& point) { queueTouch(TouchPhase::CANCELLED, id, point); }
+
+void Director::queueTouch(TouchPhase phase, int id, const Vec2& point) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::TOUCH;
+    event.phase = phase;
+    event.inlineTouches[0] = {id, point};
+    event.touchCount = 1;
+    std::lock_guard<std::mutex> lock(inputMutex_);
+    input_.push_back(std::move(event));
+}
 
 void Director::queueTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
     if (touches.empty()) return;
     InputEvent event;
     event.kind = InputEvent::Kind::TOUCH;
     event.phase = phase;
-    event.touches = touches;
+    event.touchCount = touches.size();
+    if (touches.size() <= InputEvent::kInlineTouches) std::copy(touches.begin(), touches.end(), event.inlineTouches);
+    else event.moreTouches = touches;
     std::lock_guard<std::mutex> lock(inputMutex_);
     input_.push_back(std::move(event));
 }
@@ -348,7 +360,8 @@ void Director::deliverTouchEvent(const InputEvent& event) {
     std::vector<RefPtr<Touch>>& keep = touchKeep_;
     touches.clear();
     keep.clear();
-    for (const auto& [id, point] : event.touches) {
+    for (size_t i = 0; i < event.touchCount; ++i) {
+        const auto& [id, point] = event.touchesBegin()[i];
         auto it = find(id);
         if (event.phase == TouchPhase::BEGAN) {
             if (it != activeTouches_.end()) {

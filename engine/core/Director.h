@@ -175,9 +175,18 @@ private:
         enum class Kind { TOUCH, KEY_PRESSED, KEY_RELEASED };
         Kind kind = Kind::TOUCH;
         TouchPhase phase = TouchPhase::BEGAN;
-        std::vector<std::pair<int, Vec2>> touches;
+        // The touches of the event: up to kInlineTouches in place (queueing a
+        // tap allocates nothing), more in `moreTouches`.
+        static constexpr size_t kInlineTouches = 4;
+        std::pair<int, Vec2> inlineTouches[kInlineTouches];
+        size_t touchCount = 0;
+        std::vector<std::pair<int, Vec2>> moreTouches;
         KeyCode key = KeyCode::NONE;
+        const std::pair<int, Vec2>* touchesBegin() const {
+            return moreTouches.empty() ? inlineTouches : moreTouches.data();
+        }
     };
+    void queueTouch(TouchPhase phase, int id, const Vec2& point);
 
     void queueKey(InputEvent::Kind kind, KeyCode key);
     void deliverInput();

@@ -533,22 +533,13 @@ void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 
 bool Node::isScheduledUpdate() const { return getScheduler()->isScheduledUpdate(const_cast<Node*>(this)); }
 
+// The node is held for each call (the scheduler retains it), not by a wrapping closure.
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    getScheduler()->schedule(
-        [this, callback = std::move(callback)](float dt) {
-            RefPtr<Node> keep(this);
-            callback(dt);
-        },
-        this, interval, key, !running_);
+    getScheduler()->schedule(std::move(callback), this, interval, key, !running_, this);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    getScheduler()->scheduleOnce(
-        [this, callback = std::move(callback)](float dt) {
-            RefPtr<Node> keep(this);
-            callback(dt);
-        },
-        this, delay, key, !running_);
+    getScheduler()->scheduleOnce(std::move(callback), this, delay, key, !running_, this);
 }
 
 void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Ref.h"
 #include "engine/core/SpareSlots.h"
 
 namespace engine {
@@ -12,9 +13,10 @@ constexpr double kTimerEpsilon = 1e-6;
 
 struct Scheduler::Entry {
     void* target = nullptr;
-    // Shared so a call in progress keeps its closure even if the entry is
-    // unscheduled or re-scheduled from inside that call.
-    std::shared_ptr<Callback> callback;
+    // Empty while it runs: the call holds the closure, so unscheduling or
+    // re-scheduling from inside the call cannot destroy it mid-call.
+    Callback callback;
+    Ref* holder = nullptr;  // retained for each call
     TargetInfo* info = nullptr;
     uint64_t serial = 0;
     bool alive = true;
@@ -63,10 +65,19 @@ void Scheduler::releaseInfoIfUnused(void* target) {
     if (!info.paused && !info.update && info.timers.empty()) keepSpareSlot(targets_, spareInfos_, it);
 }
 
+Scheduler::Entry* Scheduler::newEntry(void* target, TargetInfo& info, Callback callback) {
+    std::unique_ptr<Entry> entry = takeSpare(spareEntries_);
+    entry->target = target;
+    entry->callback = std::move(callback);
+    entry->info = &info;
+    entry->serial = nextSerial_++;
+    return entry.release();
+}
+
 void Scheduler::kill(Entry* entry) {
     if (!entry->alive) return;
     entry->alive = false;
-    entry->callback.reset();
+    entry->callback = nullptr;
     if (TargetInfo* info = entry->info) {
         if (entry->isUpdate) {
             info->update = nullptr;
@@ -86,9 +97,8 @@ void Scheduler::compact(bool force) {
     // Dead entries are skipped cheaply; sweep when they pile up (and once per
     // frame), so removing a big tree node by node stays linear.
     if (!force && deadCount_ < 64 && deadCount_ * 4 < updates_.size() + timers_.size()) return;
-    auto dead = [](const std::unique_ptr<Entry>& e) { return !e->alive; };
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(), dead), updates_.end());
-    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), dead), timers_.end());
+    sweepIntoSpares(updates_, spareEntries_);
+    sweepIntoSpares(timers_, spareEntries_);
     needsCompact_ = false;
     deadCount_ = 0;
 }
@@ -99,14 +109,10 @@ void Scheduler::scheduleUpdate(void* target, Callback callback, bool paused) {
     if (!target || !callback) return;
     TargetInfo& info = infoFor(target, paused);
     if (info.update) return;
-    auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->callback = std::make_shared<Callback>(std::move(callback));
-    entry->info = &info;
-    entry->serial = nextSerial_++;
+    Entry* entry = newEntry(target, info, std::move(callback));
     entry->isUpdate = true;
-    info.update = entry.get();
-    updates_.push_back(std::move(entry));
+    info.update = entry;
+    updates_.emplace_back(entry);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -122,31 +128,31 @@ bool Scheduler::isScheduledUpdate(void* target) const {
 
 // --- timers -----------------------------------------------------------------------
 
-void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key, bool paused) {
+void Scheduler::schedule(Callback callback, void* target, float interval, const std::string& key, bool paused,
+                         Ref* holder) {
     if (!target || !callback) return;
     TargetInfo& info = infoFor(target, paused);
     const double seconds = interval > 0.f ? double(interval) : 0.0;
     for (Entry* timer : info.timers) {
         if (timer->key == key) {
-            timer->callback = std::make_shared<Callback>(std::move(callback));
+            timer->callback = std::move(callback);
+            timer->holder = holder;
             timer->interval = seconds;
             timer->once = false;
             return;
         }
     }
-    auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->callback = std::make_shared<Callback>(std::move(callback));
-    entry->info = &info;
-    entry->serial = nextSerial_++;
+    Entry* entry = newEntry(target, info, std::move(callback));
+    entry->holder = holder;
     entry->key = key;
     entry->interval = seconds;
-    info.timers.push_back(entry.get());
-    timers_.push_back(std::move(entry));
+    info.timers.push_back(entry);
+    timers_.emplace_back(entry);
 }
 
-void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused) {
-    schedule(std::move(callback), target, delay, key, paused);
+void Scheduler::scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused,
+                             Ref* holder) {
+    schedule(std::move(callback), target, delay, key, paused, holder);
     if (TargetInfo* info = findInfo(target))
         for (Entry* timer : info->timers)
             if (timer->key == key) timer->once = true;
@@ -173,12 +179,13 @@ bool Scheduler::isScheduled(const std::string& key, void* target) const {
 }
 
 void Scheduler::unscheduleAllForTarget(void* target) {
-    TargetInfo* info = findInfo(target);
-    if (!info) return;
-    // Copy: kill() edits the list and may drop the info.
-    std::vector<Entry*> doomed = info->timers;
-    if (info->update) doomed.push_back(info->update);
-    for (Entry* entry : doomed) kill(entry);
+    // One at a time, looked up afresh: kill() edits the list and may drop
+    // the info (and a dropped closure may reach the scheduler again).
+    while (TargetInfo* info = findInfo(target)) {
+        Entry* next = !info->timers.empty() ? info->timers.front() : info->update;
+        if (!next) break;
+        kill(next);
+    }
     compact();
 }
 
@@ -227,12 +234,17 @@ void Scheduler::performFunctionInGameThread(std::function<void()> task) {
 }
 
 void Scheduler::runPendingTasks() {
+    // Kept between frames so that the queue keeps its room; a nested call
+    // (a task running the tasks) works on its own list.
     std::vector<std::function<void()>> batch;
+    batch.swap(taskBatch_);
     {
         std::lock_guard<std::mutex> lock(taskMutex_);
         batch.swap(tasks_);
     }
     for (auto& task : batch) task();
+    batch.clear();
+    if (batch.capacity() > taskBatch_.capacity()) batch.swap(taskBatch_);
 }
 
 size_t Scheduler::pendingTaskCount() const {
@@ -241,6 +253,18 @@ size_t Scheduler::pendingTaskCount() const {
 }
 
 // --- the frame ----------------------------------------------------------------------
+
+void Scheduler::call(Entry* entry, float dt) {
+    // Entries are swept only outside the update phase, so `entry` outlives the call.
+    // Empty only when a callback runs the update phase again from inside
+    // itself: the running entry is not called a second time.
+    if (!entry->callback) return;
+    RefPtr<Ref> hold(entry->holder);
+    Callback callback = std::move(entry->callback);
+    callback(dt);
+    // Given back unless the call unscheduled the entry or gave it a new callback.
+    if (entry->alive && !entry->callback) entry->callback = std::move(callback);
+}
 
 void Scheduler::update(float dt) {
     const bool outer = !updating_;
@@ -252,8 +276,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < updates_.size(); ++i) {
         Entry* entry = updates_[i].get();
         if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
-        std::shared_ptr<Callback> callback = entry->callback;
-        (*callback)(dt);
+        call(entry, dt);
     }
 
     for (size_t i = 0; i < timers_.size(); ++i) {
@@ -263,9 +286,14 @@ void Scheduler::update(float dt) {
         if (entry->elapsed + kTimerEpsilon < entry->interval) continue;
         const double counted = entry->elapsed;
         entry->elapsed = 0.0;
-        std::shared_ptr<Callback> callback = entry->callback;
-        if (entry->once) kill(entry);
-        (*callback)(float(counted));
+        if (entry->once) {
+            RefPtr<Ref> hold(entry->holder);
+            Callback callback = std::move(entry->callback);
+            kill(entry);
+            callback(float(counted));
+        } else {
+            call(entry, float(counted));
+        }
     }
 
     if (outer) {

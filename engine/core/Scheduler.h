@@ -33,6 +33,8 @@
 
 namespace engine {
 
+class Ref;
+
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
@@ -51,10 +53,14 @@ public:
 
     // --- timers (one per target and key) -----------------------------------
     // Repeats every `interval` seconds. Re-scheduling an existing key changes
-    // its callback and interval and keeps its count.
-    void schedule(Callback callback, void* target, float interval, const std::string& key, bool paused = false);
+    // its callback and interval and keeps its count. A `holder` is retained
+    // for the length of each call (a node whose timer may drop its last
+    // reference).
+    void schedule(Callback callback, void* target, float interval, const std::string& key, bool paused = false,
+                  Ref* holder = nullptr);
     // Fires once after `delay` seconds, then unschedules itself.
-    void scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused = false);
+    void scheduleOnce(Callback callback, void* target, float delay, const std::string& key, bool paused = false,
+                      Ref* holder = nullptr);
     void unschedule(const std::string& key, void* target);
     bool isScheduled(const std::string& key, void* target) const;
 
@@ -97,6 +103,9 @@ private:
 
     TargetInfo* findInfo(void* target) const;
     TargetInfo& infoFor(void* target, bool pausedIfNew);
+    // A fresh or reused entry (owned by the caller until it is listed).
+    Entry* newEntry(void* target, TargetInfo& info, Callback callback);
+    void call(Entry* entry, float dt);
     void kill(Entry* entry);
     void releaseInfoIfUnused(void* target);
     void compact(bool force = false);
@@ -106,6 +115,8 @@ private:
     std::vector<std::unordered_map<void*, std::unique_ptr<TargetInfo>>::node_type> spareInfos_;
     std::vector<std::unique_ptr<Entry>> updates_;
     std::vector<std::unique_ptr<Entry>> timers_;
+    // Swept entries, reused by the next schedules.
+    std::vector<std::unique_ptr<Entry>> spareEntries_;
     uint64_t nextSerial_ = 1;
     bool updating_ = false;
     bool needsCompact_ = false;
@@ -113,6 +124,7 @@ private:
 
     mutable std::mutex taskMutex_;
     std::vector<std::function<void()>> tasks_;
+    std::vector<std::function<void()>> taskBatch_;
 };
 
 }  // namespace engine

@@ -38,6 +38,10 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, f
     if (!points || count < 3) return;
     Primitive p;
     p.kind = Primitive::Kind::POLYGON;
+    if (!sparePoints_.empty()) {
+        p.points = std::move(sparePoints_.back());
+        sparePoints_.pop_back();
+    }
     p.points.assign(points, points + count);
     p.fill = fill;
     p.borderWidth = borderWidth > 0.f ? borderWidth : 0.f;
@@ -96,7 +100,11 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
     primitives_.push_back(std::move(p));
 }
 
-void DrawNode::clear() { primitives_.clear(); }
+void DrawNode::clear() {
+    for (Primitive& p : primitives_)
+        if (p.points.capacity() > 0) sparePoints_.push_back(std::move(p.points));
+    primitives_.clear();
+}
 
 bool DrawNode::containsPoint(const Vec2& local) const {
     for (const Primitive& p : primitives_) {

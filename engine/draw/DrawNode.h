@@ -60,6 +60,9 @@ public:
 
 private:
     std::vector<Primitive> primitives_;
+    // Point lists of cleared primitives, reused by the next ones: a shape
+    // redrawn every frame allocates nothing.
+    std::vector<std::vector<Vec2>> sparePoints_;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 TextureCache* TextureCache::getInstance() { return ServiceSlot<TextureCache>::current(); }
 
 Texture2D* TextureCache::addImage(const std::string& filename) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
+    const std::string& path = resolved_.find(filename);
     if (path.empty()) {
         if (reported_.insert(filename).second) log("picture %s is missing", filename.c_str());
         return nullptr;
@@ -29,7 +29,7 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& filename) const {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(filename);
+    const std::string& path = resolved_.find(filename);
     auto it = textures_.find(path);
     return it == textures_.end() ? nullptr : it->second.get();
 }
@@ -46,6 +46,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeAllTextures() {
     textures_.clear();
     reported_.clear();
+    resolved_.clear();
 }
 
 }  // namespace engine

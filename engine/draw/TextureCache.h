@@ -7,6 +7,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/draw/Texture2D.h"
+#include "engine/platform/ResolvedPaths.h"
 
 namespace engine {
 
@@ -22,7 +23,8 @@ public:
     Texture2D* getTextureForKey(const std::string& filename) const;
 
     void removeTexture(Texture2D* texture);
-    // Drops every texture (sprites keep theirs alive) and re-arms the log lines.
+    // Drops every texture (sprites keep theirs alive), forgets where files
+    // were found and re-arms the log lines.
     void removeAllTextures();
     size_t count() const { return textures_.size(); }
 
@@ -31,6 +33,7 @@ private:
     TextureCache() = default;
     std::map<std::string, RefPtr<Texture2D>> textures_;  // by full path
     std::set<std::string> reported_;
+    mutable ResolvedPaths resolved_;
 };
 
 }  // namespace engine

@@ -24,16 +24,23 @@ void Audio::setOutput(std::unique_ptr<AudioOutput> output) {
     output_->setMusicVolume(musicVolume_);
 }
 
-const std::string& Audio::resolved(const std::string& file) {
-    const FileUtils* files = FileUtils::getInstance();
-    if (files->getSearchPaths() != resolvedSearchPaths_) {
-        resolvedFiles_.clear();
-        resolvedSearchPaths_ = files->getSearchPaths();
+const std::string* Audio::intern(const std::string& name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.insert(name).first;
+    return &*it;
+}
+
+void Audio::record(const Record& r) {
+    if (records_.empty()) records_.resize(kRecordCapacity);
+    if (recordCount_ == records_.size()) {
+        if (!overflowReported_)
+            log("audio: more than %zu sounds since the last drain; the oldest are dropped", records_.size());
+        overflowReported_ = true;
+        recordStart_ = (recordStart_ + 1) % records_.size();
+        --recordCount_;
     }
-    auto it = resolvedFiles_.find(file);
-    if (it == resolvedFiles_.end())
-        it = resolvedFiles_.emplace(file, files->isFileExist(file) ? files->fullPathForFilename(file) : "").first;
-    return it->second;
+    records_[(recordStart_ + recordCount_) % records_.size()] = r;
+    ++recordCount_;
 }
 
 Audio* Audio::getInstance() { return ServiceSlot<Audio>::current(); }
@@ -48,15 +55,15 @@ unsigned Audio::playEffect(const std::string& file, bool loop, float pitch, floa
     noteMissing(file);
     const unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;  // 0 stays "no effect"
-    Started s;
+    Record s;
     s.kind = Started::Kind::Effect;
-    s.file = file;
+    s.file = intern(file);
     s.loop = loop;
     s.id = id;
     s.pitch = pitch;
     s.pan = clampUnit(pan, -1.f);
     s.gain = clampUnit(gain, 0.f);
-    started_.push_back(s);
+    record(s);
     if (loop) loopingEffects_.insert(id);
     if (output_) {
         if (const std::string& path = resolved(file); !path.empty()) output_->playEffect(id, path, loop, s.pan, s.gain);
@@ -96,11 +103,11 @@ void Audio::playMusic(const std::string& file, bool loop) {
     musicLoop_ = loop;
     musicPlaying_ = true;
     musicPaused_ = false;
-    Started s;
+    Record s;
     s.kind = Started::Kind::Music;
-    s.file = file;
+    s.file = intern(file);
     s.loop = loop;
-    started_.push_back(std::move(s));
+    record(s);
     if (output_) {
         if (const std::string& path = resolved(file); !path.empty()) output_->playMusic(path, loop);
         else output_->stopMusic();
@@ -137,9 +144,30 @@ void Audio::end() {
     musicLoop_ = false;
 }
 
+const std::vector<Audio::Started>& Audio::peekStarted() const {
+    peeked_.clear();
+    peeked_.reserve(recordCount_);
+    for (size_t i = 0; i < recordCount_; ++i) {
+        const Record& r = records_[(recordStart_ + i) % records_.size()];
+        Started s;
+        s.kind = r.kind;
+        s.file = *r.file;
+        s.loop = r.loop;
+        s.id = r.id;
+        s.pitch = r.pitch;
+        s.pan = r.pan;
+        s.gain = r.gain;
+        peeked_.push_back(std::move(s));
+    }
+    return peeked_;
+}
+
 std::vector<Audio::Started> Audio::drainStarted() {
-    std::vector<Started> out;
-    out.swap(started_);
+    std::vector<Started> out = peekStarted();
+    peeked_.clear();
+    recordStart_ = 0;
+    recordCount_ = 0;
+    overflowReported_ = false;
     return out;
 }
 
@@ -148,10 +176,12 @@ void Audio::reset() {
     nextId_ = 1;
     reportedMissing_.clear();
     resolvedFiles_.clear();
-    resolvedSearchPaths_.clear();
     effectsVolume_ = 1.f;
     musicVolume_ = 1.f;
-    started_.clear();
+    recordStart_ = 0;
+    recordCount_ = 0;
+    overflowReported_ = false;
+    peeked_.clear();
     output_.reset();
 }
 

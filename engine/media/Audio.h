@@ -2,7 +2,9 @@
 //
 // Headless, nothing is decoded or heard: the player keeps its state and a
 // record of every effect and music track started, in order, which the host's
-// `dump sounds` and the tests drain. A file that cannot be found is still
+// `dump sounds` and the tests drain. The record holds the last kRecordCapacity
+// starts (older ones are dropped, with one log line until the next drain) and
+// keeps each name once, so starting a sound allocates nothing. A file that cannot be found is still
 // "played" (the call succeeds and is recorded); the first miss of each name
 // logs one line. With an output (AudioOutput.h, the window's SDL_mixer
 // device) the same calls are also heard; the player's answers (what is
@@ -14,6 +16,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/platform/ResolvedPaths.h"
 
 namespace engine {
 
@@ -80,10 +84,11 @@ public:
     bool hasOutput() const { return output_ != nullptr; }
 
     // --- the record ---------------------------------------------------------
+    static constexpr size_t kRecordCapacity = 16384;
     // Everything started since the last drain, oldest first; clears it.
     std::vector<Started> drainStarted();
-    // The same, without clearing.
-    const std::vector<Started>& peekStarted() const { return started_; }
+    // The same, without clearing (valid until the next call on the player).
+    const std::vector<Started>& peekStarted() const;
 
     // Back to the initial state (volumes 1, nothing playing, empty record,
     // ids from 1 again, missing-file log lines re-armed, no output).
@@ -96,9 +101,18 @@ private:
     Audio();
     void noteMissing(const std::string& file);
     // The file as the output can open it; "" when it is not there. Looked up
-    // once a name while the search paths stay the same: a run starts effects
-    // many times a second, and each look-up asks the file system.
-    const std::string& resolved(const std::string& file);
+    // once a name: a run starts effects many times a second.
+    const std::string& resolved(const std::string& file) { return resolvedFiles_.find(file); }
+    // One start as recorded: the name is kept once in names_.
+    struct Record {
+        Started::Kind kind = Started::Kind::Effect;
+        const std::string* file = nullptr;
+        bool loop = false;
+        unsigned id = 0;
+        float pitch = 1.f, pan = 0.f, gain = 1.f;
+    };
+    void record(const Record& r);
+    const std::string* intern(const std::string& name);
 
     unsigned nextId_ = 1;
     std::set<unsigned> loopingEffects_;
@@ -110,9 +124,14 @@ private:
     bool musicLoop_ = false;
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
-    std::vector<Started> started_;
-    std::map<std::string, std::string, std::less<>> resolvedFiles_;
-    std::vector<std::string> resolvedSearchPaths_;
+    // A ring: the oldest record at recordStart_, recordCount_ of them.
+    std::vector<Record> records_;
+    size_t recordStart_ = 0;
+    size_t recordCount_ = 0;
+    bool overflowReported_ = false;
+    std::set<std::string, std::less<>> names_;
+    mutable std::vector<Started> peeked_;
+    ResolvedPaths resolvedFiles_;
     std::unique_ptr<AudioOutput> output_;
 };
 

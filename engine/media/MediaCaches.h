@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Ref.h"
@@ -26,8 +27,19 @@ private:
 
 class SkeletonDataCache {
 public:
+    // By (JSON, atlas), looked up without copying the names (a run makes effects many times a second).
+    struct FilePairLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, std::string_view>(a.first, a.second) <
+                   std::pair<std::string_view, std::string_view>(b.first, b.second);
+        }
+    };
+    using Entries = std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>, FilePairLess>;
+
     static SkeletonDataCache* getInstance();
-    std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>> entries;
+    Entries entries;
 
 private:
     friend class EngineContext;

@@ -24,9 +24,7 @@ constexpr size_t kMaxPages = 64;
 constexpr size_t kMaxRegions = 1u << 16;
 constexpr int kMaxAtlasPixels = 1 << 16;
 
-std::map<std::pair<std::string, std::string>, RefPtr<SkeletonData>>& cache() {
-    return SkeletonDataCache::getInstance()->entries;
-}
+SkeletonDataCache::Entries& cache() { return SkeletonDataCache::getInstance()->entries; }
 
 using skeletonjson::Reader;
 
@@ -413,10 +411,12 @@ bool SkeletonData::parse(std::string_view text, std::string& error, Problems& pr
 }
 
 SkeletonData* SkeletonData::load(const std::string& jsonFile, const std::string& atlasFile) {
-    auto key = std::make_pair(jsonFile, atlasFile);
     auto& c = cache();
-    if (auto it = c.find(key); it != c.end()) return it->second.get();
+    if (auto it = c.find(std::pair<std::string_view, std::string_view>(jsonFile, atlasFile)); it != c.end())
+        return it->second.get();
 
+    // A failure is kept too: a missing or broken skeleton is looked up and logged once.
+    auto& slot = c[std::make_pair(jsonFile, atlasFile)];
     FileUtils* fu = FileUtils::getInstance();
     if (!fu->isFileExist(jsonFile)) {
         log("skeleton: %s: file not found", jsonFile.c_str());
@@ -434,7 +434,7 @@ SkeletonData* SkeletonData::load(const std::string& jsonFile, const std::string&
     SkeletonData* data = createFromJSON(text, jsonFile, atlas, dir.empty() ? std::string("./") : dir);
     if (!data) return nullptr;
     data->atlasFile_ = atlasFile;
-    c.emplace(key, RefPtr<SkeletonData>(data));
+    slot = RefPtr<SkeletonData>(data);
     return data;
 }
 

@@ -139,7 +139,8 @@ public:
     };
 
     // Cached load of a JSON skeleton and its atlas; nullptr (and one log
-    // line) when either file is missing or the JSON is malformed.
+    // line) when either file is missing or the JSON is malformed. A failure
+    // is kept as well: the pair is looked up and logged once.
     static SkeletonData* load(const std::string& jsonFile, const std::string& atlasFile);
     // Parses a JSON skeleton from memory, with the atlas text when given
     // (picture paths relative to `atlasDir`). Not cached. Autoreleased;

@@ -122,4 +122,19 @@ TEST_F(AudioTest, EndStopsEverything) {
     EXPECT_GT(audio.playEffect("x.wav"), fx);
 }
 
+TEST_F(AudioTest, ARecordFullSinceTheLastDrainKeepsTheNewestStartsAndSaysSoOnce) {
+    const size_t extra = 5;
+    for (size_t i = 0; i < Audio::kRecordCapacity + extra; ++i) audio.playEffect(i % 2 ? "sound/a.wav" : "sound/b.wav");
+    EXPECT_EQ(logs.count("the oldest are dropped"), 1u);
+    const auto started = audio.drainStarted();
+    ASSERT_EQ(started.size(), Audio::kRecordCapacity);
+    EXPECT_EQ(started.front().id, extra + 1) << "the oldest went first";
+    EXPECT_EQ(started.back().id, Audio::kRecordCapacity + extra);
+    EXPECT_EQ(started.back().file, "sound/b.wav");
+    EXPECT_TRUE(audio.drainStarted().empty());
+    // Drained, the record takes the next starts again and would say so again.
+    audio.playEffect("sound/a.wav");
+    EXPECT_EQ(audio.peekStarted().size(), 1u);
+}
+
 }  // namespace
