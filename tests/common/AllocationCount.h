@@ -13,13 +13,31 @@ inline std::atomic<long long> g_count{0};
 inline long long now() { return g_count.load(); }
 }  // namespace allocationcount
 
-// GCC inlines the replaced delete below into library code and takes its free()
-// for a mismatch with new, which here is malloc() too.
+// Every unaligned form goes through malloc() and free(), so a block from one
+// form freed by another (the library's nothrow buffers, arrays) stays a
+// matched pair, also under the address sanitizer. GCC inlines the replaced
+// delete into library code and takes its free() for a mismatch with new,
+// which here is malloc() too.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace allocationcount {
+inline void* take(std::size_t size) noexcept {
+    ++g_count;
+    return std::malloc(size ? size : 1);
+}
+}  // namespace allocationcount
 void* operator new(std::size_t size) {
-    ++allocationcount::g_count;
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = allocationcount::take(size)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    if (void* p = allocationcount::take(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocationcount::take(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocationcount::take(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
