@@ -1,6 +1,7 @@
-// The process-wide registry of the data layer: owns every configuration
-// table, the player's profile and the current run's tallies, and loads them
-// one step per call so the loading bar can move between tables.
+// The data layer's registry, owned by the game context (getInstance() hands
+// out the current one): owns every configuration table, the player's profile
+// and the current run's tallies, and loads them one step per call so the
+// loading bar can move between tables.
 #pragma once
 #include <queue>
 

@@ -1,4 +1,4 @@
-// The process-wide cache of parsed map segments. The loading scene fills it
+// The game context's cache of parsed map segments. The loading scene fills it
 // one file per frame before the first run (parsing a TMX file is slow); a run
 // then builds every chained segment from its cached description.
 #pragma once

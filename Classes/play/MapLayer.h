@@ -54,7 +54,7 @@ public:
     using engine::Layer::init;  // not hidden by the overload below
     virtual bool init(int levelCode);
 
-    // One step of filling the process-wide map cache (the loading scene's map
+    // One step of filling the game context's map cache (the loading scene's map
     // module calls it once per frame until it returns true).
     static bool initMapCache(float& progress);
 
