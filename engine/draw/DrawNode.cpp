@@ -30,6 +30,11 @@ bool insidePolygon(const std::vector<Vec2>& poly, const Vec2& p) {
     return inside;
 }
 
+// Whether the backend can paint with the colour: only an alpha known to be
+// zero or below paints nothing (a NaN one counts as painting, and a NaN
+// radius then makes the claim "anywhere").
+bool shows(const Color4F& c) { return !(c.a <= 0.f); }
+
 }  // namespace
 
 DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
@@ -48,8 +53,8 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, f
     p.borderWidth = borderWidth > 0.f ? borderWidth : 0.f;
     p.border = borderColor;
     // A polygon paints its fill only with three corners, its border on every edge.
-    if (p.fill.a > 0.f || (p.borderWidth > 0.f && p.border.a > 0.f))
-        growByPoints(p.points, p.borderWidth > 0.f && p.border.a > 0.f ? p.borderWidth : 0.f);
+    const bool border = p.borderWidth > 0.f && shows(p.border);
+    if (shows(p.fill) || border) growByPoints(p.points, border ? p.borderWidth : 0.f);
     primitives_.push_back(std::move(p));
 }
 
@@ -82,7 +87,7 @@ void DrawNode::drawSolidCircle(const Vec2& centre, float radius, float angle, un
         p.points.emplace_back(static_cast<float>(radius * std::cos(a) * scaleX + centre.x),
                               static_cast<float>(radius * std::sin(a) * scaleY + centre.y));
     }
-    if (p.fill.a > 0.f) growByPoints(p.points, 0.f);
+    if (shows(p.fill)) growByPoints(p.points, 0.f);
     primitives_.push_back(std::move(p));
 }
 
@@ -92,7 +97,7 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     p.points = {from, to};
     p.borderWidth = radius;
     p.border = color;
-    if (radius > 0.f && color.a > 0.f) growByPoints(p.points, radius);
+    if (!(radius <= 0.f) && shows(color)) growByPoints(p.points, radius);
     primitives_.push_back(std::move(p));
 }
 
@@ -103,7 +108,7 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
     p.centre = centre;
     p.radius = radius;
     p.fill = color;
-    if (radius > 0.f && color.a > 0.f) growByPoints(p.points, radius);
+    if (!(radius <= 0.f) && shows(color)) growByPoints(p.points, radius);
     primitives_.push_back(std::move(p));
 }
 

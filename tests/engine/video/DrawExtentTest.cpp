@@ -447,6 +447,10 @@ TEST_F(DrawExtentTest, TextAndShapeBoxesFollowTheirChanges) {
     EXPECT_FLOAT_EQ(hud->getSubtreeExtent().box.getMinX(), -4.f);
     shapes->clear();
     EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Nothing);
+    // A colour not known to be clear counts as painting.
+    shapes->drawSolidRect(Vec2(0, 0), Vec2(4, 4), Color4F(1, 1, 1, std::nanf("")));
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Box);
+    shapes->clear();
     // A shape the backend cannot place makes the claim "anywhere".
     shapes->drawDot(Vec2(std::nanf(""), 0.f), 2.f, Color4F(1, 1, 1, 1));
     EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Anywhere);
