@@ -19,6 +19,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/draw/Texture2D.h"
 #include "engine/media/TMXTiledMap.h"
+#include "engine/ui/Button.h"
 #include "engine/video/VideoSystem.h"
 
 using namespace engine;
@@ -456,6 +457,44 @@ TEST_F(DrawExtentTest, TextAndShapeBoxesFollowTheirChanges) {
     EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Anywhere);
     shapes->clear();
     EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Nothing);
+}
+
+// A widget paints through its renderers, which are not its children: its
+// box follows theirs as they change, and one it lets go answers to it no more.
+TEST_F(DrawExtentTest, AWidgetsBoxFollowsItsRenderers) {
+    ui::Button* button = ui::Button::create("sheets/sheet_a.png");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getDrawExtent().kind, DrawExtent::Box);
+    Node* screen = Node::create();
+    screen->addChild(button);
+    button->setPosition(Vec2(100, 80));
+    ASSERT_EQ(screen->getSubtreeExtent().kind, DrawExtent::Box);
+    const Rect picture = screen->getSubtreeExtent().box;
+    auto paintsInside = [&](const char* what) {
+        const Paint paint = paintSubtree(screen);
+        EXPECT_GT(paint.painted, 0) << what;
+        EXPECT_EQ(paint.outside, 0) << what << ": " << paint.firstOutside;
+    };
+    paintsInside("the picture");
+    // A long title reaches past the picture, its shadow far below it.
+    button->setTitleFontName(font());
+    button->setTitleFontSize(30);
+    button->setTitleColor(Color3B(255, 255, 255));
+    button->setTitleText("一个很长很长的标题");
+    EXPECT_GT(screen->getSubtreeExtent().box.size.width, picture.size.width + 50.f);
+    paintsInside("a long title");
+    button->enableTitleShadow(Color4B(0, 255, 0, 255), Size(0, -50));
+    EXPECT_LT(screen->getSubtreeExtent().box.getMinY(), picture.getMinY() - 20.f);
+    paintsInside("a title with its shadow far below");
+    // Cleared, the title goes: the box is the picture's again.
+    RefPtr<Label> title(button->getTitleRenderer());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getExtentOwner(), button);
+    button->setTitleText("");
+    EXPECT_EQ(title->getExtentOwner(), nullptr);
+    EXPECT_FLOAT_EQ(screen->getSubtreeExtent().box.size.width, picture.size.width);
+    title->setString("一个更长更长更长的标题");
+    EXPECT_FLOAT_EQ(screen->getSubtreeExtent().box.size.width, picture.size.width);
 }
 
 }  // namespace
