@@ -262,8 +262,7 @@ Vec2 ParticleSystem::reference() const {
 
 void ParticleSystem::emit(const Vec2& at) {
     const ParticleDefinition& d = *def_;
-    // Room is reserved for every particle, so this never moves the others.
-    Particle& p = particles_.emplace_back();
+    Particle p;
     p.timeToLive = std::fmax(0.f, d.life + d.lifeVar * random11());
     p.start = at;
     p.pos = {d.sourceVar.x * random11(), d.sourceVar.y * random11()};
@@ -299,6 +298,7 @@ void ParticleSystem::emit(const Vec2& at) {
         p.angle = angle;
         p.degreesPerSecond = radians(d.rotatePerSecond + d.rotatePerSecondVar * random11());
     }
+    particles_.push_back(p);
 }
 
 void ParticleSystem::update(float dt) {
