@@ -63,16 +63,16 @@ std::string folderOf(const std::string& path) {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
-// std::clamp(v, 0, 1) and std::fmax(0, v) to the bit (a NaN, a negative zero
-// included), written so that the compiler keeps them inline and without
-// branches (the operand order of std::max and std::min is that of the
-// processor's min and max): they run for every live particle every frame.
-inline float clampUnit(float v) { return std::min(std::max(v, 0.f), 1.f); }
+// std::fmax(0, v) to the bit (a NaN, a negative zero included), written so
+// that the compiler keeps it inline: it runs for every live particle every frame.
 inline float notNegative(float v) { return v >= 0.f ? v : 0.f; }
 
+// A colour's channels clamped to [0, 1] as std::clamp(v, 0, 1) does, to the
+// bit (a NaN, a negative zero included); stepColour runs for every live
+// particle every frame.
 #if defined(__SSE__)
-// The four channels at once; max(0, v) and min(1, v) in this operand order are
-// clampUnit to the bit.
+// The four channels at once: max(0, v), then min(1, v), in this operand order
+// are std::clamp's comparisons.
 inline __m128 load(const Color4F& c) { return _mm_setr_ps(c.r, c.g, c.b, c.a); }
 inline Color4F store(__m128 v) {
     alignas(16) float f[4];
@@ -81,11 +81,12 @@ inline Color4F store(__m128 v) {
 }
 inline __m128 clampUnit(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
 inline Color4F clampColour(const Color4F& c) { return store(clampUnit(load(c))); }
-// c + d dt, clamped to [0, 1].
+// c + d dt, clamped.
 inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
     return store(clampUnit(_mm_add_ps(load(c), _mm_mul_ps(load(d), _mm_set1_ps(dt)))));
 }
 #else
+inline float clampUnit(float v) { return v < 0.f ? 0.f : (1.f < v ? 1.f : v); }
 inline Color4F clampColour(const Color4F& c) {
     return {clampUnit(c.r), clampUnit(c.g), clampUnit(c.b), clampUnit(c.a)};
 }
