@@ -59,9 +59,13 @@ void Coin::flyToPlayer() {
 
 void Coin::move(float dt) {
     if (!m_flying) return;
-    m_flyTime += dt;
     auto* world = dynamic_cast<MapLayer*>(getParent());
-    Player* runner = world ? world->getPlayer() : nullptr;
+    moveToward(dt, world ? world->getPlayer() : nullptr);
+}
+
+void Coin::moveToward(float dt, const CollisionBox* runner) {
+    if (!m_flying) return;
+    m_flyTime += dt;
     if (!runner) return;
     const Vec2 target(runner->getPositionX(), runner->getPositionY() + (runner->getHeight() - getHeight()) / 2.f);
     if (m_flyTime >= kFlySeconds) {

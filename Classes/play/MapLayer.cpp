@@ -789,7 +789,9 @@ void MapLayer::checkCoins(float dt) {
     Vec2 last;
     for (size_t i = 0; i < m_coins.size();) {
         Coin* coin = m_coins.at(i);
-        coin->move(dt);
+        // A coin of this world flies to this world's runner (no look-up of its parent).
+        if (coin->getParent() == this) coin->moveToward(dt, m_player);
+        else coin->move(dt);
         if (m_player->isCollision(coin)) {
             m_player->addSkillEnergy(coin->getEnergy());
             sum += static_cast<float>(coin->getScore());
