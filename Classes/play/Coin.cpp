@@ -7,6 +7,7 @@
 #include "play/CoinCache.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -59,7 +60,7 @@ void Coin::flyToPlayer() {
 
 void Coin::move(float dt) {
     if (!m_flying) return;
-    auto* world = dynamic_cast<MapLayer*>(getParent());
+    auto* world = nodeAs<MapLayer>(getParent());
     moveToward(dt, world ? world->getPlayer() : nullptr);
 }
 

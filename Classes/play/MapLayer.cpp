@@ -38,6 +38,7 @@
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -441,7 +442,7 @@ TMXTiledMap* MapLayer::getStandMap(CollisionBox* box) {
 
 // --- world step -------------------------------------------------------------------
 
-PlayScene* MapLayer::getPlayScene() const { return dynamic_cast<PlayScene*>(getParent()); }
+PlayScene* MapLayer::getPlayScene() const { return nodeAs<PlayScene>(getParent()); }
 
 void MapLayer::move(float dt) {
     const float previous = m_moveDistance;

@@ -78,7 +78,7 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {
     tracks_.resize(1);
     skin_ = data->findSkin("default");
     getActionManager()->addAnimator(
-        this, [this](float dt) { advance(dt); }, !isRunning());
+        this, [](Node* node, float dt) { static_cast<SkeletonAnimation*>(node)->advance(dt); }, !isRunning());
     animatorAdded_ = true;
     return true;
 }
