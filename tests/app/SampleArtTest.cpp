@@ -1,9 +1,15 @@
 // The sample sheets as the game uses them: no frame name in two sheets (it
 // would take the size of whichever loaded last), every picture the tables
 // name is there, and every digit label's character sheet holds ten distinct
-// glyphs at the cell size the label uses.
+// glyphs at the cell size the label uses; the buttons the game captions bear
+// no caption of their own, a picture under a text is faint, and a plate
+// stands apart from the text on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -124,6 +130,83 @@ TEST(SampleSheets, DigitLabelSheetsHoldTenDistinctGlyphs) {
         for (int x = 0; x < centre; ++x) left = left || zero.opaque(x, mid);
         for (int x = centre + 1; x < s.cellWidth; ++x) right = right || zero.opaque(x, mid);
         EXPECT_TRUE(left && right && !zero.opaque(centre, mid)) << "the \"0\" cell holds no ring";
+    }
+}
+
+// One frame of a sample sheet: the sheet's picture and the frame's rectangle in it.
+struct Frame {
+    engine::Image img;
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+bool loadFrame(const std::string& sheet, const std::string& name, Frame& f) {
+    const engine::ValueMap plist =
+        engine::FileUtils::getInstance()->getValueMapFromFile((resources() / sheet).string());
+    const engine::ValueMap& frames = plist.at("frames").asValueMap();
+    if (!frames.count(name)) return false;
+    const std::string rect = frames.at(name).asValueMap().at("frame").asString();
+    return std::sscanf(rect.c_str(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w, &f.h) == 4 &&
+           engine::Image::load((resources() / fs::path(sheet).replace_extension(".png")).string(), f.img);
+}
+
+// The buttons the game writes its own caption on, or shows only a price on, bear no caption of
+// their own: inside the outline each is one colour, so no second caption shows under the game's.
+TEST(SampleSheets, ButtonsTheGameCaptionsAreBlank) {
+    const std::vector<std::pair<std::string, std::string>> buttons = {
+        {"mainui.plist", "roleskill/uplevelBt_01.png"},      {"mainui.plist", "roleskill/uplevelBt_02.png"},
+        {"mainui.plist", "roleskill/manji_01.png"},          {"mainui.plist", "roleskill/manji_02.png"},
+        {"roleupui.plist", "roleskill/zuanshianniu_01.png"}, {"roleupui.plist", "roleskill/zuanshianniu_02.png"},
+        {"roleupui.plist", "roleskill/shiyong_01.png"},      {"roleupui.plist", "roleskill/manjianniu_01.png"},
+        {"skillui.plist", "start/denjiditu_01.png"},
+    };
+    for (const auto& [sheet, name] : buttons) {
+        SCOPED_TRACE(name);
+        Frame f;
+        ASSERT_TRUE(loadFrame(sheet, name, f)) << "in " << sheet;
+        // Clear of the rounded outline.
+        const int margin = std::min(f.w, f.h) / 4;
+        const uint8_t* first = f.img.pixel(f.x + margin, f.y + margin);
+        int odd = 0;
+        for (int row = f.y + margin; row < f.y + f.h - margin; ++row)
+            for (int col = f.x + margin; col < f.x + f.w - margin; ++col)
+                if (!std::equal(first, first + 4, f.img.pixel(col, row))) ++odd;
+        EXPECT_EQ(odd, 0) << "pixels of a caption inside the button";
+    }
+}
+
+// The daily tasks' gift row writes its text across its picture: the picture is faint.
+TEST(SampleSheets, PicturesUnderATextAreFaint) {
+    Frame f;
+    ASSERT_TRUE(loadFrame("startui.plist", "start/yiduijingbi_01.png", f));
+    int strongest = 0;
+    for (int row = f.y; row < f.y + f.h; ++row)
+        for (int col = f.x; col < f.x + f.w; ++col) strongest = std::max<int>(strongest, f.img.pixel(col, row)[3]);
+    EXPECT_GT(strongest, 0) << "a picture at all";
+    EXPECT_LE(strongest, 100) << "opaque enough to hide the text over it";
+}
+
+// Plates the game writes a text of one colour on stand apart from it at their middle:
+// the stamina wait's timer plate and the change-name box (brown text), the
+// relay's balance plates (white digits).
+TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
+    struct Plate {
+        const char* sheet;
+        const char* frame;
+        int r, g, b;  // the text's colour
+    };
+    const Plate plates[] = {
+        {"mainui.plist", "start/daojishi_01.png", 95, 52, 2},
+        {"relay/ui_relay.plist", "ui_relay_money_back.png", 255, 255, 255},
+    };
+    auto luma = [](int r, int g, int b) { return (r * 299 + g * 587 + b * 114) / 1000; };
+    for (const Plate& p : plates) {
+        SCOPED_TRACE(p.frame);
+        Frame f;
+        ASSERT_TRUE(loadFrame(p.sheet, p.frame, f));
+        const uint8_t* middle = f.img.pixel(f.x + f.w / 2, f.y + f.h / 2);
+        EXPECT_GE(middle[3], 200) << "opaque";
+        EXPECT_GE(std::abs(luma(middle[0], middle[1], middle[2]) - luma(p.r, p.g, p.b)), 100)
+            << "the text would not read on it";
     }
 }
 

@@ -85,7 +85,7 @@ START_FRAMES = [
     ("shop/vip2_02.png", 200, 70), ("shop/yuekafanli_01.png", 200, 70), ("shop/yuekafanli_02.png", 200, 70),
     ("shop/vip1tequan_01.png", 300, 60), ("shop/vip2tequan_01.png", 300, 60), ("shop/svip_ico.png", 100, 100),
     ("shop/yueka.png", 200, 120), ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
-    ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
+    ("roleskill/manji_01.png", 240, 100), ("roleskill/manji_02.png", 240, 100),
     # league side panel and its daily-task tab
     ("task/meirijinsai_01.png", 150, 70), ("task/meirijinsai_02.png", 150, 70),
     ("task/meirirenwu_01.png", 150, 70), ("task/meirirenwu_02.png", 150, 70),
