@@ -185,6 +185,27 @@ TEST(SampleSheets, PicturesUnderATextAreFaint) {
     EXPECT_LE(strongest, 100) << "opaque enough to hide the text over it";
 }
 
+// The shop's goods cells are blank where the discount badge stands (216 x 345
+// cells, the badge of 70 x 50 centred at (160, 320)), so it covers nothing.
+TEST(SampleSheets, TheDiscountBadgeCoversNothingOfItsCell) {
+    for (const char* cell : {"shop/jinbidi_01.png", "shop/zuanshidi_01.png"}) {
+        SCOPED_TRACE(cell);
+        Frame f;
+        ASSERT_TRUE(loadFrame("startui.plist", cell, f));
+        ASSERT_EQ(f.w, 216);
+        ASSERT_EQ(f.h, 345);
+        // Rows run down: the badge's box (x 125 to 195, rows 0 to 50), clear of the
+        // cell's outline and its rounded corner.
+        const int left = 125, right = 170, top = 12, bottom = 50;
+        const uint8_t* first = f.img.pixel(f.x + left, f.y + top);
+        int odd = 0;
+        for (int row = top; row < bottom; ++row)
+            for (int col = left; col < right; ++col)
+                if (!std::equal(first, first + 4, f.img.pixel(f.x + col, f.y + row))) ++odd;
+        EXPECT_EQ(odd, 0) << "a caption under the badge";
+    }
+}
+
 // Plates the game writes a text of one colour on stand apart from it at their middle:
 // the stamina wait's timer plate and the change-name box (brown text), the
 // relay's balance plates (white digits).

@@ -142,7 +142,8 @@ CAPTIONS = {
     "kanshipin": "看视频", "shi": "是", "fou": "否", "tishi": "提示", "happyTip": "恭喜获得",
     # shop, VIP, offers
     "jinbicheckbox": "金币", "zuanshicheckbox": "钻石", "goumai": "购买",
-    "shouchongdi": "首充特惠", "jinbidi": "金币", "zuanshidi": "钻石", "vip1": "VIP", "vip2": "超级VIP",
+    # The goods cells carry no caption: the discount badge stands at their top.
+    "shouchongdi": "首充特惠", "vip1": "VIP", "vip2": "超级VIP",
     "yuekafanli": "月卡返利", "vip1tequan": "VIP特权", "vip2tequan": "超级VIP特权", "svip_ico": "SVIP",
     "yueka": "月卡", "lingqu": "领取", "shop_title": "商店",
     # mailbox, quiz, group, codes, settings
@@ -225,6 +226,8 @@ TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianni
 WATERMARKS = ("yiduijingbi_01",)
 # Plates the game writes white digits on (the relay's balances).
 DARK_PLATES = ("ui_relay_money_back",)
+# A screen's title plate: its caption fills it.
+TITLE_PLATES = ("ui_relay_tile",)
 # Boards the game stands its eggs on, over their top third.
 EGG_BOARDS = ("zacaidan_01",)
 # Pictures the game places half past the screen's left edge (the start screen's task tab).
@@ -419,6 +422,8 @@ def _frame_image(name, w, h):
         top = 4
         if stem in EGG_BOARDS:
             top = h // 3  # the eggs stand over the board's top edge
+        elif stem in TITLE_PLATES:
+            band = h - 8
         caption(draw, (6, top, w - 6, top + band), text)
     else:
         style = "button"
