@@ -208,7 +208,8 @@ TEST(SampleSheets, TheDiscountBadgeCoversNothingOfItsCell) {
 
 // Plates the game writes a text of one colour on stand apart from it at their middle:
 // the stamina wait's timer plate and the change-name box (brown text), the
-// relay's balance plates (white digits).
+// relay's balance plates (white digits), the currency and stamina counters'
+// plate (cream digits).
 TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
     struct Plate {
         const char* sheet;
@@ -218,6 +219,7 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
     const Plate plates[] = {
         {"mainui.plist", "start/daojishi_01.png", 95, 52, 2},
         {"relay/ui_relay.plist", "ui_relay_money_back.png", 255, 255, 255},
+        {"mainui.plist", "shuzidi_01.png", 244, 238, 210},
     };
     auto luma = [](int r, int g, int b) { return (r * 299 + g * 587 + b * 114) / 1000; };
     for (const Plate& p : plates) {

@@ -178,7 +178,7 @@ KINDS = [
     ("close", r"^(guanbi_?0\d|guanbi0\d)$"),
     ("plus", r"^jia_0\d$"),
     ("coin", r"^(jinbi_0\d|ui_run_coin_0\d|ui_relay_coin|signin_coin_0\d|shop_coin_icon|jinbi_00\d|"
-             r"yiduijingbi_01|qian_roleskill|shuzidi_01)$"),
+             r"yiduijingbi_01|qian_roleskill)$"),
     ("diamond", r"^(zuanshi_0\d|ui_relay_diamond|signin_diamond_0\d|zuanshi_00\d)$"),
     ("egg", r"^(caidan_0\d|ui_egg_01|egg_[a-z]+)$"),
     ("hammer", r"^cuizi_01$"),
@@ -201,7 +201,7 @@ KINDS = [
     ("frame", r"(kuang|jinengkuang|frame_prop|lumiankuang|skillback|skill_back|energy_back|incentive_mark|"
               r"^daojishi_01$)"),
     ("panel", r"(^ditu_|^di_0|dailybk|groupbk|beijin|wenzidi|_back$|back$|_tile$|touyin|roleinfo|^defenbeijin|"
-              r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan|ui_relay_button)"),
+              r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan|ui_relay_button|^shuzidi_01$)"),
 ]
 
 PALETTE = {
@@ -224,8 +224,8 @@ TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianni
           "zuanshianniu", "manji_", "denjiditu")
 # Pictures the game writes a text across (the daily tasks' gift row): faint, so the text reads.
 WATERMARKS = ("yiduijingbi_01",)
-# Plates the game writes white digits on (the relay's balances).
-DARK_PLATES = ("ui_relay_money_back",)
+# Plates the game writes light digits on (the relay's balances, the currency and stamina counters).
+DARK_PLATES = ("ui_relay_money_back", "shuzidi_01")
 # A screen's title plate: its caption fills it.
 TITLE_PLATES = ("ui_relay_tile",)
 # Boards the game stands its eggs on, over their top third.
