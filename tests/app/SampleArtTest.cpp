@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
@@ -133,6 +134,9 @@ TEST(SampleSheets, DigitLabelSheetsHoldTenDistinctGlyphs) {
     }
 }
 
+// Perceived brightness of a colour, 0 to 255.
+int luma(int r, int g, int b) { return (r * 299 + g * 587 + b * 114) / 1000; }
+
 // One frame of a sample sheet: the sheet's picture and the frame's rectangle in it.
 struct Frame {
     engine::Image img;
@@ -221,7 +225,6 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
         {"relay/ui_relay.plist", "ui_relay_money_back.png", 255, 255, 255},
         {"mainui.plist", "shuzidi_01.png", 244, 238, 210},
     };
-    auto luma = [](int r, int g, int b) { return (r * 299 + g * 587 + b * 114) / 1000; };
     for (const Plate& p : plates) {
         SCOPED_TRACE(p.frame);
         Frame f;
@@ -231,6 +234,24 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
         EXPECT_GE(std::abs(luma(middle[0], middle[1], middle[2]) - luma(p.r, p.g, p.b)), 100)
             << "the text would not read on it";
     }
+}
+
+// The settings' best score: its digits' main colour stands apart from the page under them.
+TEST(SampleSheets, TheBestScoreDigitsStandApartFromTheirPage) {
+    engine::Image digits;
+    ASSERT_TRUE(engine::Image::load((resources() / "sets/shuziinfo.png").string(), digits));
+    std::map<std::array<uint8_t, 3>, int> colours;
+    for (int y = 0; y < digits.height; ++y)
+        for (int x = 0; x < digits.width; ++x)
+            if (const uint8_t* p = digits.pixel(x, y); p[3] == 255) ++colours[{p[0], p[1], p[2]}];
+    ASSERT_FALSE(colours.empty());
+    const auto main = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    Frame page;
+    ASSERT_TRUE(loadFrame("mainui.plist", "kuang_06.png", page));
+    const uint8_t* middle = page.img.pixel(page.x + page.w / 2, page.y + page.h / 2);
+    EXPECT_GE(std::abs(luma(main[0], main[1], main[2]) - luma(middle[0], middle[1], middle[2])), 100);
 }
 
 }  // namespace

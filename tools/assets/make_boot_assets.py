@@ -339,12 +339,15 @@ def main():
     write("gameBK.png", png(1280, 720, lambda x, y: (60 + y // 8, 120, 200 - y // 8, 255)))
     for name in ("guang_01", "guang_02"):
         write(f"settleout/{name}.png", disc(200, (255, 240, 160)))
-    for path, w, h, colour in (("settleout/shuzi_01.png", 54, 80, (255, 220, 70)),
-                               ("sets/shuziinfo.png", 18, 27, (255, 255, 255)),
-                               ("signin/sigin_shuzi_01.png", 160, 249, (255, 200, 60)),
-                               ("start/daojishishuzi.png", 16, 24, (255, 255, 255)),
-                               ("start/tili_shuzi_01.png", 26, 37, (255, 240, 200))):
-        write(path, art.glyph_strip(w, h, colour))
+    # The settings' best score stands on a light page: dark digits, light outline.
+    dark_digits = ((123, 61, 11), (255, 248, 225))
+    ink = (40, 30, 20)
+    for path, w, h, colour, stroke in (("settleout/shuzi_01.png", 54, 80, (255, 220, 70), ink),
+                                       ("sets/shuziinfo.png", 18, 27, *dark_digits),
+                                       ("signin/sigin_shuzi_01.png", 160, 249, (255, 200, 60), ink),
+                                       ("start/daojishishuzi.png", 16, 24, (255, 255, 255), ink),
+                                       ("start/tili_shuzi_01.png", 26, 37, (255, 240, 200), ink)):
+        write(path, art.glyph_strip(w, h, colour, stroke=stroke))
 
     # The league rows' skill pictures, plain files (the got-items panel has them as frames).
     for skill in range(1001, 1005):
