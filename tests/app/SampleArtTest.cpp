@@ -137,6 +137,18 @@ TEST(SampleSheets, DigitLabelSheetsHoldTenDistinctGlyphs) {
 // Perceived brightness of a colour, 0 to 255.
 int luma(int r, int g, int b) { return (r * 299 + g * 587 + b * 114) / 1000; }
 
+// The most common opaque colour in a rectangle of a picture: a glyph's fill, a tab's face.
+std::array<uint8_t, 3> mainColour(const engine::Image& img, int x0, int y0, int w, int h) {
+    std::map<std::array<uint8_t, 3>, int> colours;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (const uint8_t* p = img.pixel(x, y); p[3] == 255) ++colours[{p[0], p[1], p[2]}];
+    if (colours.empty()) return {0, 0, 0};
+    return std::max_element(colours.begin(), colours.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
 // One frame of a sample sheet: the sheet's picture and the frame's rectangle in it.
 struct Frame {
     engine::Image img;
@@ -240,18 +252,48 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
 TEST(SampleSheets, TheBestScoreDigitsStandApartFromTheirPage) {
     engine::Image digits;
     ASSERT_TRUE(engine::Image::load((resources() / "sets/shuziinfo.png").string(), digits));
-    std::map<std::array<uint8_t, 3>, int> colours;
-    for (int y = 0; y < digits.height; ++y)
-        for (int x = 0; x < digits.width; ++x)
-            if (const uint8_t* p = digits.pixel(x, y); p[3] == 255) ++colours[{p[0], p[1], p[2]}];
-    ASSERT_FALSE(colours.empty());
-    const auto main = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
-                          return a.second < b.second;
-                      })->first;
+    const std::array<uint8_t, 3> main = mainColour(digits, 0, 0, digits.width, digits.height);
     Frame page;
     ASSERT_TRUE(loadFrame("mainui.plist", "kuang_06.png", page));
     const uint8_t* middle = page.img.pixel(page.x + page.w / 2, page.y + page.h / 2);
     EXPECT_GE(std::abs(luma(main[0], main[1], main[2]) - luma(middle[0], middle[1], middle[2])), 100);
+}
+
+// A chosen tab shows its check mark over its background: the mark is the brighter of the two, so
+// the open tab stands out (the gift-code popup's tabs have their mark in "_02", the others in "_01").
+TEST(SampleSheets, ATabsMarkIsBrighterThanItsBackground) {
+    const std::vector<std::pair<std::string, std::string>> tabs = {
+        {"code/jihuomajiangli_01.png", "code/jihuomajiangli_02.png"},
+        {"code/fenxiangjiangli_01.png", "code/fenxiangjiangli_02.png"},
+        {"shop/vip1_02.png", "shop/vip1_01.png"},
+        {"task/meirijinsai_02.png", "task/meirijinsai_01.png"},
+        {"sets/wodefenzu_02.png", "sets/wodefenzu_01.png"},
+    };
+    for (const auto& [background, mark] : tabs) {
+        SCOPED_TRACE(mark);
+        Frame b, m;
+        ASSERT_TRUE(loadFrame("startui.plist", background, b));
+        ASSERT_TRUE(loadFrame("startui.plist", mark, m));
+        const std::array<uint8_t, 3> back = mainColour(b.img, b.x, b.y, b.w, b.h);
+        const std::array<uint8_t, 3> chosen = mainColour(m.img, m.x, m.y, m.w, m.h);
+        EXPECT_GT(luma(chosen[0], chosen[1], chosen[2]), luma(back[0], back[1], back[2]) + 20);
+    }
+}
+
+// The gift-code panel's picture shows the input box where the game lays its
+// bare text field (325 x 65 at (118, 275) of the 770 x 388 panel), lighter
+// than the panel and with an edge.
+TEST(SampleSheets, TheGiftCodePanelShowsItsInputBox) {
+    engine::Image panel;
+    ASSERT_TRUE(engine::Image::load((resources() / "code/codeview.png").string(), panel));
+    ASSERT_EQ(panel.width, 770);
+    ASSERT_EQ(panel.height, 388);
+    const int top = 388 - 275 - 65;  // rows run down
+    const uint8_t* inside = panel.pixel(118 + 162, top + 32);
+    const uint8_t* outside = panel.pixel(60, 200);
+    EXPECT_GE(luma(inside[0], inside[1], inside[2]), luma(outside[0], outside[1], outside[2]) + 10) << "the box";
+    const uint8_t* edge = panel.pixel(118 + 1, top + 32);
+    EXPECT_LE(luma(edge[0], edge[1], edge[2]), luma(outside[0], outside[1], outside[2]) - 60) << "its edge";
 }
 
 }  // namespace

@@ -226,6 +226,8 @@ TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianni
 WATERMARKS = ("yiduijingbi_01",)
 # Plates the game writes light digits on (the relay's balances, the currency and stamina counters).
 DARK_PLATES = ("ui_relay_money_back", "shuzidi_01")
+# Tabs whose check mark (the chosen look) is their "_02" picture: the "_01" is the darker one.
+MARK_02_TABS = ("jihuomajiangli", "fenxiangjiangli")
 # A screen's title plate: its caption fills it.
 TITLE_PLATES = ("ui_relay_tile",)
 # Boards the game stands its eggs on, over their top third.
@@ -294,7 +296,8 @@ def _frame_image(name, w, h):
     stem = stem_of(name)
     kind = kind_of(name)
     # A coin's or a diamond's second picture is a bigger one, not a pressed state.
-    k = 0.72 if pressed(stem) and (kind not in ("coin", "diamond") or stem.startswith("signin")) else 1.0
+    darker = stem.endswith("_01") if stem.startswith(MARK_02_TABS) else pressed(stem)
+    k = 0.72 if darker and (kind not in ("coin", "diamond") or stem.startswith("signin")) else 1.0
     text = caption_of(stem)
     ink = (40, 30, 20)
     if kind == "close":
