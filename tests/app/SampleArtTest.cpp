@@ -225,7 +225,7 @@ TEST(SampleSheets, TheDiscountBadgeCoversNothingOfItsCell) {
 // Plates the game writes a text of one colour on stand apart from it at their middle:
 // the stamina wait's timer plate and the change-name box (brown text), the
 // relay's balance plates (white digits), the currency and stamina counters'
-// plate (cream digits).
+// plate (cream digits), the sign-in day boxes (yellow amounts, white day names).
 TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
     struct Plate {
         const char* sheet;
@@ -236,6 +236,8 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
         {"mainui.plist", "start/daojishi_01.png", 95, 52, 2},
         {"relay/ui_relay.plist", "ui_relay_money_back.png", 255, 255, 255},
         {"mainui.plist", "shuzidi_01.png", 244, 238, 210},
+        {"skillui.plist", "signin/di_03.png", 255, 233, 0},
+        {"skillui.plist", "signin/di_04.png", 255, 233, 0},
     };
     for (const Plate& p : plates) {
         SCOPED_TRACE(p.frame);

@@ -208,6 +208,7 @@ PALETTE = {
     # The game's labels are mostly brown: panels are light, cards a darker tan, both outlined.
     "panel": ((248, 234, 196, 245), (110, 66, 24)),
     "card": ((214, 168, 100, 255), (96, 56, 16)),
+    "darkcard": ((140, 88, 40, 255), (70, 40, 10)),
     "inner": ((238, 216, 166, 255), (120, 76, 30)),
     "frame": ((255, 251, 238, 255), (150, 80, 20)),
     "button": ((248, 158, 40, 255), (96, 48, 8)),
@@ -414,8 +415,10 @@ def _frame_image(name, w, h):
         caption(draw, (4, 4, w - 4, h - 4), text)
     elif kind == "panel":
         fill, line = PALETTE["panel"]
-        if re.search(r"(signin/di_|ui_relay_button)", name):
-            fill, line = PALETTE["card"]  # white day names and role figures stand on these
+        if re.search(r"signin/di_", name):
+            fill, line = PALETTE["darkcard"]  # white day names and yellow amounts stand on these
+        elif re.search(r"ui_relay_button", name):
+            fill, line = PALETTE["card"]  # role figures stand on these
         elif re.search(r"(^di_0|ditu_0[5-9]|groupbk|dailybk)", name):
             fill, line = PALETTE["inner"]
         elif stem in DARK_PLATES:
