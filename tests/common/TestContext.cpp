@@ -43,12 +43,16 @@ struct DataFloorContext {
 #include "play/CoinCache.h"
 #include "play/CoinGroupConfig.h"
 #include "play/MapCache.h"
+#include "play/MapLayer.h"
+#include "play/RunFlow.h"
 // Then those of the run's floor.
 struct TestContext : DataFloorContext {
     engine::ServiceSlot<MapCache> maps{std::make_unique<MapCache>()};
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups{std::make_unique<CoinGroupConfigCache>()};
     engine::ServiceSlot<CoinCache> coins{std::make_unique<CoinCache>()};
     engine::ServiceSlot<CBGLayer::Shared> backgrounds{std::make_unique<CBGLayer::Shared>()};
+    engine::ServiceSlot<MapLayer::FloorColumn> floorColumn{std::make_unique<MapLayer::FloorColumn>()};
+    engine::ServiceSlot<RunFlow::Installed> runFlow{std::make_unique<RunFlow::Installed>()};
     // The game's nodes go while the services they reach are still here.
     ~TestContext() { engine.drain(); }
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/EngineContext.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 
@@ -159,6 +160,20 @@ TEST(PlatformLog, SinkGetsTagAndFormattedText) {
     EXPECT_EQ(got[0], (std::pair<std::string, std::string>("engine", "load map m1 in getMapFromName function")));
     EXPECT_EQ(got[1], (std::pair<std::string, std::string>("MyJNI", "missing method wantExitGame (3)")));
     EXPECT_EQ(got[2].second.size(), 5000u);
+}
+
+TEST(PlatformLog, TheSinkIsTheContextsOwn) {
+    std::vector<std::string> got;
+    engine::setLogSink([&](const std::string&, const std::string& text) { got.push_back(text); });
+    {
+        const engine::EngineContext fresh;
+        engine::log("a fresh context writes to stderr");
+        engine::setLogSink([&](const std::string&, const std::string& text) { got.push_back("fresh: " + text); });
+        engine::log("caught");
+    }
+    engine::log("back");
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"fresh: caught", "back"}));
 }
 
 TEST(PlatformLog, SinkMayLogInTurn) {
