@@ -19,6 +19,7 @@ GameContext::GameContext()
       headTimer_(std::make_unique<CHeadTabLayout::Shared>()),
       relayWait_(std::make_unique<RelayScene::VideoWait>()),
       runFlow_(std::make_unique<RunFlow::Installed>()),
+      adsAllowed_(std::make_unique<RunOnceDataManager::Hooks>()),
       bridge_(std::make_unique<MyJNI::Hooks>()),
       popupTable_(std::make_unique<UiPopupTable::Hooks>()) {}
 

@@ -10,7 +10,8 @@
 // then the members, in the reverse of their order below:
 //   2. the installed hooks: the popup table's stand-in, the host bridge's
 //      methods and the shell's exit (what they hold goes with them), the
-//      run's flow into the shell's scenes;
+//      host's video switch asked by the relay offers, the run's flow into
+//      the shell's scenes;
 //   3. the state the game's objects share for as long as the context lives:
 //      the relay's video wait, the head bar's countdown accumulator, the
 //      bad-word list of the change-name dialog, the last floor column;
@@ -28,6 +29,7 @@
 #include "app/UiPopupTable.h"
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
+#include "data/RunOnceDataManager.h"
 #include "data/UserRandomName.h"
 #include "data/Util.h"
 #include "engine/platform/ServiceSlot.h"
@@ -66,6 +68,7 @@ private:
     engine::ServiceSlot<CHeadTabLayout::Shared> headTimer_;
     engine::ServiceSlot<RelayScene::VideoWait> relayWait_;
     engine::ServiceSlot<RunFlow::Installed> runFlow_;
+    engine::ServiceSlot<RunOnceDataManager::Hooks> adsAllowed_;
     engine::ServiceSlot<MyJNI::Hooks> bridge_;
     engine::ServiceSlot<UiPopupTable::Hooks> popupTable_;
 };

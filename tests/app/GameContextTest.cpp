@@ -12,6 +12,7 @@
 #include "HostContext.h"
 #include "app/RelayScene.h"
 #include "app/UiPopupTable.h"
+#include "data/RunOnceDataManager.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ServiceSlot.h"
@@ -61,6 +62,7 @@ TEST(GameContextTest, AFreshContextStartsWithNoneOfTheStateOrHooksTheOneBelowHol
         ++stoodIn;
         return nullptr;
     });
+    RunOnceDataManager::setAdsAllowed([] { return false; });
     NoFlow flow;
     RunFlow::install(&flow);
     {
@@ -69,6 +71,7 @@ TEST(GameContextTest, AFreshContextStartsWithNoneOfTheStateOrHooksTheOneBelowHol
         EXPECT_EQ(CHeadTabLayout::shared()->accumulated, 0.f);
         EXPECT_EQ(engine::ServiceSlot<RelayScene::VideoWait>::current()->lastTicket, 0u);
         EXPECT_EQ(RunFlow::get(), nullptr);
+        EXPECT_FALSE(engine::ServiceSlot<RunOnceDataManager::Hooks>::current()->adsAllowed);
         MyJNI::wantExitGame();
         MyJNI::showYoumiAds();
         MyJNI::onExitGame();
@@ -82,6 +85,8 @@ TEST(GameContextTest, AFreshContextStartsWithNoneOfTheStateOrHooksTheOneBelowHol
     EXPECT_EQ(CHeadTabLayout::shared()->accumulated, 0.75f);
     EXPECT_EQ(engine::ServiceSlot<RelayScene::VideoWait>::current(), wait);
     EXPECT_EQ(RunFlow::get(), &flow);
+    EXPECT_TRUE(engine::ServiceSlot<RunOnceDataManager::Hooks>::current()->adsAllowed);
+    RunOnceDataManager::setAdsAllowed(nullptr);
     MyJNI::wantExitGame();
     MyJNI::showYoumiAds();
     MyJNI::onExitGame();

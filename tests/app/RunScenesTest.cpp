@@ -49,7 +49,7 @@ protected:
         profile()->setGuideStep(5, false);
         tallies()->resetCount();
         SDKDelegate::UseYoumiAds = true;
-        RunOnceDataManager::sAdsAllowed = [] { return SDKDelegate::UseYoumiAds.load(); };
+        RunOnceDataManager::setAdsAllowed([] { return SDKDelegate::UseYoumiAds.load(); });
         SDKDelegateYoumi::_AdsCallback = nullptr;
         MyJNI::setHostMethods({nullptr, [this] { ++videosAsked_; }});
         run_ = PlayScene::create();
@@ -60,7 +60,7 @@ protected:
     void TearDown() override {
         MyJNI::setHostMethods({});
         SDKDelegateYoumi::_AdsCallback = nullptr;
-        RunOnceDataManager::sAdsAllowed = nullptr;
+        RunOnceDataManager::setAdsAllowed(nullptr);
         AppEnv::TearDown();
     }
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }

@@ -27,15 +27,18 @@ struct TestContext {
 #elif defined(TEST_CONTEXT_PLAY) || defined(TEST_CONTEXT_DATA)
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
+#include "data/RunOnceDataManager.h"
 #include "data/UserRandomName.h"
 #include "data/Util.h"
-// The game context's members the data floor can see, in the same order.
+// The game context's members the data floor can see, in the same order (its
+// hooks, the video switch here, come last).
 struct DataFloorContext {
     engine::EngineContext engine;
     engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
     engine::EndsWithContext<DataManager> data;
     engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
     engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
+    engine::ServiceSlot<RunOnceDataManager::Hooks> adsAllowed{std::make_unique<RunOnceDataManager::Hooks>()};
 };
 #if defined(TEST_CONTEXT_PLAY)
 #include "play/CBGLayer.h"
