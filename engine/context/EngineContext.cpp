@@ -4,6 +4,8 @@ namespace engine {
 
 EngineContext::EngineContext()
     : log_(std::make_unique<LogSinkSlot>()),
+      random_(std::make_unique<Random::State>()),
+      clock_(std::make_unique<Clock::State>()),
       files_(std::unique_ptr<FileUtils>(new FileUtils())),
       pool_(std::unique_ptr<AutoreleasePool>(new AutoreleasePool())),
       director_(std::unique_ptr<Director>(new Director())),

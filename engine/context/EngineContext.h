@@ -15,7 +15,8 @@
 //   6. the director itself, with its scheduler, actions and listeners;
 //   7. the autorelease pool (drained once more);
 //   8. the key-value store closes its file, then the file utilities go;
-//   9. the log sink (lines logged after it go to stderr).
+//   9. the clock and the random source, then the log sink (lines logged
+//      after it go to stderr).
 // A game context made over this one is destroyed before it (its nodes and
 // caches still reach the director when they go).
 #pragma once
@@ -29,6 +30,7 @@
 #include "engine/media/Audio.h"
 #include "engine/media/HttpClient.h"
 #include "engine/media/MediaCaches.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ServiceSlot.h"
@@ -49,6 +51,8 @@ public:
 
 private:
     ServiceSlot<LogSinkSlot> log_;
+    ServiceSlot<Random::State> random_;
+    ServiceSlot<Clock::State> clock_;
     ServiceSlot<FileUtils> files_;
     EndsWithContext<UserDefault> store_;  // opened on first use under the writable folder of the time
     ServiceSlot<AutoreleasePool> pool_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,6 +147,25 @@ TEST(PlatformRandom, ShuffleIsAPermutationFixedBySeed) {
     std::vector<int> empty;
     Random::shuffle(empty.begin(), empty.end());
     EXPECT_TRUE(empty.empty());
+}
+
+TEST(PlatformClock, EachContextHasItsOwnClockAndRandomSource) {
+    Clock::useVirtual(1000.0);
+    Random::seed(42);
+    (void)Random::next();  // the first draw after seed 42
+    {
+        const engine::EngineContext fresh;
+        EXPECT_FALSE(Clock::isVirtual()) << "a fresh context reads the system clock";
+        std::mt19937_64 unseeded{5489u};
+        EXPECT_EQ(Random::next(), unseeded());
+        Clock::useVirtual(5.0);
+        Random::seed(42);
+    }
+    EXPECT_TRUE(Clock::isVirtual());
+    EXPECT_EQ(Clock::now(), 1000.0);
+    std::mt19937_64 seeded{42u};
+    seeded();
+    EXPECT_EQ(Random::next(), seeded()) << "the second draw after seed 42, not the fresh context's";
 }
 
 TEST(PlatformLog, SinkGetsTagAndFormattedText) {
