@@ -26,13 +26,9 @@
 using namespace engine;
 using nlohmann::json;
 
-namespace {
-
-double num(float value) { return NodeInspector::number(value); }
-
-}  // namespace
-
 namespace EngineNodeFields {
+
+constexpr auto num = &NodeInspector::number;
 
 void addDrawFields(NodeInspector& in) {
     in.add<LayerColor>([](const LayerColor& n, json& out) {

@@ -18,13 +18,9 @@
 using namespace engine;
 using nlohmann::json;
 
-namespace {
-
-double num(float value) { return NodeInspector::number(value); }
-
-}  // namespace
-
 namespace EngineNodeFields {
+
+constexpr auto num = &NodeInspector::number;
 
 void addWidgetFields(NodeInspector& in) {
     using namespace engine::ui;

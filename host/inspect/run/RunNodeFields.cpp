@@ -16,13 +16,9 @@
 
 using nlohmann::json;
 
-namespace {
-
-double num(float value) { return NodeInspector::number(value); }
-
-}  // namespace
-
 namespace RunInspector {
+
+constexpr auto num = &NodeInspector::number;
 
 void addNodeFields(NodeInspector& nodes) {
     nodes.add<CollisionBox>([](const CollisionBox& n, json& out) {
