@@ -51,3 +51,5 @@ json NodeInspector::tree(const Node& node) const {
     out["children"] = std::move(children);
     return out;
 }
+
+std::string NodeInspector::treeText(const Node& node) const { return tree(node).dump(); }
