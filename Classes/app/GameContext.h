@@ -8,7 +8,8 @@
 //      popup and run with them: their destructors still reach the message
 //      bus, the coin pool and the tables), then the autorelease pool;
 // then the members, in the reverse of their order below:
-//   2. the background maps and carries, the coin pool (its coins), the coin
+//   2. the background maps and carries, the effect pool (its free effects),
+//      the coin pool (its coins), the coin
 //      patterns, the parsed map segments;
 //   3. the service keys, the host's service delegates;
 //   4. the sound files and looping effects, the random names;
@@ -28,6 +29,7 @@
 #include "play/CBGLayer.h"
 #include "play/CoinCache.h"
 #include "play/CoinGroupConfig.h"
+#include "play/EffectPool.h"
 #include "play/MapCache.h"
 
 class GameContext {
@@ -47,5 +49,6 @@ private:
     engine::ServiceSlot<MapCache> maps_;
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups_;
     engine::ServiceSlot<CoinCache> coins_;
+    engine::ServiceSlot<EffectPool> effects_;
     engine::ServiceSlot<CBGLayer::Shared> backgrounds_;
 };

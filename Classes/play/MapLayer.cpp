@@ -35,6 +35,7 @@
 #include "play/PlayScene.h"
 #include "play/Player.h"
 #include "play/Prop.h"
+#include "play/EffectPool.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
@@ -680,7 +681,7 @@ void MapLayer::showDash(float seconds) {
     const int zOrders[2] = {0, 40};
     RefPtr<Node>* slots[2] = {&m_dashEffect1, &m_dashEffect2};
     for (int i = 0; i < 2; ++i) {
-        if (ShowEffectParticle* dash = ShowEffectParticle::create("particle/dash.plist", 0)) {
+        if (ShowEffectParticle* dash = EffectPool::particle("particle/dash.plist", 0)) {
             *slots[i] = dash;
             dash->setPosition(Vec2(m_viewX + 800.f, 360.f));
             addChild(dash, zOrders[i]);
@@ -808,7 +809,7 @@ void MapLayer::checkCoins(float dt) {
         if (RunOnceDataManager* tallies = runTallies()) tallies->addCoinScore(sum * m_player->getCoinMultiplier());
         if (PlayScene* scene = getPlayScene()) scene->updateScore();
         Util::playSound("sound/take_coin");
-        if (ShowEffectParticle* sparkle = ShowEffectParticle::create("particle/takecoin.plist", 1)) {
+        if (ShowEffectParticle* sparkle = EffectPool::particle("particle/takecoin.plist", 1)) {
             sparkle->setPosition(last);
             addChild(sparkle, m_player->getLocalZOrder() + 1);
         }

@@ -26,6 +26,7 @@
 #include "play/Obstacle.h"
 #include "play/PlayScene.h"
 #include "play/PlayerAnimation.h"
+#include "play/EffectPool.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
@@ -157,7 +158,7 @@ void Player::updateStatus(bool fast) {
 void Player::addJumpEffect(const char* json, const char* atlas) {
     Node* parent = getParent();
     if (!parent) return;
-    if (ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, "animation", false)) {
+    if (ShowEffectSpine* effect = EffectPool::spine(json, atlas, "animation")) {
         effect->setPosition(getPosition());
         parent->addChild(effect);
     }

@@ -93,8 +93,7 @@ void ActionManager::compact(bool force) {
     const size_t dead = total - alive_ - animatorsAlive_;
     if (dead == 0 || (!force && dead < 64 && dead * 4 < total)) return;
     sweepIntoSpares(entries_, spareEntries_);
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
-                     animators_.end());
+    sweepIntoSpares(animators_, spareAnimators_);
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -194,7 +193,7 @@ void ActionManager::addAnimator(Node* target, Animator animator, bool paused) {
         info.animator->animator = std::move(animator);
         return;
     }
-    auto entry = std::make_unique<AnimatorEntry>();
+    std::unique_ptr<AnimatorEntry> entry = takeSpare(spareAnimators_);
     entry->target = target;
     entry->animator = std::move(animator);
     entry->info = &info;

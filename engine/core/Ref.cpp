@@ -32,10 +32,14 @@ void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 void AutoreleasePool::clear() {
     // Releasing may run destructors that autorelease more objects; those are
     // released in this same drain.
+    // The two buffers trade places and keep their capacity, so a steady
+    // frame queues its objects without growing either.
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
+        std::vector<Ref*> batch = std::move(draining_);
         batch.swap(objects_);
         for (Ref* object : batch) object->release();
+        batch.clear();
+        draining_ = std::move(batch);
     }
 }
 

@@ -53,6 +53,7 @@ private:
     friend class EngineContext;
     AutoreleasePool() = default;
     std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;  // the last drain's buffer, empty, kept for the next
 };
 
 // A retaining smart pointer: the one way to own an engine object outside the

@@ -83,6 +83,28 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {
     return true;
 }
 
+void SkeletonAnimation::restart() {
+    tracks_.resize(1);
+    Track& t = tracks_.front();
+    t.current.reset();
+    t.queue.clear();
+    t.endTime.reset();
+    t.pose.clear();
+    t.last.reset();
+    t.previous.reset();
+    t.mixTime = 0.f;
+    t.mixDuration = 0.f;
+    mixes_.clear();
+    defaultMix_ = 0.f;
+    skin_ = data_->findSkin("default");
+    eventListener_ = nullptr;
+    poseDirty_ = true;
+    if (animatorAdded_) getActionManager()->removeAnimator(this);
+    getActionManager()->addAnimator(
+        this, [this](float dt) { advance(dt); }, !isRunning());
+    animatorAdded_ = true;
+}
+
 SkeletonAnimation::~SkeletonAnimation() {
     if (animatorAdded_) getActionManager()->removeAnimator(this);
 }

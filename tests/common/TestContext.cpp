@@ -42,12 +42,14 @@ struct DataFloorContext {
 #include "play/Coin.h"
 #include "play/CoinCache.h"
 #include "play/CoinGroupConfig.h"
+#include "play/EffectPool.h"
 #include "play/MapCache.h"
 // Then those of the run's floor.
 struct TestContext : DataFloorContext {
     engine::ServiceSlot<MapCache> maps{std::make_unique<MapCache>()};
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups{std::make_unique<CoinGroupConfigCache>()};
     engine::ServiceSlot<CoinCache> coins{std::make_unique<CoinCache>()};
+    engine::ServiceSlot<EffectPool> effects{std::make_unique<EffectPool>()};
     engine::ServiceSlot<CBGLayer::Shared> backgrounds{std::make_unique<CBGLayer::Shared>()};
     // The game's nodes go while the services they reach are still here.
     ~TestContext() { engine.drain(); }
