@@ -52,16 +52,17 @@ ShowEffectSpine* EffectPool::spineOf(const std::string& json, const std::string&
     return spine(json.c_str(), atlas.c_str(), animation.c_str());
 }
 
-ShowEffectParticle* EffectPool::particle(const std::string& file, int positionType) {
+ShowEffectParticle* EffectPool::particle(std::string_view file, int positionType) {
     EffectPool* pool = getInstance();
-    if (!pool) return ShowEffectParticle::create(file, positionType);
+    if (!pool) return ShowEffectParticle::create(std::string(file), positionType);
     if (auto* effect = pool->take<ShowEffectParticle>(
             [&](const ShowEffectParticle& e) { return e.isMadeOf(file, positionType); })) {
         effect->restart();
         return effect;
     }
-    ShowEffectParticle* effect = ShowEffectParticle::create(file, positionType);
-    if (effect) effect->setPooledAs(file);
+    const std::string name(file);
+    ShowEffectParticle* effect = ShowEffectParticle::create(name, positionType);
+    if (effect) effect->setPooledAs(name);
     return effect;
 }
 

@@ -8,6 +8,7 @@
 // one, effects are simply made.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -31,7 +32,8 @@ public:
     // (built only when a new effect is made).
     static ShowEffectSpine* spineOf(const std::string& json, const std::string& animation);
     // As ShowEffectParticle::create(file, positionType).
-    static ShowEffectParticle* particle(const std::string& file, int positionType);
+    // (The name is copied only when a new effect is made.)
+    static ShowEffectParticle* particle(std::string_view file, int positionType);
 
     // Takes back an effect of this pool that is over and has left its parent
     // (ShowEffect calls it). One still parented or held by anyone else is

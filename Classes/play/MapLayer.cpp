@@ -516,7 +516,16 @@ void MapLayer::initMapObject() {
 
 void MapLayer::addWaitCoin(Coin* coin) {
     addChild(coin, kCoinZ);
-    m_waitCoins.emplace(coin->getPositionX(), coin);
+    if (m_spareWaitNodes.empty()) {
+        m_waitCoins.emplace(coin->getPositionX(), coin);
+        return;
+    }
+    // The node of a coin that left the queue (inserted, as emplace does, after its equals).
+    auto node = std::move(m_spareWaitNodes.back());
+    m_spareWaitNodes.pop_back();
+    node.key() = coin->getPositionX();
+    node.mapped() = coin;
+    m_waitCoins.insert(std::move(node));
 }
 
 bool MapLayer::spawnObject(const ValueMap& object) {
@@ -780,8 +789,9 @@ void MapLayer::checkCoins(float dt) {
     const bool magnet = m_player->getAttract();
     const float limit = m_moveDistance + (magnet ? 700.f : 100.f);
     while (!m_waitCoins.empty() && m_waitCoins.begin()->first <= limit) {
-        const RefPtr<Coin> coin = std::move(m_waitCoins.begin()->second);
-        m_waitCoins.erase(m_waitCoins.begin());
+        auto node = m_waitCoins.extract(m_waitCoins.begin());
+        const RefPtr<Coin> coin = std::move(node.mapped());
+        m_spareWaitNodes.push_back(std::move(node));
         m_coins.pushBack(coin);
         if (magnet) coin->flyToPlayer();
     }

@@ -261,6 +261,8 @@ private:
     float m_incentiveEnd = 0.f;
     engine::RefVector<Coin> m_coins;
     std::multimap<float, engine::RefPtr<Coin>> m_waitCoins;
+    // Nodes of coins that left the queue, reused by the next queued coins.
+    std::vector<std::multimap<float, engine::RefPtr<Coin>>::node_type> m_spareWaitNodes;
     engine::RefVector<CollisionBox> m_obstacles;
     engine::RefVector<CollisionBox> m_monsters;
     engine::RefVector<CollisionBox> m_props;

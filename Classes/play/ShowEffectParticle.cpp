@@ -34,7 +34,7 @@ void ShowEffectParticle::setPooledAs(const std::string& file) {
     m_file = file;
 }
 
-bool ShowEffectParticle::isMadeOf(const std::string& file, int positionType) const {
+bool ShowEffectParticle::isMadeOf(std::string_view file, int positionType) const {
     return m_particle && isPooled() && m_file == file && m_positionType == positionType;
 }
 

@@ -4,6 +4,7 @@
 // the definition cannot be loaded the effect shows nothing and is never over.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "play/ShowEffect.h"
 
@@ -30,7 +31,7 @@ public:
     // The pool's: this effect is pooled, made of this definition.
     void setPooledAs(const std::string& file);
     // A pooled effect of this definition and position type.
-    bool isMadeOf(const std::string& file, int positionType) const;
+    bool isMadeOf(std::string_view file, int positionType) const;
     // The state create() leaves: emitting from the start (the pool's reuse).
     void restart();
 
