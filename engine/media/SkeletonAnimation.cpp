@@ -77,10 +77,14 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {
     setContentSize(Size(s.width * skeletonScale_, s.height * skeletonScale_));
     tracks_.resize(1);
     skin_ = data->findSkin("default");
-    getActionManager()->addAnimator(
-        this, [this](float dt) { advance(dt); }, !isRunning());
-    animatorAdded_ = true;
+    addStep();
     return true;
+}
+
+void SkeletonAnimation::addStep() {
+    getActionManager()->addAnimator(
+        this, [](Node* node, float dt) { static_cast<SkeletonAnimation*>(node)->advance(dt); }, !isRunning());
+    animatorAdded_ = true;
 }
 
 void SkeletonAnimation::restart() {
@@ -100,9 +104,7 @@ void SkeletonAnimation::restart() {
     eventListener_ = nullptr;
     poseDirty_ = true;
     if (animatorAdded_) getActionManager()->removeAnimator(this);
-    getActionManager()->addAnimator(
-        this, [this](float dt) { advance(dt); }, !isRunning());
-    animatorAdded_ = true;
+    addStep();
 }
 
 SkeletonAnimation::~SkeletonAnimation() {
@@ -246,7 +248,9 @@ void SkeletonAnimation::advance(float dt) {
             else if (t.endTime) end = *t.endTime;
             else end = INFINITY;  // loops on
             if (cur.time + kEpsilon < end) {
-                collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
+                // Most animations carry no events: the usual step makes no call.
+                if (const SkeletonData::Animation* anim = animationOf(cur); anim && !anim->events.empty())
+                    collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
                 break;
             }
             collectEvents(static_cast<int>(ti), cur, before, end, fired);

@@ -167,6 +167,8 @@ private:
 
     SkeletonAnimation() = default;
     bool initWithData(SkeletonData* data, float scale);
+    // Registers advance() as the node's animator, new this frame.
+    void addStep();
     Track* trackAt(int track, const char* op);
     void start(Track& t, TrackEntry entry);
     float mixFor(const std::string& from, const std::string& to) const;
