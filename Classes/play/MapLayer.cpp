@@ -47,6 +47,7 @@ namespace {
 
 constexpr float kScreenWidth = 1280.f;
 constexpr int kCoinZ = 10;
+constexpr size_t kCoinRoom = 128;
 constexpr int kObjectZ = 20;
 constexpr int kRunnerZ = 30;
 constexpr int kSwitchLayerZ = 15;
@@ -149,6 +150,9 @@ bool MapLayer::init(int levelCode) {
     m_stage = 1;
     m_moveDistance = 0.f;
     m_nextDistanceMark = 500;
+    // Room for two dense segments' coins, so a run's coins come and go without growing these.
+    m_coins.reserve(kCoinRoom);
+    m_spareWaitNodes.reserve(kCoinRoom);
 
     startLevel(resolveLevel(levelCode));
 

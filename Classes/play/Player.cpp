@@ -174,7 +174,7 @@ void Player::showOverlay(Node* overlay) {
 void Player::hideOverlay(Node* overlay, const char* json, const char* atlas, const char* animation) {
     if (!overlay || !overlay->isVisible()) return;
     overlay->setVisible(false);
-    if (ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, animation, false)) {
+    if (ShowEffectSpine* effect = EffectPool::spine(json, atlas, animation)) {
         effect->setPosition(0.f, getHeight() / 2.f);
         addChild(effect);
     }

@@ -127,6 +127,7 @@ public:
     }
     ~RefVector() { clear(); }
     void swap(RefVector& o) noexcept { items_.swap(o.items_); }
+    void reserve(size_t n) { items_.reserve(n); }
     void pushBack(T* p) {
         p->retain();
         items_.push_back(p);
