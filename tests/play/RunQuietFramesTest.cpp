@@ -43,22 +43,27 @@ protected:
         if (scene) Director::getInstance()->runWithScene(scene);
         return scene;
     }
+    // The dense segment chained behind itself, every object kind acting:
+    // coins fly to the runner, monsters follow, obstacles wake.
+    MapLayer* startDenseLevel(PlayScene* scene) {
+        MapLayer* world = scene->getMapLayer();
+        level_.code = 9998;
+        level_.startmap = "test_dense";
+        for (int i = 0; i < 12; ++i) level_.maps.push_back({"test_dense"});
+        level_.endmap1 = level_.endmap2 = "test_dense";
+        world->clearMap();
+        world->startLevel(&level_);
+        world->getPlayer()->setInvincible(1e6f);
+        world->getPlayer()->setAttract(1e6f, false, true);
+        return world;
+    }
     _level level_;
 };
 
 TEST_F(RunQuietFramesTest, ASteadyFrameOfTheDenseWorldAllocatesNothing) {
     PlayScene* scene = startRun();
     ASSERT_NE(scene, nullptr);
-    MapLayer* world = scene->getMapLayer();
-    level_.code = 9998;
-    level_.startmap = "test_dense";
-    for (int i = 0; i < 12; ++i) level_.maps.push_back({"test_dense"});
-    level_.endmap1 = level_.endmap2 = "test_dense";
-    world->clearMap();
-    world->startLevel(&level_);
-    // Every object kind acting: coins fly to the runner, monsters follow, obstacles wake.
-    world->getPlayer()->setInvincible(1e6f);
-    world->getPlayer()->setAttract(1e6f, false, true);
+    MapLayer* world = startDenseLevel(scene);
     hostFrames(20 * 60);
 
     long long allocations = 0;
@@ -81,15 +86,7 @@ TEST_F(RunQuietFramesTest, ASteadyFrameOfTheDenseWorldAllocatesNothing) {
 TEST_F(RunQuietFramesTest, AJumpTapOfTheDenseWorldAllocatesNothingOnceItsEffectsWereMade) {
     PlayScene* scene = startRun();
     ASSERT_NE(scene, nullptr);
-    MapLayer* world = scene->getMapLayer();
-    level_.code = 9998;
-    level_.startmap = "test_dense";
-    for (int i = 0; i < 12; ++i) level_.maps.push_back({"test_dense"});
-    level_.endmap1 = level_.endmap2 = "test_dense";
-    world->clearMap();
-    world->startLevel(&level_);
-    world->getPlayer()->setInvincible(1e6f);
-    world->getPlayer()->setAttract(1e6f, false, true);
+    MapLayer* world = startDenseLevel(scene);
     auto frame = [&](int i) {
         if (i % 45 == 0) {
             // Queued as the host's input is, before the frame.
