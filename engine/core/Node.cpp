@@ -94,7 +94,12 @@ struct Node::ChildIndex {
     std::unordered_map<int32_t, std::vector<Node*>> cells;
     std::vector<Node*> always;
     std::vector<Node*> stale;
-    std::vector<Node*> found;  // the walk's candidates, reused
+    // The walk's candidates in child order, kept while neither the cells
+    // they came from nor any child's place or order changes.
+    std::vector<Node*> found;
+    uint64_t generation = 0;  // rises with every change of a place or of the children's order
+    uint64_t foundGeneration = UINT64_MAX;
+    double foundFirst = 0.0, foundLast = 0.0;
 
     // A child's place in its parent's list, or npos. Children are sorted by
     // (z, arrival) and no two arrive together, so a binary search finds it.
@@ -112,34 +117,41 @@ struct Node::ChildIndex {
         from.pop_back();
     }
     void unplace(Node* child) {
+        if (child->indexCell_ == kNowhere) return;
         if (child->indexCell_ == kAlways) erase(always, child);
-        else if (child->indexCell_ != kNowhere)
-            if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
+        else if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
         child->indexCell_ = kNowhere;
+        ++generation;
     }
-    void place(Node* child) {
+    // Where the child belongs now.
+    static int32_t cellOf(const Node* child) {
         const DrawExtent& e = child->getSubtreeExtent();
-        if (e.kind == DrawExtent::Nothing) return;
+        if (e.kind == DrawExtent::Nothing) return kNowhere;
         const float minX = e.box.getMinX();
-        if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) ||
-            !(std::fabs(minX) < kMaxCoordinate)) {
-            child->indexCell_ = kAlways;
-            always.push_back(child);
-            return;
-        }
-        child->indexCell_ = static_cast<int32_t>(std::floor(minX / kCellWidth));
-        cells[child->indexCell_].push_back(child);
+        if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) || !(std::fabs(minX) < kMaxCoordinate))
+            return kAlways;
+        return static_cast<int32_t>(std::floor(minX / kCellWidth));
+    }
+    void place(Node* child, int32_t cell) {
+        child->indexCell_ = cell;
+        if (cell == kNowhere) return;
+        if (cell == kAlways) always.push_back(child);
+        else cells[cell].push_back(child);
+        ++generation;
     }
     void markStale(Node* child) {
         if (child->indexStale_) return;
         child->indexStale_ = true;
         stale.push_back(child);
     }
+    // A child that moves within its cell keeps its place (and the candidates stay valid).
     void placeStale() {
         for (Node* child : stale) {
             child->indexStale_ = false;
+            const int32_t cell = cellOf(child);
+            if (cell == child->indexCell_) continue;
             unplace(child);
-            place(child);
+            place(child, cell);
         }
         stale.clear();
     }
@@ -148,10 +160,24 @@ struct Node::ChildIndex {
         if (child->indexStale_) erase(stale, child);
         child->indexStale_ = false;
     }
-    // Every child that may meet [minX, maxX], unordered.
+    // Every child that may meet [minX, maxX], in child order.
     void collect(float minX, float maxX) {
+        // Cells beyond any placed one are all empty: clamping keeps the cell numbers in range.
+        constexpr double kCellLimit = double(kMaxCoordinate / kCellWidth) + 2.0;
+        const double first = std::clamp(std::floor(double(minX) / kCellWidth) - 1.0, -kCellLimit, kCellLimit);
+        const double last = std::clamp(std::floor(double(maxX) / kCellWidth), -kCellLimit, kCellLimit);
+        if (foundGeneration == generation && first == foundFirst && last == foundLast) return;
+        foundGeneration = generation;
+        foundFirst = first;
+        foundLast = last;
+        gather(first, last);
+        std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
+            return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
+                                                      : l->orderOfArrival_ < r->orderOfArrival_;
+        });
+    }
+    void gather(double first, double last) {
         found.assign(always.begin(), always.end());
-        const double first = std::floor(double(minX) / kCellWidth) - 1.0, last = std::floor(double(maxX) / kCellWidth);
         if (!(first <= last)) return;
         if (last - first + 1.0 > double(cells.size())) {
             for (const auto& [cell, members] : cells)
@@ -232,6 +258,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
+    child->indexCell_ = ChildIndex::kNowhere;  // placed by the next culling walk
     insertChild(child);
     child->toWorldDirty_ = true;
     childExtentChanged(child);
@@ -329,6 +356,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
+    if (index_) ++index_->generation;  // the candidates' order changed
 }
 
 void Node::setLocalZOrder(int z) {
@@ -399,8 +427,7 @@ bool Node::isVisibleInHierarchy() const {
     return true;
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!toParentDirty_) return toParent_;
+const AffineTransform& Node::computeNodeToParentTransform() const {
     toParentDirty_ = false;
     // Most nodes never turn: skip the trigonometry (cos 0 and sin 0 are exact).
     float cs = 1.f, sn = 0.f;
@@ -619,8 +646,7 @@ void unite(DrawExtent& into, const Rect& box) {
 }
 }  // namespace
 
-const DrawExtent& Node::getSubtreeExtent() const {
-    if (!extentDirty_) return subtreeExtent_;
+const DrawExtent& Node::computeSubtreeExtent() const {
     extentDirty_ = false;
     DrawExtent own = children_.size() > kMaxChildrenForExtent ? DrawExtent{} : getDrawExtent();
     // Kept in this node's space first, then mapped into the parent's.
@@ -686,8 +712,13 @@ Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
 void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!visible_) return;
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    // Most drawn nodes are leaves: nothing to check.
+    if (children_.empty()) {
+        draw(list, transform);
+        return;
+    }
     ChildView view;
-    view.culling = list.isCulling() && !children_.empty();
+    view.culling = list.isCulling();
     if (view.culling) {
         const Rect& screen = list.getCullRect();
         // Taking the rectangle into this node's space costs more than mapping one or two children out.
@@ -724,11 +755,7 @@ void Node::visitIndexed(RenderList& list, const AffineTransform& transform, cons
     // Whatever the index leaves out lies outside the rectangle; the rest is
     // visited as the plain walk would, in child order.
     index_->collect(view.outer.getMinX(), view.outer.getMaxX());
-    std::vector<Node*>& found = index_->found;
-    std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
-        return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
-                                                  : l->orderOfArrival_ < r->orderOfArrival_;
-    });
+    const std::vector<Node*>& found = index_->found;
     size_t i = 0;
     for (; i < found.size() && found[i]->localZOrder_ < 0; ++i) visitChild(found[i], list, transform, view);
     draw(list, transform);

@@ -266,7 +266,9 @@ public:
     // Both are cached and recomputed only after a change of position, scale,
     // rotation, anchor, size or parent (of this node or, for the world
     // transform, of an ancestor).
-    const AffineTransform& getNodeToParentTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        return toParentDirty_ ? computeNodeToParentTransform() : toParent_;
+    }
     const AffineTransform& getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -334,7 +336,7 @@ public:
     // A box (in the parent's space) around everything this subtree can paint,
     // or Anywhere. Cached; a node with many children answers Anywhere without
     // looking at them (such a node is never worth culling as a whole).
-    const DrawExtent& getSubtreeExtent() const;
+    const DrawExtent& getSubtreeExtent() const { return extentDirty_ ? computeSubtreeExtent() : subtreeExtent_; }
     static constexpr size_t kMaxChildrenForExtent = 16;
     // A node with at least this many children keeps them bucketed by where
     // they paint, so that a culling walk looks only at those near the screen.
@@ -355,6 +357,8 @@ protected:
     void drawExtentChanged() { extentChanged(); }
 
 private:
+    const AffineTransform& computeNodeToParentTransform() const;
+    const DrawExtent& computeSubtreeExtent() const;
     // The local transform changed: both cached transforms and the extent go stale.
     void transformChanged();
     // This subtree's extent is stale, and so is every ancestor's.

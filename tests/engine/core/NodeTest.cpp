@@ -1,5 +1,6 @@
 // The node tree, transforms, hit tests and the state the dumps read.
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "common/ReferenceWalk.h"
@@ -363,6 +364,62 @@ TEST_F(CoreNodeTest, AnIndexedParentListsWhatTheFullWalkListsOnTheScreen) {
     }
     EXPECT_GT(dropped, 300 * 20) << "children off the screen are left out";
     EXPECT_GT(drawn, 300 * 10) << "children on the screen are drawn";
+}
+
+// With the camera still, the indexed parent may reuse its last candidates;
+// each single change below must still reach the list on the very next frame.
+TEST_F(CoreNodeTest, AnIndexedParentWithAStillCameraSeesEachSingleChangeAtOnce) {
+    auto* root = Node::create();
+    auto* world = Node::create();
+    root->addChild(world);
+    world->setPosition(-300, 0);
+    std::vector<BoxPainter*> kids;
+    // Two rows of painters 100 apart, from far left of the screen to far right.
+    for (int i = 0; i < 40; ++i)
+        kids.push_back(addPainter(world, Vec2(100.f * float(i % 20), 100.f + 300.f * float(i / 20)), Size(40, 40)));
+    auto* holder = Node::create();  // paints through its child
+    world->addChild(holder);
+    BoxPainter* held = addPainter(holder, Vec2(5000, 50), Size(40, 40));
+    const Rect view(0, 0, 1280, 720);
+    auto expectReference = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        for (int frame = 0; frame < 2; ++frame) {  // the change, then a frame with nothing new
+            RenderList list;
+            list.setCullRect(view);
+            root->visit(list);
+            const referencewalk::Comparison result =
+                referencewalk::compareToReference(list, referencewalk::referenceList(*root), view);
+            ASSERT_TRUE(result.equivalent) << result.why;
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a reorder on the screen", [&] { world->reorderChild(kids[8], 3); }},
+        {"a reorder back among equals", [&] { world->reorderChild(kids[8], 0); }},
+        {"a z change through the child", [&] { kids[12]->setLocalZOrder(-1); }},
+        {"a move inside its bucket", [&] { kids[9]->setPositionX(kids[9]->getPositionX() + 5.f); }},
+        {"a move onto the screen from far off", [&] { kids[0]->setPositionX(4000.f); }},
+        {"a move back", [&] { kids[0]->setPositionX(700.f); }},
+        {"a move off the screen", [&] { kids[10]->setPositionX(-5000.f); }},
+        {"a grandchild moving onto the screen", [&] { held->setPositionX(900.f); }},
+        {"a grandchild moving off again", [&] { held->setPositionX(9000.f); }},
+        {"hidden", [&] { kids[11]->setVisible(false); }},
+        {"shown", [&] { kids[11]->setVisible(true); }},
+        {"grown wider than a bucket", [&] { kids[13]->setContentSize(Size(900, 40)); }},
+        {"shrunk to nothing", [&] { kids[13]->setContentSize(Size(0, 0)); }},
+        {"removed", [&] { kids[14]->removeFromParent(); }},
+        {"added on the screen", [&] { addPainter(world, Vec2(800, 400), Size(40, 40)); }},
+        {"added above everything", [&] { world->addChild(BoxPainter::create(), 5); }},
+        {"the parent scaled", [&] { world->setScale(0.5f); }},
+        {"the camera moved a bucket", [&] { world->setPositionX(-300.f - 256.f); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        expectReference(c.what);
+    }
 }
 
 }  // namespace
