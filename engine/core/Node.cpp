@@ -25,8 +25,6 @@ namespace engine {
 namespace {
 // Insertion counter shared by all nodes: equal z-orders keep this order.
 uint64_t g_nextArrival = 1;
-// World-transform computations: each gets its own stamp.
-uint64_t g_nextWorldStamp = 1;
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
 // The children a lifecycle walk goes through, held for the walk (a hook may
@@ -218,7 +216,10 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    for (Node* child : children_.raw()) child->parent_ = nullptr;
+    for (Node* child : children_.raw()) {
+        child->parent_ = nullptr;
+        child->worldChanged();  // a child kept elsewhere now stands alone
+    }
     children_.clear();
     Director* director = Director::getInstance();
     director->getActionManager()->forgetTarget(this);
@@ -258,9 +259,8 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
-    child->indexCell_ = ChildIndex::kNowhere;  // placed by the next culling walk
     insertChild(child);
-    child->toWorldDirty_ = true;
+    child->worldChanged();
     childExtentChanged(child);
     extentChanged();
     if (running_) child->onEnter();
@@ -322,7 +322,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     children_.erase(index);  // `keep` holds the child until the end
     unindexChild(child);
     child->parent_ = nullptr;
-    child->toWorldDirty_ = true;
+    child->worldChanged();
     extentChanged();
 }
 
@@ -341,7 +341,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
-        child->toWorldDirty_ = true;
+        child->worldChanged();
     }
 }
 
@@ -368,8 +368,14 @@ void Node::setLocalZOrder(int z) {
 
 void Node::transformChanged() {
     toParentDirty_ = true;
-    toWorldDirty_ = true;
+    worldChanged();
     extentChanged();
+}
+
+void Node::worldChanged() {
+    if (toWorldDirty_) return;
+    toWorldDirty_ = true;
+    for (Node* child : children_) child->worldChanged();
 }
 
 void Node::extentChanged() {
@@ -450,24 +456,10 @@ const AffineTransform& Node::computeNodeToParentTransform() const {
     return toParent_;
 }
 
-const AffineTransform& Node::getNodeToWorldTransform() const {
-    if (!parent_) {
-        if (toWorldDirty_ || worldParent_) {
-            toWorld_ = getNodeToParentTransform();
-            worldParent_ = nullptr;
-            worldStamp_ = g_nextWorldStamp++;
-            toWorldDirty_ = false;
-        }
-        return toWorld_;
-    }
-    const AffineTransform& parentWorld = parent_->getNodeToWorldTransform();
-    if (toWorldDirty_ || worldParent_ != parent_ || worldParentStamp_ != parent_->worldStamp_) {
-        toWorld_ = parentWorld.concat(getNodeToParentTransform());
-        worldParent_ = parent_;
-        worldParentStamp_ = parent_->worldStamp_;
-        worldStamp_ = g_nextWorldStamp++;
-        toWorldDirty_ = false;
-    }
+const AffineTransform& Node::computeNodeToWorldTransform() const {
+    toWorld_ = parent_ ? parent_->getNodeToWorldTransform().concat(getNodeToParentTransform())
+                       : getNodeToParentTransform();
+    toWorldDirty_ = false;
     return toWorld_;
 }
 
@@ -610,7 +602,7 @@ DrawExtent Node::getDrawExtent() const {
 namespace {
 // The axis-aligned hull of `box` mapped through `t` (most transforms neither
 // turn nor shear: two multiplications an axis then).
-Rect mapBox(const Rect& box, const AffineTransform& t) {
+inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     float minX, maxX, minY, maxY;
     if (t.b == 0.f && t.c == 0.f) {
         const float x0 = t.a * box.getMinX() + t.tx, x1 = t.a * box.getMaxX() + t.tx;
@@ -696,7 +688,7 @@ Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
 }
 }  // namespace
 
-Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
+inline Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     const DrawExtent& e = child->getSubtreeExtent();
     if (e.kind == DrawExtent::Anywhere) return Placement::Across;
     if (e.kind == DrawExtent::Nothing) return Placement::Outside;
@@ -707,6 +699,24 @@ Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     const bool inside = b.getMinX() >= view.inner.getMinX() && b.getMaxX() <= view.inner.getMaxX() &&
                         b.getMinY() >= view.inner.getMinY() && b.getMaxY() <= view.inner.getMaxY();
     return inside ? Placement::Inside : Placement::Across;
+}
+
+// Inline: called for every child the walk checks.
+inline void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {
+    if (!child->visible_) return;
+    if (!view.culling) {
+        child->visit(list, transform);
+        return;
+    }
+    switch (placementOf(child, view)) {
+        case Placement::Outside: return;
+        case Placement::Across: child->visit(list, transform); return;
+        case Placement::Inside:
+            list.pauseCulling();
+            child->visit(list, transform);
+            list.resumeCulling();
+            return;
+    }
 }
 
 void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
@@ -760,23 +770,6 @@ void Node::visitIndexed(RenderList& list, const AffineTransform& transform, cons
     for (; i < found.size() && found[i]->localZOrder_ < 0; ++i) visitChild(found[i], list, transform, view);
     draw(list, transform);
     for (; i < found.size(); ++i) visitChild(found[i], list, transform, view);
-}
-
-void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {
-    if (!child->visible_) return;
-    if (!view.culling) {
-        child->visit(list, transform);
-        return;
-    }
-    switch (placementOf(child, view)) {
-        case Placement::Outside: return;
-        case Placement::Across: child->visit(list, transform); return;
-        case Placement::Inside:
-            list.pauseCulling();
-            child->visit(list, transform);
-            list.resumeCulling();
-            return;
-    }
 }
 
 // --- dumps --------------------------------------------------------------------------

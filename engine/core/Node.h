@@ -142,7 +142,9 @@ public:
     const Rect& getCullRect() const { return cullRect_; }
 
     void add(DrawKind kind, const Node* node, const AffineTransform& transform, uint8_t opacity) {
-        RenderCommand& c = commands_.emplace_back();
+        // Copying a blank whole is cheaper than building it field by field.
+        static constexpr RenderCommand kBlank{};
+        RenderCommand& c = commands_.emplace_back(kBlank);
         c.kind = kind, c.node = node, c.transform = transform, c.opacity = opacity;
     }
     void addFill(const Node* node, const AffineTransform& transform, const Color4B& colour) {
@@ -269,7 +271,9 @@ public:
     const AffineTransform& getNodeToParentTransform() const {
         return toParentDirty_ ? computeNodeToParentTransform() : toParent_;
     }
-    const AffineTransform& getNodeToWorldTransform() const;
+    const AffineTransform& getNodeToWorldTransform() const {
+        return toWorldDirty_ ? computeNodeToWorldTransform() : toWorld_;
+    }
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -358,6 +362,10 @@ protected:
 
 private:
     const AffineTransform& computeNodeToParentTransform() const;
+    const AffineTransform& computeNodeToWorldTransform() const;
+    // The world transform of this subtree went stale (a node's is clean only
+    // while its parent's is, so a stale node's subtree is stale already).
+    void worldChanged();
     const DrawExtent& computeSubtreeExtent() const;
     // The local transform changed: both cached transforms and the extent go stale.
     void transformChanged();
@@ -401,17 +409,13 @@ private:
     bool visible_ = true;
     bool running_ = false;
 
-    // Caches: the local transform; the world transform with the stamp it was
-    // made with (a process-wide counter, so a stamp names one computation) and
-    // the parent's stamp it was made from.
+    // Caches: the local transform, the world transform (marked stale down the
+    // subtree by every change above it) and the subtree's extent.
     mutable bool toParentDirty_ = true;
     mutable bool toWorldDirty_ = true;
     mutable bool extentDirty_ = true;
     mutable AffineTransform toParent_;
     mutable AffineTransform toWorld_;
-    mutable uint64_t worldStamp_ = 0;
-    mutable uint64_t worldParentStamp_ = 0;
-    mutable const Node* worldParent_ = nullptr;
     mutable DrawExtent subtreeExtent_;
 
     // The children bucketed by the x of their extent (see Node.cpp); only
@@ -419,7 +423,7 @@ private:
     struct ChildIndex;
     std::unique_ptr<ChildIndex> index_;
     // This node's bucket in its parent's index, and whether it waits there to be placed again.
-    int32_t indexCell_ = 0;
+    int32_t indexCell_ = INT32_MIN;  // nowhere
     bool indexStale_ = false;
 };
 

@@ -261,6 +261,13 @@ TEST_F(CoreNodeTest, CachedTransformsFollowEveryChangeOfTheNodeAndItsAncestors) 
     expectWorld("the leaf under another parent");
     other->setPosition(1, 1);
     expectWorld("the new parent moved");
+    leaf->retain();
+    other->removeAllChildren();
+    expectWorld("the leaf alone again");
+    root->addChild(leaf);
+    leaf->release();
+    middle->setPosition(-9, 9);  // no longer its parent: the leaf's cached transform stays right
+    expectWorld("back under the root");
 }
 
 TEST_F(CoreNodeTest, ACullingListLeavesOutOnlySubtreesPaintingOffItsRectangle) {
