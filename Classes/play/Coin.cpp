@@ -7,6 +7,7 @@
 #include "play/CoinCache.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -59,9 +60,13 @@ void Coin::flyToPlayer() {
 
 void Coin::move(float dt) {
     if (!m_flying) return;
+    auto* world = nodeAs<MapLayer>(getParent());
+    moveToward(dt, world ? world->getPlayer() : nullptr);
+}
+
+void Coin::moveToward(float dt, const CollisionBox* runner) {
+    if (!m_flying) return;
     m_flyTime += dt;
-    auto* world = dynamic_cast<MapLayer*>(getParent());
-    Player* runner = world ? world->getPlayer() : nullptr;
     if (!runner) return;
     const Vec2 target(runner->getPositionX(), runner->getPositionY() + (runner->getHeight() - getHeight()) / 2.f);
     if (m_flyTime >= kFlySeconds) {

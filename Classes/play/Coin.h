@@ -21,6 +21,8 @@ public:
     virtual bool init(int code);
     // Advances the flight to the runner, if any.
     void move(float dt) override;
+    // The same toward a runner the caller already knows (the world's own).
+    void moveToward(float dt, const CollisionBox* runner);
     void flyToPlayer();
 
     int getScore() const;

@@ -28,25 +28,6 @@ void CollisionBox::setHeight(float height) {
     redrawOutline();
 }
 
-Rect CollisionBox::getBox() const {
-    const float w = getWidth();
-    return Rect(getPositionX() - w / 2.f, getPositionY(), w, getHeight());
-}
-
-namespace {
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() && a.getMinY() <= b.getMaxY() &&
-           b.getMinY() <= a.getMaxY();
-}
-}  // namespace
-
-bool CollisionBox::isCollision(CollisionBox* other) {
-    if (getDie() || !other) return false;
-    return overlaps(getBox(), other->getBox());
-}
-
-bool CollisionBox::isCollision(const Rect& rect) { return overlaps(getBox(), rect); }
-
 bool CollisionBox::isCollision(float cx, float cy, float radius, float rx, float ry, float rw, float rh) {
     const float right = rx + rw;
     const float top = ry + rh;

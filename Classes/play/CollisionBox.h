@@ -21,19 +21,21 @@ public:
     // the screen is left out of the frame; a subclass that draws says where.
     engine::DrawExtent getDrawExtent() const override { return {engine::DrawExtent::Nothing, {}}; }
 
-    virtual float getWidth() const { return width_; }
-    virtual void setWidth(float width);
-    virtual float getHeight() const { return height_; }
-    virtual void setHeight(float height);
+    // Plain (not virtual) and inline: the collision pass reads them for every
+    // live object every frame.
+    float getWidth() const { return width_; }
+    void setWidth(float width);
+    float getHeight() const { return height_; }
+    void setHeight(float height);
 
     // False at once when this box is dead (the other's mark is the caller's
     // business). Closed edges: touching boxes overlap.
-    virtual bool isCollision(CollisionBox* other);
+    bool isCollision(const CollisionBox* other) const { return !die_ && other && overlaps(getBox(), other->getBox()); }
     // The same overlap test against a rectangle, without the die test.
-    virtual bool isCollision(const engine::Rect& rect);
+    bool isCollision(const engine::Rect& rect) const { return overlaps(getBox(), rect); }
 
-    virtual bool getDie() const { return die_; }
-    virtual void setDie(bool die) { die_ = die; }
+    bool getDie() const { return die_; }
+    void setDie(bool die) { die_ = die; }
 
     // Per-frame motion driven by the world step; nothing in the base.
     virtual void move(float) {}
@@ -44,8 +46,14 @@ public:
 
     float getCenterY() const;
     engine::Vec2 getCenter() const;
-    // The box in the parent's coordinates, read through the virtual getters.
-    engine::Rect getBox() const;
+    // The box in the parent's coordinates: computed from the position and the
+    // size each time it is asked, so it is never stale.
+    engine::Rect getBox() const { return engine::Rect(getPositionX() - width_ / 2.f, getPositionY(), width_, height_); }
+    // Closed edges: touching rectangles overlap.
+    static bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+        return a.getMinX() <= b.getMaxX() && b.getMinX() <= a.getMaxX() && a.getMinY() <= b.getMaxY() &&
+               b.getMinY() <= a.getMaxY();
+    }
 
     engine::DrawNode* getDebugOutline() const { return outline_; }
 

@@ -17,6 +17,7 @@
 #include "play/Player.h"
 #include "play/Prop.h"
 #include "play/PropButton.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -107,7 +108,7 @@ bool ControlLayer::init() {
 }
 
 MapLayer* ControlLayer::getMapLayer() const {
-    auto* scene = dynamic_cast<PlayScene*>(getParent());
+    auto* scene = nodeAs<PlayScene>(getParent());
     return scene ? scene->getMapLayer() : nullptr;
 }
 

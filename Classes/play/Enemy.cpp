@@ -13,6 +13,7 @@
 #include "play/AttackUnit.h"
 #include "play/MapLayer.h"
 #include "play/PlayerAnimation.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ bool Enemy::init(int code, int side, float speed, const Vec2& position) {
 
 void Enemy::move(float dt) {
     Player::move(dt);
-    auto* world = dynamic_cast<MapLayer*>(getParent());
+    auto* world = nodeAs<MapLayer>(getParent());
     Player* runner = world ? world->getPlayer() : nullptr;
     if (!runner) return;
     const float place = runner->getPositionX() + m_slotOffset;

@@ -38,6 +38,7 @@
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -441,7 +442,7 @@ TMXTiledMap* MapLayer::getStandMap(CollisionBox* box) {
 
 // --- world step -------------------------------------------------------------------
 
-PlayScene* MapLayer::getPlayScene() const { return dynamic_cast<PlayScene*>(getParent()); }
+PlayScene* MapLayer::getPlayScene() const { return nodeAs<PlayScene>(getParent()); }
 
 void MapLayer::move(float dt) {
     const float previous = m_moveDistance;
@@ -789,7 +790,9 @@ void MapLayer::checkCoins(float dt) {
     Vec2 last;
     for (size_t i = 0; i < m_coins.size();) {
         Coin* coin = m_coins.at(i);
-        coin->move(dt);
+        // A coin of this world flies to this world's runner (no look-up of its parent).
+        if (coin->getParent() == this) coin->moveToward(dt, m_player);
+        else coin->move(dt);
         if (m_player->isCollision(coin)) {
             m_player->addSkillEnergy(coin->getEnergy());
             sum += static_cast<float>(coin->getScore());

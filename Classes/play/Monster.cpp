@@ -12,6 +12,7 @@
 #include "play/Player.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -131,5 +132,5 @@ void Monster::moveFly(float dt) {
 
 void Monster::moveRun(float dt) {
     // A landed monster keeps landing: its small fall each frame finds the row again.
-    if (auto* world = dynamic_cast<MapLayer*>(getParent())) world->fallOnPlatforms(this, m_velocityX, m_velocityY, dt);
+    if (auto* world = nodeAs<MapLayer>(getParent())) world->fallOnPlatforms(this, m_velocityX, m_velocityY, dt);
 }

@@ -29,6 +29,7 @@
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -136,11 +137,9 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
 
 // --- helpers -------------------------------------------------------------------
 
-MapLayer* Player::getMapLayer() const { return dynamic_cast<MapLayer*>(getParent()); }
+MapLayer* Player::getMapLayer() const { return nodeAs<MapLayer>(getParent()); }
 
-static PlayScene* playSceneOf(MapLayer* world) {
-    return world ? dynamic_cast<PlayScene*>(world->getParent()) : nullptr;
-}
+static PlayScene* playSceneOf(MapLayer* world) { return world ? nodeAs<PlayScene>(world->getParent()) : nullptr; }
 
 void Player::recordEvent(int type, int key) {
     // The rival runs the same code; only the player's runner counts.

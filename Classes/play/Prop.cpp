@@ -24,6 +24,7 @@
 #include "play/RunFlow.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
+#include "play/NodeCast.h"
 
 using namespace engine;
 
@@ -91,7 +92,7 @@ bool Prop::init(int code) {
 void Prop::update(float dt) {
     CollisionBox::update(dt);
     if (m_falling != 1) return;
-    auto* world = dynamic_cast<MapLayer*>(getParent());
+    auto* world = nodeAs<MapLayer>(getParent());
     if (world && world->fallOnPlatforms(this, m_velocityX, m_velocityY, dt)) m_falling = 0;
 }
 

@@ -22,6 +22,8 @@ struct ActionManager::AnimatorEntry {
     Node* target = nullptr;
     // Empty while it runs: the call holds the closure (see Scheduler).
     Animator animator;
+    // Called in place of `animator` when set.
+    AnimatorStep step = nullptr;
     TargetInfo* info = nullptr;
     uint64_t serial = 0;
     bool alive = true;
@@ -187,21 +189,31 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 // --- animators ----------------------------------------------------------------------
 
-void ActionManager::addAnimator(Node* target, Animator animator, bool paused) {
-    if (!target || !animator) return;
+ActionManager::AnimatorEntry& ActionManager::animatorFor(Node* target, bool paused) {
     TargetInfo& info = infoFor(target, paused);
-    if (info.animator) {
-        info.animator->animator = std::move(animator);
-        return;
-    }
+    if (info.animator) return *info.animator;
     auto entry = std::make_unique<AnimatorEntry>();
     entry->target = target;
-    entry->animator = std::move(animator);
     entry->info = &info;
     entry->serial = nextSerial_++;
     info.animator = entry.get();
     animators_.push_back(std::move(entry));
     ++animatorsAlive_;
+    return *info.animator;
+}
+
+void ActionManager::addAnimator(Node* target, Animator animator, bool paused) {
+    if (!target || !animator) return;
+    AnimatorEntry& entry = animatorFor(target, paused);
+    entry.animator = std::move(animator);
+    entry.step = nullptr;
+}
+
+void ActionManager::addAnimator(Node* target, AnimatorStep step, bool paused) {
+    if (!target || !step) return;
+    AnimatorEntry& entry = animatorFor(target, paused);
+    entry.animator = nullptr;
+    entry.step = step;
 }
 
 void ActionManager::removeAnimator(Node* target) {
@@ -211,6 +223,7 @@ void ActionManager::removeAnimator(Node* target) {
     entry->alive = false;
     --animatorsAlive_;
     entry->animator = nullptr;
+    entry->step = nullptr;
     entry->info = nullptr;
     info->animator = nullptr;
     releaseInfoIfUnused(target);
@@ -237,6 +250,7 @@ void ActionManager::removeAll() {
         if (entry->alive) --animatorsAlive_;
         entry->alive = false;
         entry->animator = nullptr;
+        entry->step = nullptr;
         entry->info = nullptr;
     }
     targets_.clear();
@@ -282,11 +296,16 @@ void ActionManager::update(float dt) {
     for (size_t i = 0; i < animators_.size(); ++i) {
         AnimatorEntry* entry = animators_[i].get();
         if (!entry->alive || entry->serial >= cutoff || entry->info->paused) continue;
-        if (!entry->animator) continue;  // running already (a nested step)
         RefPtr<Node> keepTarget(entry->target);
+        if (AnimatorStep step = entry->step) {
+            step(entry->target, dt);
+            continue;
+        }
+        if (!entry->animator) continue;  // running already (a nested step)
         Animator animator = std::move(entry->animator);
         animator(dt);
-        if (entry->alive && !entry->animator) entry->animator = std::move(animator);
+        // Given back unless the call removed the animator or registered another.
+        if (entry->alive && !entry->animator && !entry->step) entry->animator = std::move(animator);
     }
 
     updating_ = false;

@@ -56,6 +56,10 @@ public:
 
     // One animator per target (a second registration replaces the callback).
     void addAnimator(Node* target, Animator animator, bool paused);
+    // The same with a plain function of the node (no closure to carry: the
+    // per-frame path of media nodes).
+    using AnimatorStep = void (*)(Node* target, float dt);
+    void addAnimator(Node* target, AnimatorStep step, bool paused);
     void removeAnimator(Node* target);
     bool hasAnimator(const Node* target) const;
 
@@ -76,6 +80,7 @@ private:
 
     TargetInfo* findInfo(const Node* target) const;
     TargetInfo& infoFor(Node* target, bool pausedIfNew);
+    AnimatorEntry& animatorFor(Node* target, bool paused);
     void kill(Entry* entry);
     void releaseInfoIfUnused(const Node* target);
     void compact(bool force = false);

@@ -538,15 +538,7 @@ void Node::resume() {
 
 void Node::update(float) {}
 
-void Node::scheduleUpdate() {
-    getScheduler()->scheduleUpdate(
-        this,
-        [this](float dt) {
-            RefPtr<Node> keep(this);
-            update(dt);
-        },
-        !running_);
-}
+void Node::scheduleUpdate() { getScheduler()->scheduleNodeUpdate(this, !running_); }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Node.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SpareSlots.h"
 
@@ -17,6 +18,9 @@ struct Scheduler::Entry {
     // re-scheduling from inside the call cannot destroy it mid-call.
     Callback callback;
     Ref* holder = nullptr;  // retained for each call
+    // A node's own update, called in place of `callback` (updates only).
+    Node* node = nullptr;
+    bool running = false;  // the node's update is on the stack
     TargetInfo* info = nullptr;
     uint64_t serial = 0;
     bool alive = true;
@@ -78,6 +82,7 @@ void Scheduler::kill(Entry* entry) {
     if (!entry->alive) return;
     entry->alive = false;
     entry->callback = nullptr;
+    entry->node = nullptr;
     if (TargetInfo* info = entry->info) {
         if (entry->isUpdate) {
             info->update = nullptr;
@@ -108,9 +113,19 @@ void Scheduler::compact(bool force) {
 void Scheduler::scheduleUpdate(void* target, Callback callback, bool paused) {
     if (!target || !callback) return;
     TargetInfo& info = infoFor(target, paused);
-    if (info.update) return;
+    if (!info.update) addUpdate(target, info, std::move(callback), nullptr);
+}
+
+void Scheduler::scheduleNodeUpdate(Node* node, bool paused) {
+    if (!node) return;
+    TargetInfo& info = infoFor(node, paused);
+    if (!info.update) addUpdate(node, info, nullptr, node);
+}
+
+void Scheduler::addUpdate(void* target, TargetInfo& info, Callback callback, Node* node) {
     Entry* entry = newEntry(target, info, std::move(callback));
     entry->isUpdate = true;
+    entry->node = node;
     info.update = entry;
     updates_.emplace_back(entry);
 }
@@ -256,6 +271,15 @@ size_t Scheduler::pendingTaskCount() const {
 
 void Scheduler::call(Entry* entry, float dt) {
     // Entries are swept only outside the update phase, so `entry` outlives the call.
+    if (Node* node = entry->node) {
+        // Not called a second time by a nested update phase, as a closure is not.
+        if (entry->running) return;
+        RefPtr<Node> keep(node);
+        entry->running = true;
+        node->update(dt);
+        entry->running = false;
+        return;
+    }
     // Empty only when a callback runs the update phase again from inside
     // itself: the running entry is not called a second time.
     if (!entry->callback) return;

@@ -33,6 +33,7 @@
 
 namespace engine {
 
+class Node;
 class Ref;
 
 class Scheduler {
@@ -48,6 +49,9 @@ public:
     // Schedules `callback` every frame for `target`; a target already
     // scheduled keeps its entry (and its place in the order).
     void scheduleUpdate(void* target, Callback callback, bool paused = false);
+    // The same for a node whose own update(dt) is the callback: called
+    // directly (no closure), the node held for the length of each call.
+    void scheduleNodeUpdate(Node* node, bool paused);
     void unscheduleUpdate(void* target);
     bool isScheduledUpdate(void* target) const;
 
@@ -105,6 +109,7 @@ private:
     TargetInfo& infoFor(void* target, bool pausedIfNew);
     // A fresh or reused entry (owned by the caller until it is listed).
     Entry* newEntry(void* target, TargetInfo& info, Callback callback);
+    void addUpdate(void* target, TargetInfo& info, Callback callback, Node* node);
     void call(Entry* entry, float dt);
     void kill(Entry* entry);
     void releaseInfoIfUnused(void* target);

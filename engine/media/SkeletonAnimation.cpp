@@ -78,7 +78,7 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {
     tracks_.resize(1);
     skin_ = data->findSkin("default");
     getActionManager()->addAnimator(
-        this, [this](float dt) { advance(dt); }, !isRunning());
+        this, [](Node* node, float dt) { static_cast<SkeletonAnimation*>(node)->advance(dt); }, !isRunning());
     animatorAdded_ = true;
     return true;
 }
@@ -224,7 +224,9 @@ void SkeletonAnimation::advance(float dt) {
             else if (t.endTime) end = *t.endTime;
             else end = INFINITY;  // loops on
             if (cur.time + kEpsilon < end) {
-                collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
+                // Most animations carry no events: the usual step makes no call.
+                if (const SkeletonData::Animation* anim = animationOf(cur); anim && !anim->events.empty())
+                    collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
                 break;
             }
             collectEvents(static_cast<int>(ti), cur, before, end, fired);

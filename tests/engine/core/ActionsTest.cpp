@@ -268,5 +268,29 @@ TEST_F(CoreActionsTest, NullAndRerunActionsAreIgnored) {
     EXPECT_NEAR(node_->getPositionX(), 10.f, 1e-4);
 }
 
+// A plain-function animator steps with the node like a closure does, and one
+// registration per node holds whichever kind came last.
+TEST_F(CoreActionsTest, FunctionAnimatorStepsAndReplacesOrIsReplacedByAClosure) {
+    ActionManager* actions = director()->getActionManager();
+    const ActionManager::AnimatorStep step = [](Node* node, float) { static_cast<Probe*>(node)->enters += 100; };
+    const int base = node_->enters;
+    actions->addAnimator(node_, step, false);
+    frames(2);
+    EXPECT_EQ(node_->enters, base + 200);
+    int closureCalls = 0;
+    actions->addAnimator(
+        node_, [&](float) { ++closureCalls; }, false);
+    frames(2);
+    EXPECT_EQ(node_->enters, base + 200) << "the closure replaced the function";
+    EXPECT_EQ(closureCalls, 2);
+    actions->addAnimator(node_, step, false);
+    frame();
+    EXPECT_EQ(closureCalls, 2) << "the function replaced the closure";
+    EXPECT_EQ(node_->enters, base + 300);
+    actions->removeAnimator(node_);
+    frame();
+    EXPECT_EQ(node_->enters, base + 300);
+    EXPECT_FALSE(actions->hasAnimator(node_));
+}
 }  // namespace
 }  // namespace coretest

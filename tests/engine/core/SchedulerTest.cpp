@@ -83,6 +83,45 @@ TEST_F(CoreSchedulerTest, UpdatesRunInSchedulingOrderAndNewOnesWaitForTheNextFra
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c", "b"}));
 }
 
+// A node's own update is called without a closure, so its guards are the
+// scheduler's: the node outlives an update that drops its last reference, a
+// nested update phase does not call it again, and an update that unschedules
+// and schedules its node again runs once a frame from the next one.
+TEST_F(CoreSchedulerTest, NodeUpdateSurvivesItsOwnRemovalNestingAndRescheduling) {
+    auto* scene = runProbeScene();
+    bool destroyed = false;
+    int nested = 0;
+    auto* leaving = Probe::create();
+    leaving->destroyedFlag = &destroyed;
+    scene->addChild(leaving);
+    leaving->onUpdate = [&, leaving](float) {
+        leaving->removeFromParent();  // the scene held the only reference
+        EXPECT_FALSE(destroyed) << "the node lives until its update returns";
+    };
+    leaving->scheduleUpdate();
+    auto* nesting = Probe::create();
+    scene->addChild(nesting);
+    nesting->onUpdate = [&](float dt) {
+        if (nested++ == 0) director()->getScheduler()->update(dt);
+    };
+    nesting->scheduleUpdate();
+    auto* again = Probe::create();
+    scene->addChild(again);
+    again->onUpdate = [again](float) {
+        again->unscheduleUpdate();
+        again->scheduleUpdate();
+    };
+    again->scheduleUpdate();
+    frame();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(nested, 1) << "the running update is not called by the nested phase";
+    EXPECT_EQ(nesting->updates, 1);
+    EXPECT_EQ(again->updates, 1);
+    frames(2);
+    EXPECT_EQ(nested, 3);
+    EXPECT_EQ(again->updates, 3);
+}
+
 TEST_F(CoreSchedulerTest, UpdateScheduledByATouchRunsInThatFrame) {
     auto* scene = runProbeScene();
     auto* node = Probe::create();
