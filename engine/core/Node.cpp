@@ -457,8 +457,8 @@ const AffineTransform& Node::computeNodeToParentTransform() const {
 }
 
 const AffineTransform& Node::computeNodeToWorldTransform() const {
-    toWorld_ = parent_ ? parent_->getNodeToWorldTransform().concat(getNodeToParentTransform())
-                       : getNodeToParentTransform();
+    toWorld_ =
+        parent_ ? parent_->getNodeToWorldTransform().concat(getNodeToParentTransform()) : getNodeToParentTransform();
     toWorldDirty_ = false;
     return toWorld_;
 }
@@ -680,7 +680,7 @@ Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
 }
 }  // namespace
 
-inline Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
+[[gnu::always_inline]] inline Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     const DrawExtent& e = child->getSubtreeExtent();
     if (e.kind == DrawExtent::Anywhere) return Placement::Across;
     if (e.kind == DrawExtent::Nothing) return Placement::Outside;
@@ -694,7 +694,8 @@ inline Node::Placement Node::placementOf(const Node* child, const ChildView& vie
 }
 
 // Inline: called for every child the walk checks.
-inline void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {
+[[gnu::always_inline]] inline void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform,
+                                                    const ChildView& view) {
     if (!child->visible_) return;
     if (!view.culling) {
         child->visit(list, transform);
