@@ -565,8 +565,10 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
 
 void Host::drag(const Script::Command& c) {
     engine::Director* director = engine::Director::getInstance();
+    // As a held touch: one that begins while a host dialog shows is the dialog's, and ends on it.
+    const bool toDialog = dialogs_ && dialogs_->isShowing();
     // No touch is held (the script checks it), so the drag has the first finger.
-    director->queueTouchBegan(kHeldTouchId, {c.x, c.y});
+    if (!toDialog) director->queueTouchBegan(kHeldTouchId, {c.x, c.y});
     for (long long k = 1; k <= c.frames; ++k) {
         if (director->isEnded()) return;
         engine::Vec2 at{c.x2, c.y2};
@@ -575,8 +577,12 @@ void Host::drag(const Script::Command& c) {
             double t = static_cast<double>(k) / static_cast<double>(c.frames);
             at = {static_cast<float>(c.x + (c.x2 - c.x) * t), static_cast<float>(c.y + (c.y2 - c.y) * t)};
         }
-        director->queueTouchMoved(kHeldTouchId, at);
-        if (k == c.frames) director->queueTouchEnded(kHeldTouchId, at);
+        if (toDialog) {
+            if (k == c.frames) dialogs_->touchEnded(at);
+        } else {
+            director->queueTouchMoved(kHeldTouchId, at);
+            if (k == c.frames) director->queueTouchEnded(kHeldTouchId, at);
+        }
         advanceFrames(1);
     }
 }

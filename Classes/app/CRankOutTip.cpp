@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kit/PopupKit.h"
 #include "kit/CGroupUpTip.h"
 #include "kit/SDKDelegateUmengMobClick.h"
 #include "kit/TipLayer.h"
@@ -67,7 +68,7 @@ CRankOutTip::~CRankOutTip() { getEventDispatcher()->removeEventListenersForTarge
 
 bool CRankOutTip::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    tiplayer::swallowTouches(this);
+    popupkit::swallowAllTouches(this);
     Util::playSound("sound/levelup");
 
     m_ok = frameButton("settleout/queding_01.png", "settleout/queding_02.png");

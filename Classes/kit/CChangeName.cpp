@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/PopupKit.h"
 #include "kit/CTxtTipWidget.h"
 #include "bus/CUiManage.h"
 #include "data/AHashConfigManager.h"
@@ -12,7 +13,6 @@
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Scale9Sprite.h"
@@ -72,10 +72,7 @@ CChangeName::~CChangeName() { getEventDispatcher()->removeEventListenersForTarge
 
 bool CChangeName::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this);
 
     Layout* panel = Layout::create();
     panel->setContentSize(Size(480, 400));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/PopupKit.h"
 #include "data/DataManager.h"
 #include "data/PropConfigManager.h"
 #include "data/Util.h"
@@ -81,11 +82,7 @@ bool CGotTipWidget::initWithInfo(const std::string& title, const std::string& me
     m_onClose = std::move(onClose);
 
     // Modal: every touch is swallowed, and any touch closes.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { doClose(); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this)->onTouchEnded = [this](Touch*, Event*) { doClose(); };
 
     auto* panel = ui::Layout::create();
     panel->setBackGroundImage("di_01.png", ui::Widget::TextureResType::PLIST);

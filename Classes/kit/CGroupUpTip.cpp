@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/PopupKit.h"
 #include "kit/TipLayer.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
@@ -45,8 +46,7 @@ CGroupUpTip::~CGroupUpTip() { getEventDispatcher()->removeEventListenersForTarge
 
 bool CGroupUpTip::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    EventListenerTouchOneByOne* guard = tiplayer::swallowTouches(this);
-    guard->onTouchEnded = [this](Touch*, Event*) { doClose(); };
+    popupkit::swallowAllTouches(this)->onTouchEnded = [this](Touch*, Event*) { doClose(); };
     Util::playSound("sound/levelup");
 
     auto* panel = ui::Layout::create();

@@ -18,11 +18,12 @@ using namespace engine;
 
 namespace popupkit {
 
-void swallowAllTouches(Node* owner) {
+EventListenerTouchOneByOne* swallowAllTouches(Node* owner) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    return listener;
 }
 
 void closeSoon(Node* node) { node->runAction(Sequence::create(DelayTime::create(kCloseDelay), RemoveSelf::create())); }

@@ -9,6 +9,7 @@
 #include "engine/ui/Widget.h"
 
 namespace engine {
+class EventListenerTouchOneByOne;
 class Label;
 class Node;
 class Scale9Sprite;
@@ -30,8 +31,9 @@ inline const engine::Color4B kDimColour{0, 0, 0, 153};
 inline constexpr float kCloseDelay = 0.2f;
 
 // A one-by-one listener on `owner` that claims and swallows every touch, so
-// nothing under the dialog reacts. Goes with the owner.
-void swallowAllTouches(engine::Node* owner);
+// nothing under the dialog reacts; returned for a dialog that also acts on a
+// touch's end. Goes with the owner.
+engine::EventListenerTouchOneByOne* swallowAllTouches(engine::Node* owner);
 
 // A 0.2 s delay, then `node` leaves its parent.
 void closeSoon(engine::Node* node);

@@ -3,8 +3,6 @@
 #include "bus/CUiManage.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/core/Scene.h"
 
 using namespace engine;
@@ -17,14 +15,6 @@ void openOnRunningScene(Node* tip) {
     tip->setScale(0.5f);
     running->addChild(tip);
     tip->runAction(ScaleTo::create(0.2f, 1.f));
-}
-
-EventListenerTouchOneByOne* swallowTouches(Node* node) {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-    return listener;
 }
 
 void openPayOffer() {

@@ -1,11 +1,9 @@
 // What the after-run tips and the settlement share: opening a tip on the
-// running scene growing from half size, the modal touch guard of a tip, and
-// the pay-pack offer a tip or the settlement may open.
+// running scene growing from half size and the pay-pack offer a tip or the settlement may open.
 #pragma once
 
 namespace engine {
 class Node;
-class EventListenerTouchOneByOne;
 }  // namespace engine
 
 namespace tiplayer {
@@ -13,10 +11,6 @@ namespace tiplayer {
 // Adds tip to the running scene at scale 0.5 and grows it to 1.0 in 0.2 s;
 // nothing without a running scene.
 void openOnRunningScene(engine::Node* tip);
-
-// A one-by-one listener on node that claims and swallows every touch; the
-// caller removes it with removeEventListenersForTarget in its destructor.
-engine::EventListenerTouchOneByOne* swallowTouches(engine::Node* node);
 
 // The pay-pack offer (popup 116, offer type 2) on the running scene.
 void openPayOffer();

@@ -7,6 +7,9 @@
 #include <numbers>
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace engine {
 
@@ -60,14 +63,45 @@ std::string folderOf(const std::string& path) {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
-// std::clamp(v, 0, 1) and std::fmax(0, v) to the bit (a NaN, a negative zero
-// included), written so that the compiler keeps them inline: they run for
-// every live particle every frame.
-inline float clampUnit(float v) { return v < 0.f ? 0.f : (1.f < v ? 1.f : v); }
+// std::fmax(0, v) to the bit (a NaN, a negative zero included), written so
+// that the compiler keeps it inline: it runs for every live particle every frame.
 inline float notNegative(float v) { return v >= 0.f ? v : 0.f; }
 
+// A colour's channels clamped to [0, 1] as std::clamp(v, 0, 1) does, to the
+// bit (a NaN, a negative zero included); stepColour runs for every live
+// particle every frame.
+#if defined(__SSE__)
+// The four channels at once: max(0, v), then min(1, v), in this operand order
+// are std::clamp's comparisons.
+inline __m128 load(const Color4F& c) { return _mm_setr_ps(c.r, c.g, c.b, c.a); }
+inline Color4F store(__m128 v) {
+    alignas(16) float f[4];
+    _mm_store_ps(f, v);
+    return {f[0], f[1], f[2], f[3]};
+}
+inline __m128 clampUnit(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
+inline Color4F clampColour(const Color4F& c) { return store(clampUnit(load(c))); }
+// c + d dt, clamped.
+inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
+    return store(clampUnit(_mm_add_ps(load(c), _mm_mul_ps(load(d), _mm_set1_ps(dt)))));
+}
+#else
+inline float clampUnit(float v) { return v < 0.f ? 0.f : (1.f < v ? 1.f : v); }
 inline Color4F clampColour(const Color4F& c) {
     return {clampUnit(c.r), clampUnit(c.g), clampUnit(c.b), clampUnit(c.a)};
+}
+inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
+    return clampColour({c.r + d.r * dt, c.g + d.g * dt, c.b + d.b * dt, c.a + d.a * dt});
+}
+#endif
+
+// Without radial and tangential acceleration a particle's pull is the
+// gravity to the bit: each acceleration is then a zero of either sign, so the
+// sum (+-0) + (+-0) + g is g, unless g is a negative zero.
+bool gravityOnly(const ParticleDefinition& d) {
+    auto negativeZero = [](float v) { return v == 0.f && std::signbit(v); };
+    return d.radialAccel == 0.f && d.radialAccelVar == 0.f && d.tangentialAccel == 0.f && d.tangentialAccelVar == 0.f &&
+           !negativeZero(d.gravity.x) && !negativeZero(d.gravity.y);
 }
 
 // A stable seed from a name (FNV-1a), never 0 (xorshift's fixed point).
@@ -78,6 +112,11 @@ uint64_t seedOf(const std::string& name) {
 }
 
 }  // namespace
+
+ParticleSystem::Motion ParticleSystem::motionOf(const ParticleDefinition& d) {
+    if (d.emitterType != 0) return Motion::RADIAL;
+    return gravityOnly(d) ? Motion::GRAVITY_ONLY : Motion::GRAVITY;
+}
 
 float ParticleDefinition::longestLife() const { return std::fmax(0.f, life + std::fabs(lifeVar)); }
 
@@ -186,6 +225,7 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     seed_ = seedOf(label);
     random_ = seed_;
     particles_.reserve(static_cast<size_t>(totalParticles_));
+    motion_ = motionOf(*def_);
     scheduleUpdate();
     return true;
 }
@@ -267,47 +307,65 @@ void ParticleSystem::update(float dt) {
     if (active_) {
         if (getParticleCount() < totalParticles_) {
             emitCounter_ += emissionRate_ * static_cast<double>(dt);
-            const Vec2 at = reference();
-            while (getParticleCount() < totalParticles_ && emitCounter_ >= 1.0) {
-                emit(at);
-                emitCounter_ -= 1.0;
+            if (emitCounter_ >= 1.0) {
+                const Vec2 at = reference();
+                while (getParticleCount() < totalParticles_ && emitCounter_ >= 1.0) {
+                    emit(at);
+                    emitCounter_ -= 1.0;
+                }
             }
             if (getParticleCount() >= totalParticles_) emitCounter_ = 0.0;
         }
         elapsed_ += dt;
         if (duration_ >= 0.f && elapsed_ >= duration_ - 1e-6) stopSystem();
     }
-    const bool gravityMode = def_->emitterType == 0;
+    switch (motion_) {
+        case Motion::GRAVITY_ONLY: advance<Motion::GRAVITY_ONLY>(dt); break;
+        case Motion::GRAVITY: advance<Motion::GRAVITY>(dt); break;
+        case Motion::RADIAL: advance<Motion::RADIAL>(dt); break;
+    }
+}
+
+template <ParticleSystem::Motion kMotion>
+void ParticleSystem::advance(float dt) {
     const Vec2 gravity = def_->gravity;
+    // With no radial or tangential acceleration the pull is the gravity alone,
+    // the same number for every particle.
+    const Vec2 pull(gravity.x * dt, gravity.y * dt);
+    Particle* p = particles_.data();
+    Particle* end = p + particles_.size();
     // Born at the start of the step, so new particles age by this step's dt too.
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 1e-6f) {
+    while (p != end) {
+        p->timeToLive -= dt;
+        if (p->timeToLive <= 1e-6f) {
             // Order is not drawn on, so the last one fills the gap.
-            p = particles_.back();
-            particles_.pop_back();
+            *p = *--end;
             continue;
         }
-        if (gravityMode) {
-            const float len = std::sqrt(p.pos.x * p.pos.x + p.pos.y * p.pos.y);
-            const Vec2 radial = len > 0.f ? Vec2(p.pos.x / len, p.pos.y / len) : Vec2(0.f, 0.f);
+        if constexpr (kMotion == Motion::GRAVITY_ONLY) {
+            p->velocity.x += pull.x;
+            p->velocity.y += pull.y;
+            p->pos.x += p->velocity.x * dt;
+            p->pos.y += p->velocity.y * dt;
+        } else if constexpr (kMotion == Motion::GRAVITY) {
+            const float len = std::sqrt(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
+            const Vec2 radial = len > 0.f ? Vec2(p->pos.x / len, p->pos.y / len) : Vec2(0.f, 0.f);
             const Vec2 tangential(-radial.y, radial.x);
-            p.velocity.x += (radial.x * p.radialAccel + tangential.x * p.tangentialAccel + gravity.x) * dt;
-            p.velocity.y += (radial.y * p.radialAccel + tangential.y * p.tangentialAccel + gravity.y) * dt;
-            p.pos.x += p.velocity.x * dt;
-            p.pos.y += p.velocity.y * dt;
+            p->velocity.x += (radial.x * p->radialAccel + tangential.x * p->tangentialAccel + gravity.x) * dt;
+            p->velocity.y += (radial.y * p->radialAccel + tangential.y * p->tangentialAccel + gravity.y) * dt;
+            p->pos.x += p->velocity.x * dt;
+            p->pos.y += p->velocity.y * dt;
         } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius = notNegative(p.radius + p.deltaRadius * dt);
-            p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+            p->angle += p->degreesPerSecond * dt;
+            p->radius = notNegative(p->radius + p->deltaRadius * dt);
+            p->pos = {-std::cos(p->angle) * p->radius, -std::sin(p->angle) * p->radius};
         }
-        p.colour = clampColour({p.colour.r + p.deltaColour.r * dt, p.colour.g + p.deltaColour.g * dt,
-                                p.colour.b + p.deltaColour.b * dt, p.colour.a + p.deltaColour.a * dt});
-        p.size = notNegative(p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
-        ++i;
+        p->colour = stepColour(p->colour, p->deltaColour, dt);
+        p->size = notNegative(p->size + p->deltaSize * dt);
+        p->rotation += p->deltaRotation * dt;
+        ++p;
     }
+    particles_.resize(static_cast<size_t>(end - particles_.data()));
 }
 
 void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t opacity, std::vector<Quad>& out) const {

@@ -136,16 +136,27 @@ public:
     void draw(RenderList& list, const AffineTransform& transform) override;
 
 private:
+    // How particles move, fixed by the definition.
+    enum class Motion {
+        GRAVITY_ONLY,  // gravity mode with no radial or tangential acceleration
+        GRAVITY,
+        RADIAL,
+    };
+
     ParticleSystem() = default;
+    static Motion motionOf(const ParticleDefinition& d);
     bool initWithDefinition(std::shared_ptr<const ParticleDefinition> def, const std::string& label);
     void emit(const Vec2& reference);
     // The emitter's place in the position type's space.
     Vec2 reference() const;
     float random11();  // uniform in [-1, 1]
+    template <Motion kMotion>
+    void advance(float dt);
 
     std::shared_ptr<const ParticleDefinition> def_;
     std::string file_;
     PositionType positionType_ = PositionType::FREE;
+    Motion motion_ = Motion::GRAVITY;
     int totalParticles_ = 0;
     float duration_ = DURATION_INFINITY;
     float emissionRate_ = 0.f;

@@ -35,7 +35,7 @@ const std::vector<Opener>& openers() {
         {"settings", tapThenWait("1219 594"), kDefaultClock, {"CSetWidget"}},
         {"tasks", tapThenWait("30 300"), kDefaultClock, {"CTaskWidget"}},
         {"stamina", tapThenWait("670 686"), kDefaultClock, {"CBuyFan"}},
-        {"gift_code", tapThenWait("330 655"), kDefaultClock, {"CCodeWidget"}},
+        {"gift_code", tapThenWait("280 655"), kDefaultClock, {"CCodeWidget"}},
         {"gift_packs", tapThenWait("70 655"), kDefaultClock, {"CShowPayWidget"}},
         {"limited_offer", tapThenWait("200 655"), kDefaultClock, {"CShowPayWidget"}},
         {"shop_and_offer", tapThenWait("1225 686"), kDefaultClock, {"CShowPayWidget", "CShowPayWidget", "CShopWidget"}},

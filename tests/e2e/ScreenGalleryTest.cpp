@@ -98,6 +98,9 @@ const std::vector<Screen>& screens() {
         {"lucky_draw", true, popup("110")},
         {"role", true, popup("108")},
         {"skill", true, popup("107")},
+        // A page of a role and of a skill the player does not own: the unlock price on the action button.
+        {"role_locked", true, popup("108 1002")},
+        {"skill_locked", true, popup("107 1004")},
         // The shop before the pay-pack offer that follows it 0.2 s later.
         {"shop", true, kMain + "dump show 101\nframes 10\n"},
         {"shortage", true, popup("102")},

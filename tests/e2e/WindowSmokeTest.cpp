@@ -131,4 +131,18 @@ TEST_F(WindowSmokeQuit, CancelInTheExitDialogKeepsTheGameAndTouchesNothingBelow)
     EXPECT_EQ(r.lines[2]["scene"], "MainScene") << r.out;
 }
 
+TEST_F(WindowSmokeQuit, ADragInTheExitDialogIsTheDialogsAsATapIs) {
+    // A drag that stays on the cancel button, which lies over the settings' quit button.
+    const engine::Rect cancel = HostDialogs::secondButton();
+    const std::string at = std::to_string(cancel.origin.x + cancel.size.width / 2) + " " +
+                           std::to_string(cancel.origin.y + cancel.size.height / 2);
+    runnerprocess::RunResult r =
+        runInWindow(kToTheExitDialog + "drag " + at + " " + at + " 3\nframes 5\ndump host\ndump scene\nquit\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.lines.size(), 3u) << r.out << r.err;
+    EXPECT_EQ(r.lines[1]["host"]["exitConfirmation"], false) << "the dialog did not take the drag:\n" << r.out;
+    EXPECT_EQ(r.lines[1]["host"]["exitRequests"], 1) << "the drag reached the quit button below:\n" << r.out;
+    EXPECT_EQ(r.lines[2]["scene"], "MainScene") << r.out;
+}
+
 }  // namespace

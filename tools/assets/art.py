@@ -142,7 +142,8 @@ CAPTIONS = {
     "kanshipin": "看视频", "shi": "是", "fou": "否", "tishi": "提示", "happyTip": "恭喜获得",
     # shop, VIP, offers
     "jinbicheckbox": "金币", "zuanshicheckbox": "钻石", "goumai": "购买",
-    "shouchongdi": "首充特惠", "jinbidi": "金币", "zuanshidi": "钻石", "vip1": "VIP", "vip2": "超级VIP",
+    # The goods cells carry no caption: the discount badge stands at their top.
+    "shouchongdi": "首充特惠", "vip1": "VIP", "vip2": "超级VIP",
     "yuekafanli": "月卡返利", "vip1tequan": "VIP特权", "vip2tequan": "超级VIP特权", "svip_ico": "SVIP",
     "yueka": "月卡", "lingqu": "领取", "shop_title": "商店",
     # mailbox, quiz, group, codes, settings
@@ -152,12 +153,11 @@ CAPTIONS = {
     "youxishezhi": "游戏设置", "wodejilu": "我的记录", "banbengxinxi": "版本信息", "genggaimingzi": "更改名字",
     "tuichu": "退出", "zuigaojilu": "最高纪录", "feng-01": "分", "mubiaorenwu": "目标任务",
     # role and skill screens, lucky draw, sign-in, league
-    "roleup_title": "角色", "lv": "Lv", "uplevelBt": "升级",
-    "zuanshianniu": "钻石升级", "manjianniu": "已满级", "shiyong": "使用", "manji": "满级",
+    "roleup_title": "角色", "lv": "Lv", "manjianniu": "已满级", "shiyong": "使用",
     "gongji": "攻击", "fangyu": "防御", "chongci": "冲刺", "citie": "磁铁", "shoujinengliang-01": "能量",
     "shengminghuifu": "回复", "skill_title": "技能", "zacaidan": "砸彩蛋", "sig_lingqujiangli": "领取奖励",
     "signin_gift": "礼包", "meirujingsai": "每日竞赛排行", "meirijingsaichengjifabiao": "每日竞赛成绩发布",
-    "quedin": "确定", "zaijiezaili": "再接再厉", "denjiditu": "等级",
+    "quedin": "确定", "zaijiezaili": "再接再厉",
     # settlement
     "end_title": "结算", "end_restart": "重新开始", "fenxianghaoyou": "分享好友", "chongxingkaishi": "重新开始",
     "queding": "确定", "lishizuigao": "历史最高", "paimingshangsheng": "排名上升",
@@ -166,7 +166,7 @@ CAPTIONS = {
     "ui_run_pause": "暂停", "attack": "攻击", "defense": "防御", "dash": "冲刺", "ui_run_speedup": "加速！",
     "ui_run_huode": "获得", "ui_run_datijuandi": "答题卷", "ui_run_datijuqn": "答题卷", "ui_run_disatancem": "m",
     "ui_relay_end": "结束", "ui_relay_coin_txt": "金币", "ui_relay_diamond_txt": "钻石", "ui_relay_mi": "米",
-    "ui_relay_button": "接力", "prop_paper": "答题卷",
+    "ui_relay_button": "接力", "ui_relay_tile": "接力奔跑", "prop_paper": "答题卷",
 }
 for _n in range(1, 9):
     CAPTIONS[f"0{_n}"] = f"第{_n}天"
@@ -178,7 +178,7 @@ KINDS = [
     ("close", r"^(guanbi_?0\d|guanbi0\d)$"),
     ("plus", r"^jia_0\d$"),
     ("coin", r"^(jinbi_0\d|ui_run_coin_0\d|ui_relay_coin|signin_coin_0\d|shop_coin_icon|jinbi_00\d|"
-             r"yiduijingbi_01|qian_roleskill|shuzidi_01)$"),
+             r"yiduijingbi_01|qian_roleskill)$"),
     ("diamond", r"^(zuanshi_0\d|ui_relay_diamond|signin_diamond_0\d|zuanshi_00\d)$"),
     ("egg", r"^(caidan_0\d|ui_egg_01|egg_[a-z]+)$"),
     ("hammer", r"^cuizi_01$"),
@@ -197,15 +197,18 @@ KINDS = [
     ("task", r"^task_[a-z]+$"),
     ("prop", r"^prop_\d+$"),
     ("bar", r"(shengming_0|jindutiao_0|blood_|incentive_bar|incentive_slot|energy_ring|loading_progress|xian_01)"),
-    ("frame", r"(kuang|jinengkuang|frame_prop|lumiankuang|skillback|skill_back|energy_back|incentive_mark)"),
+    # The timer plate and the name box hold brown text.
+    ("frame", r"(kuang|jinengkuang|frame_prop|lumiankuang|skillback|skill_back|energy_back|incentive_mark|"
+              r"^daojishi_01$)"),
     ("panel", r"(^ditu_|^di_0|dailybk|groupbk|beijin|wenzidi|_back$|back$|_tile$|touyin|roleinfo|^defenbeijin|"
-              r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan|ui_relay_button)"),
+              r"signin/di_|(shouchong|jinbi|zuanshi)di_01$|zacaidan|ui_relay_button|^shuzidi_01$)"),
 ]
 
 PALETTE = {
     # The game's labels are mostly brown: panels are light, cards a darker tan, both outlined.
     "panel": ((248, 234, 196, 245), (110, 66, 24)),
     "card": ((214, 168, 100, 255), (96, 56, 16)),
+    "darkcard": ((140, 88, 40, 255), (70, 40, 10)),
     "inner": ((238, 216, 166, 255), (120, 76, 30)),
     "frame": ((255, 251, 238, 255), (150, 80, 20)),
     "button": ((248, 158, 40, 255), (96, 48, 8)),
@@ -216,10 +219,23 @@ PALETTE = {
     "text": ((20, 24, 40, 200), (250, 220, 120)),
 }
 # Buttons the game writes its own title on: no caption of their own.
-TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianniu", "zhekou")
+# The role and skill screens' upgrade buttons show only their price, and the VIP screen writes its own
+# captions on the same pictures.
+TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianniu", "zhekou", "uplevelBt",
+          "zuanshianniu", "manji_", "denjiditu")
+# Pictures the game writes a text across (the daily tasks' gift row): faint, so the text reads.
+WATERMARKS = ("yiduijingbi_01",)
+# Plates the game writes light digits on (the relay's balances, the currency and stamina counters).
+DARK_PLATES = ("ui_relay_money_back", "shuzidi_01")
+# Tabs whose check mark (the chosen look) is their "_02" picture: the "_01" is the darker one.
+MARK_02_TABS = ("jihuomajiangli", "fenxiangjiangli")
+# A screen's title plate: its caption fills it.
+TITLE_PLATES = ("ui_relay_tile",)
+# Boards the game stands its eggs on, over their top third.
+EGG_BOARDS = ("zacaidan_01",)
 # Pictures the game places half past the screen's left edge (the start screen's task tab).
 HALF_SHOWN = ("renwu_01",)
-PRICED = ("uplevelBt", "zuanshianniu", "manji_", "goumai_")
+PRICED = ("goumai_",)
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
 TEXTS = ("wenzi", "nextlevel", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili",
@@ -269,12 +285,20 @@ def _disc(draw, w, h, fill, outline, inset=1):
 
 def frame_image(name, w, h):
     """The picture of sheet frame `name` at w x h."""
+    img = _frame_image(name, w, h)
+    if stem_of(name) in WATERMARKS:
+        img.putalpha(img.getchannel("A").point(lambda a: a * 35 // 100))
+    return img
+
+
+def _frame_image(name, w, h):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     draw = ImageDraw.Draw(img)
     stem = stem_of(name)
     kind = kind_of(name)
     # A coin's or a diamond's second picture is a bigger one, not a pressed state.
-    k = 0.72 if pressed(stem) and (kind not in ("coin", "diamond") or stem.startswith("signin")) else 1.0
+    darker = stem.endswith("_01") if stem.startswith(MARK_02_TABS) else pressed(stem)
+    k = 0.72 if darker and (kind not in ("coin", "diamond") or stem.startswith("signin")) else 1.0
     text = caption_of(stem)
     ink = (40, 30, 20)
     if kind == "close":
@@ -391,13 +415,22 @@ def frame_image(name, w, h):
         caption(draw, (4, 4, w - 4, h - 4), text)
     elif kind == "panel":
         fill, line = PALETTE["panel"]
-        if re.search(r"(signin/di_|ui_relay_button)", name):
-            fill, line = PALETTE["card"]  # white day names and role figures stand on these
+        if re.search(r"signin/di_", name):
+            fill, line = PALETTE["darkcard"]  # white day names and yellow amounts stand on these
+        elif re.search(r"ui_relay_button", name):
+            fill, line = PALETTE["card"]  # role figures stand on these
         elif re.search(r"(^di_0|ditu_0[5-9]|groupbk|dailybk)", name):
             fill, line = PALETTE["inner"]
+        elif stem in DARK_PLATES:
+            fill, line = PALETTE["text"]  # white digits stand on these
         _box(draw, w, h, shade(fill, k), line, width=max(2, min(w, h) // 20))
         band = min(h - 8, max(20, h // 6))
-        caption(draw, (6, 4, w - 6, 4 + band), text)
+        top = 4
+        if stem in EGG_BOARDS:
+            top = h // 3  # the eggs stand over the board's top edge
+        elif stem in TITLE_PLATES:
+            band = h - 8
+        caption(draw, (6, top, w - 6, top + band), text)
     else:
         style = "button"
         if any(stem.startswith(t) for t in TITLED):
@@ -423,7 +456,7 @@ def frame_image(name, w, h):
             for i, ch in enumerate(text):
                 caption(draw, (w / 2, 3 + (h - 6) * i / rows, w - 6, 3 + (h - 6) * (i + 1) / rows), ch, fill=ink)
             return img
-        # A button the game writes its price on keeps its caption in its top third.
+        # The shop's buy button, which the game writes its price on, keeps its caption in its top third.
         top = h * 0.4 if any(stem.startswith(p) for p in PRICED) else h - 3
         caption(draw, (6, 3, w - 6, top), text, fill=ink)
     return img

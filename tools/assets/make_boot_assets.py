@@ -210,11 +210,11 @@ ROLE_SCREEN_FRAMES = (
      ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
      ("roleskill/zuanshianniu_01.png", 220, 92), ("roleskill/zuanshianniu_02.png", 220, 92),
      ("roleskill/manjianniu_01.png", 220, 92), ("roleskill/shiyong_01.png", 220, 92),
-     ("roleskill/shiyong_02.png", 220, 92), ("roleskill/manji_01.png", 240, 120),
-     ("roleskill/manji_02.png", 240, 120)]
+     ("roleskill/shiyong_02.png", 220, 92), ("roleskill/manji_01.png", 240, 100),
+     ("roleskill/manji_02.png", 240, 100)]
     + [(f"roleskill/{name}.png", 64, 64) for name in
        ("gongji_01", "fangyu_01", "chongci_01", "citie_01", "shoujinengliang-01", "shengminghuifu_01")]
-    + [(f"roleskill/touxiang_{r}_{k}.png", 100, 100) for r in range(1001, 1005) for k in ("01", "02")]
+    + [(f"roleskill/touxiang_{r}_{k}.png", 90, 90) for r in range(1001, 1005) for k in ("01", "02")]
     + [(f"roleskill/role_{r}.png", 200, 60) for r in range(1001, 1005)]
     # The change-name dialog's input box and confirm button.
     + [("start/daojishi_01.png", 64, 56), ("start/zzuanshi_01.png", 200, 80), ("start/zzuanshi_02.png", 200, 80)])
@@ -243,7 +243,7 @@ SKILL_SCREEN_FRAMES = (
 # name is in two sheets (the last sheet loaded would decide its size).
 SHARED_FRAMES = [("ditu_04.png", 64, 64), ("ditu_05.png", 64, 64), ("ditu_06.png", 64, 64),
                  ("guanbi_01.png", 60, 60), ("guanbi_02.png", 60, 60), ("kuang_05.png", 64, 64),
-                 ("kuang_06.png", 64, 64), ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
+                 ("kuang_06.png", 64, 64), ("roleskill/manji_01.png", 240, 100), ("roleskill/manji_02.png", 240, 100),
                  ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
                  ("start/daojishi_01.png", 120, 40), ("start/zzuanshi_01.png", 220, 80),
                  ("start/zzuanshi_02.png", 220, 80)] + [(f"start/paiming_0{n}.png", 50, 50) for n in (1, 2, 3)]
@@ -276,10 +276,10 @@ SHEETS = {
                ("start/star_b.png", 32, 32)]
               # Currency bar, head bar and the after-run tips.
               + [("shuzidi_01.png", 40, 40), ("start/jia_01.png", 48, 48), ("start/jia_02.png", 48, 48),
-                 ("start/dalibao_01.png", 110, 110), ("start/dalibao_02.png", 110, 110),
-                 ("start/xingyuncaidan_01.png", 110, 110), ("start/xingyuncaidan_02.png", 110, 110),
-                 ("start/mianfeizuanshi_001.png", 110, 110), ("start/mianfeizuanshi_002.png", 110, 110),
-                 ("start/kanshipin_001.png", 110, 110), ("start/kanshipin_002.png", 110, 110),
+                 ("start/dalibao_01.png", 90, 90), ("start/dalibao_02.png", 90, 90),
+                 ("start/xingyuncaidan_01.png", 90, 90), ("start/xingyuncaidan_02.png", 90, 90),
+                 ("start/mianfeizuanshi_001.png", 90, 90), ("start/mianfeizuanshi_002.png", 90, 90),
+                 ("start/kanshipin_001.png", 90, 90), ("start/kanshipin_002.png", 90, 90),
                  ("start/daojishishuzi_maohao.png", 8, 24)]
               + [(f"start/roleImg_{role}.png", 90, 90) for role in (1001, 1002, 1003, 1004)]
               + [(f"signin/0{badge}.png", 100, 60) for badge in range(1, 9)] + SHARED_FRAMES
@@ -339,12 +339,15 @@ def main():
     write("gameBK.png", png(1280, 720, lambda x, y: (60 + y // 8, 120, 200 - y // 8, 255)))
     for name in ("guang_01", "guang_02"):
         write(f"settleout/{name}.png", disc(200, (255, 240, 160)))
-    for path, w, h, colour in (("settleout/shuzi_01.png", 54, 80, (255, 220, 70)),
-                               ("sets/shuziinfo.png", 18, 27, (255, 255, 255)),
-                               ("signin/sigin_shuzi_01.png", 160, 249, (255, 200, 60)),
-                               ("start/daojishishuzi.png", 16, 24, (255, 255, 255)),
-                               ("start/tili_shuzi_01.png", 26, 37, (255, 240, 200))):
-        write(path, art.glyph_strip(w, h, colour))
+    # The settings' best score stands on a light page: dark digits, light outline.
+    dark_digits = ((123, 61, 11), (255, 248, 225))
+    ink = (40, 30, 20)
+    for path, w, h, colour, stroke in (("settleout/shuzi_01.png", 54, 80, (255, 220, 70), ink),
+                                       ("sets/shuziinfo.png", 18, 27, *dark_digits),
+                                       ("signin/sigin_shuzi_01.png", 160, 249, (255, 200, 60), ink),
+                                       ("start/daojishishuzi.png", 16, 24, (255, 255, 255), ink),
+                                       ("start/tili_shuzi_01.png", 26, 37, (255, 240, 200), ink)):
+        write(path, art.glyph_strip(w, h, colour, stroke=stroke))
 
     # The league rows' skill pictures, plain files (the got-items panel has them as frames).
     for skill in range(1001, 1005):

@@ -85,7 +85,7 @@ START_FRAMES = [
     ("shop/vip2_02.png", 200, 70), ("shop/yuekafanli_01.png", 200, 70), ("shop/yuekafanli_02.png", 200, 70),
     ("shop/vip1tequan_01.png", 300, 60), ("shop/vip2tequan_01.png", 300, 60), ("shop/svip_ico.png", 100, 100),
     ("shop/yueka.png", 200, 120), ("roleskill/uplevelBt_01.png", 220, 92), ("roleskill/uplevelBt_02.png", 220, 92),
-    ("roleskill/manji_01.png", 240, 120), ("roleskill/manji_02.png", 240, 120),
+    ("roleskill/manji_01.png", 240, 100), ("roleskill/manji_02.png", 240, 100),
     # league side panel and its daily-task tab
     ("task/meirijinsai_01.png", 150, 70), ("task/meirijinsai_02.png", 150, 70),
     ("task/meirirenwu_01.png", 150, 70), ("task/meirirenwu_02.png", 150, 70),
@@ -115,6 +115,16 @@ def sheet(name, sizes):
     write(picture, art.sheet_png(frames, width, height))
 
 
+def code_view(x, y):
+    """The gift-code panel: a white input box where the game lays its text field (325 x 65, lower-left
+    corner at (118, 275) of the 770 x 388 panel; rows run down)."""
+    left, top, right, bottom = 118, 388 - 275 - 65, 118 + 325, 388 - 275
+    if left <= x < right and top <= y < bottom:
+        edge = x < left + 3 or x >= right - 3 or y < top + 3 or y >= bottom - 3
+        return (132, 100, 58, 255) if edge else (255, 255, 255, 255)
+    return (240, 220, 180, 255)
+
+
 def main():
     sheet("startui", START_FRAMES)
     # One arc of the earth: its top-right corner sits on the surface line.
@@ -127,7 +137,7 @@ def main():
     # The group popup's own-group background, a plain file: light, under the brown texts written on it.
     write("sets/fenzubeijin_01.png", art.panel_png(400, 337, (238, 218, 168)))
     # The gift-code and share panels' backgrounds, plain files.
-    write("code/codeview.png", boot.png(770, 388, lambda x, y: (240, 220, 180, 255)))
+    write("code/codeview.png", boot.png(770, 388, code_view))
     write("code/shareview.png", boot.png(770, 388, lambda x, y: (230, 210, 170, 255)))
     # The pay-pack pictures named by data/packa.csv.
     for n in range(1, 5):

@@ -343,13 +343,21 @@ def obstacle(name, size, colour, kind):
 
 # --- effects --------------------------------------------------------------------------------------------
 
-def effect(name, size, colour):
-    """A soft core, a ring and four sparks about the origin."""
+def faint(paint, opacity):
+    """paint at a fraction of its alpha."""
+    def painted(x, y, w, h):
+        r, g, b, a = paint(x, y, w, h)
+        return (r, g, b, int(a * opacity))
+    return painted
+
+
+def effect(name, size, colour, opacity=1.0):
+    """A soft core, a ring and four sparks about the origin; core and ring at `opacity`."""
     f = Figure(name, size, size)
     f.bone("core")
     f.bone("ring")
-    f.part("ring", "ring", "ring", size, size, ring(colour))
-    f.part("core", "core", "core", int(size * 0.7), int(size * 0.7), glow(colour))
+    f.part("ring", "ring", "ring", size, size, faint(ring(colour), opacity))
+    f.part("core", "core", "core", int(size * 0.7), int(size * 0.7), faint(glow(colour), opacity))
     for i in range(4):
         f.bone(f"spark{i}", rotation=float(45 + 90 * i))
         f.part(f"spark{i}", f"spark{i}", "spark", int(size * 0.22), int(size * 0.22), spark((255, 255, 255)),
@@ -405,7 +413,8 @@ EFFECTS = {
     "Halo": (256, (255, 230, 140), {"animation": slow_glow(2.0)}),
 }
 
-# The menus' glows (folder, name, size, animations).
+# The menus' glows (folder, name, size, animations), drawn over buttons at this share of their alpha.
+MENU_GLOW_OPACITY = 0.3
 GLOWS = [
     ("effect", "Quickstart", 128, {"animation": slow_glow(1.0)}),
     ("effect", "scgm", 96, {"animation": slow_glow(1.0)}),
@@ -538,7 +547,8 @@ def main():
     for name, (size, colour, animations) in EFFECTS.items():
         effect(name, size, colour).write(f"spine/effect/{name}", animations)
     for folder, name, size, animations in GLOWS:
-        effect(name, size, (255, 240, 160)).write(f"{folder}/{name}", animations)
+        # Over a button's caption and price: faint enough that they read through it.
+        effect(name, size, (255, 240, 160), MENU_GLOW_OPACITY).write(f"{folder}/{name}", animations)
     for make, base in ((hand, "spine/effect/Hand"), (sweep, "spine/effect/SweepLeft")):
         f, animations = make()
         f.write(base, animations)

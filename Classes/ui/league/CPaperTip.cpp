@@ -34,11 +34,7 @@ CPaperTip::~CPaperTip() { getEventDispatcher()->removeEventListenersForTarget(th
 bool CPaperTip::init() {
     if (!LayerColor::initWithColor(popupkit::kDimColour)) return false;
     // A touch ending anywhere, on the frame or outside it, takes the reward.
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [this](Touch*, Event*) { touchBt(this, TouchType::ENDED); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this)->onTouchEnded = [this](Touch*, Event*) { touchBt(this, TouchType::ENDED); };
 
     Scale9Sprite* frame = popupkit::makePlate("di_01.png", kFrame);
     frame->setPosition(Vec2(640, 360));

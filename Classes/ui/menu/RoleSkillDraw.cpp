@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "kit/PopupKit.h"
 #include "kit/CCoinLayout.h"
 #include "bus/CUiManage.h"
 #include "data/UserRecords.h"
 #include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Layer.h"
 #include "engine/draw/LabelAtlas.h"
@@ -27,10 +27,7 @@ using engine::ui::ScrollView;
 using TexType = engine::ui::Widget::TextureResType;
 
 Layout* RoleSkillDraw::buildFrame(Layer* screen, engine::ui::Widget::TouchCallback onClose, Button** closeButton) {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
+    popupkit::swallowAllTouches(screen);
 
     CCoinLayout* bar = CCoinLayout::create(true);
     Sprite* back = Sprite::create("roleskill_bk.jpg");

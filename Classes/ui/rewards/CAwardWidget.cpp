@@ -1,10 +1,10 @@
 #include "ui/rewards/CAwardWidget.h"
 
+#include "kit/PopupKit.h"
 #include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
@@ -20,10 +20,7 @@ CAwardWidget::~CAwardWidget() { getEventDispatcher()->removeEventListenersForTar
 
 bool CAwardWidget::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this);
 
     Sprite* board = Sprite::createWithSpriteFrameName("rand/zacaidan_01.png");
     board->setAnchorPoint(Vec2(0, 1));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/PopupKit.h"
 #include "kit/CGroupUpTip.h"
 #include "bus/CUiManage.h"
 #include "kit/SDKDelegateUmengMobClick.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
@@ -49,10 +49,7 @@ int CDailyAward::awardFor(int group, int rank) {
 
 bool CDailyAward::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this);
 
     const int group = user()->getGroup();
     const int rank = user()->getRankNum();

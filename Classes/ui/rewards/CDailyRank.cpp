@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "kit/PopupKit.h"
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
@@ -46,10 +46,7 @@ float CDailyRank::scrollFor(int rank) {
 
 bool CDailyRank::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this);
 
     Layout* panel = Layout::create();
     panel->setBackGroundImage("kuang_05.png", TexType::PLIST);

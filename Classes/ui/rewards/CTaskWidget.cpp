@@ -1,10 +1,10 @@
 #include "ui/rewards/CTaskWidget.h"
 
+#include "kit/PopupKit.h"
 #include "bus/CUiManage.h"
 #include "data/Util.h"
 #include "engine/core/Action.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerTouch.h"
 #include "engine/ui/Button.h"
 #include "ui/rewards/CTaskView.h"
 
@@ -18,10 +18,7 @@ CTaskWidget::~CTaskWidget() { getEventDispatcher()->removeEventListenersForTarge
 
 bool CTaskWidget::init() {
     if (!LayerColor::initWithColor(Color4B(0, 0, 0, 153))) return false;
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    popupkit::swallowAllTouches(this);
 
     m_view = CTaskView::create();
     m_view->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -1,5 +1,6 @@
 #include "ui/rewards/RewardPanel.h"
 
+#include "kit/PopupKit.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/draw/Label.h"
@@ -26,11 +27,7 @@ Label* brown(const std::string& text, float size) {
 }  // namespace
 
 Layout* RewardPanel::build(LayerColor* tip, std::function<void()> onTap) {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [](Touch*, Event*) { return true; };
-    listener->onTouchEnded = [onTap](Touch*, Event*) { onTap(); };
-    tip->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, tip);
+    popupkit::swallowAllTouches(tip)->onTouchEnded = [onTap](Touch*, Event*) { onTap(); };
 
     Layout* panel = Layout::create();
     panel->setBackGroundImage("di_01.png", TexType::PLIST);

@@ -249,6 +249,77 @@ TEST_F(ParticleTest, ColourAndSizeGoFromStartToFinishOverTheLife) {
     EXPECT_NEAR(quads[0].colour.a, 0.5f * 128.f / 255.f, 1e-3f);  // the node's opacity too
 }
 
+TEST_F(ParticleTest, ColoursStayInTheUnitRangeAndReachItsEnds) {
+    // Varied past both ends of [0, 1] at birth and at the finish, stepped at uneven frames.
+    RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", 60},
+                                                                              {"particleLifespan", 1},
+                                                                              {"particleLifespanVariance", 0.5f},
+                                                                              {"startColorRed", 0.2f},
+                                                                              {"startColorVarianceRed", 1},
+                                                                              {"finishColorRed", 0.2f},
+                                                                              {"finishColorVarianceRed", 1},
+                                                                              {"startColorVarianceGreen", 1},
+                                                                              {"finishColorVarianceGreen", 1},
+                                                                              {"startColorBlue", 0.5f},
+                                                                              {"startColorVarianceBlue", 1},
+                                                                              {"finishColorAlpha", 0},
+                                                                              {"finishColorVarianceAlpha", 0.5f},
+                                                                              {"startParticleSize", 4}}),
+                                                                  "colours"));
+    ASSERT_TRUE(p);
+    int atZero = 0, atOne = 0, between = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        p->update(frame % 3 == 0 ? 1.f / 30.f : kFrame);
+        for (const auto& particle : p->getParticles()) {
+            for (float c : {particle.colour.r, particle.colour.g, particle.colour.b, particle.colour.a}) {
+                ASSERT_GE(c, 0.f);
+                ASSERT_LE(c, 1.f);
+                atZero += c == 0.f;
+                atOne += c == 1.f;
+                between += c > 0.f && c < 1.f;
+            }
+        }
+    }
+    EXPECT_GT(atZero, 0);
+    EXPECT_GT(atOne, 0);
+    EXPECT_GT(between, 0);
+}
+
+TEST_F(ParticleTest, GravityAloneMovesParticlesAsTheWholeSumOfAccelerationsDoes) {
+    // The same particles twice: once with no radial or tangential acceleration,
+    // once with a gravity of -0 across, which takes the whole sum of the radial,
+    // tangential and gravity terms per particle.
+    auto make = [](float gravityX) {
+        return RefPtr<ParticleSystem>(
+            ParticleSystem::createWithDictionary(definition({{"maxParticles", 40},
+                                                             {"particleLifespan", 1},
+                                                             {"particleLifespanVariance", 0.5f},
+                                                             {"angleVariance", 180},
+                                                             {"speed", 100},
+                                                             {"speedVariance", 50},
+                                                             {"sourcePositionVariancex", 20},
+                                                             {"gravityx", gravityX},
+                                                             {"gravityy", -90},
+                                                             {"startParticleSize", 4}}),
+                                                 "pulled"));
+    };
+    RefPtr<ParticleSystem> alone = make(0.f), summed = make(-0.f);
+    ASSERT_TRUE(alone && summed);
+    for (int frame = 0; frame < 120; ++frame) {
+        const float dt = frame % 4 == 0 ? 1.f / 30.f : kFrame;
+        alone->update(dt);
+        summed->update(dt);
+        ASSERT_EQ(alone->getParticleCount(), summed->getParticleCount());
+        for (int i = 0; i < alone->getParticleCount(); ++i) {
+            const auto& a = alone->getParticles()[static_cast<size_t>(i)];
+            const auto& b = summed->getParticles()[static_cast<size_t>(i)];
+            ASSERT_EQ(a.pos.x, b.pos.x) << frame;
+            ASSERT_EQ(a.pos.y, b.pos.y) << frame;
+        }
+    }
+    EXPECT_GT(alone->getParticleCount(), 20);
+}
+
 TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
     for (auto type : {ParticleSystem::PositionType::FREE, ParticleSystem::PositionType::RELATIVE,
                       ParticleSystem::PositionType::GROUPED}) {

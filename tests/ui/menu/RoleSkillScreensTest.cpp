@@ -1,17 +1,22 @@
 // What the role and the skill screens share, as tables over both: the page
-// opened, the action button by state, a level-up, a shortage, a selection and
-// the one-key raise. Sample roles: 1001 (5 levels, one-key 80002: 8000
-// coins), 1002 (unlock 5000 coins, one-key 1201: 120 diamonds), 1003 (unlock
+// opened, the action button by state, the strip and no text under a button,
+// a level-up, a shortage, a selection and the one-key raise. Sample roles:
+// 1001 (5 levels, one-key 80002: 8000 coins), 1002 (unlock 5000 coins,
+// one-key 1201: 120 diamonds), 1003 (unlock
 // 60 diamonds, one-key 3: free), 1004 (free unlock, one-key 504: digit 4,
 // charges nothing). Sample skills: 1001 (owned, 5 levels, one-key 60002:
 // 6000 coins), 1002 (unlock 3000 coins, one-key 1501: 150 diamonds), 1003
 // (unlock 50 diamonds, one-key 3: free), 1004 (unlock 8000 coins and 20
 // diamonds, one-key 2004: digit 4, charges nothing).
 #include <functional>
+#include <vector>
 
 #include "engine/draw/Label.h"
+#include "engine/draw/LabelAtlas.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/ScrollView.h"
 
+#include "ui/ScreenBox.h"
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/menu/RoleSkillScreenSupport.h"
 
@@ -20,6 +25,8 @@ using namespace roleskilltest;
 namespace {
 
 using engine::ui::Button;
+using uitest::overlap;
+using uitest::screenBox;
 
 TEST_F(RoleSkillTest, OpensOnTheGivenPageWithItsStripButtonRaised) {
     auto skill1002Selected = [] {
@@ -105,6 +112,68 @@ TEST_F(RoleSkillTest, ActionButtonByState) {
         EXPECT_EQ(b->getNormalTextureName(), c.picture);
         expectPrice(b, c.priceIcon, c.price);
         EXPECT_TRUE(shows(b, "effect/yjmj")) << "glow";
+        screen.remove();
+    }
+}
+
+// Every text of the page that is not a button's own: the labels and digit strips a player reads.
+void pageTexts(engine::Node* node, std::vector<engine::Node*>& texts) {
+    if (dynamic_cast<Button*>(node)) return;
+    if (dynamic_cast<engine::Label*>(node) || dynamic_cast<engine::LabelAtlas*>(node)) texts.push_back(node);
+    for (engine::Node* child : node->getChildren()) pageTexts(child, texts);
+}
+
+// The strip's avatars and list buttons all lie inside its view, so every one can be seen and pressed.
+TEST_F(RoleSkillTest, EveryStripButtonLiesInsideTheStrip) {
+    for (Kind kind : {Kind::Role, Kind::Skill}) {
+        SCOPED_TRACE(nameOf(kind));
+        newPlayer();
+        const Screen screen = open(kind, nullptr);
+        int seen = 0;
+        screen.forEachPage([&](int id, engine::ui::Layout*, Button* button) {
+            engine::Node* strip = button->getParent();
+            while (strip && !dynamic_cast<engine::ui::ScrollView*>(strip)) strip = strip->getParent();
+            ASSERT_NE(strip, nullptr) << id;
+            const engine::Rect view = screenBox(strip), box = screenBox(button);
+            EXPECT_TRUE(box.getMinX() >= view.getMinX() && box.getMaxX() <= view.getMaxX() &&
+                        box.getMinY() >= view.getMinY() && box.getMaxY() <= view.getMaxY())
+                << id << " is cut off by the strip's edge";
+            ++seen;
+        });
+        EXPECT_EQ(seen, 4) << "the sample tables' four";
+        screen.remove();
+    }
+}
+
+TEST_F(RoleSkillTest, NoTextOfAPageLiesUnderItsButtons) {
+    struct Case {
+        const char* what;
+        Kind kind;
+        int id;
+        std::function<void()> setup;
+    };
+    const Case cases[] = {
+        {"role selected, can level up", Kind::Role, 1001, [] {}},
+        {"role locked", Kind::Role, 1002, [] {}},
+        {"role owned, not selected", Kind::Role, 1002, [] { user().unlockRole(1002, true, false); }},
+        {"role at the highest level", Kind::Role, 1001, [] { user().doRoleUp(1001, true, false); }},
+        {"skill selected, can level up", Kind::Skill, 1001, [] {}},
+        {"skill locked", Kind::Skill, 1004, [] {}},
+        {"skill owned, not selected", Kind::Skill, 1002, [] { user().unlockSkill(1002, true, false); }},
+        {"skill at the highest level", Kind::Skill, 1001, [] { user().doSkillUp(1001, true, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        newPlayer();
+        c.setup();
+        const Screen screen = open(c.kind, c.id);
+        std::vector<engine::Node*> texts;
+        pageTexts(screen.page(c.id), texts);
+        ASSERT_GT(texts.size(), 10u) << "the page's texts";
+        for (Button* button : {screen.action(c.id), screen.max(c.id)})
+            for (engine::Node* text : texts)
+                EXPECT_FALSE(overlap(screenBox(button), screenBox(text)))
+                    << button->getNormalTextureName() << " covers " << treeText(text);
         screen.remove();
     }
 }

@@ -1,6 +1,7 @@
 // The start screen: building it as popup 100, the run start, the panel swap,
 // the refresh messages, the earth and the new-player guide.
 #include "ui/UiScreenSupport.h"
+#include "ui/ScreenBox.h"
 #include "data/RoleConfigManager.h"
 #include "data/Util.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "ui/menu/CRoleSelcetLayout.h"
 #include "ui/menu/CStartGoldNode.h"
 #include "ui/menu/CStartWidget.h"
+#include "kit/CHeadTabLayout.h"
 #include "play/ShowEffectSpine.h"
 #include "ui/rewards/CBuyFan.h"
 
@@ -90,6 +92,18 @@ TEST_F(StartWidgetTest, BuildsAtFullSizeWithItsParts) {
     frames(1);
     start->removeFromParent();
     EXPECT_EQ(CUiManage::getInstance()->handlerCount(WIDGET_MSG_START_REFRESH), 0u);
+}
+
+TEST_F(StartWidgetTest, TheHeadBarsButtonsLeaveTheStaminaCounterClear) {
+    CStartWidget* start = openStart();
+    ASSERT_NE(start, nullptr);
+    const std::vector<engine::Node*>& row = start->getHeadTab()->getChildren();
+    ASSERT_GE(row.size(), 3u) << "gift pack, free diamonds, video";
+    const engine::Rect stamina = screenBox(start->getFantuan());
+    for (engine::Node* button : row)
+        EXPECT_FALSE(overlap(screenBox(button), stamina))
+            << "a head-bar button over the stamina counter at x " << button->getPositionX();
+    start->removeFromParent();
 }
 
 TEST_F(StartWidgetTest, RunStartTable) {
