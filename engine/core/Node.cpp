@@ -259,6 +259,9 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
+    // No place in this node's index yet, whatever a destroyed former parent's index left behind.
+    child->indexCell_ = ChildIndex::kNowhere;
+    child->indexStale_ = false;
     insertChild(child);
     child->worldChanged();
     childExtentChanged(child);

@@ -373,6 +373,40 @@ TEST_F(CoreNodeTest, AnIndexedParentListsWhatTheFullWalkListsOnTheScreen) {
     EXPECT_GT(drawn, 300 * 10) << "children on the screen are drawn";
 }
 
+// A child that outlives its indexed parent (held elsewhere while the parent
+// goes) is placed afresh by the next indexed parent it joins.
+TEST_F(CoreNodeTest, AChildOutlivingItsIndexedParentIsDrawnUnderTheNextOne) {
+    const Rect view(0, 0, 1280, 720);
+    auto walkedNodes = [&](Node* root) {
+        RenderList list;
+        list.setCullRect(view);
+        root->visit(list);
+        std::vector<const Node*> nodes;
+        for (const RenderCommand& c : list.commands()) nodes.push_back(c.node);
+        return nodes;
+    };
+    auto* first = Node::create();
+    first->retain();
+    for (int i = 0; i < 40; ++i) addPainter(first, Vec2(3000.f + 10.f * float(i), 100), Size(10, 10));
+    BoxPainter* kept = addPainter(first, Vec2(100, 100), Size(10, 10));
+    BoxPainter* waiting = addPainter(first, Vec2(300, 100), Size(10, 10));
+    EXPECT_EQ(walkedNodes(first), (std::vector<const Node*>{kept, waiting}));
+    waiting->setPosition(5000, 100);  // stale in the first index when it goes
+    kept->retain();
+    waiting->retain();
+    AutoreleasePool::getInstance()->clear();
+    first->release();  // the first parent and its index go; the two painters stay
+    auto* second = Node::create();
+    for (int i = 0; i < 40; ++i) addPainter(second, Vec2(4000.f + 10.f * float(i), 100), Size(10, 10));
+    EXPECT_TRUE(walkedNodes(second).empty());
+    second->addChild(kept);
+    second->addChild(waiting);
+    waiting->setPosition(600, 100);
+    kept->release();
+    waiting->release();
+    EXPECT_EQ(walkedNodes(second), (std::vector<const Node*>{kept, waiting}));
+}
+
 // With the camera still, the indexed parent may reuse its last candidates;
 // each single change below must still reach the list on the very next frame.
 TEST_F(CoreNodeTest, AnIndexedParentWithAStillCameraSeesEachSingleChangeAtOnce) {
