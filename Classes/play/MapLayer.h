@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -46,7 +47,7 @@ enum class TileKind : uint8_t {
     Other,     // any other "type" text
 };
 
-class MapLayer : public engine::Layer {
+class MapLayer : public engine::PaintsNothing<engine::Layer> {
 public:
     // The world of a level with the profile's runner; null when init fails.
     static MapLayer* create(int levelCode);

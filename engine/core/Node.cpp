@@ -383,7 +383,7 @@ void Node::worldChanged() {
 
 void Node::extentChanged() {
     // An ancestor of a stale extent is stale already (its extent was made from this one).
-    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) {
+    for (Node* n = this; n && !n->extentDirty_; n = n->parent_ ? n->parent_ : n->extentOwner_) {
         n->extentDirty_ = true;
         if (n->parent_) n->parent_->childExtentChanged(n);
     }
