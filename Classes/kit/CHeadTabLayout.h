@@ -45,8 +45,13 @@ public:
     // The countdown as shown, "hh:mm:ss" ("" without a panel).
     std::string getCountdownText() const;
 
-    // The countdown's time accumulator, shared by every bar.
-    static float s_accumulated;
+    // The countdown's time accumulator, shared by every bar: the game
+    // context's, so each context starts at 0.
+    struct Shared {
+        float accumulated = 0.f;
+    };
+    // nullptr outside a game context (the countdown then stands still).
+    static Shared* shared();
 
     CHeadTabLayout() = default;
 

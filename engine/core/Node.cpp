@@ -45,10 +45,7 @@ public:
 
 private:
     static std::deque<std::vector<RefPtr<Node>>>& buffers() { return Director::getInstance()->lifecycleWalkBuffers(); }
-    static size_t& depth() {
-        static size_t d = 0;
-        return d;
-    }
+    static size_t& depth() { return Director::getInstance()->lifecycleWalkDepth(); }
     static std::vector<RefPtr<Node>>& acquire() {
         auto& all = buffers();
         if (depth() == all.size()) all.emplace_back();
