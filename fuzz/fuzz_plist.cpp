@@ -12,13 +12,9 @@
 #include "engine/draw/Texture2D.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        engine::setLogSink([](const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     // A fresh engine for every input: nothing one input left reaches the next.
     const engine::EngineContext context;
+    engine::setLogSink([](const std::string&, const std::string&) {});  // the context's: quiet for this input
 
     const engine::ValueMap map =
         engine::FileUtils::getInstance()->getValueMapFromData(reinterpret_cast<const char*>(data), size);

@@ -38,8 +38,6 @@ struct InputContext {
 // fuzzing process, which libFuzzer ends by exit().
 const DataManager* tables() {
     static DataManager* registry = [] {
-        engine::setLogSink([](const std::string&, const std::string&) {});
-        engine::Clock::useVirtual(1433116800);
         auto* files = engine::FileUtils::getInstance();
         files->setResourceRoot(FUZZ_RESOURCES);
         files->setSearchPaths({"ui"});
@@ -75,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // no input keeps memory the next one frees, which would make the leak
     // check run after every input) and from the same draws, so a finding replays.
     const InputContext context;
+    engine::setLogSink([](const std::string&, const std::string&) {});  // the context's: quiet for this input
+    engine::Clock::useVirtual(1433116800);
     const DataManager* registry = tables();
     srand48(1);
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -14,13 +14,9 @@
 using namespace engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        setLogSink([](const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     // A fresh engine for every input: nothing one input left reaches the next.
     const engine::EngineContext context;
+    engine::setLogSink([](const std::string&, const std::string&) {});  // the context's: quiet for this input
     std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t nul = input.find('\0');
     const std::string_view json = input.substr(0, nul);

@@ -12,13 +12,9 @@
 using namespace engine;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] {
-        setLogSink([](const std::string&, const std::string&) {});
-        return true;
-    }();
-    (void)quiet;
     // A fresh engine for every input: nothing one input left reaches the next.
     const engine::EngineContext context;
+    engine::setLogSink([](const std::string&, const std::string&) {});  // the context's: quiet for this input
     const std::string xml(reinterpret_cast<const char*>(data), size);
     if (TMXMapInfo* info = TMXMapInfo::createWithXML(xml, "", "fuzz.tmx")) {
         if (TMXTiledMap* map = TMXTiledMap::createWithMapInfo(info)) {

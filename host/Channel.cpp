@@ -1,6 +1,6 @@
 #include "Channel.h"
 
-int Channel::current_ = Channel::kNone;
+#include "engine/platform/ServiceSlot.h"
 
 int Channel::idForName(const std::string& name) {
     if (name == "none") return kNone;
@@ -17,6 +17,11 @@ std::string Channel::nameForId(int id) {
     }
 }
 
-int Channel::get() { return current_; }
+int Channel::get() {
+    const Current* current = engine::ServiceSlot<Current>::current();
+    return current ? current->id : kNone;
+}
 
-void Channel::set(int id) { current_ = id; }
+void Channel::set(int id) {
+    if (Current* current = engine::ServiceSlot<Current>::current()) current->id = id;
+}

@@ -17,11 +17,13 @@ public:
     // "none", "xiaomi" or "egame"; "none" for any other id.
     static std::string nameForId(int id);
 
-    // The current channel, kNone until set.
+    // The current channel, kNone until set. The host context's: a fresh
+    // one starts at kNone; outside every host context get() is kNone and
+    // set() keeps nothing.
     static int get();
     static std::string name() { return nameForId(get()); }
     static void set(int id);
-
-private:
-    static int current_;
+    struct Current {
+        int id = kNone;
+    };
 };

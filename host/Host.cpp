@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,16 +12,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
-#include "AnalyticsClient.h"
 #include "Channel.h"
 #include "DemoApplication.h"
-#include "DemoButton.h"
-#include "DemoFormScene.h"
-#include "DemoMenuScene.h"
+#include "DumpLine.h"
+#include "EngineDumps.h"
 #include "HostContext.h"
 #include "RunInspector.h"
+#include "ServiceDumps.h"
 #include "ShareClient.h"
 #include "TextEntry.h"
 #include "app/AnimationTitlesScene.h"
@@ -30,22 +26,17 @@
 #include "app/MainScene.h"
 #include "data/UserDataManager.h"
 #include "engine/core/Application.h"
-#include "engine/media/Audio.h"
-#include "engine/platform/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/media/HttpClient.h"
-#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
-#include "engine/platform/UserDefault.h"
-#include "play/PlayScene.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/draw/MenuItem.h"
-#include "engine/ui/TextField.h"
 #include "engine/draw/ImageWriter.h"
+#include "engine/media/HttpClient.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/ui/TextField.h"
 #include "engine/video/RenderTexturePainter.h"
 #include "engine/video/VideoSystem.h"
+#include "play/PlayScene.h"
 
 namespace {
 
@@ -98,61 +89,13 @@ bool usableDataFolder(const std::string& dir, std::string& why) {
     return ok;
 }
 
-std::string jsonLine(const nlohmann::json& j) {
-    // Invalid UTF-8 (a stored value may hold anything) is replaced, never thrown on.
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// Adds to each node of `tree` (the node's NodeInspector::tree) where it lies on the
-// screen, "screenBox": [x, y, width, height] in design points (y up, the box
-// around its content rectangle), and "touchable": whether a touch there can
-// reach it (shown, and an enabled widget, menu item or touch listener of its own).
-void addScreenBoxes(const engine::Node* node, const engine::AffineTransform& parent, bool shown, nlohmann::json& tree) {
-    const engine::AffineTransform toWorld = parent.concat(node->getNodeToParentTransform());
-    const engine::Size size = node->getContentSize();
-    float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
-    bool first = true;
-    for (const engine::Vec2& corner : {engine::Vec2(0.f, 0.f), engine::Vec2(size.width, 0.f),
-                                       engine::Vec2(0.f, size.height), engine::Vec2(size.width, size.height)}) {
-        const engine::Vec2 p = toWorld.apply(corner);
-        x0 = first ? p.x : std::min(x0, p.x);
-        y0 = first ? p.y : std::min(y0, p.y);
-        x1 = first ? p.x : std::max(x1, p.x);
-        y1 = first ? p.y : std::max(y1, p.y);
-        first = false;
-    }
-    tree["screenBox"] = {NodeInspector::number(x0), NodeInspector::number(y0), NodeInspector::number(x1 - x0),
-                         NodeInspector::number(y1 - y0)};
-    shown = shown && node->isVisible();
-    bool takes = false;
-    if (const auto* widget = dynamic_cast<const engine::ui::Widget*>(node))
-        takes = widget->isTouchEnabled() && widget->isEnabled();
-    else if (const auto* item = dynamic_cast<const engine::MenuItem*>(node)) takes = item->isEnabled();
-    for (const engine::EventListener* l : node->getEventDispatcher()->getListenersForTarget(node))
-        takes = takes || (l->isEnabled() && l->getType() != engine::EventListener::Type::KEYBOARD);
-    tree["touchable"] = shown && takes;
-    const auto& children = node->getChildren();
-    if (!tree.contains("children")) return;
-    nlohmann::json& kids = tree["children"];
-    for (size_t i = 0; i < children.size() && i < kids.size(); ++i)
-        addScreenBoxes(children[i], toWorld, shown, kids[i]);
-}
-
-nlohmann::json callsToJson(const std::vector<RecordedCall>& calls) {
-    nlohmann::json out = nlohmann::json::array();
-    for (const RecordedCall& c : calls) out.push_back({{"call", c.name}, {"args", c.args}});
-    return out;
-}
-
 }  // namespace
 
 Host::Host(AppFactory factory) : factory_(std::move(factory)) {
     RunInspector::addNodeFields(nodes_);
-    nodes_.add<DemoButton>([](const DemoButton& n, nlohmann::json& out) { out["text"] = n.getTitle(); });
-    nodes_.add<DemoMenuScene>([](const DemoMenuScene& n, nlohmann::json& out) { out["updates"] = n.getUpdates(); });
-    nodes_.add<DemoFormScene>(
-        [](const DemoFormScene& n, nlohmann::json& out) { out["lastPressed"] = n.getLastPressed(); });
-    registerBuiltInDumps();
+    addDemoNodeFields(nodes_);
+    registerEngineDumps(*this, nodes_);
+    registerServiceDumps(*this, bridge_);
 }
 
 Host::~Host() { shutDown(); }
@@ -177,91 +120,6 @@ Script::DumpCatalog Host::dumpCatalog() const {
     Script::DumpCatalog catalog;
     for (const auto& [name, d] : dumpers_) catalog[name] = Script::DumpForm{d.takesArgument};
     return catalog;
-}
-
-void Host::registerBuiltInDumps() {
-    registerDump(
-        "scene", false,
-        [](const std::string&) {
-            engine::Director* director = engine::Director::getInstance();
-            nlohmann::json stack = nlohmann::json::array();
-            for (engine::Scene* s : director->getSceneStack()) stack.push_back(s->getDumpClassName());
-            engine::Scene* running = director->getRunningScene();
-            return nlohmann::json{{"scene", running ? nlohmann::json(running->getDumpClassName()) : nullptr},
-                                  {"stack", stack}};
-        },
-        "{\"scene\": CLASS, \"stack\": [CLASS, ...]}");
-    registerDump(
-        "tree", false,
-        [this](const std::string&) {
-            engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-            if (!running) return nlohmann::json{{"tree", nullptr}};
-            nlohmann::json tree = nodes_.tree(*running);
-            addScreenBoxes(running, engine::AffineTransform::identity(), true, tree);
-            return nlohmann::json{{"tree", tree}};
-        },
-        "the running scene's node tree; each node with its \"screenBox\" [x, y, w, h] in design points and "
-        "whether it is \"touchable\"");
-    registerDump(
-        "store", true,
-        [](const std::string& key) {
-            std::string value;
-            bool found = engine::UserDefault::getInstance()->lookup(key, value);
-            return nlohmann::json{{"key", key}, {"value", found ? nlohmann::json(value) : nullptr}};
-        },
-        "{\"key\": KEY, \"value\": TEXT or null} (ARG is the key)");
-    registerDump(
-        "sounds", false,
-        [](const std::string&) {
-            nlohmann::json list = nlohmann::json::array();
-            for (const engine::Audio::Started& s : engine::Audio::getInstance()->drainStarted()) {
-                nlohmann::json one{{"kind", s.kind == engine::Audio::Started::Kind::Music ? "music" : "effect"},
-                                   {"file", s.file},
-                                   {"loop", s.loop}};
-                if (s.kind == engine::Audio::Started::Kind::Effect) {
-                    one["pitch"] = NodeInspector::number(s.pitch);
-                    one["pan"] = NodeInspector::number(s.pan);
-                    one["gain"] = NodeInspector::number(s.gain);
-                }
-                list.push_back(std::move(one));
-            }
-            engine::Audio* audio = engine::Audio::getInstance();
-            return nlohmann::json{{"sounds", list},
-                                  {"musicVolume", NodeInspector::number(audio->getMusicVolume())},
-                                  {"effectsVolume", NodeInspector::number(audio->getEffectsVolume())}};
-        },
-        "effects and music started since the last dump, and the music and effect volumes");
-    registerDump(
-        "host", false,
-        [this](const std::string&) {
-            return nlohmann::json{{"host", bridge_.dump()}};
-        },
-        "the host app's side of the bridge: exit confirmation showing, videos and exits asked for");
-    registerDump(
-        "analytics", false,
-        [](const std::string&) {
-            AnalyticsClient* a = AnalyticsClient::getInstance();
-            return nlohmann::json{{"analytics", callsToJson(a->drainCalls())}, {"pumps", a->pumpCount()}};
-        },
-        "calls to the analytics stand-in since the last dump");
-    registerDump(
-        "share", false,
-        [](const std::string&) {
-            return nlohmann::json{{"share", callsToJson(ShareClient::getInstance()->drainCalls())}};
-        },
-        "calls to the share stand-in since the last dump");
-    registerDump(
-        "run", false, [](const std::string&) { return RunInspector::dump(); },
-        "the live run: distance, camera, runner, segments, objects, stage, HUD, tallies");
-    registerDump(
-        "clock", false,
-        [](const std::string&) {
-            // Milliseconds are as fine as a frame-stepped clock needs, and keep the
-            // line free of float noise.
-            double now = std::round(engine::Clock::now() * 1000.0) / 1000.0;
-            return nlohmann::json{{"clock", now}, {"frames", engine::Director::getInstance()->getTotalFrames()}};
-        },
-        "{\"clock\": wall-clock seconds, \"frames\": frames run}");
 }
 
 int Host::main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -543,14 +401,7 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                 break;
             case Kind::ClockSet: engine::Clock::set(c.seconds); break;
             case Kind::Dump: {
-                auto it = dumpers_.find(c.name);
-                nlohmann::json line;
-                try {
-                    line = it->second.fn(c.argument);
-                } catch (const std::exception& e) {
-                    line = {{"dump", c.name}, {"error", e.what()}};
-                }
-                out << jsonLine(line) << "\n";
+                out << dumpLine(dumpers_.find(c.name)->second.fn, c.name, c.argument) << "\n";
                 out.flush();
                 break;
             }

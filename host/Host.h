@@ -89,7 +89,6 @@ private:
         std::string help;
     };
 
-    void registerBuiltInDumps();
     bool setUp(const HostOptions& options, std::ostream& err);
     // Runs the commands up to the end or `quit`.
     void play(const std::vector<Script::Command>& commands, std::ostream& out, std::ostream& err);

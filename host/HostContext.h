@@ -4,7 +4,7 @@
 // service clients. The application object is the host's own and goes first.
 //
 // Shutdown order, the reverse of the members below:
-//   1. the share and analytics stand-ins (their records);
+//   1. the share and analytics stand-ins (their records), the channel;
 //   2. the game context (GameContext.h: the scenes are drained first, then
 //      the game's caches, the tables, the message bus);
 //   3. the engine context (EngineContext.h: HTTP, the scenes and pool once
@@ -12,6 +12,7 @@
 #pragma once
 
 #include "AnalyticsClient.h"
+#include "Channel.h"
 #include "ShareClient.h"
 #include "app/GameContext.h"
 #include "engine/context/EngineContext.h"
@@ -20,7 +21,8 @@
 class HostContext {
 public:
     HostContext()
-        : analytics_(std::unique_ptr<AnalyticsClient>(new AnalyticsClient())),
+        : channel_(std::make_unique<Channel::Current>()),
+          analytics_(std::unique_ptr<AnalyticsClient>(new AnalyticsClient())),
           share_(std::unique_ptr<ShareClient>(new ShareClient())) {}
     HostContext(const HostContext&) = delete;
     HostContext& operator=(const HostContext&) = delete;
@@ -28,6 +30,7 @@ public:
 private:
     engine::EngineContext engine_;
     GameContext game_;
+    engine::ServiceSlot<Channel::Current> channel_;
     engine::ServiceSlot<AnalyticsClient> analytics_;
     engine::ServiceSlot<ShareClient> share_;
 };

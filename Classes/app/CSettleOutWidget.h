@@ -6,6 +6,7 @@
 // button. Restart and share work once the count-up has ended.
 #pragma once
 #include "engine/core/Types.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -18,7 +19,7 @@ class Button;
 class Layout;
 }  // namespace engine::ui
 
-class CSettleOutWidget : public engine::Layer {
+class CSettleOutWidget : public engine::PaintsNothing<engine::Layer> {
 public:
     // The count-up steps before the final one, 0.1 s apart.
     static constexpr int kCountSteps = 10;

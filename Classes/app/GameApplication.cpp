@@ -56,7 +56,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     FileUtils::getInstance()->setSearchPaths({"ui"});
 
     // The third continue offers a video only while the host allows them.
-    RunOnceDataManager::sAdsAllowed = [] { return SDKDelegate::UseYoumiAds.load(); };
+    RunOnceDataManager::setAdsAllowed([] { return SDKDelegate::UseYoumiAds.load(); });
 
     SDKDelegateUmengMobClick::startWithAppKey();
 

@@ -13,7 +13,15 @@ GameContext::GameContext()
       maps_(std::make_unique<MapCache>()),
       coinGroups_(std::make_unique<CoinGroupConfigCache>()),
       coins_(std::make_unique<CoinCache>()),
-      backgrounds_(std::make_unique<CBGLayer::Shared>()) {}
+      backgrounds_(std::make_unique<CBGLayer::Shared>()),
+      floorColumn_(std::make_unique<MapLayer::FloorColumn>()),
+      badWords_(std::make_unique<BadWords>()),
+      headTimer_(std::make_unique<CHeadTabLayout::Shared>()),
+      relayWait_(std::make_unique<RelayScene::VideoWait>()),
+      runFlow_(std::make_unique<RunFlow::Installed>()),
+      adsAllowed_(std::make_unique<RunOnceDataManager::Hooks>()),
+      bridge_(std::make_unique<MyJNI::Hooks>()),
+      popupTable_(std::make_unique<UiPopupTable::Hooks>()) {}
 
 GameContext::~GameContext() {
     // The game's nodes go while every service they reach is still here.

@@ -20,6 +20,7 @@
 #include "engine/draw/Menu.h"
 #include "engine/draw/MenuItemImage.h"
 #include "engine/draw/Sprite.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/ui/Button.h"
 #include "play/PlayScene.h"
 
@@ -30,12 +31,13 @@ namespace {
 constexpr int kTaskRelay = 14;
 constexpr int kRoleKind = 10;
 
-// The video request last made by a relay scene, and the scene waiting for
-// it. A result for another request, or after the scene acted or went, is
-// dropped: the stored callback outlives the scene that made it.
-uint64_t g_lastTicket = 0;
-RelayScene* g_waitingScene = nullptr;
-uint64_t g_waitingTicket = 0;
+RelayScene::VideoWait* videoWait() { return ServiceSlot<RelayScene::VideoWait>::current(); }
+
+// This scene stops waiting (it acted, went or got its result).
+void stopWaiting(const RelayScene* scene) {
+    RelayScene::VideoWait* wait = videoWait();
+    if (wait && wait->scene == scene) wait->scene = nullptr;
+}
 
 RunOnceDataManager* tallies() { return DataManager::getInstance()->getRunOnceDataManager(); }
 UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
@@ -64,7 +66,7 @@ RelayScene::~RelayScene() {
     CUiManage* ui = CUiManage::getInstance();
     if (ui->getActiveScene() == this) ui->setActiveScene(nullptr);
     ui->unRegisterMessage(WIDGET_MSG_RELAY_RESUME, &RelayScene::handleMsg, this);
-    if (g_waitingScene == this) g_waitingScene = nullptr;
+    stopWaiting(this);
     unscheduleAllCallbacks();
 }
 
@@ -195,7 +197,10 @@ void RelayScene::initTips() {
 
 bool RelayScene::isCounting() const { return !m_left && isScheduledUpdate(); }
 
-bool RelayScene::isWaitingForVideo() const { return g_waitingScene == this && m_videoTicket != 0; }
+bool RelayScene::isWaitingForVideo() const {
+    const VideoWait* wait = videoWait();
+    return wait && wait->scene == this && m_videoTicket != 0;
+}
 
 void RelayScene::update(float dt) {
     if (m_left) return;
@@ -217,7 +222,7 @@ int RelayScene::handleMsg(WIDGET_MSG msg, void*) {
 void RelayScene::onEndCallback(Ref*) {
     if (m_left) return;
     m_left = true;
-    if (g_waitingScene == this) g_waitingScene = nullptr;
+    stopWaiting(this);
     unscheduleUpdate();
     if (m_screenshot) m_screenshot->removeFromParent();
     Director* director = Director::getInstance();
@@ -254,14 +259,17 @@ void RelayScene::selectRole(int index) {
             }
             break;
         case RELAY_VIDEO: {
+            VideoWait* wait = videoWait();
+            if (!wait) break;  // outside a game context no result could find the scene
             unscheduleUpdate();
-            m_videoTicket = ++g_lastTicket;
-            g_waitingScene = this;
-            g_waitingTicket = m_videoTicket;
+            m_videoTicket = ++wait->lastTicket;
+            wait->scene = this;
+            wait->ticket = m_videoTicket;
             const uint64_t ticket = m_videoTicket;
             SDKDelegateYoumi::showAds([ticket, index](int code) {
-                if (!g_waitingScene || g_waitingTicket != ticket) return;
-                g_waitingScene->onVideoResult(code, index);
+                VideoWait* now = videoWait();
+                if (!now || !now->scene || now->ticket != ticket) return;
+                now->scene->onVideoResult(code, index);
             });
             break;
         }
@@ -272,7 +280,7 @@ void RelayScene::selectRole(int index) {
 void RelayScene::onVideoResult(int code, int index) {
     if (m_left) return;
     // One result per request: a duplicate finds nobody waiting.
-    g_waitingScene = nullptr;
+    if (VideoWait* wait = videoWait()) wait->scene = nullptr;
     m_videoTicket = 0;
     if (code == 0) {
         continueWith(index);
@@ -294,7 +302,7 @@ void RelayScene::continueWith(int index) {
     UserDataManager* user = profile();
     const _relay_role offer = run->getRelayList()[static_cast<size_t>(index)];
     m_left = true;
-    if (g_waitingScene == this) g_waitingScene = nullptr;
+    stopWaiting(this);
     unscheduleUpdate();
     if (PlayScene* play = PlayScene::CurScene) play->relayPlayer(offer.roleId, offer.skillId);
     Director::getInstance()->popScene();

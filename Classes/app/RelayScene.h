@@ -54,6 +54,16 @@ public:
     bool hasLeft() const { return m_left; }
     bool isWaitingForVideo() const;
 
+    // The video request last made by a relay scene, and the scene waiting for
+    // it: the game context's. A result for another request, after the scene
+    // acted or went, or in another context, is dropped: the stored callback
+    // outlives the scene that made it.
+    struct VideoWait {
+        uint64_t lastTicket = 0;
+        RelayScene* scene = nullptr;  // borrowed: the scene clears it when it acts or goes
+        uint64_t ticket = 0;
+    };
+
 private:
     RelayScene() = default;
     void continueWith(int index);

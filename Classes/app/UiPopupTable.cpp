@@ -5,6 +5,7 @@
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Log.h"
 #include "ui/league/CEmailWidget.h"
@@ -33,16 +34,13 @@ UserDataManager* profile() { return DataManager::getInstance()->getUserDataManag
 
 }  // namespace
 
-UiPopupTable::StandIn& UiPopupTable::standIn() {
-    static StandIn fn;
-    return fn;
+void UiPopupTable::setStandIn(StandIn fn) {
+    if (Hooks* hooks = engine::ServiceSlot<Hooks>::current()) hooks->standIn = std::move(fn);
 }
 
-void UiPopupTable::setStandIn(StandIn fn) { standIn() = std::move(fn); }
-
 engine::Node* UiPopupTable::make(int id, const void* param) {
-    if (standIn())
-        if (engine::Node* popup = standIn()(id, param)) return popup;
+    if (const Hooks* hooks = engine::ServiceSlot<Hooks>::current(); hooks && hooks->standIn)
+        if (engine::Node* popup = hooks->standIn(id, param)) return popup;
     switch (id) {
         // One case per built screen, in id order.
         case UI_POPUP_START: return CStartWidget::create();

@@ -17,10 +17,13 @@ public:
     static bool growsIn(int id);
 
     // Tests of the manager: while set, make asks this first and uses what it
-    // returns (null: the table decides). Empty by default.
+    // returns (null: the table decides). Empty in every fresh game context;
+    // outside one nothing is kept.
     using StandIn = std::function<engine::Node*(int id, const void* param)>;
     static void setStandIn(StandIn standIn);
 
-private:
-    static StandIn& standIn();
+    // What the game context keeps for the table.
+    struct Hooks {
+        StandIn standIn;
+    };
 };

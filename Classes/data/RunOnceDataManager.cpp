@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
@@ -10,12 +11,15 @@
 #include "data/RoleConfigManager.h"
 #include "data/RoleUpManager.h"
 #include "data/SkillConfigManager.h"
+#include "engine/platform/ServiceSlot.h"
 #include "data/SkillUpConfigManager.h"
 #include "data/TaskConfigManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
 
-std::function<bool()> RunOnceDataManager::sAdsAllowed;
+void RunOnceDataManager::setAdsAllowed(std::function<bool()> adsAllowed) {
+    if (Hooks* hooks = engine::ServiceSlot<Hooks>::current()) hooks->adsAllowed = std::move(adsAllowed);
+}
 
 RunOnceDataManager::RunOnceDataManager(const DataManager* registry) : m_registry(registry) {}
 
@@ -97,7 +101,8 @@ void RunOnceDataManager::resetRelayList() {
             break;
         case 2: {
             m_relayList.clear();
-            const bool ads = !sAdsAllowed || sAdsAllowed();
+            const Hooks* hooks = engine::ServiceSlot<Hooks>::current();
+            const bool ads = !hooks || !hooks->adsAllowed || hooks->adsAllowed();
             m_relayList.push_back({role, skill, ads ? RELAY_VIDEO : RELAY_DIAMOND, ads ? 0 : 30});
             break;
         }

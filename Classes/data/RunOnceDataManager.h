@@ -36,7 +36,12 @@ public:
 
     // Whether the host lets the game show rewarded video ads (asked by the
     // third continue's offer). Unset: allowed, as the host's flag starts.
-    static std::function<bool()> sAdsAllowed;
+    // Installed into the game context (Hooks): a fresh context has none, and
+    // outside every game context nothing is kept.
+    static void setAdsAllowed(std::function<bool()> adsAllowed);
+    struct Hooks {
+        std::function<bool()> adsAllowed;
+    };
 
     // Run start: every tally 0, offers and paper levels emptied, counters zeroed.
     void resetCount();

@@ -18,6 +18,7 @@
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Utf8.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
@@ -35,11 +36,6 @@ constexpr const char* kFont = "fonts/gamefont.ttf";
 const Color4B kBrown(95, 52, 2, 255);
 constexpr size_t kMaxNameChars = 6;
 
-std::vector<std::string>& badWords() {
-    static std::vector<std::string> words;
-    return words;
-}
-
 UserDataManager* user() { return DataManager::getInstance()->getUserDataManager(); }
 
 Label* brown(const std::string& text, float size) {
@@ -54,7 +50,9 @@ size_t charCount(const std::string& text) { return decodeUtf8(text).size(); }
 }  // namespace
 
 bool checkBadName(std::string name) {
-    std::vector<std::string>& words = badWords();
+    BadWords* list = ServiceSlot<BadWords>::current();
+    if (!list) return true;  // outside a game context there is no list to test against
+    std::vector<std::string>& words = list->words;
     if (words.empty()) {
         // An empty piece (a blank line or a final line break) would be found in
         // every name and refuse them all: only real words are kept.

@@ -7,6 +7,7 @@
 // closing also sends refresh 23. Callers add it to the running scene.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/draw/LayerColor.h"
 #include "engine/ui/Widget.h"
@@ -18,6 +19,11 @@ class TextField;
 
 // False when the name contains a word of "data/badname.txt".
 bool checkBadName(std::string name);
+// The bad-word list checkBadName fills on first use: the game context's, so
+// a fresh context (with its own file utilities) reads the file again.
+struct BadWords {
+    std::vector<std::string> words;
+};
 
 class CChangeName : public engine::LayerColor {
 public:

@@ -2,6 +2,7 @@
 // icon and a plus button into the shop on the matching tab. They poll the
 // profile twice a second and redraw a counter only when its value changed.
 #pragma once
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -10,7 +11,7 @@ class Button;
 class Layout;
 }  // namespace engine::ui
 
-class CCoinLayout : public engine::Layer {
+class CCoinLayout : public engine::PaintsNothing<engine::Layer> {
 public:
     // Tags of the counters in the bar and of a counter's children.
     enum { TAG_DIAMOND = 1, TAG_COIN = 2 };

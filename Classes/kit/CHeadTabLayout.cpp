@@ -14,6 +14,7 @@
 #include "engine/core/Action.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/Sprite.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "kit/AwardGrant.h"
@@ -44,7 +45,7 @@ UserDataManager* profile() { return DataManager::getInstance()->getUserDataManag
 
 }  // namespace
 
-float CHeadTabLayout::s_accumulated = 0.f;
+CHeadTabLayout::Shared* CHeadTabLayout::shared() { return ServiceSlot<Shared>::current(); }
 
 CHeadTabLayout* CHeadTabLayout::create() { return createAutoreleased<CHeadTabLayout>(); }
 
@@ -127,9 +128,11 @@ void CHeadTabLayout::updateView(float dt) {
         findNextDiscount_2(true);
         return;
     }
-    s_accumulated += dt;
-    while (s_accumulated >= 1.f && m_remaining >= 1) {
-        s_accumulated -= 1.f;
+    Shared* timer = shared();
+    if (!timer) return;
+    timer->accumulated += dt;
+    while (timer->accumulated >= 1.f && m_remaining >= 1) {
+        timer->accumulated -= 1.f;
         showCountdown();
         --m_remaining;
     }

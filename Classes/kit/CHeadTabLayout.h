@@ -3,6 +3,7 @@
 // countdown, kept in the profile between screens and launches), free
 // diamonds and, when the host allows it, a rewarded video.
 #pragma once
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -11,7 +12,7 @@ class Button;
 class Layout;
 }  // namespace engine::ui
 
-class CHeadTabLayout : public engine::Layer {
+class CHeadTabLayout : public engine::PaintsNothing<engine::Layer> {
 public:
     // A discount's countdown: 60 hours.
     static constexpr int kDiscountSeconds = 216000;
@@ -44,8 +45,13 @@ public:
     // The countdown as shown, "hh:mm:ss" ("" without a panel).
     std::string getCountdownText() const;
 
-    // The countdown's time accumulator, shared by every bar.
-    static float s_accumulated;
+    // The countdown's time accumulator, shared by every bar: the game
+    // context's, so each context starts at 0.
+    struct Shared {
+        float accumulated = 0.f;
+    };
+    // nullptr outside a game context (the countdown then stands still).
+    static Shared* shared();
 
     CHeadTabLayout() = default;
 

@@ -5,9 +5,10 @@
 #include <string>
 
 #include "engine/core/Types.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 
-class CTxtTipWidget : public engine::Layer {
+class CTxtTipWidget : public engine::PaintsNothing<engine::Layer> {
 public:
     // Null when initialisation fails.
     static CTxtTipWidget* createWithStr(const std::string& text, const engine::Vec2& position);

@@ -6,36 +6,39 @@
 #include "kit/SDKDelegateYoumi.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 
 const char* const MyJNI::kClassName = "com.zembrook.game.MyJNI";
 
 namespace {
-MyJNI::HostMethods& host() {
-    static MyJNI::HostMethods methods;
-    return methods;
-}
-
-std::function<void()>& exitGameOfShell() {
-    static std::function<void()> exitGame;
-    return exitGame;
-}
+MyJNI::Hooks* hooks() { return engine::ServiceSlot<MyJNI::Hooks>::current(); }
 }  // namespace
 
-void MyJNI::setExitGame(std::function<void()> exitGame) { exitGameOfShell() = std::move(exitGame); }
+void MyJNI::setExitGame(std::function<void()> exitGame) {
+    if (Hooks* installed = hooks()) installed->exitGame = std::move(exitGame);
+}
 
-void MyJNI::setHostMethods(HostMethods methods) { host() = std::move(methods); }
+void MyJNI::setHostMethods(HostMethods methods) {
+    if (Hooks* installed = hooks()) installed->host = std::move(methods);
+}
 
-void MyJNI::callHost(const std::function<void()>& method, const char* name) {
-    if (!method) {
+void MyJNI::callHost(const std::function<void()>* method, const char* name) {
+    if (!method || !*method) {
         engine::log("%s.%s ()V 函数不存在", kClassName, name);
         return;
     }
-    method();
+    (*method)();
 }
 
-void MyJNI::wantExitGame() { callHost(host().wantExitGame, "wantExitGame"); }
+void MyJNI::wantExitGame() {
+    const Hooks* installed = hooks();
+    callHost(installed ? &installed->host.wantExitGame : nullptr, "wantExitGame");
+}
 
-void MyJNI::showYoumiAds() { callHost(host().showYoumiAds, "showYoumiAds"); }
+void MyJNI::showYoumiAds() {
+    const Hooks* installed = hooks();
+    callHost(installed ? &installed->host.showYoumiAds : nullptr, "showYoumiAds");
+}
 
 void MyJNI::onSetUseYoumiAds(bool allowed) { SDKDelegate::UseYoumiAds = allowed; }
 
@@ -45,7 +48,8 @@ void MyJNI::onWantExitGame() {
 
 void MyJNI::onExitGame() {
     engine::Director::getInstance()->performFunctionInGameThread([] {
-        if (exitGameOfShell()) exitGameOfShell()();
+        const Hooks* installed = hooks();
+        if (installed && installed->exitGame) installed->exitGame();
     });
 }
 

@@ -25,6 +25,13 @@ public:
     // Game thread, before launch (or between runs of a desktop host).
     static void setHostMethods(HostMethods methods);
 
+    // What is installed: the game context's, so a fresh context starts with
+    // no host method and no exit. Outside a game context nothing is kept.
+    struct Hooks {
+        HostMethods host;
+        std::function<void()> exitGame;
+    };
+
     // Game to host.
     static void wantExitGame();
     static void showYoumiAds();
@@ -42,5 +49,5 @@ public:
     MyJNI() = delete;
 
 private:
-    static void callHost(const std::function<void()>& method, const char* name);
+    static void callHost(const std::function<void()>* method, const char* name);
 };

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/media/TMXMapInfo.h"
 
-class CBGLayer : public engine::Layer {
+class CBGLayer : public engine::PaintsNothing<engine::Layer> {
 public:
     // A stratum; the value is also its z-order inside the layer.
     enum DISTANCE_MARK {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ class Player;
 class MapLayer;
 class PropButton;
 
-class ControlLayer : public engine::Layer {
+class ControlLayer : public engine::PaintsNothing<engine::Layer> {
 public:
     // Prop ids of the three buttons.
     static constexpr int kAttackProp = 1001;

@@ -3,6 +3,7 @@
 // the ring counts its duration down, then the bar rises back.
 #pragma once
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -12,7 +13,7 @@ class ProgressTimer;
 class SkeletonAnimation;
 }  // namespace engine
 
-class EnergyBar : public engine::Node {
+class EnergyBar : public engine::PaintsNothing<engine::Node> {
 public:
     // Where the HUD keeps the bar, and where it sits while charged.
     static constexpr engine::Vec2 kRestPosition{90.f, 590.f};

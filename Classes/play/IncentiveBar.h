@@ -3,13 +3,14 @@
 // a progress past the bar's end shows a full ring.
 #pragma once
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class ProgressTimer;
 }
 
-class IncentiveBar : public engine::Node {
+class IncentiveBar : public engine::PaintsNothing<engine::Node> {
 public:
     static constexpr float START_PERCENTAGE = 50.0f;
     static constexpr float END_PERCENTAGE = 100.0f;

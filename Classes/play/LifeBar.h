@@ -4,6 +4,7 @@
 // the runner's death); each point is the tuning's `lifewidth` units wide.
 #pragma once
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class ClippingNode;
 class DrawNode;
 }  // namespace engine
 
-class LifeBar : public engine::Node {
+class LifeBar : public engine::PaintsNothing<engine::Node> {
 public:
     static constexpr float kSlowRate = 10.f;
     static constexpr float kFastRate = 100.f;

@@ -21,6 +21,7 @@
 #include "engine/draw/LayerColor.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Numbers.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/media/TMXLayer.h"
 #include "engine/media/TMXMapInfo.h"
 #include "engine/media/TMXObjectGroup.h"
@@ -52,8 +53,7 @@ constexpr int kSwitchLayerZ = 15;
 constexpr int kMaxCoinsPerFrame = 4;
 const char* const kRepeatedSegment = "不要配置连续两段同样的地图";
 
-// Never reset: not by a new level, not by a new run.
-int s_lastFloorColumn = 0;
+MapLayer::FloorColumn* floorColumn() { return ServiceSlot<MapLayer::FloorColumn>::current(); }
 
 // Task event types counted by the world.
 constexpr int kEventIncentive = 29;
@@ -621,17 +621,18 @@ void MapLayer::checkFloor() {
     const float playerx = m_globalInfo ? m_globalInfo->playerx : 0.f;
     const float tileWidth = m_curMap->getTileSize().width;
     const int right = truncateToInt((m_moveDistance + kScreenWidth - playerx) / tileWidth);
-    if (right == s_lastFloorColumn) return;
+    FloorColumn* decided = floorColumn();
+    if (!decided || right == decided->last) return;
+    const int last = decided->last;
     // Columns that scrolled past within one step are never seen: only the screen's width is walked.
     const int onScreen = truncateToInt(std::ceil(kScreenWidth / tileWidth)) + 1;
-    const int first =
-        static_cast<int64_t>(right) - s_lastFloorColumn > onScreen ? right - onScreen : s_lastFloorColumn + 1;
+    const int first = static_cast<int64_t>(right) - last > onScreen ? right - onScreen : last + 1;
     for (int column = first; column <= right; ++column) {
         int local = 0;
         TMXTiledMap* map = floorSegmentForColumn(column, local);
         setFloorColumn(map, local, m_floorTime > 0.f);
     }
-    s_lastFloorColumn = right;
+    decided->last = right;
 }
 
 void MapLayer::showFloor(float seconds) {
@@ -648,9 +649,14 @@ void MapLayer::showFloor(float seconds) {
     }
 }
 
-int MapLayer::getLastFloorColumn() { return s_lastFloorColumn; }
+int MapLayer::getLastFloorColumn() {
+    const FloorColumn* decided = floorColumn();
+    return decided ? decided->last : 0;
+}
 
-void MapLayer::setLastFloorColumn(int column) { s_lastFloorColumn = column; }
+void MapLayer::setLastFloorColumn(int column) {
+    if (FloorColumn* decided = floorColumn()) decided->last = column;
+}
 
 void MapLayer::showSnow(float seconds) {
     m_snowTime = std::max(seconds, m_snowTime);

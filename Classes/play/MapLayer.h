@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
@@ -46,7 +47,7 @@ enum class TileKind : uint8_t {
     Other,     // any other "type" text
 };
 
-class MapLayer : public engine::Layer {
+class MapLayer : public engine::PaintsNothing<engine::Layer> {
 public:
     // The world of a level with the profile's runner; null when init fails.
     static MapLayer* create(int levelCode);
@@ -177,7 +178,12 @@ public:
     const engine::RefVector<CollisionBox>& getProps() const { return m_props; }
     const engine::RefVector<CollisionBox>& getAttacks() const { return m_attacks; }
 
-    // The process-wide last floor column (never reset; see checkFloor).
+    // The last floor column (see checkFloor): the game context's, 0 when it
+    // starts and never reset while it lives, not by a new level, not by a new
+    // run. 0 outside a game context (and setting it does nothing there).
+    struct FloorColumn {
+        int last = 0;
+    };
     static int getLastFloorColumn();
     static void setLastFloorColumn(int column);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 
 enum PlayerAnimationType {
     PlayerAnimationTypeSpine = 1,     // skeletal figure
@@ -12,7 +13,7 @@ enum PlayerAnimationType {
     PlayerAnimationTypeArmature = 3,  // armature figure: not provided, the factory gives null
 };
 
-class PlayerAnimation : public engine::Node {
+class PlayerAnimation : public engine::PaintsNothing<engine::Node> {
 public:
     // The figure of `type` for role `roleId`, autoreleased; null for any kind
     // but the skeletal one. A role without a row or skeleton gets an empty

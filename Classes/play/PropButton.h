@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 
 namespace engine {
 class Sprite;
@@ -13,7 +14,7 @@ class MenuItemSprite;
 class Ref;
 }  // namespace engine
 
-class PropButton : public engine::Node {
+class PropButton : public engine::PaintsNothing<engine::Node> {
 public:
     using Callback = std::function<void(engine::Ref* sender)>;
 

@@ -1,9 +1,12 @@
 #include "play/RunFlow.h"
 
-namespace {
-RunFlow* g_flow = nullptr;
+#include "engine/platform/ServiceSlot.h"
+
+RunFlow* RunFlow::get() {
+    const Installed* installed = engine::ServiceSlot<Installed>::current();
+    return installed ? installed->flow : nullptr;
 }
 
-RunFlow* RunFlow::get() { return g_flow; }
-
-void RunFlow::install(RunFlow* flow) { g_flow = flow; }
+void RunFlow::install(RunFlow* flow) {
+    if (Installed* installed = engine::ServiceSlot<Installed>::current()) installed->flow = flow;
+}

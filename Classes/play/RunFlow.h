@@ -23,7 +23,12 @@ public:
     virtual void showGuide(const engine::Vec2& centre, float radius, const std::string& picture,
                            std::function<void()> hit, bool showHand) = 0;
 
-    // The installed flow (borrowed), or null.
+    // The installed flow (borrowed), or null. Installed into the game
+    // context (Installed), so a fresh context has none; outside every game
+    // context nothing is kept.
     static RunFlow* get();
     static void install(RunFlow* flow);
+    struct Installed {
+        RunFlow* flow = nullptr;
+    };
 };

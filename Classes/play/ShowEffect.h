@@ -4,8 +4,9 @@
 // its owner ends it with stop().
 #pragma once
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 
-class ShowEffect : public engine::Node {
+class ShowEffect : public engine::PaintsNothing<engine::Node> {
 public:
     ~ShowEffect() override = default;
 

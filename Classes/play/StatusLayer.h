@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class LifeBar;
 class EnergyBar;
 class IncentiveBar;
 
-class StatusLayer : public engine::Layer {
+class StatusLayer : public engine::PaintsNothing<engine::Layer> {
 public:
     // Tags of the notices, so a dump of the tree tells them apart.
     enum NoticeTag {

@@ -3,12 +3,16 @@
 namespace engine {
 
 EngineContext::EngineContext()
-    : files_(std::unique_ptr<FileUtils>(new FileUtils())),
+    : log_(std::make_unique<LogSinkSlot>()),
+      random_(std::make_unique<Random::State>()),
+      clock_(std::make_unique<Clock::State>()),
+      files_(std::unique_ptr<FileUtils>(new FileUtils())),
       pool_(std::unique_ptr<AutoreleasePool>(new AutoreleasePool())),
       director_(std::unique_ptr<Director>(new Director())),
       textures_(std::unique_ptr<TextureCache>(new TextureCache())),
       frames_(std::unique_ptr<SpriteFrameCache>(new SpriteFrameCache())),
       fonts_(std::unique_ptr<FontMetrics>(new FontMetrics())),
+      painter_(std::make_unique<RenderTexture::PainterSlot>()),
       audio_(std::unique_ptr<Audio>(new Audio())),
       particles_(std::unique_ptr<ParticleDefinitionCache>(new ParticleDefinitionCache())),
       skeletons_(std::unique_ptr<SkeletonDataCache>(new SkeletonDataCache())) {}

@@ -10,10 +10,13 @@
 // then the members, in the reverse of their order below:
 //   3. the decoded skeletons and particle definitions;
 //   4. the audio player and its output;
-//   5. the fonts, the sprite frames, the textures;
+//   5. the render textures' painter (normally already removed by its owner),
+//      the fonts, the sprite frames, the textures;
 //   6. the director itself, with its scheduler, actions and listeners;
 //   7. the autorelease pool (drained once more);
-//   8. the key-value store closes its file, then the file utilities go.
+//   8. the key-value store closes its file, then the file utilities go;
+//   9. the clock and the random source, then the log sink (lines logged
+//      after it go to stderr).
 // A game context made over this one is destroyed before it (its nodes and
 // caches still reach the director when they go).
 #pragma once
@@ -21,12 +24,15 @@
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/draw/FontMetrics.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/draw/SpriteFrameCache.h"
 #include "engine/draw/TextureCache.h"
 #include "engine/media/Audio.h"
 #include "engine/media/HttpClient.h"
 #include "engine/media/MediaCaches.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/ServiceSlot.h"
 #include "engine/platform/UserDefault.h"
 
@@ -44,6 +50,9 @@ public:
     void drain();
 
 private:
+    ServiceSlot<LogSinkSlot> log_;
+    ServiceSlot<Random::State> random_;
+    ServiceSlot<Clock::State> clock_;
     ServiceSlot<FileUtils> files_;
     EndsWithContext<UserDefault> store_;  // opened on first use under the writable folder of the time
     ServiceSlot<AutoreleasePool> pool_;
@@ -51,6 +60,7 @@ private:
     ServiceSlot<TextureCache> textures_;
     ServiceSlot<SpriteFrameCache> frames_;
     ServiceSlot<FontMetrics> fonts_;
+    ServiceSlot<RenderTexture::PainterSlot> painter_;
     ServiceSlot<Audio> audio_;
     ServiceSlot<ParticleDefinitionCache> particles_;
     ServiceSlot<SkeletonDataCache> skeletons_;

@@ -273,6 +273,7 @@ void Director::reset() {
     actionManager_->removeAll();
     eventDispatcher_->removeAllEventListeners();
     view_.reset();
+    keyboardFocus_ = nullptr;
     renderList_.clear();
     animationInterval_ = kDefaultInterval;
     animating_ = true;

@@ -136,6 +136,11 @@ public:
     // Thread-safe; runs `task` at step (1) of the next frame.
     void performFunctionInGameThread(std::function<void()> task);
 
+    // The node the keyboard types into (a text field), or nullptr. Borrowed:
+    // the node clears it when it leaves the scene or dies.
+    void setKeyboardFocus(Node* node) { keyboardFocus_ = node; }
+    Node* getKeyboardFocus() const { return keyboardFocus_; }
+
     // --- view and settings (recorded on the headless view) -------------------
     View* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(View* view);
@@ -163,6 +168,8 @@ public:
     // per nesting depth (a deque keeps the outer walks' buffers in place);
     // empty whenever no walk runs.
     std::deque<std::vector<RefPtr<Node>>>& lifecycleWalkBuffers() { return walkBuffers_; }
+    // How many of those buffers the walks running now hold.
+    size_t& lifecycleWalkDepth() { return walkDepth_; }
 
     // Resets, then ends its scheduler, actions and listeners.
     ~Director();
@@ -209,9 +216,11 @@ private:
     ActionManager* actionManager_;
     EventDispatcher* eventDispatcher_;
     RefPtr<View> view_;
+    Node* keyboardFocus_ = nullptr;
 
     RenderList renderList_;
     std::deque<std::vector<RefPtr<Node>>> walkBuffers_;
+    size_t walkDepth_ = 0;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool restarted_ = false;

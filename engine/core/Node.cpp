@@ -47,10 +47,7 @@ public:
 
 private:
     static std::deque<std::vector<RefPtr<Node>>>& buffers() { return Director::getInstance()->lifecycleWalkBuffers(); }
-    static size_t& depth() {
-        static size_t d = 0;
-        return d;
-    }
+    static size_t& depth() { return Director::getInstance()->lifecycleWalkDepth(); }
     static std::vector<RefPtr<Node>>& acquire() {
         auto& all = buffers();
         if (depth() == all.size()) all.emplace_back();
@@ -346,7 +343,7 @@ void Node::transformChanged() {
 
 void Node::extentChanged() {
     // An ancestor of a stale extent is stale already (its extent was made from this one).
-    for (Node* n = this; n && !n->extentDirty_; n = n->parent_) {
+    for (Node* n = this; n && !n->extentDirty_; n = n->parent_ ? n->parent_ : n->extentOwner_) {
         n->extentDirty_ = true;
         if (n->parent_) n->parent_->childExtentChanged(n);
     }

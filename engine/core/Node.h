@@ -339,6 +339,11 @@ public:
     // A node with at least this many children keeps them bucketed by where
     // they paint, so that a culling walk looks only at those near the screen.
     static constexpr size_t kMinChildrenForIndex = 32;
+    // A node drawn by `owner` without being its child (a widget's renderer)
+    // reports its extent's changes to it, as a child would; nullptr stops.
+    // The owner clears this before it lets the node go.
+    void setExtentOwner(Node* owner) { extentOwner_ = owner; }
+    Node* getExtentOwner() const { return extentOwner_; }
 
     // --- dumps --------------------------------------------------------------
     // Class name for dumps: the dynamic type without namespace.
@@ -379,6 +384,7 @@ private:
     void dropIndex();
 
     Node* parent_ = nullptr;
+    Node* extentOwner_ = nullptr;  // see setExtentOwner; only while parent_ is null
     RefVector<Node> children_;
     uint64_t orderOfArrival_ = 0;
     int localZOrder_ = 0;

@@ -45,6 +45,11 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
+    // The clip marks a mask and paints no pixel: what shows is the children's
+    // drawing, inside their own extents (the stencil only takes from it, so
+    // a stencil that moves or changes never widens the claim).
+    void draw(RenderList&, const AffineTransform&) final {}
+    DrawExtent getDrawExtent() const final { return {DrawExtent::Nothing, {}}; }
 
 private:
     RefPtr<Node> stencil_;

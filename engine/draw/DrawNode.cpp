@@ -1,5 +1,6 @@
 #include "engine/draw/DrawNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -29,6 +30,11 @@ bool insidePolygon(const std::vector<Vec2>& poly, const Vec2& p) {
     return inside;
 }
 
+// Whether the backend can paint with the colour: only an alpha known to be
+// zero or below paints nothing (a NaN one counts as painting, and a NaN
+// radius then makes the claim "anywhere").
+bool shows(const Color4F& c) { return !(c.a <= 0.f); }
+
 }  // namespace
 
 DrawNode* DrawNode::create() { return createAutoreleased<DrawNode>(); }
@@ -46,6 +52,9 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, f
     p.fill = fill;
     p.borderWidth = borderWidth > 0.f ? borderWidth : 0.f;
     p.border = borderColor;
+    // A polygon paints its fill only with three corners, its border on every edge.
+    const bool border = p.borderWidth > 0.f && shows(p.border);
+    if (shows(p.fill) || border) growByPoints(p.points, border ? p.borderWidth : 0.f);
     primitives_.push_back(std::move(p));
 }
 
@@ -78,6 +87,7 @@ void DrawNode::drawSolidCircle(const Vec2& centre, float radius, float angle, un
         p.points.emplace_back(static_cast<float>(radius * std::cos(a) * scaleX + centre.x),
                               static_cast<float>(radius * std::sin(a) * scaleY + centre.y));
     }
+    if (shows(p.fill)) growByPoints(p.points, 0.f);
     primitives_.push_back(std::move(p));
 }
 
@@ -87,6 +97,7 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     p.points = {from, to};
     p.borderWidth = radius;
     p.border = color;
+    if (!(radius <= 0.f) && shows(color)) growByPoints(p.points, radius);
     primitives_.push_back(std::move(p));
 }
 
@@ -97,6 +108,7 @@ void DrawNode::drawDot(const Vec2& centre, float radius, const Color4F& color) {
     p.centre = centre;
     p.radius = radius;
     p.fill = color;
+    if (!(radius <= 0.f) && shows(color)) growByPoints(p.points, radius);
     primitives_.push_back(std::move(p));
 }
 
@@ -104,7 +116,40 @@ void DrawNode::clear() {
     for (Primitive& p : primitives_)
         if (p.points.capacity() > 0) sparePoints_.push_back(std::move(p.points));
     primitives_.clear();
+    painted_ = {DrawExtent::Nothing, {}};
+    drawExtentChanged();
 }
+
+void DrawNode::growByPoints(const std::vector<Vec2>& points, float by) {
+    for (const Vec2& q : points) grow(q.x - by, q.y - by, q.x + by, q.y + by);
+}
+
+void DrawNode::grow(float minX, float minY, float maxX, float maxY) {
+    if (painted_.kind == DrawExtent::Anywhere) return;
+    // A shape the backend cannot place (NaN, infinite) is claimed as anywhere.
+    if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY)) {
+        painted_ = DrawExtent{};
+        drawExtentChanged();
+        return;
+    }
+    // A pixel of slack each way for the rasteriser's edges.
+    minX -= 1.f;
+    minY -= 1.f;
+    maxX += 1.f;
+    maxY += 1.f;
+    if (painted_.kind == DrawExtent::Box) {
+        const Rect& b = painted_.box;
+        if (minX >= b.getMinX() && minY >= b.getMinY() && maxX <= b.getMaxX() && maxY <= b.getMaxY()) return;
+        minX = std::min(minX, b.getMinX());
+        minY = std::min(minY, b.getMinY());
+        maxX = std::max(maxX, b.getMaxX());
+        maxY = std::max(maxY, b.getMaxY());
+    }
+    painted_ = {DrawExtent::Box, Rect(minX, minY, maxX - minX, maxY - minY)};
+    drawExtentChanged();
+}
+
+DrawExtent DrawNode::getDrawExtent() const { return painted_; }
 
 bool DrawNode::containsPoint(const Vec2& local) const {
     for (const Primitive& p : primitives_) {

@@ -56,10 +56,18 @@ public:
     // a stencil uses the shape, not its colour.
     bool containsPoint(const Vec2& local) const;
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    // The hull of every primitive as the backend fills it (borders, segment
+    // ends and dots at their radius); nothing when empty.
+    DrawExtent getDrawExtent() const final;
 
 private:
+    // Grows the painted hull by the box from (minX, minY) to (maxX, maxY).
+    void grow(float minX, float minY, float maxX, float maxY);
+    void growByPoints(const std::vector<Vec2>& points, float by);
+
     std::vector<Primitive> primitives_;
+    DrawExtent painted_{DrawExtent::Nothing, {}};
     // Point lists of cleared primitives, reused by the next ones: a shape
     // redrawn every frame allocates nothing.
     std::vector<std::vector<Vec2>> sparePoints_;

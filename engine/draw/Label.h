@@ -38,8 +38,8 @@ public:
     float getFontSize() const { return fontSize_; }
     void setDimensions(float width, float height);
     Size getDimensions() const { return dimensions_; }
-    void setHorizontalAlignment(TextHAlignment a) { hAlignment_ = a; }
-    void setVerticalAlignment(TextVAlignment a) { vAlignment_ = a; }
+    void setHorizontalAlignment(TextHAlignment a);
+    void setVerticalAlignment(TextVAlignment a);
     TextHAlignment getHorizontalAlignment() const { return hAlignment_; }
     TextVAlignment getVerticalAlignment() const { return vAlignment_; }
     // The font's line height at the label's size.
@@ -51,23 +51,23 @@ public:
 
     // A drop shadow: colour, offset in points, blur radius (recorded only).
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
-    void disableShadow() { shadow_ = false; }
+    void disableShadow();
     bool isShadowEnabled() const { return shadow_; }
     const Color4B& getShadowColor() const { return shadowColor_; }
     const Size& getShadowOffset() const { return shadowOffset_; }
     int getShadowBlurRadius() const { return shadowBlur_; }
     // An outline (recorded only).
     void enableOutline(const Color4B& color, int size = 1);
-    void disableOutline() { outline_ = 0; }
+    void disableOutline();
     int getOutlineSize() const { return outline_; }
     const Color4B& getOutlineColor() const { return outlineColor_; }
     // Shadow and outline off.
-    void disableEffect() {
-        shadow_ = false;
-        outline_ = 0;
-    }
+    void disableEffect();
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    // The text's picture where the backend places it in the box (aligned as
+    // set), with its shadow and outline copies; nothing for an empty text.
+    DrawExtent getDrawExtent() const final;
 
 private:
     void relayout();
@@ -76,6 +76,7 @@ private:
     std::string fontFile_;
     float fontSize_ = 12.f;
     Size dimensions_;
+    Size measured_;  // the text's own size, which its picture has
     TextHAlignment hAlignment_ = TextHAlignment::LEFT;
     TextVAlignment vAlignment_ = TextVAlignment::TOP;
     Color4B textColor_;

@@ -1,5 +1,7 @@
 #include "engine/draw/Layer.h"
 
+#include <typeinfo>
+
 #include "engine/core/FullScreen.h"
 
 namespace engine {
@@ -10,6 +12,10 @@ bool Layer::init() {
     if (!Node::init()) return false;
     makeFullScreen(*this);
     return true;
+}
+
+DrawExtent Layer::getDrawExtent() const {
+    return typeid(*this) == typeid(Layer) ? DrawExtent{DrawExtent::Nothing, {}} : Node::getDrawExtent();
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@ public:
     Layer() = default;
     static Layer* create();
     bool init() override;
+    // A plain layer paints nothing; a subclass may (it says so itself).
+    DrawExtent getDrawExtent() const override;
 };
 
 }  // namespace engine

@@ -36,8 +36,18 @@ Color4B LayerColor::getColor4B() const {
 }
 
 void LayerColor::draw(RenderList& list, const AffineTransform& transform) {
+    if (fill_ == Fill::Gradient) {
+        list.add(DrawKind::GRADIENT, this, transform, getOpacity());
+        return;
+    }
     const Color3B& c = getColor();
     list.addFill(this, transform, Color4B(c.r, c.g, c.b, getOpacity()));
+}
+
+DrawExtent LayerColor::getDrawExtent() const {
+    const Size s = getContentSize();
+    if (!(s.width > 0.f) || !(s.height > 0.f)) return {DrawExtent::Nothing, {}};
+    return {DrawExtent::Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)};
 }
 
 }  // namespace engine

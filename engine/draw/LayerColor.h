@@ -26,7 +26,16 @@ public:
     void changeHeight(float h) { setContentSize(Size(getContentSize().width, h)); }
     void changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    // Both kinds fill exactly the content rectangle.
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    DrawExtent getDrawExtent() const final;
+
+protected:
+    enum class Fill : uint8_t { Flat, Gradient };
+    explicit LayerColor(Fill fill) : fill_(fill) {}
+
+private:
+    Fill fill_ = Fill::Flat;
 };
 
 }  // namespace engine

@@ -25,8 +25,4 @@ bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, cons
 
 void LayerGradient::setStartColor(const Color3B& color) { setColor(color); }
 
-void LayerGradient::draw(RenderList& list, const AffineTransform& transform) {
-    list.add(DrawKind::GRADIENT, this, transform, getOpacity());
-}
-
 }  // namespace engine

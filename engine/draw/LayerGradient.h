@@ -8,7 +8,7 @@ namespace engine {
 
 class LayerGradient : public LayerColor {
 public:
-    LayerGradient() = default;
+    LayerGradient() : LayerColor(Fill::Gradient) {}
     // Transparent black to transparent black over the design size.
     static LayerGradient* create();
     static LayerGradient* create(const Color4B& start, const Color4B& end);
@@ -28,8 +28,6 @@ public:
     uint8_t getEndOpacity() const { return endOpacity_; }
     void setVector(const Vec2& direction) { direction_ = direction; }
     const Vec2& getVector() const { return direction_; }
-
-    void draw(RenderList& list, const AffineTransform& transform) override;
 
 private:
     Color3B end_ = Color3B::BLACK;

@@ -8,6 +8,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/draw/ImageWriter.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -79,20 +80,16 @@ void RenderTexture::record(Node* node) {
     drawn_ += list_.size() - before;
 }
 
-namespace {
-RenderTexture::Painter& painter() {
-    static RenderTexture::Painter installed;
-    return installed;
+void RenderTexture::setPainter(Painter p) {
+    if (PainterSlot* slot = ServiceSlot<PainterSlot>::current()) slot->painter = std::move(p);
 }
-}  // namespace
-
-void RenderTexture::setPainter(Painter p) { painter() = std::move(p); }
 
 void RenderTexture::end() {
     if (!recording_) return;
     recording_ = false;
-    if (painter())
-        texture_->setPixels(painter()(list_, texture_->getPixelsWide(), texture_->getPixelsHigh(), clearColor_));
+    const PainterSlot* slot = ServiceSlot<PainterSlot>::current();
+    if (slot && slot->painter)
+        texture_->setPixels(slot->painter(list_, texture_->getPixelsWide(), texture_->getPixelsHigh(), clearColor_));
     list_.clear();  // the nodes may go away; keep only the summary
     updateSource();
 }

@@ -61,10 +61,15 @@ public:
     size_t getRecordedNodeCount() const { return drawn_; }
 
     // Draws a recording into a picture of width x height (bottom row first);
-    // nullptr to keep none. Installed by the host that has a drawing backend.
+    // nullptr to keep none. Installed by the host that has a drawing backend,
+    // into the engine context (PainterSlot): a fresh context has none, and
+    // outside every context nothing is kept.
     using Painter = std::function<std::shared_ptr<const Image>(const RenderList& list, int width, int height,
                                                                const Color4F& clear)>;
     static void setPainter(Painter painter);
+    struct PainterSlot {
+        Painter painter;
+    };
 
     using SaveCallback = std::function<void(RenderTexture*, const std::string& fullPath)>;
     bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr);

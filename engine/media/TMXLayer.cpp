@@ -68,4 +68,12 @@ void TMXLayer::draw(RenderList& list, const AffineTransform& transform) {
     list.add(DrawKind::TILES, this, transform, getOpacity());
 }
 
+DrawExtent TMXLayer::getDrawExtent() const {
+    const float w = static_cast<float>(layer_->columns) * tileSize_.width;
+    const float h = static_cast<float>(layer_->rows) * tileSize_.height;
+    if (!(w > 0.f) || !(h > 0.f)) return {DrawExtent::Nothing, {}};
+    if (!std::isfinite(w) || !std::isfinite(h)) return DrawExtent{};
+    return {DrawExtent::Box, Rect(-2.f, -2.f, w + 4.f, h + 4.f)};
+}
+
 }  // namespace engine

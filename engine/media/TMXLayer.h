@@ -45,7 +45,10 @@ public:
     const ValueMap& getProperties() const { return layer_->properties; }
     Value getProperty(const std::string& name) const;
 
-    void draw(RenderList& list, const AffineTransform& transform) override;
+    void draw(RenderList& list, const AffineTransform& transform) final;
+    // The layer's cells (a tile without its picture is a placeholder box whose
+    // edge reaches a unit past the cell).
+    DrawExtent getDrawExtent() const final;
 
 private:
     TMXLayer() = default;

@@ -9,13 +9,14 @@
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/media/TMXLayer.h"
 #include "engine/media/TMXMapInfo.h"
 #include "engine/media/TMXObjectGroup.h"
 
 namespace engine {
 
-class TMXTiledMap : public Node {
+class TMXTiledMap : public PaintsNothing<Node> {
 public:
     // Parses the file and builds a node; nullptr (one log line) when the file
     // is missing or malformed.

@@ -8,38 +8,21 @@
 
 #include <time.h>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
 
-struct ClockState {
-    std::mutex mutex;
-    bool isVirtual = false;
-    double virtualNow = 0.0;
-};
-
-ClockState& clockState() {
-    static ClockState s;
-    return s;
-}
-
-struct RandomState {
-    std::mutex mutex;
-    std::mt19937_64 generator{5489u};
-};
-
-RandomState& randomState() {
-    static RandomState s;
-    return s;
-}
+Clock::State* clockState() { return ServiceSlot<Clock::State>::current(); }
+Random::State* randomState() { return ServiceSlot<Random::State>::current(); }
 
 }  // namespace
 
 double Clock::now() {
-    ClockState& s = clockState();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        if (s.isVirtual) return s.virtualNow;
+    if (Clock::State* s = clockState()) {
+        std::lock_guard<std::mutex> lock(s->mutex);
+        if (s->isVirtual) return s->virtualNow;
     }
     const auto since = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration<double>(since).count();
@@ -48,34 +31,39 @@ double Clock::now() {
 time_t Clock::nowSeconds() { return static_cast<time_t>(std::floor(now())); }
 
 void Clock::useVirtual(double epochSeconds) {
-    ClockState& s = clockState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.isVirtual = true;
-    s.virtualNow = epochSeconds;
+    State* s = clockState();
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->isVirtual = true;
+    s->virtualNow = epochSeconds;
 }
 
 void Clock::useSystem() {
-    ClockState& s = clockState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.isVirtual = false;
+    State* s = clockState();
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->isVirtual = false;
 }
 
 bool Clock::isVirtual() {
-    ClockState& s = clockState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.isVirtual;
+    State* s = clockState();
+    if (!s) return false;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    return s->isVirtual;
 }
 
 void Clock::advance(double seconds) {
-    ClockState& s = clockState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.isVirtual) s.virtualNow += seconds;
+    State* s = clockState();
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    if (s->isVirtual) s->virtualNow += seconds;
 }
 
 void Clock::set(double epochSeconds) {
-    ClockState& s = clockState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.isVirtual) s.virtualNow = epochSeconds;
+    State* s = clockState();
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    if (s->isVirtual) s->virtualNow = epochSeconds;
 }
 
 std::tm Clock::localTime(time_t t) {
@@ -92,15 +80,17 @@ time_t Clock::fromLocalTime(std::tm local) {
 }
 
 void Random::seed(uint64_t seed) {
-    RandomState& s = randomState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.generator.seed(seed);
+    State* s = randomState();
+    if (!s) return;
+    std::lock_guard<std::mutex> lock(s->mutex);
+    s->generator.seed(seed);
 }
 
 uint64_t Random::next() {
-    RandomState& s = randomState();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.generator();
+    State* s = randomState();
+    if (!s) return std::mt19937_64{5489u}();
+    std::lock_guard<std::mutex> lock(s->mutex);
+    return s->generator();
 }
 
 float Random::uniform01() {

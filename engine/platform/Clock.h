@@ -4,10 +4,17 @@
 // advances exactly by the frame times the director hands out, so a run is
 // reproducible. Otherwise it reads the system clock. Nothing in the engine
 // or the game reads the system clock except through here.
+//
+// Both are the engine context's (Clock::State, Random::State): a fresh
+// context starts on the system clock with the generator seeded 5489.
+// Outside every context the clock is the system's, useVirtual, advance, set
+// and seed keep nothing, and each draw is the first of a fresh generator.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
+#include <random>
 
 namespace engine {
 
@@ -30,6 +37,12 @@ public:
     // The inverse: a local calendar time back to epoch seconds (mktime with
     // the daylight flag left to the time zone rules). -1 when not representable.
     static time_t fromLocalTime(std::tm local);
+
+    struct State {
+        std::mutex mutex;
+        bool isVirtual = false;
+        double virtualNow = 0.0;
+    };
 };
 
 // One seedable generator for every "random device" draw of the game: a
@@ -44,6 +57,11 @@ public:
     static int uniformInt(int lo, int hi);
     // A 64-bit draw.
     static uint64_t next();
+
+    struct State {
+        std::mutex mutex;
+        std::mt19937_64 generator{5489u};
+    };
 
     // The source as a UniformRandomBitGenerator, for standard algorithms.
     struct Bits {

@@ -4,19 +4,13 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/platform/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
 
-std::mutex& sinkMutex() {
-    static std::mutex m;
-    return m;
-}
-
-LogSink& sink() {
-    static LogSink s;
-    return s;
-}
+LogSinkSlot* installedSink() { return ServiceSlot<LogSinkSlot>::current(); }
 
 std::string format(const char* fmt, va_list args) {
     if (!fmt) return std::string();
@@ -32,9 +26,9 @@ std::string format(const char* fmt, va_list args) {
 
 void emit(const std::string& tag, const std::string& text) {
     LogSink current;
-    {
-        std::lock_guard<std::mutex> lock(sinkMutex());
-        current = sink();
+    if (LogSinkSlot* slot = installedSink()) {
+        std::lock_guard<std::mutex> lock(slot->mutex);
+        current = slot->sink;
     }
     // Called outside the lock, so a sink may log in turn.
     if (current) {
@@ -60,8 +54,10 @@ void platformLog(const char* tag, const char* fmt, ...) {
 }
 
 void setLogSink(LogSink s) {
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    sink() = std::move(s);
+    LogSinkSlot* slot = installedSink();
+    if (!slot) return;
+    std::lock_guard<std::mutex> lock(slot->mutex);
+    slot->sink = std::move(s);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdarg>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -30,5 +31,13 @@ void platformLog(const char* tag, const char* fmt, ...) __attribute__((format(pr
 // Tests may capture log lines; the sink gets (tag, text). nullptr restores stderr.
 using LogSink = std::function<void(const std::string& tag, const std::string& text)>;
 void setLogSink(LogSink sink);
+
+// Where the sink is kept: the engine context's (its first member, so what
+// its shutdown logs still reaches it), so a fresh context starts on stderr.
+// Outside every context setLogSink keeps nothing and lines go to stderr.
+struct LogSinkSlot {
+    std::mutex mutex;
+    LogSink sink;
+};
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/draw/Label.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Utf8.h"
@@ -34,12 +35,25 @@ size_t countCharacters(const std::string& validText) {
     return count;
 }
 
+// Outside every engine context there is no keyboard: nothing is focused.
+void setFocus(TextField* field) {
+    if (Director* director = Director::getInstance()) director->setKeyboardFocus(field);
+}
+
 }  // namespace
 
-TextField* TextField::focused_ = nullptr;
+TextField* TextField::getFocusedTextField() {
+    Director* director = Director::getInstance();
+    return director ? dynamic_cast<TextField*>(director->getKeyboardFocus()) : nullptr;
+}
+
+bool TextField::isAttached() const {
+    const Director* director = Director::getInstance();
+    return director && director->getKeyboardFocus() == this;
+}
 
 TextField::~TextField() {
-    if (focused_ == this) focused_ = nullptr;
+    if (isAttached()) setFocus(nullptr);
 }
 
 TextField* TextField::create() { return createAutoreleased<TextField>(); }
@@ -182,18 +196,19 @@ void TextField::deleteBackward() {
 // --- keyboard ---------------------------------------------------------------------
 
 bool TextField::attachWithIME() {
-    if (focused_ == this) return true;
+    TextField* focused = getFocusedTextField();
+    if (focused == this) return true;
     RefPtr<TextField> self(this);
-    if (focused_) focused_->detachWithIME();
-    focused_ = this;
+    if (focused) focused->detachWithIME();
+    setFocus(this);
     sendFieldEvent(EventType::ATTACH_WITH_IME);
     return true;
 }
 
 bool TextField::detachWithIME() {
-    if (focused_ != this) return false;
+    if (!isAttached()) return false;
     RefPtr<TextField> self(this);
-    focused_ = nullptr;
+    setFocus(nullptr);
     sendFieldEvent(EventType::DETACH_WITH_IME);
     return true;
 }
@@ -206,7 +221,7 @@ void TextField::releaseUpEvent() {
 
 void TextField::onExit() {
     // A field that leaves the screen takes the keyboard with it.
-    if (focused_ == this) focused_ = nullptr;
+    if (isAttached()) setFocus(nullptr);
     Widget::onExit();
 }
 

@@ -3,7 +3,8 @@
 //
 // Keyboard: attachWithIME opens the keyboard for this field and makes it THE
 // focused field (getFocusedTextField; one at a time: attaching another one
-// detaches this one). Text typed on the keyboard arrives through insertText
+// detaches this one). The focus is the director's, so a fresh engine context
+// starts with none. Text typed on the keyboard arrives through insertText
 // (the host's `type TEXT` command calls it on the focused field). A line
 // break in the typed text stands for the keyboard's done key: the text
 // before it is inserted and the field detaches. The field stays attached
@@ -69,14 +70,14 @@ public:
     bool attachWithIME();
     // Closes it; false when this field was not attached.
     bool detachWithIME();
-    bool isAttached() const { return focused_ == this; }
+    bool isAttached() const;
     // Keyboard input: returns how many characters went in.
     size_t insertText(const std::string& utf8);
     // Removes the last character (if any).
     void deleteBackward();
 
     // The field the keyboard types into now, or nullptr.
-    static TextField* getFocusedTextField() { return focused_; }
+    static TextField* getFocusedTextField();
 
     void addEventListener(TextFieldCallback callback) { fieldCallback_ = std::move(callback); }
 
@@ -97,8 +98,6 @@ private:
     void updateRenderer();
     void sendFieldEvent(EventType type);
     size_t capacityLeft() const;
-
-    static TextField* focused_;
 
     std::string text_;
     std::string placeholder_;

@@ -20,7 +20,11 @@ Widget* Widget::create() { return createAutoreleased<Widget>(); }
 
 bool Widget::init() { return Node::init(); }
 
-Widget::~Widget() { unregisterListener(); }
+Widget::~Widget() {
+    unregisterListener();
+    for (Node* renderer : renderers_)
+        if (renderer->getExtentOwner() == this) renderer->setExtentOwner(nullptr);
+}
 
 // --- touch state ------------------------------------------------------------------
 
@@ -209,17 +213,39 @@ void Widget::onExit() {
 
 // --- renderers --------------------------------------------------------------------
 
-void Widget::addRenderer(Node* renderer) {
-    if (renderer && !renderers_.contains(renderer)) renderers_.pushBack(renderer);
-}
+void Widget::addRenderer(Node* renderer) { insertRenderer(renderers_.size(), renderer); }
 
 void Widget::insertRenderer(size_t index, Node* renderer) {
     if (!renderer || renderers_.contains(renderer)) return;
     renderers_.insert(std::min(index, renderers_.size()), renderer);
+    renderer->setExtentOwner(this);
+    drawExtentChanged();
 }
 
 void Widget::removeRenderer(Node* renderer) {
-    if (renderer) renderers_.eraseObject(renderer);
+    if (!renderer || !renderers_.contains(renderer)) return;
+    if (renderer->getExtentOwner() == this) renderer->setExtentOwner(nullptr);
+    renderers_.eraseObject(renderer);
+    drawExtentChanged();
+}
+
+DrawExtent Widget::getDrawExtent() const {
+    DrawExtent out{DrawExtent::Nothing, {}};
+    for (const Node* renderer : renderers_) {
+        const DrawExtent& e = renderer->getSubtreeExtent();
+        if (e.kind == DrawExtent::Anywhere) return e;
+        if (e.kind != DrawExtent::Box) continue;
+        if (out.kind != DrawExtent::Box) {
+            out = e;
+            continue;
+        }
+        const float minX = std::min(e.box.getMinX(), out.box.getMinX()),
+                    maxX = std::max(e.box.getMaxX(), out.box.getMaxX());
+        const float minY = std::min(e.box.getMinY(), out.box.getMinY()),
+                    maxY = std::max(e.box.getMaxY(), out.box.getMaxY());
+        out.box = Rect(minX, minY, maxX - minX, maxY - minY);
+    }
+    return out;
 }
 
 void Widget::centreRenderer(Node* renderer) const {

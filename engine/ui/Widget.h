@@ -101,6 +101,10 @@ public:
     void onEnter() override;
     void onExit() override;
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
+    // A widget paints through its renderers and children only: its extent is
+    // the renderers' (each reports its changes here).
+    void draw(RenderList&, const AffineTransform&) final {}
+    DrawExtent getDrawExtent() const final;
 
     // --- scroll containers -----------------------------------------------------
     // True for scroll, list and page views.

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/draw/Layer.h"
 #include "engine/draw/SpriteFrameCache.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -127,6 +128,18 @@ TEST_F(PopupManagerTest, ThePopupGetsItsParameter) {
     EXPECT_EQ(static_cast<ProbePopup*>(scene_->getChildByTag(UI_POPUP_SHOP))->param, 1);
     ui->show(UI_POPUP_CODE, UI_OPERATOR_SHOW, nullptr, scene_);
     EXPECT_EQ(static_cast<ProbePopup*>(scene_->getChildByTag(UI_POPUP_CODE))->param, -1);
+}
+
+TEST_F(PopupManagerTest, AFreshContextStartsWithoutTheStandIn) {
+    const int tab = 1;
+    {
+        // What a fresh game context brings for the table.
+        const engine::ServiceSlot<UiPopupTable::Hooks> fresh(std::make_unique<UiPopupTable::Hooks>());
+        EXPECT_EQ(UiPopupTable::make(109, &tab), nullptr);
+        EXPECT_EQ(made_, 0) << "the stand-in of the test's context is not asked";
+    }
+    EXPECT_NE(dynamic_cast<ProbePopup*>(UiPopupTable::make(UI_POPUP_SHOP, &tab)), nullptr);
+    EXPECT_EQ(made_, 1);
 }
 
 TEST_F(PopupManagerTest, AnIdOutsideTheTableLogsOneLineAndOpensNothing) {

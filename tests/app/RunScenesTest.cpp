@@ -26,6 +26,7 @@
 #include "engine/draw/MenuItemImage.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/SpriteFrameCache.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/ui/Button.h"
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
@@ -48,7 +49,7 @@ protected:
         profile()->setGuideStep(5, false);
         tallies()->resetCount();
         SDKDelegate::UseYoumiAds = true;
-        RunOnceDataManager::sAdsAllowed = [] { return SDKDelegate::UseYoumiAds.load(); };
+        RunOnceDataManager::setAdsAllowed([] { return SDKDelegate::UseYoumiAds.load(); });
         SDKDelegateYoumi::_AdsCallback = nullptr;
         MyJNI::setHostMethods({nullptr, [this] { ++videosAsked_; }});
         run_ = PlayScene::create();
@@ -59,7 +60,7 @@ protected:
     void TearDown() override {
         MyJNI::setHostMethods({});
         SDKDelegateYoumi::_AdsCallback = nullptr;
-        RunOnceDataManager::sAdsAllowed = nullptr;
+        RunOnceDataManager::setAdsAllowed(nullptr);
         AppEnv::TearDown();
     }
     static UserDataManager* profile() { return DataManager::getInstance()->getUserDataManager(); }
@@ -465,6 +466,31 @@ TEST_F(RunScenesTest, TheVideoOfferWatchedRefusedLateAndDuplicate) {
     frames(2);
     EXPECT_NE(dynamic_cast<ResultScene*>(running()), nullptr);
     EXPECT_EQ(tallies()->getRelayTime(), 2);
+}
+
+TEST_F(RunScenesTest, AWaitingRelayHearsNoResultThatArrivesInAFreshContext) {
+    RelayScene* relay = openRelay(2);
+    relay->selectRole(0);
+    ASSERT_TRUE(relay->isWaitingForVideo());
+    const SDKDelegateYoumi::AdsCallback stored = SDKDelegateYoumi::_AdsCallback;
+    ASSERT_TRUE(stored);
+    {
+        // What a fresh game context brings for these (GameContextTest: a
+        // whole fresh context has them fresh).
+        const engine::ServiceSlot<RelayScene::VideoWait> freshWait(std::make_unique<RelayScene::VideoWait>());
+        const engine::ServiceSlot<MyJNI::Hooks> freshBridge(std::make_unique<MyJNI::Hooks>());
+        EXPECT_FALSE(relay->isWaitingForVideo()) << "a fresh context waits for no video";
+        stored(0);
+        MyJNI::showYoumiAds();
+        EXPECT_EQ(videosAsked_, 1) << "nor has it the host methods of the context before";
+    }
+    EXPECT_FALSE(relay->hasLeft());
+    ASSERT_TRUE(relay->isWaitingForVideo()) << "still waiting in its own context";
+    MyJNI::onYoumiAdsEnd(0);
+    frames(1);
+    EXPECT_TRUE(relay->hasLeft());
+    EXPECT_EQ(running(), run_);
+    EXPECT_EQ(tallies()->getRelayTime(), 3);
 }
 
 TEST_F(RunScenesTest, WithoutTheHostsVideoMethodNoResultEverComes) {

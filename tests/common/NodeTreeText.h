@@ -4,13 +4,11 @@
 #pragma once
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "NodeInspector.h"
 #include "RunInspector.h"
 
 inline std::string nodeTreeText(const engine::Node& node) {
     NodeInspector inspector;
     RunInspector::addNodeFields(inspector);
-    return inspector.tree(node).dump();
+    return inspector.treeText(node);
 }

@@ -27,15 +27,18 @@ struct TestContext {
 #elif defined(TEST_CONTEXT_PLAY) || defined(TEST_CONTEXT_DATA)
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
+#include "data/RunOnceDataManager.h"
 #include "data/UserRandomName.h"
 #include "data/Util.h"
-// The game context's members the data floor can see, in the same order.
+// The game context's members the data floor can see, in the same order (its
+// hooks, the video switch here, come last).
 struct DataFloorContext {
     engine::EngineContext engine;
     engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
     engine::EndsWithContext<DataManager> data;
     engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
     engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
+    engine::ServiceSlot<RunOnceDataManager::Hooks> adsAllowed{std::make_unique<RunOnceDataManager::Hooks>()};
 };
 #if defined(TEST_CONTEXT_PLAY)
 #include "play/CBGLayer.h"
@@ -43,12 +46,16 @@ struct DataFloorContext {
 #include "play/CoinCache.h"
 #include "play/CoinGroupConfig.h"
 #include "play/MapCache.h"
+#include "play/MapLayer.h"
+#include "play/RunFlow.h"
 // Then those of the run's floor.
 struct TestContext : DataFloorContext {
     engine::ServiceSlot<MapCache> maps{std::make_unique<MapCache>()};
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups{std::make_unique<CoinGroupConfigCache>()};
     engine::ServiceSlot<CoinCache> coins{std::make_unique<CoinCache>()};
     engine::ServiceSlot<CBGLayer::Shared> backgrounds{std::make_unique<CBGLayer::Shared>()};
+    engine::ServiceSlot<MapLayer::FloorColumn> floorColumn{std::make_unique<MapLayer::FloorColumn>()};
+    engine::ServiceSlot<RunFlow::Installed> runFlow{std::make_unique<RunFlow::Installed>()};
     // The game's nodes go while the services they reach are still here.
     ~TestContext() { engine.drain(); }
 };

@@ -197,7 +197,7 @@ protected:
         srand48(20240310);
         UserDataManager::sLastRankScore = 0;
         HeartCycle::start = -1;
-        RunOnceDataManager::sAdsAllowed = nullptr;
+        RunOnceDataManager::setAdsAllowed(nullptr);
         engine::setLogSink([this](const std::string&, const std::string& text) { logs.push_back(text); });
         recorder = std::make_unique<Recorder>();
     }

@@ -95,7 +95,7 @@ TEST_F(ProfileTest, LaterContinuesOfferByTheirCount) {
     EXPECT_EQ(r.getRelayList()[0].skillId, 1002);
     EXPECT_EQ(r.getRelayList()[0].currency, RELAY_VIDEO);
     EXPECT_EQ(r.getRelayList()[0].price, 0);
-    RunOnceDataManager::sAdsAllowed = [] { return false; };
+    RunOnceDataManager::setAdsAllowed([] { return false; });
     r.resetRelayList();  // or 30 diamonds when the host allows no ads
     EXPECT_EQ(r.getRelayList()[0].currency, RELAY_DIAMOND);
     EXPECT_EQ(r.getRelayList()[0].price, 30);

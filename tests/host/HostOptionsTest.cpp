@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Channel.h"
+#include "HostContext.h"
 #include "HostOptions.h"
 
 namespace {
@@ -120,10 +121,13 @@ TEST(Channel, NamesAndIds) {
     EXPECT_EQ(Channel::nameForId(1), "xiaomi");
     EXPECT_EQ(Channel::nameForId(2), "egame");
     EXPECT_EQ(Channel::nameForId(7), "none");
-    int before = Channel::get();
     Channel::set(Channel::kEgame);
     EXPECT_EQ(Channel::name(), "egame");
-    Channel::set(before);
+    {
+        const HostContext fresh;
+        EXPECT_EQ(Channel::get(), Channel::kNone) << "each host context starts without a channel";
+    }
+    EXPECT_EQ(Channel::get(), Channel::kEgame);
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ protected:
     popuprequests::PopupRequests requests_;
     void SetUp() override {
         ShellEnv::SetUp();
-        CHeadTabLayout::s_accumulated = 0.f;
         SDKDelegate::UseYoumiAds = true;
         scene_ = runBareScene();
         CUiManage::getInstance()->setActiveScene(scene_);
@@ -89,6 +88,17 @@ TEST_F(HeadBarTest, TheCountdownShowsTheValueBeforeEachSecondWithHoursModulo60) 
     EXPECT_EQ(bar->getCountdownText(), "01:00:00");
     bar->updateView(1.f);
     EXPECT_EQ(bar->getCountdownText(), "00:59:59");
+}
+
+TEST_F(HeadBarTest, EveryBarCountsOnTheOneSharedAccumulator) {
+    CHeadTabLayout* first = open();
+    const RefPtr<CHeadTabLayout> second(CHeadTabLayout::create());
+    ASSERT_NE(second->getDiscountPanel(), nullptr);
+    first->updateView(0.6f);
+    second->updateView(0.6f);
+    EXPECT_EQ(first->getRemaining(), 216000);
+    EXPECT_EQ(second->getRemaining(), 215999) << "its 0.6 s completed the second the first bar began";
+    EXPECT_NEAR(CHeadTabLayout::shared()->accumulated, 0.2f, 1e-5f);
 }
 
 TEST_F(HeadBarTest, SpentCountdownsRotateABAB) {

@@ -16,7 +16,6 @@
 #include "data/UserDataManager.h"
 #include "engine/core/Scene.h"
 #include "engine/draw/SpriteFrameCache.h"
-#include <nlohmann/json.hpp>
 #include "engine/media/Audio.h"
 #include "engine/ui/Widget.h"
 #include "data/ProfileTestSupport.h"

@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -20,7 +21,7 @@ namespace engine {
 class Label;
 }
 
-class CRoleWidget2 : public engine::Layer {
+class CRoleWidget2 : public engine::PaintsNothing<engine::Layer> {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "bus/CUiManage.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -18,7 +19,7 @@ class Button;
 class Layout;
 }  // namespace engine::ui
 
-class CSkillWidget2 : public engine::Layer {
+class CSkillWidget2 : public engine::PaintsNothing<engine::Layer> {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 

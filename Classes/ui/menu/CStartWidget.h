@@ -10,6 +10,7 @@
 // A plain layer: no touch listener of its own, no opening animation.
 #pragma once
 #include "bus/CUiManage.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -28,7 +29,7 @@ class CHeadTabLayout;
 class CRankLayout;
 class CStartGoldNode;
 
-class CStartWidget : public engine::Layer {
+class CStartWidget : public engine::PaintsNothing<engine::Layer> {
 public:
     // One earth picture covers this arc; the earth turns one arc in 250 frames.
     static constexpr float kArcDegrees = 11.135f;

@@ -26,9 +26,6 @@ using TexType = engine::ui::Widget::TextureResType;
 
 namespace {
 
-// The rank the delayed scroll goes to, set when the popup is built.
-float s_scrollRank = 0.f;
-
 UserDataManager* user() { return DataManager::getInstance()->getUserDataManager(); }
 
 }  // namespace
@@ -91,11 +88,12 @@ bool CDailyRank::init() {
     m_ok->addTouchEventListener([this](Ref* s, TouchType t) { touchBt(s, t); });
     addChild(m_ok);
 
-    s_scrollRank = static_cast<float>(user()->getRankNum());
+    m_scrollRank = static_cast<float>(user()->getRankNum());
     CNewListview* list = m_list;
-    runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([list] {
+    // The popup's own action: it runs only while the popup lives.
+    runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([this, list] {
                                     list->refreshView();
-                                    const float dy = scrollFor(static_cast<int>(s_scrollRank));
+                                    const float dy = scrollFor(static_cast<int>(m_scrollRank));
                                     if (dy > 0) list->t_moveChildren(0, dy);
                                 })}));
     return true;

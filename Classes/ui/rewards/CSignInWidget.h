@@ -3,6 +3,7 @@
 // the day's reward tip (CSignAwardTip). The streak index is read once, when
 // the popup is built, so the calendar and the tip agree.
 #pragma once
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/Widget.h"
 
@@ -10,7 +11,7 @@ namespace engine::ui {
 class Button;
 }
 
-class CSignInWidget : public engine::Layer {
+class CSignInWidget : public engine::PaintsNothing<engine::Layer> {
 public:
     using TouchType = engine::ui::Widget::TouchEventType;
 

@@ -6,6 +6,7 @@
 // packs remain unbought, and its close sends widget message 4 (the relay
 // scene's countdown resumes when the shop was opened over it).
 #pragma once
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Widget.h"
@@ -23,7 +24,7 @@ enum ShopTab {
     SHOP_TAB_COIN = 2,
 };
 
-class CShopWidget : public engine::Layer {
+class CShopWidget : public engine::PaintsNothing<engine::Layer> {
 public:
     static constexpr int kCoinTabTag = 1000;
     static constexpr int kDiamondTabTag = 1001;

@@ -9,6 +9,7 @@
 // is added after its bases and may overwrite a base's key.
 #pragma once
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -37,6 +38,9 @@ public:
     nlohmann::json state(const engine::Node& node) const;
     // state() plus "children" (an array, in child order), recursively.
     nlohmann::json tree(const engine::Node& node) const;
+    // tree() as compact JSON text, for a caller that only searches it (and so
+    // need not compile the JSON library).
+    std::string treeText(const engine::Node& node) const;
 
     // Rounds a float to 3 decimals so dumps print stable, short numbers (never "-0").
     static double number(float value);

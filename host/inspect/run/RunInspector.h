@@ -1,7 +1,7 @@
 // Reads the live run for the host's dumps: `dump run` (distance, camera,
 // segments, objects, shots, runner, rival, HUD, tallies, the running scene)
-// and the fields of the run's own nodes in `dump tree`. Everything is read
-// through the run's getters.
+// and the fields of the run's own nodes in `dump tree` (RunNodeFields.cpp).
+// Everything is read through the run's getters.
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/context/EngineContext.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 
@@ -147,6 +149,25 @@ TEST(PlatformRandom, ShuffleIsAPermutationFixedBySeed) {
     EXPECT_TRUE(empty.empty());
 }
 
+TEST(PlatformClock, EachContextHasItsOwnClockAndRandomSource) {
+    Clock::useVirtual(1000.0);
+    Random::seed(42);
+    (void)Random::next();  // the first draw after seed 42
+    {
+        const engine::EngineContext fresh;
+        EXPECT_FALSE(Clock::isVirtual()) << "a fresh context reads the system clock";
+        std::mt19937_64 unseeded{5489u};
+        EXPECT_EQ(Random::next(), unseeded());
+        Clock::useVirtual(5.0);
+        Random::seed(42);
+    }
+    EXPECT_TRUE(Clock::isVirtual());
+    EXPECT_EQ(Clock::now(), 1000.0);
+    std::mt19937_64 seeded{42u};
+    seeded();
+    EXPECT_EQ(Random::next(), seeded()) << "the second draw after seed 42, not the fresh context's";
+}
+
 TEST(PlatformLog, SinkGetsTagAndFormattedText) {
     std::vector<std::pair<std::string, std::string>> got;
     engine::setLogSink([&](const std::string& tag, const std::string& text) { got.emplace_back(tag, text); });
@@ -159,6 +180,20 @@ TEST(PlatformLog, SinkGetsTagAndFormattedText) {
     EXPECT_EQ(got[0], (std::pair<std::string, std::string>("engine", "load map m1 in getMapFromName function")));
     EXPECT_EQ(got[1], (std::pair<std::string, std::string>("MyJNI", "missing method wantExitGame (3)")));
     EXPECT_EQ(got[2].second.size(), 5000u);
+}
+
+TEST(PlatformLog, TheSinkIsTheContextsOwn) {
+    std::vector<std::string> got;
+    engine::setLogSink([&](const std::string&, const std::string& text) { got.push_back(text); });
+    {
+        const engine::EngineContext fresh;
+        engine::log("a fresh context writes to stderr");
+        engine::setLogSink([&](const std::string&, const std::string& text) { got.push_back("fresh: " + text); });
+        engine::log("caught");
+    }
+    engine::log("back");
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(got, (std::vector<std::string>{"fresh: caught", "back"}));
 }
 
 TEST(PlatformLog, SinkMayLogInTurn) {

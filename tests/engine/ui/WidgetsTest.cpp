@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/context/EngineContext.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
@@ -295,6 +296,28 @@ TEST_F(TextFieldTest, AttachedFieldIsTheFocusedOne) {
     field->attachWithIME();
     field->removeFromParent();
     EXPECT_EQ(TextField::getFocusedTextField(), nullptr);
+}
+
+TEST_F(TextFieldTest, TheFocusBelongsToTheContextItWasGivenIn) {
+    field->attachWithIME();
+    RefPtr<TextField> stray;
+    {
+        // A fresh context starts with no focus; a field focused there and
+        // outliving it (held here) is not focused in the one after.
+        engine::EngineContext fresh;
+        EXPECT_EQ(TextField::getFocusedTextField(), nullptr);
+        EXPECT_FALSE(field->isAttached());
+        stray = RefPtr<TextField>(TextField::create());
+        stray->attachWithIME();
+        EXPECT_EQ(TextField::getFocusedTextField(), stray.get());
+    }
+    EXPECT_EQ(TextField::getFocusedTextField(), field) << "the test's own context kept its focus";
+    EXPECT_FALSE(stray->isAttached());
+    {
+        engine::EngineContext next;
+        EXPECT_EQ(TextField::getFocusedTextField(), nullptr);
+        EXPECT_FALSE(stray->isAttached());
+    }
 }
 
 TEST_F(TextFieldTest, TappingTheFieldAttachesItAndTheButtonBelowHearsTheTapToo) {

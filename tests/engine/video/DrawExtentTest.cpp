@@ -2,16 +2,24 @@
 // backend paints: a sprite drawn alone leaves every pixel outside its box's
 // image untouched, in every pose the culling walk relies on.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
+#include "engine/core/PaintsNothing.h"
+#include "engine/draw/ClippingNode.h"
+#include "engine/draw/DrawNode.h"
 #include "engine/draw/DrawSupport.h"
+#include "engine/draw/Label.h"
 #include "engine/draw/LabelAtlas.h"
+#include "engine/draw/LayerColor.h"
 #include "engine/draw/Menu.h"
 #include "engine/draw/ProgressTimer.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
 #include "engine/draw/Texture2D.h"
+#include "engine/media/TMXTiledMap.h"
+#include "engine/ui/Button.h"
 #include "engine/video/VideoSystem.h"
 
 using namespace engine;
@@ -19,6 +27,15 @@ using namespace engine;
 namespace {
 
 constexpr int kW = 200, kH = 160;
+std::string font() { return std::string(TEST_RESOURCES) + "/ui/fonts/gamefont.ttf"; }
+
+// White text (the check counts only pixels that are not black).
+Label* whiteText(const std::string& text, float size, const Size& box = Size(), TextHAlignment h = TextHAlignment::LEFT,
+                 TextVAlignment v = TextVAlignment::TOP) {
+    Label* label = Label::createWithTTF(text, font(), size, box, h, v);
+    label->setTextColor(Color4B(255, 255, 255, 255));
+    return label;
+}
 
 class DrawExtentTest : public draw_test::DrawEnv {};
 
@@ -36,15 +53,14 @@ struct Paint {
     std::string firstOutside;
 };
 
-Paint paintAlone(Node* node) {
+// What drawing `node` (at the root) paints against `extent`, a box in `t`'s space.
+Paint paintWithin(Node* node, const DrawExtent& extent, const AffineTransform& t) {
     RenderList list;
     node->visit(list);
-    const DrawExtent extent = node->getDrawExtent();
     EXPECT_NE(extent.kind, DrawExtent::Anywhere);
     // The box's image on the screen (none for Nothing: every painted pixel is outside).
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
     if (extent.kind == DrawExtent::Box) {
-        const AffineTransform t = node->getNodeToParentTransform();
         const Rect& b = extent.box;
         for (const Vec2& p : {Vec2(b.getMinX(), b.getMinY()), Vec2(b.getMaxX(), b.getMinY()),
                               Vec2(b.getMinX(), b.getMaxY()), Vec2(b.getMaxX(), b.getMaxY())}) {
@@ -76,6 +92,12 @@ Paint paintAlone(Node* node) {
     }
     return out;
 }
+
+// Against the node's own claim.
+Paint paintAlone(Node* node) { return paintWithin(node, node->getDrawExtent(), node->getNodeToParentTransform()); }
+
+// Against the claim of the whole subtree (at the root, its parent's space is the screen).
+Paint paintSubtree(Node* node) { return paintWithin(node, node->getSubtreeExtent(), AffineTransform::identity()); }
 
 void place(Node* node, const Pose& pose) {
     node->setScale(pose.scaleX, pose.scaleY);
@@ -197,6 +219,96 @@ TEST_F(DrawExtentTest, TheHudKindsPaintOnlyInsideTheirBoxes) {
          true},
         {"nine-slice without a frame", [] { return Scale9Sprite::createWithSpriteFrameName("no_such_frame.png"); },
          false},
+        {"text", [] { return whiteText("Ag金币", 20); }, true},
+        {"text, two lines, right in a narrow box",
+         [] { return whiteText("金币不足\nAg", 18, Size(20, 0), TextHAlignment::RIGHT); }, true},
+        {"text, centred low in a tall box",
+         [] { return whiteText("Wy", 16, Size(60, 40), TextHAlignment::CENTER, TextVAlignment::BOTTOM); }, true},
+        {"text, outlined",
+         [] {
+             Label* l = whiteText("WW", 20);
+             l->enableOutline(Color4B(255, 0, 0, 255), 4);
+             return l;
+         },
+         true},
+        {"text, shadow far off, outlined",
+         [] {
+             Label* l = whiteText("复活", 20, Size(30, 10), TextHAlignment::CENTER, TextVAlignment::CENTER);
+             l->enableShadow(Color4B(0, 255, 0, 255), Size(-14, 11));
+             l->enableOutline(Color4B(255, 0, 0, 255), 2);
+             return l;
+         },
+         true},
+        {"text, empty", [] { return whiteText("", 20); }, false},
+        {"text, emptied",
+         [] {
+             Label* l = whiteText("abc", 20);
+             l->enableShadow(Color4B(0, 255, 0, 255), Size(3, -3));
+             l->setString("");
+             return l;
+         },
+         false},
+        {"shapes: bordered polygon, disc, segment, dot",
+         [] {
+             DrawNode* d = DrawNode::create();
+             d->setContentSize(Size(10, 10));
+             const Vec2 tri[3] = {Vec2(0, 0), Vec2(20, 4), Vec2(6, 18)};
+             d->drawPolygon(tri, 3, Color4F(1, 0, 0, 1), 3.f, Color4F(0, 1, 0, 1));
+             d->drawSolidCircle(Vec2(-10, 5), 6.f, 0.3f, 7, 2.f, 0.5f, Color4F(0, 0, 1, 1));
+             d->drawSegment(Vec2(-4, -8), Vec2(14, -12), 4.f, Color4F(1, 1, 0, 1));
+             d->drawDot(Vec2(22, 20), 3.f, Color4F(1, 0, 1, 1));
+             return d;
+         },
+         true},
+        {"shapes: a thick segment alone",
+         [] {
+             DrawNode* d = DrawNode::create();
+             d->drawSegment(Vec2(0, 0), Vec2(0, 12), 5.f, Color4F(1, 1, 1, 1));
+             return d;
+         },
+         true},
+        {"shapes: a border around a clear fill",
+         [] {
+             DrawNode* d = DrawNode::create();
+             d->drawSolidRect(Vec2(0, 0), Vec2(4, 4), Color4F(0, 0, 0, 0));
+             const Vec2 box[4] = {Vec2(0, 0), Vec2(16, 0), Vec2(16, 10), Vec2(0, 10)};
+             d->drawPolygon(box, 4, Color4F(0, 0, 0, 0), 2.f, Color4F(1, 1, 1, 1));
+             return d;
+         },
+         true},
+        {"shapes: none", [] { return DrawNode::create(); }, false},
+        {"shapes: only clear ones",
+         [] {
+             DrawNode* d = DrawNode::create();
+             d->drawSolidRect(Vec2(0, 0), Vec2(30, 30), Color4F(1, 1, 1, 0));
+             d->drawDot(Vec2(5, 5), 0.f, Color4F(1, 1, 1, 1));
+             return d;
+         },
+         false},
+        {"shapes: cleared",
+         [] {
+             DrawNode* d = DrawNode::create();
+             d->drawDot(Vec2(5, 5), 4.f, Color4F(1, 1, 1, 1));
+             d->clear();
+             return d;
+         },
+         false},
+        {"tiles (placeholders where a tile set's picture is missing)",
+         [] {
+             TMXTiledMap* map =
+                 TMXTiledMap::create(std::string(TEST_SOURCE_DIR) + "/engine/media/assets/map/enc_gzip.tmx");
+             return map ? static_cast<Node*>(map->getLayer("ground")) : nullptr;
+         },
+         true},
+        {"colour layer", [] { return LayerColor::create(Color4B(200, 10, 10, 255), 30, 20); }, true},
+        {"gradient layer",
+         [] {
+             LayerGradient* g = LayerGradient::create(Color4B(250, 0, 0, 255), Color4B(0, 0, 250, 255), Vec2(1, 1));
+             g->setContentSize(Size(26, 18));
+             return g;
+         },
+         true},
+        {"colour layer of no size", [] { return LayerColor::create(Color4B(200, 10, 10, 255), 0, 20); }, false},
     };
     for (const Case& c : cases) {
         for (const Pose& pose : kPoses) {
@@ -258,6 +370,131 @@ TEST_F(DrawExtentTest, OnlyKnownKindsClaimABox) {
     class CustomNode : public Node {};
     CustomNode node;
     EXPECT_EQ(node.getDrawExtent().kind, DrawExtent::Anywhere);
+    EXPECT_EQ(Layer::create()->getDrawExtent().kind, DrawExtent::Nothing) << "a plain layer";
+    class CustomLayer : public Layer {};
+    CustomLayer layer;
+    EXPECT_EQ(layer.getDrawExtent().kind, DrawExtent::Anywhere);
+    // A container that says it paints nothing cannot be made to paint.
+    class Hud : public PaintsNothing<Layer> {};
+    Hud hud;
+    EXPECT_EQ(hud.getDrawExtent().kind, DrawExtent::Nothing);
+}
+
+// A clip paints no pixel of its own: what shows is its children's drawing,
+// which the subtree's box bounds wherever the stencil moves, inverted or not.
+TEST_F(DrawExtentTest, AClippedSubtreeStaysInsideItsChildrensBoxAsTheStencilMoves) {
+    for (bool inverted : {false, true}) {
+        for (const Pose& pose : kPoses) {
+            DrawNode* stencil = DrawNode::create();
+            stencil->drawSolidRect(Vec2(0, 0), Vec2(20, 40), Color4F(1, 1, 1, 1));
+            ClippingNode* clip = ClippingNode::create(stencil);
+            clip->setInverted(inverted);
+            Sprite* picture = Sprite::create("sheets/sheet_a.png");
+            ASSERT_NE(picture, nullptr);
+            picture->setAnchorPoint(Vec2(0.f, 0.f));
+            clip->addChild(picture);
+            Node* holder = Node::create();
+            holder->addChild(clip);
+            place(holder, pose);
+            EXPECT_EQ(clip->getDrawExtent().kind, DrawExtent::Nothing);
+            const std::string name = std::string(pose.name) + (inverted ? ", inverted" : "");
+            // Off the picture to the left, over it, off it to the right.
+            int painted = 0;
+            for (float x : {-60.f, -10.f, 0.f, 25.f, 50.f, 90.f}) {
+                stencil->setPosition(x, 5.f);
+                ASSERT_EQ(holder->getSubtreeExtent().kind, DrawExtent::Box) << name;
+                const Paint paint = paintSubtree(holder);
+                painted += paint.painted;
+                EXPECT_EQ(paint.outside, 0) << name << ", stencil at " << x << ": " << paint.firstOutside;
+            }
+            EXPECT_GT(painted, 0) << name;
+            // Without children the clip claims nothing, and paints nothing.
+            clip->removeAllChildren();
+            EXPECT_EQ(holder->getSubtreeExtent().kind, DrawExtent::Nothing) << name;
+            EXPECT_EQ(paintSubtree(holder).painted, 0) << name;
+        }
+    }
+}
+
+// A text's and a shape list's boxes follow their changes, and the subtree
+// above them sees each one.
+TEST_F(DrawExtentTest, TextAndShapeBoxesFollowTheirChanges) {
+    Node* hud = Node::create();
+    Label* text = Label::createWithTTF("", font(), 20);
+    DrawNode* shapes = DrawNode::create();
+    hud->addChild(text);
+    hud->addChild(shapes);
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Nothing);
+    text->setString("WWW");
+    ASSERT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Box);
+    const float plain = hud->getSubtreeExtent().box.size.width;
+    text->enableOutline(Color4B(255, 0, 0, 255), 5);
+    EXPECT_FLOAT_EQ(hud->getSubtreeExtent().box.size.width, plain + 10.f);
+    text->enableShadow(Color4B(0, 0, 0, 255), Size(30, 0));
+    EXPECT_FLOAT_EQ(hud->getSubtreeExtent().box.size.width, plain + 35.f);
+    text->disableEffect();
+    EXPECT_FLOAT_EQ(hud->getSubtreeExtent().box.size.width, plain);
+    // Aligned right in a narrow box, the text reaches out to the left.
+    text->setDimensions(10.f, 0.f);
+    const float left = hud->getSubtreeExtent().box.getMinX();
+    text->setHorizontalAlignment(TextHAlignment::RIGHT);
+    EXPECT_LT(hud->getSubtreeExtent().box.getMinX(), left);
+    text->setString("");
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Nothing);
+    shapes->drawDot(Vec2(100, 100), 10.f, Color4F(1, 1, 1, 1));
+    ASSERT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Box);
+    EXPECT_FLOAT_EQ(hud->getSubtreeExtent().box.getMaxX(), 111.f);
+    shapes->drawSegment(Vec2(0, 0), Vec2(0, 0), 3.f, Color4F(1, 1, 1, 1));
+    EXPECT_FLOAT_EQ(hud->getSubtreeExtent().box.getMinX(), -4.f);
+    shapes->clear();
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Nothing);
+    // A colour not known to be clear counts as painting.
+    shapes->drawSolidRect(Vec2(0, 0), Vec2(4, 4), Color4F(1, 1, 1, std::nanf("")));
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Box);
+    shapes->clear();
+    // A shape the backend cannot place makes the claim "anywhere".
+    shapes->drawDot(Vec2(std::nanf(""), 0.f), 2.f, Color4F(1, 1, 1, 1));
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Anywhere);
+    shapes->clear();
+    EXPECT_EQ(hud->getSubtreeExtent().kind, DrawExtent::Nothing);
+}
+
+// A widget paints through its renderers, which are not its children: its
+// box follows theirs as they change, and one it lets go answers to it no more.
+TEST_F(DrawExtentTest, AWidgetsBoxFollowsItsRenderers) {
+    ui::Button* button = ui::Button::create("sheets/sheet_a.png");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getDrawExtent().kind, DrawExtent::Box);
+    Node* screen = Node::create();
+    screen->addChild(button);
+    button->setPosition(Vec2(100, 80));
+    ASSERT_EQ(screen->getSubtreeExtent().kind, DrawExtent::Box);
+    const Rect picture = screen->getSubtreeExtent().box;
+    auto paintsInside = [&](const char* what) {
+        const Paint paint = paintSubtree(screen);
+        EXPECT_GT(paint.painted, 0) << what;
+        EXPECT_EQ(paint.outside, 0) << what << ": " << paint.firstOutside;
+    };
+    paintsInside("the picture");
+    // A long title reaches past the picture, its shadow far below it.
+    button->setTitleFontName(font());
+    button->setTitleFontSize(30);
+    button->setTitleColor(Color3B(255, 255, 255));
+    button->setTitleText("一个很长很长的标题");
+    EXPECT_GT(screen->getSubtreeExtent().box.size.width, picture.size.width + 50.f);
+    paintsInside("a long title");
+    button->enableTitleShadow(Color4B(0, 255, 0, 255), Size(0, -50));
+    EXPECT_LT(screen->getSubtreeExtent().box.getMinY(), picture.getMinY() - 20.f);
+    paintsInside("a title with its shadow far below");
+    // Cleared, the title goes: the box is the picture's again.
+    RefPtr<Label> title(button->getTitleRenderer());
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->getExtentOwner(), button);
+    button->setTitleText("");
+    EXPECT_EQ(title->getExtentOwner(), nullptr);
+    EXPECT_FLOAT_EQ(screen->getSubtreeExtent().box.size.width, picture.size.width);
+    title->setString("一个更长更长更长的标题");
+    EXPECT_FLOAT_EQ(screen->getSubtreeExtent().box.size.width, picture.size.width);
 }
 
 }  // namespace

@@ -56,6 +56,22 @@ TEST_F(CDailyAwardTest, ResultsScrollToThePlayersRow) {
     }
 }
 
+TEST_F(CDailyAwardTest, EachResultsPopupScrollsToTheRankItWasBuiltWith) {
+    league(15);
+    CDailyRank* first = CDailyRank::create();
+    scene()->addChild(first);
+    league(1);
+    CDailyRank* second = CDailyRank::create();
+    scene()->addChild(second);
+    frames(1);
+    const float firstBefore = first->getList()->getInnerContainerPosition().y;
+    const float secondBefore = second->getList()->getInnerContainerPosition().y;
+    frames(14);
+    EXPECT_NEAR(first->getList()->getInnerContainerPosition().y - firstBefore, 13 * 95, 0.01f)
+        << "not the rank of the popup built after it";
+    EXPECT_NEAR(second->getList()->getInnerContainerPosition().y - secondBefore, 0, 0.01f);
+}
+
 TEST_F(CDailyAwardTest, ResultsLeadToTheAward) {
     league(4);
     CUiManage::getInstance()->show(UI_POPUP_DAILY_RANK);
