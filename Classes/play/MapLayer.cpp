@@ -354,10 +354,8 @@ void MapLayer::clearMap() {
 
 // --- ground queries ---------------------------------------------------------------
 
-bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const {
+bool MapLayer::locateColumn(int column, TMXTiledMap*& map, int& local, int& rows) const {
     if (!m_curMap) return false;
-    const int column = static_cast<int>(tile.x);
-    const int row = static_cast<int>(tile.y);
     const float curTileWidth = m_curMap->getTileSize().width;
     if (curTileWidth <= 0.f) return false;
     const int curColumns = static_cast<int>(m_curMap->getMapSize().width);
@@ -366,10 +364,16 @@ bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const
     if (!map) return false;
     const float tileWidth = map->getTileSize().width;
     if (tileWidth <= 0.f) return false;
-    const int local = static_cast<int>(static_cast<float>(column) - map->getPositionX() / tileWidth);
+    local = static_cast<int>(static_cast<float>(column) - map->getPositionX() / tileWidth);
     const int columns = static_cast<int>(map->getMapSize().width);
-    const int rows = static_cast<int>(map->getMapSize().height);
-    if (local < 0 || local >= columns || row < 0 || row >= rows) return false;
+    rows = static_cast<int>(map->getMapSize().height);
+    return local >= 0 && local < columns;
+}
+
+bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const {
+    const int row = static_cast<int>(tile.y);
+    int local = 0, rows = 0;
+    if (!locateColumn(static_cast<int>(tile.x), map, local, rows) || row < 0 || row >= rows) return false;
     cell = Vec2(static_cast<float>(local), static_cast<float>(row));
     return true;
 }
@@ -407,17 +411,34 @@ TileKind MapLayer::kindOfGid(GroundCache& cache, uint32_t gid) {
     return static_cast<TileKind>(kind);
 }
 
+TileKind MapLayer::kindOfCell(GroundCache& cache, const Vec2& cell) {
+    const uint32_t gid = cache.ground->getTileGIDAt(cell);
+    if (gid == 0) return TileKind::None;
+    const TileKind kind = kindOfGid(cache, gid);
+    if (kind == TileKind::Floor && cache.ground->isTileVisible(cell)) return TileKind::Platform;
+    return kind;
+}
+
 TileKind MapLayer::getTileKind(const Vec2& tile) {
     TMXTiledMap* map = nullptr;
     Vec2 cell;
     if (!locateTile(tile, map, cell)) return TileKind::None;
     GroundCache& cache = groundOf(map);
     if (!cache.ground) return TileKind::None;
-    const uint32_t gid = cache.ground->getTileGIDAt(cell);
-    if (gid == 0) return TileKind::None;
-    const TileKind kind = kindOfGid(cache, gid);
-    if (kind == TileKind::Floor && cache.ground->isTileVisible(cell)) return TileKind::Platform;
-    return kind;
+    return kindOfCell(cache, cell);
+}
+
+int MapLayer::firstPlatformRow(int column, int fromRow, int toRow) {
+    TMXTiledMap* map = nullptr;
+    int local = 0, rows = 0;
+    if (!locateColumn(column, map, local, rows)) return -1;
+    GroundCache& cache = groundOf(map);
+    if (!cache.ground) return -1;
+    // Rows outside the segment read as no ground.
+    for (int row = std::max(fromRow, 0), end = std::min(toRow, rows); row < end; ++row)
+        if (kindOfCell(cache, Vec2(static_cast<float>(local), static_cast<float>(row))) == TileKind::Platform)
+            return row;
+    return -1;
 }
 
 std::string MapLayer::getTileType(const Vec2& tile) {

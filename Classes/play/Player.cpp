@@ -444,8 +444,8 @@ void Player::updateShadow() {
     const float y = getPositionY();
     const int col = truncateToInt(x / tw);
     // Rows above the segment hold no tiles.
-    for (int row = std::max(0, truncateToInt((H - y - 1.f) / th)); row < rows; ++row) {
-        if (world->getTileKind(Vec2(static_cast<float>(col), static_cast<float>(row))) != TileKind::Platform) continue;
+    const int row = world->firstPlatformRow(col, std::max(0, truncateToInt((H - y - 1.f) / th)), rows);
+    if (row >= 0) {
         const float groundY = H - row * th - 1.f - kFeetOffset;
         const float localY = groundY - y;
         m_shadow->setPosition(0.f, localY);

@@ -17,9 +17,16 @@ namespace engine {
 
 class Ref {
 public:
-    void retain();
+    // Inline: every RefPtr copy and container insert passes here each frame.
+    void retain() {
+        assert(refCount_ > 0 && "retain of a released object");
+        ++refCount_;
+    }
     // Deletes the object when the count drops to zero.
-    void release();
+    void release() {
+        assert(refCount_ > 0 && "release of a released object");
+        if (--refCount_ == 0) delete this;
+    }
     // Queues one release for the next pool drain; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
