@@ -13,6 +13,7 @@ GameContext::GameContext()
       maps_(std::make_unique<MapCache>()),
       coinGroups_(std::make_unique<CoinGroupConfigCache>()),
       coins_(std::make_unique<CoinCache>()),
+      effects_(std::make_unique<EffectPool>()),
       backgrounds_(std::make_unique<CBGLayer::Shared>()),
       floorColumn_(std::make_unique<MapLayer::FloorColumn>()),
       badWords_(std::make_unique<BadWords>()),

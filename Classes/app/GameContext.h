@@ -15,7 +15,8 @@
 //   3. the state the game's objects share for as long as the context lives:
 //      the relay's video wait, the head bar's countdown accumulator, the
 //      bad-word list of the change-name dialog, the last floor column;
-//   4. the background maps and carries, the coin pool (its coins), the coin
+//   4. the background maps and carries, the effect pool (its free effects),
+//      the coin pool (its coins), the coin
 //      patterns, the parsed map segments;
 //   5. the service keys, the host's service delegates;
 //   6. the sound files and looping effects, the random names;
@@ -41,6 +42,7 @@
 #include "play/CBGLayer.h"
 #include "play/CoinCache.h"
 #include "play/CoinGroupConfig.h"
+#include "play/EffectPool.h"
 #include "play/MapLayer.h"
 #include "play/RunFlow.h"
 #include "play/MapCache.h"
@@ -62,6 +64,7 @@ private:
     engine::ServiceSlot<MapCache> maps_;
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups_;
     engine::ServiceSlot<CoinCache> coins_;
+    engine::ServiceSlot<EffectPool> effects_;
     engine::ServiceSlot<CBGLayer::Shared> backgrounds_;
     engine::ServiceSlot<MapLayer::FloorColumn> floorColumn_;
     engine::ServiceSlot<BadWords> badWords_;

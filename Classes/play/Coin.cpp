@@ -29,14 +29,22 @@ bool Coin::init(int code) {
     m_info = nullptr;
     // A pooled coin starts its new use alive.
     setDie(false);
-    if (m_sprite) {
-        m_sprite->removeFromParent();
-        m_sprite.reset();
-    }
     const CoinConfigManager* table = DataManager::getInstance()->getCoinConfigManager();
     if (table) {
         m_info = table->getCoinInfo(code);
         if (!m_info) m_info = table->getCoinInfo(1);
+    }
+    // A pooled coin of the same icon keeps its picture: nothing but this
+    // function ever changes it, so it is as a new one would be.
+    if (m_sprite && m_info && m_sprite->getParent() == this && getChildrenCount() == 1 && !m_sprite->isMissingFrame() &&
+        m_sprite->getFrameName() == m_info->icon) {
+        setWidth(m_info->width);
+        setHeight(m_info->height);
+        return true;
+    }
+    if (m_sprite) {
+        m_sprite->removeFromParent();
+        m_sprite.reset();
     }
     if (!m_info) {
         log("Coin: no row for code %d nor for code 1", code);

@@ -36,6 +36,7 @@
 #include "play/PlayScene.h"
 #include "play/Player.h"
 #include "play/Prop.h"
+#include "play/EffectPool.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
@@ -47,6 +48,7 @@ namespace {
 
 constexpr float kScreenWidth = 1280.f;
 constexpr int kCoinZ = 10;
+constexpr size_t kCoinRoom = 128;
 constexpr int kObjectZ = 20;
 constexpr int kRunnerZ = 30;
 constexpr int kSwitchLayerZ = 15;
@@ -148,6 +150,9 @@ bool MapLayer::init(int levelCode) {
     m_stage = 1;
     m_moveDistance = 0.f;
     m_nextDistanceMark = 500;
+    // Room for two dense segments' coins, so a run's coins come and go without growing these.
+    m_coins.reserve(kCoinRoom);
+    m_spareWaitNodes.reserve(kCoinRoom);
 
     startLevel(resolveLevel(levelCode));
 
@@ -354,10 +359,8 @@ void MapLayer::clearMap() {
 
 // --- ground queries ---------------------------------------------------------------
 
-bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const {
+bool MapLayer::locateColumn(int column, TMXTiledMap*& map, int& local, int& rows) const {
     if (!m_curMap) return false;
-    const int column = static_cast<int>(tile.x);
-    const int row = static_cast<int>(tile.y);
     const float curTileWidth = m_curMap->getTileSize().width;
     if (curTileWidth <= 0.f) return false;
     const int curColumns = static_cast<int>(m_curMap->getMapSize().width);
@@ -366,10 +369,16 @@ bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const
     if (!map) return false;
     const float tileWidth = map->getTileSize().width;
     if (tileWidth <= 0.f) return false;
-    const int local = static_cast<int>(static_cast<float>(column) - map->getPositionX() / tileWidth);
+    local = static_cast<int>(static_cast<float>(column) - map->getPositionX() / tileWidth);
     const int columns = static_cast<int>(map->getMapSize().width);
-    const int rows = static_cast<int>(map->getMapSize().height);
-    if (local < 0 || local >= columns || row < 0 || row >= rows) return false;
+    rows = static_cast<int>(map->getMapSize().height);
+    return local >= 0 && local < columns;
+}
+
+bool MapLayer::locateTile(const Vec2& tile, TMXTiledMap*& map, Vec2& cell) const {
+    const int row = static_cast<int>(tile.y);
+    int local = 0, rows = 0;
+    if (!locateColumn(static_cast<int>(tile.x), map, local, rows) || row < 0 || row >= rows) return false;
     cell = Vec2(static_cast<float>(local), static_cast<float>(row));
     return true;
 }
@@ -407,17 +416,34 @@ TileKind MapLayer::kindOfGid(GroundCache& cache, uint32_t gid) {
     return static_cast<TileKind>(kind);
 }
 
+TileKind MapLayer::kindOfCell(GroundCache& cache, const Vec2& cell) {
+    const uint32_t gid = cache.ground->getTileGIDAt(cell);
+    if (gid == 0) return TileKind::None;
+    const TileKind kind = kindOfGid(cache, gid);
+    if (kind == TileKind::Floor && cache.ground->isTileVisible(cell)) return TileKind::Platform;
+    return kind;
+}
+
 TileKind MapLayer::getTileKind(const Vec2& tile) {
     TMXTiledMap* map = nullptr;
     Vec2 cell;
     if (!locateTile(tile, map, cell)) return TileKind::None;
     GroundCache& cache = groundOf(map);
     if (!cache.ground) return TileKind::None;
-    const uint32_t gid = cache.ground->getTileGIDAt(cell);
-    if (gid == 0) return TileKind::None;
-    const TileKind kind = kindOfGid(cache, gid);
-    if (kind == TileKind::Floor && cache.ground->isTileVisible(cell)) return TileKind::Platform;
-    return kind;
+    return kindOfCell(cache, cell);
+}
+
+int MapLayer::firstPlatformRow(int column, int fromRow, int toRow) {
+    TMXTiledMap* map = nullptr;
+    int local = 0, rows = 0;
+    if (!locateColumn(column, map, local, rows)) return -1;
+    GroundCache& cache = groundOf(map);
+    if (!cache.ground) return -1;
+    // Rows outside the segment read as no ground.
+    for (int row = std::max(fromRow, 0), end = std::min(toRow, rows); row < end; ++row)
+        if (kindOfCell(cache, Vec2(static_cast<float>(local), static_cast<float>(row))) == TileKind::Platform)
+            return row;
+    return -1;
 }
 
 std::string MapLayer::getTileType(const Vec2& tile) {
@@ -516,7 +542,16 @@ void MapLayer::initMapObject() {
 
 void MapLayer::addWaitCoin(Coin* coin) {
     addChild(coin, kCoinZ);
-    m_waitCoins.emplace(coin->getPositionX(), coin);
+    if (m_spareWaitNodes.empty()) {
+        m_waitCoins.emplace(coin->getPositionX(), coin);
+        return;
+    }
+    // The node of a coin that left the queue (inserted, as emplace does, after its equals).
+    auto node = std::move(m_spareWaitNodes.back());
+    m_spareWaitNodes.pop_back();
+    node.key() = coin->getPositionX();
+    node.mapped() = coin;
+    m_waitCoins.insert(std::move(node));
 }
 
 bool MapLayer::spawnObject(const ValueMap& object) {
@@ -687,7 +722,7 @@ void MapLayer::showDash(float seconds) {
     const int zOrders[2] = {0, 40};
     RefPtr<Node>* slots[2] = {&m_dashEffect1, &m_dashEffect2};
     for (int i = 0; i < 2; ++i) {
-        if (ShowEffectParticle* dash = ShowEffectParticle::create("particle/dash.plist", 0)) {
+        if (ShowEffectParticle* dash = EffectPool::particle("particle/dash.plist", 0)) {
             *slots[i] = dash;
             dash->setPosition(Vec2(m_viewX + 800.f, 360.f));
             addChild(dash, zOrders[i]);
@@ -786,8 +821,9 @@ void MapLayer::checkCoins(float dt) {
     const bool magnet = m_player->getAttract();
     const float limit = m_moveDistance + (magnet ? 700.f : 100.f);
     while (!m_waitCoins.empty() && m_waitCoins.begin()->first <= limit) {
-        const RefPtr<Coin> coin = std::move(m_waitCoins.begin()->second);
-        m_waitCoins.erase(m_waitCoins.begin());
+        auto node = m_waitCoins.extract(m_waitCoins.begin());
+        const RefPtr<Coin> coin = std::move(node.mapped());
+        m_spareWaitNodes.push_back(std::move(node));
         m_coins.pushBack(coin);
         if (magnet) coin->flyToPlayer();
     }
@@ -817,7 +853,7 @@ void MapLayer::checkCoins(float dt) {
         if (RunOnceDataManager* tallies = runTallies()) tallies->addCoinScore(sum * m_player->getCoinMultiplier());
         if (PlayScene* scene = getPlayScene()) scene->updateScore();
         Util::playSound("sound/take_coin");
-        if (ShowEffectParticle* sparkle = ShowEffectParticle::create("particle/takecoin.plist", 1)) {
+        if (ShowEffectParticle* sparkle = EffectPool::particle("particle/takecoin.plist", 1)) {
             sparkle->setPosition(last);
             addChild(sparkle, m_player->getLocalZOrder() + 1);
         }

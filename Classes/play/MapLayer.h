@@ -79,6 +79,10 @@ public:
     std::string getTileType(const engine::Vec2& tile);
     // The same as a kind, without text: what the step's ground tests use.
     TileKind getTileKind(const engine::Vec2& tile);
+    // The first row in [fromRow, toRow) of world column `column` whose kind is
+    // Platform, or -1: the same answer as asking getTileKind row by row, with
+    // the segment and its ground found once for the column.
+    int firstPlatformRow(int column, int fromRow, int toRow);
     // The segment under the box: curMap while the box's x is left of curMap's
     // right end, else nextMap.
     engine::TMXTiledMap* getStandMap(CollisionBox* box);
@@ -215,6 +219,9 @@ private:
     class PlayScene* getPlayScene() const;
     // The segment holding a world tile and the tile's cell in it; false off every segment.
     bool locateTile(const engine::Vec2& tile, engine::TMXTiledMap*& map, engine::Vec2& cell) const;
+    // The segment holding a world column, the column in it and the segment's
+    // rows; false off every segment.
+    bool locateColumn(int column, engine::TMXTiledMap*& map, int& local, int& rows) const;
 
     // The ground layers of the last segments asked about, and their tile kinds
     // by gid (learnt on first sight). Each holds its segment, so the layer
@@ -227,6 +234,8 @@ private:
     static constexpr uint8_t kUnknownKind = 0xFF;
     GroundCache& groundOf(engine::TMXTiledMap* map);
     TileKind kindOfGid(GroundCache& cache, uint32_t gid);
+    // The kind of a cell of a cached ground layer (a shown "floor" reads Platform).
+    TileKind kindOfCell(GroundCache& cache, const engine::Vec2& cell);
     GroundCache m_grounds[2];
     size_t m_lastGroundSlot = 0;  // the slot asked last; a new segment takes the other
 
@@ -267,6 +276,8 @@ private:
     float m_incentiveEnd = 0.f;
     engine::RefVector<Coin> m_coins;
     std::multimap<float, engine::RefPtr<Coin>> m_waitCoins;
+    // Nodes of coins that left the queue, reused by the next queued coins.
+    std::vector<std::multimap<float, engine::RefPtr<Coin>>::node_type> m_spareWaitNodes;
     engine::RefVector<CollisionBox> m_obstacles;
     engine::RefVector<CollisionBox> m_monsters;
     engine::RefVector<CollisionBox> m_props;

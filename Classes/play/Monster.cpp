@@ -10,6 +10,7 @@
 #include "engine/media/SkeletonAnimation.h"
 #include "play/MapLayer.h"
 #include "play/Player.h"
+#include "play/EffectPool.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/NodeCast.h"
@@ -58,9 +59,7 @@ void Monster::active() {
     m_state = MonsterStateAppearing;
     m_timer = 0.f;
     if (!m_info || m_info->activefile.empty()) return;
-    const std::string atlas = ShowEffectSpine::atlasOf(m_info->activefile);
-    if (ShowEffectSpine* wake =
-            ShowEffectSpine::create(m_info->activefile.c_str(), atlas.c_str(), m_info->activename.c_str(), false)) {
+    if (ShowEffectSpine* wake = EffectPool::spineOf(m_info->activefile, m_info->activename)) {
         wake->setPosition(0.f, m_info->height / 2.f);
         addChild(wake);
     }

@@ -26,6 +26,7 @@
 #include "play/Obstacle.h"
 #include "play/PlayScene.h"
 #include "play/PlayerAnimation.h"
+#include "play/EffectPool.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
@@ -156,7 +157,7 @@ void Player::updateStatus(bool fast) {
 void Player::addJumpEffect(const char* json, const char* atlas) {
     Node* parent = getParent();
     if (!parent) return;
-    if (ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, "animation", false)) {
+    if (ShowEffectSpine* effect = EffectPool::spine(json, atlas, "animation")) {
         effect->setPosition(getPosition());
         parent->addChild(effect);
     }
@@ -173,7 +174,7 @@ void Player::showOverlay(Node* overlay) {
 void Player::hideOverlay(Node* overlay, const char* json, const char* atlas, const char* animation) {
     if (!overlay || !overlay->isVisible()) return;
     overlay->setVisible(false);
-    if (ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, animation, false)) {
+    if (ShowEffectSpine* effect = EffectPool::spine(json, atlas, animation)) {
         effect->setPosition(0.f, getHeight() / 2.f);
         addChild(effect);
     }
@@ -444,8 +445,8 @@ void Player::updateShadow() {
     const float y = getPositionY();
     const int col = truncateToInt(x / tw);
     // Rows above the segment hold no tiles.
-    for (int row = std::max(0, truncateToInt((H - y - 1.f) / th)); row < rows; ++row) {
-        if (world->getTileKind(Vec2(static_cast<float>(col), static_cast<float>(row))) != TileKind::Platform) continue;
+    const int row = world->firstPlatformRow(col, std::max(0, truncateToInt((H - y - 1.f) / th)), rows);
+    if (row >= 0) {
         const float groundY = H - row * th - 1.f - kFeetOffset;
         const float localY = groundY - y;
         m_shadow->setPosition(0.f, localY);

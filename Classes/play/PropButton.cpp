@@ -50,6 +50,9 @@ bool PropButton::init(int propId, const std::string& picture, Callback callback)
 }
 
 void PropButton::setEnable(bool enable) {
+    const Look look = enable ? Look::Bright : Look::Dimmed;
+    if (look == m_look) return;
+    m_look = look;
     const uint8_t opacity = enable ? 255 : kDimmed;
     if (m_frame) m_frame->setOpacity(opacity);
     if (m_item) m_item->setOpacity(opacity);

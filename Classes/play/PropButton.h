@@ -1,6 +1,7 @@
 // One prop button of the run's controls: a frame, the prop's picture as the
 // press item and the stock count in small bitmap digits.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -40,6 +41,8 @@ protected:
 
 private:
     int m_propId = 0;
+    // The look last set (none before the first): the controls re-check every frame.
+    enum class Look : uint8_t { Unset, Bright, Dimmed } m_look = Look::Unset;
     engine::RefPtr<engine::Sprite> m_frame;
     engine::RefPtr<engine::LabelAtlas> m_count;
     engine::RefPtr<engine::MenuItemSprite> m_item;

@@ -18,6 +18,16 @@ public:
     virtual bool isOver() = 0;
     virtual void stop() = 0;
 
+    // Made by the effect pool, and given back to it once over.
+    bool isPooled() const { return m_pooled; }
+    void setPooled(bool pooled) { m_pooled = pooled; }
+
 protected:
     ShowEffect() = default;
+    // The node as init() leaves it, for an effect used again: at the origin,
+    // unscaled, unturned, visible, its update scheduled anew.
+    void restartNode();
+
+private:
+    bool m_pooled = false;
 };

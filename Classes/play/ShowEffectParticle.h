@@ -4,6 +4,7 @@
 // the definition cannot be loaded the effect shows nothing and is never over.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "play/ShowEffect.h"
 
@@ -27,10 +28,22 @@ public:
     // The particle system, or null when the definition could not be loaded.
     engine::ParticleSystem* getParticleSystem() const { return m_particle; }
 
+    // The pool's: this effect is pooled, made of this definition.
+    void setPooledAs(const std::string& file);
+    // A pooled effect of this definition and position type.
+    bool isMadeOf(std::string_view file, int positionType) const;
+    // The state create() leaves: emitting from the start (the pool's reuse).
+    void restart();
+
 protected:
     using ShowEffect::init;
     ShowEffectParticle() = default;
 
 private:
+    // The particle system as create() leaves it.
+    void startParticles();
+
     engine::RefPtr<engine::ParticleSystem> m_particle;
+    std::string m_file;  // a pooled effect's, for its reuse
+    int m_positionType = 0;
 };

@@ -45,10 +45,20 @@ public:
     // The skeleton node, or null when it could not be loaded.
     engine::SkeletonAnimation* getSkeleton() const { return m_skeleton; }
 
+    // The pool's: this one-shot effect is pooled, made of these files and this animation.
+    void setPooledAs(const char* json, const char* atlas, const char* animation);
+    // A pooled effect of these files and this animation.
+    bool isMadeOf(const char* json, const char* atlas, const char* animation) const;
+    // The same with the atlas by atlasOf's rule.
+    bool isMadeOf(const std::string& json, const std::string& animation) const;
+    // The state create() leaves: the animation from its start (the pool's reuse).
+    void restart();
+
 protected:
     using ShowEffect::init;
     ShowEffectSpine() = default;
 
 private:
     engine::RefPtr<engine::SkeletonAnimation> m_skeleton;
+    std::string m_json, m_atlas, m_animation;  // a pooled effect's, for its reuse
 };

@@ -86,7 +86,9 @@ bool StatusLayer::init() {
 // --- forwarders ---------------------------------------------------------------------
 
 void StatusLayer::setScore(int score) {
-    if (m_scoreLabel) m_scoreLabel->setString(std::to_string(score));
+    if (!m_scoreLabel || score == m_shownScore) return;
+    m_shownScore = score;
+    m_scoreLabel->setString(std::to_string(score));
 }
 
 int StatusLayer::getScore() const { return m_scoreLabel ? Util::stoi(m_scoreLabel->getString()) : 0; }

@@ -90,6 +90,8 @@ private:
     void playNotice(engine::Node* notice, NoticeTag tag, int z, std::initializer_list<engine::Action*> steps);
 
     engine::RefPtr<engine::LabelAtlas> m_scoreLabel;
+    // The score the label shows (it starts at "0"): the run sets the score every frame.
+    int m_shownScore = 0;
     engine::RefPtr<LifeBar> m_lifeBar;
     engine::RefPtr<EnergyBar> m_energyBar;
     engine::RefPtr<IncentiveBar> m_incentiveBar;

@@ -95,8 +95,7 @@ void ActionManager::compact(bool force) {
     const size_t dead = total - alive_ - animatorsAlive_;
     if (dead == 0 || (!force && dead < 64 && dead * 4 < total)) return;
     sweepIntoSpares(entries_, spareEntries_);
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(), [](const auto& e) { return !e->alive; }),
-                     animators_.end());
+    sweepIntoSpares(animators_, spareAnimators_);
 }
 
 // --- actions ------------------------------------------------------------------------
@@ -192,7 +191,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 ActionManager::AnimatorEntry& ActionManager::animatorFor(Node* target, bool paused) {
     TargetInfo& info = infoFor(target, paused);
     if (info.animator) return *info.animator;
-    auto entry = std::make_unique<AnimatorEntry>();
+    std::unique_ptr<AnimatorEntry> entry = takeSpare(spareAnimators_);
     entry->target = target;
     entry->info = &info;
     entry->serial = nextSerial_++;

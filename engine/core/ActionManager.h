@@ -92,6 +92,8 @@ private:
     // Swept action entries, reused by the next actions.
     std::vector<std::unique_ptr<Entry>> spareEntries_;
     std::vector<std::unique_ptr<AnimatorEntry>> animators_;
+    // Swept animator entries, likewise.
+    std::vector<std::unique_ptr<AnimatorEntry>> spareAnimators_;
     uint64_t nextSerial_ = 1;
     uint64_t frameCutoff_ = 1;
     bool cutoffSet_ = false;

@@ -25,8 +25,6 @@ namespace engine {
 namespace {
 // Insertion counter shared by all nodes: equal z-orders keep this order.
 uint64_t g_nextArrival = 1;
-// World-transform computations: each gets its own stamp.
-uint64_t g_nextWorldStamp = 1;
 constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
 // The children a lifecycle walk goes through, held for the walk (a hook may
@@ -91,7 +89,12 @@ struct Node::ChildIndex {
     std::unordered_map<int32_t, std::vector<Node*>> cells;
     std::vector<Node*> always;
     std::vector<Node*> stale;
-    std::vector<Node*> found;  // the walk's candidates, reused
+    // The walk's candidates in child order, kept while neither the cells
+    // they came from nor any child's place or order changes.
+    std::vector<Node*> found;
+    uint64_t generation = 0;  // rises with every change of a place or of the children's order
+    uint64_t foundGeneration = UINT64_MAX;
+    double foundFirst = 0.0, foundLast = 0.0;
 
     // A child's place in its parent's list, or npos. Children are sorted by
     // (z, arrival) and no two arrive together, so a binary search finds it.
@@ -109,34 +112,41 @@ struct Node::ChildIndex {
         from.pop_back();
     }
     void unplace(Node* child) {
+        if (child->indexCell_ == kNowhere) return;
         if (child->indexCell_ == kAlways) erase(always, child);
-        else if (child->indexCell_ != kNowhere)
-            if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
+        else if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
         child->indexCell_ = kNowhere;
+        ++generation;
     }
-    void place(Node* child) {
+    // Where the child belongs now.
+    static int32_t cellOf(const Node* child) {
         const DrawExtent& e = child->getSubtreeExtent();
-        if (e.kind == DrawExtent::Nothing) return;
+        if (e.kind == DrawExtent::Nothing) return kNowhere;
         const float minX = e.box.getMinX();
-        if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) ||
-            !(std::fabs(minX) < kMaxCoordinate)) {
-            child->indexCell_ = kAlways;
-            always.push_back(child);
-            return;
-        }
-        child->indexCell_ = static_cast<int32_t>(std::floor(minX / kCellWidth));
-        cells[child->indexCell_].push_back(child);
+        if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) || !(std::fabs(minX) < kMaxCoordinate))
+            return kAlways;
+        return static_cast<int32_t>(std::floor(minX / kCellWidth));
+    }
+    void place(Node* child, int32_t cell) {
+        child->indexCell_ = cell;
+        if (cell == kNowhere) return;
+        if (cell == kAlways) always.push_back(child);
+        else cells[cell].push_back(child);
+        ++generation;
     }
     void markStale(Node* child) {
         if (child->indexStale_) return;
         child->indexStale_ = true;
         stale.push_back(child);
     }
+    // A child that moves within its cell keeps its place (and the candidates stay valid).
     void placeStale() {
         for (Node* child : stale) {
             child->indexStale_ = false;
+            const int32_t cell = cellOf(child);
+            if (cell == child->indexCell_) continue;
             unplace(child);
-            place(child);
+            place(child, cell);
         }
         stale.clear();
     }
@@ -145,10 +155,24 @@ struct Node::ChildIndex {
         if (child->indexStale_) erase(stale, child);
         child->indexStale_ = false;
     }
-    // Every child that may meet [minX, maxX], unordered.
+    // Every child that may meet [minX, maxX], in child order.
     void collect(float minX, float maxX) {
+        // Cells beyond any placed one are all empty: clamping keeps the cell numbers in range.
+        constexpr double kCellLimit = double(kMaxCoordinate / kCellWidth) + 2.0;
+        const double first = std::clamp(std::floor(double(minX) / kCellWidth) - 1.0, -kCellLimit, kCellLimit);
+        const double last = std::clamp(std::floor(double(maxX) / kCellWidth), -kCellLimit, kCellLimit);
+        if (foundGeneration == generation && first == foundFirst && last == foundLast) return;
+        foundGeneration = generation;
+        foundFirst = first;
+        foundLast = last;
+        gather(first, last);
+        std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
+            return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
+                                                      : l->orderOfArrival_ < r->orderOfArrival_;
+        });
+    }
+    void gather(double first, double last) {
         found.assign(always.begin(), always.end());
-        const double first = std::floor(double(minX) / kCellWidth) - 1.0, last = std::floor(double(maxX) / kCellWidth);
         if (!(first <= last)) return;
         if (last - first + 1.0 > double(cells.size())) {
             for (const auto& [cell, members] : cells)
@@ -189,7 +213,10 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
-    for (Node* child : children_.raw()) child->parent_ = nullptr;
+    for (Node* child : children_.raw()) {
+        child->parent_ = nullptr;
+        child->worldChanged();  // a child kept elsewhere now stands alone
+    }
     children_.clear();
     Director* director = Director::getInstance();
     director->getActionManager()->forgetTarget(this);
@@ -229,8 +256,11 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
+    // No place in this node's index yet, whatever a destroyed former parent's index left behind.
+    child->indexCell_ = ChildIndex::kNowhere;
+    child->indexStale_ = false;
     insertChild(child);
-    child->toWorldDirty_ = true;
+    child->worldChanged();
     childExtentChanged(child);
     extentChanged();
     if (running_) child->onEnter();
@@ -292,7 +322,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     children_.erase(index);  // `keep` holds the child until the end
     unindexChild(child);
     child->parent_ = nullptr;
-    child->toWorldDirty_ = true;
+    child->worldChanged();
     extentChanged();
 }
 
@@ -311,7 +341,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
-        child->toWorldDirty_ = true;
+        child->worldChanged();
     }
 }
 
@@ -326,6 +356,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
+    if (index_) ++index_->generation;  // the candidates' order changed
 }
 
 void Node::setLocalZOrder(int z) {
@@ -337,8 +368,14 @@ void Node::setLocalZOrder(int z) {
 
 void Node::transformChanged() {
     toParentDirty_ = true;
-    toWorldDirty_ = true;
+    worldChanged();
     extentChanged();
+}
+
+void Node::worldChanged() {
+    if (toWorldDirty_) return;
+    toWorldDirty_ = true;
+    for (Node* child : children_) child->worldChanged();
 }
 
 void Node::extentChanged() {
@@ -396,8 +433,7 @@ bool Node::isVisibleInHierarchy() const {
     return true;
 }
 
-const AffineTransform& Node::getNodeToParentTransform() const {
-    if (!toParentDirty_) return toParent_;
+const AffineTransform& Node::computeNodeToParentTransform() const {
     toParentDirty_ = false;
     // Most nodes never turn: skip the trigonometry (cos 0 and sin 0 are exact).
     float cs = 1.f, sn = 0.f;
@@ -420,24 +456,10 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return toParent_;
 }
 
-const AffineTransform& Node::getNodeToWorldTransform() const {
-    if (!parent_) {
-        if (toWorldDirty_ || worldParent_) {
-            toWorld_ = getNodeToParentTransform();
-            worldParent_ = nullptr;
-            worldStamp_ = g_nextWorldStamp++;
-            toWorldDirty_ = false;
-        }
-        return toWorld_;
-    }
-    const AffineTransform& parentWorld = parent_->getNodeToWorldTransform();
-    if (toWorldDirty_ || worldParent_ != parent_ || worldParentStamp_ != parent_->worldStamp_) {
-        toWorld_ = parentWorld.concat(getNodeToParentTransform());
-        worldParent_ = parent_;
-        worldParentStamp_ = parent_->worldStamp_;
-        worldStamp_ = g_nextWorldStamp++;
-        toWorldDirty_ = false;
-    }
+const AffineTransform& Node::computeNodeToWorldTransform() const {
+    toWorld_ =
+        parent_ ? parent_->getNodeToWorldTransform().concat(getNodeToParentTransform()) : getNodeToParentTransform();
+    toWorldDirty_ = false;
     return toWorld_;
 }
 
@@ -572,7 +594,7 @@ DrawExtent Node::getDrawExtent() const {
 namespace {
 // The axis-aligned hull of `box` mapped through `t` (most transforms neither
 // turn nor shear: two multiplications an axis then).
-Rect mapBox(const Rect& box, const AffineTransform& t) {
+inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     float minX, maxX, minY, maxY;
     if (t.b == 0.f && t.c == 0.f) {
         const float x0 = t.a * box.getMinX() + t.tx, x1 = t.a * box.getMaxX() + t.tx;
@@ -608,8 +630,7 @@ void unite(DrawExtent& into, const Rect& box) {
 }
 }  // namespace
 
-const DrawExtent& Node::getSubtreeExtent() const {
-    if (!extentDirty_) return subtreeExtent_;
+const DrawExtent& Node::computeSubtreeExtent() const {
     extentDirty_ = false;
     DrawExtent own = children_.size() > kMaxChildrenForExtent ? DrawExtent{} : getDrawExtent();
     // Kept in this node's space first, then mapped into the parent's.
@@ -659,7 +680,7 @@ Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
 }
 }  // namespace
 
-Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
+[[gnu::always_inline]] inline Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     const DrawExtent& e = child->getSubtreeExtent();
     if (e.kind == DrawExtent::Anywhere) return Placement::Across;
     if (e.kind == DrawExtent::Nothing) return Placement::Outside;
@@ -672,11 +693,35 @@ Node::Placement Node::placementOf(const Node* child, const ChildView& view) {
     return inside ? Placement::Inside : Placement::Across;
 }
 
+// Inline: called for every child the walk checks.
+[[gnu::always_inline]] inline void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform,
+                                                    const ChildView& view) {
+    if (!child->visible_) return;
+    if (!view.culling) {
+        child->visit(list, transform);
+        return;
+    }
+    switch (placementOf(child, view)) {
+        case Placement::Outside: return;
+        case Placement::Across: child->visit(list, transform); return;
+        case Placement::Inside:
+            list.pauseCulling();
+            child->visit(list, transform);
+            list.resumeCulling();
+            return;
+    }
+}
+
 void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!visible_) return;
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    // Most drawn nodes are leaves: nothing to check.
+    if (children_.empty()) {
+        draw(list, transform);
+        return;
+    }
     ChildView view;
-    view.culling = list.isCulling() && !children_.empty();
+    view.culling = list.isCulling();
     if (view.culling) {
         const Rect& screen = list.getCullRect();
         // Taking the rectangle into this node's space costs more than mapping one or two children out.
@@ -713,32 +758,11 @@ void Node::visitIndexed(RenderList& list, const AffineTransform& transform, cons
     // Whatever the index leaves out lies outside the rectangle; the rest is
     // visited as the plain walk would, in child order.
     index_->collect(view.outer.getMinX(), view.outer.getMaxX());
-    std::vector<Node*>& found = index_->found;
-    std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
-        return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
-                                                  : l->orderOfArrival_ < r->orderOfArrival_;
-    });
+    const std::vector<Node*>& found = index_->found;
     size_t i = 0;
     for (; i < found.size() && found[i]->localZOrder_ < 0; ++i) visitChild(found[i], list, transform, view);
     draw(list, transform);
     for (; i < found.size(); ++i) visitChild(found[i], list, transform, view);
-}
-
-void Node::visitChild(Node* child, RenderList& list, const AffineTransform& transform, const ChildView& view) {
-    if (!child->visible_) return;
-    if (!view.culling) {
-        child->visit(list, transform);
-        return;
-    }
-    switch (placementOf(child, view)) {
-        case Placement::Outside: return;
-        case Placement::Across: child->visit(list, transform); return;
-        case Placement::Inside:
-            list.pauseCulling();
-            child->visit(list, transform);
-            list.resumeCulling();
-            return;
-    }
 }
 
 // --- dumps --------------------------------------------------------------------------

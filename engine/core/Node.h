@@ -142,7 +142,9 @@ public:
     const Rect& getCullRect() const { return cullRect_; }
 
     void add(DrawKind kind, const Node* node, const AffineTransform& transform, uint8_t opacity) {
-        RenderCommand& c = commands_.emplace_back();
+        // Copying a blank whole is cheaper than building it field by field.
+        static constexpr RenderCommand kBlank{};
+        RenderCommand& c = commands_.emplace_back(kBlank);
         c.kind = kind, c.node = node, c.transform = transform, c.opacity = opacity;
     }
     void addFill(const Node* node, const AffineTransform& transform, const Color4B& colour) {
@@ -266,8 +268,12 @@ public:
     // Both are cached and recomputed only after a change of position, scale,
     // rotation, anchor, size or parent (of this node or, for the world
     // transform, of an ancestor).
-    const AffineTransform& getNodeToParentTransform() const;
-    const AffineTransform& getNodeToWorldTransform() const;
+    const AffineTransform& getNodeToParentTransform() const {
+        return toParentDirty_ ? computeNodeToParentTransform() : toParent_;
+    }
+    const AffineTransform& getNodeToWorldTransform() const {
+        return toWorldDirty_ ? computeNodeToWorldTransform() : toWorld_;
+    }
     AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
@@ -334,7 +340,7 @@ public:
     // A box (in the parent's space) around everything this subtree can paint,
     // or Anywhere. Cached; a node with many children answers Anywhere without
     // looking at them (such a node is never worth culling as a whole).
-    const DrawExtent& getSubtreeExtent() const;
+    const DrawExtent& getSubtreeExtent() const { return extentDirty_ ? computeSubtreeExtent() : subtreeExtent_; }
     static constexpr size_t kMaxChildrenForExtent = 16;
     // A node with at least this many children keeps them bucketed by where
     // they paint, so that a culling walk looks only at those near the screen.
@@ -360,6 +366,12 @@ protected:
     void drawExtentChanged() { extentChanged(); }
 
 private:
+    const AffineTransform& computeNodeToParentTransform() const;
+    const AffineTransform& computeNodeToWorldTransform() const;
+    // The world transform of this subtree went stale (a node's is clean only
+    // while its parent's is, so a stale node's subtree is stale already).
+    void worldChanged();
+    const DrawExtent& computeSubtreeExtent() const;
     // The local transform changed: both cached transforms and the extent go stale.
     void transformChanged();
     // This subtree's extent is stale, and so is every ancestor's.
@@ -403,17 +415,13 @@ private:
     bool visible_ = true;
     bool running_ = false;
 
-    // Caches: the local transform; the world transform with the stamp it was
-    // made with (a process-wide counter, so a stamp names one computation) and
-    // the parent's stamp it was made from.
+    // Caches: the local transform, the world transform (marked stale down the
+    // subtree by every change above it) and the subtree's extent.
     mutable bool toParentDirty_ = true;
     mutable bool toWorldDirty_ = true;
     mutable bool extentDirty_ = true;
     mutable AffineTransform toParent_;
     mutable AffineTransform toWorld_;
-    mutable uint64_t worldStamp_ = 0;
-    mutable uint64_t worldParentStamp_ = 0;
-    mutable const Node* worldParent_ = nullptr;
     mutable DrawExtent subtreeExtent_;
 
     // The children bucketed by the x of their extent (see Node.cpp); only
@@ -421,7 +429,7 @@ private:
     struct ChildIndex;
     std::unique_ptr<ChildIndex> index_;
     // This node's bucket in its parent's index, and whether it waits there to be placed again.
-    int32_t indexCell_ = 0;
+    int32_t indexCell_ = INT32_MIN;  // nowhere
     bool indexStale_ = false;
 };
 

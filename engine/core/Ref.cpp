@@ -8,16 +8,6 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    assert(refCount_ > 0 && "retain of a released object");
-    ++refCount_;
-}
-
-void Ref::release() {
-    assert(refCount_ > 0 && "release of a released object");
-    if (--refCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
     AutoreleasePool::getInstance()->addObject(this);
     return this;
@@ -32,10 +22,14 @@ void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 void AutoreleasePool::clear() {
     // Releasing may run destructors that autorelease more objects; those are
     // released in this same drain.
+    // The two buffers trade places and keep their capacity, so a steady
+    // frame queues its objects without growing either.
     while (!objects_.empty()) {
-        std::vector<Ref*> batch;
+        std::vector<Ref*> batch = std::move(draining_);
         batch.swap(objects_);
         for (Ref* object : batch) object->release();
+        batch.clear();
+        draining_ = std::move(batch);
     }
 }
 

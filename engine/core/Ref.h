@@ -17,9 +17,16 @@ namespace engine {
 
 class Ref {
 public:
-    void retain();
+    // Inline: every RefPtr copy and container insert passes here each frame.
+    void retain() {
+        assert(refCount_ > 0 && "retain of a released object");
+        ++refCount_;
+    }
     // Deletes the object when the count drops to zero.
-    void release();
+    void release() {
+        assert(refCount_ > 0 && "release of a released object");
+        if (--refCount_ == 0) delete this;
+    }
     // Queues one release for the next pool drain; returns this.
     Ref* autorelease();
     unsigned getReferenceCount() const { return refCount_; }
@@ -53,6 +60,7 @@ private:
     friend class EngineContext;
     AutoreleasePool() = default;
     std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;  // the last drain's buffer, empty, kept for the next
 };
 
 // A retaining smart pointer: the one way to own an engine object outside the
@@ -126,6 +134,7 @@ public:
     }
     ~RefVector() { clear(); }
     void swap(RefVector& o) noexcept { items_.swap(o.items_); }
+    void reserve(size_t n) { items_.reserve(n); }
     void pushBack(T* p) {
         p->retain();
         items_.push_back(p);

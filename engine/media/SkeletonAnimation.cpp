@@ -77,10 +77,34 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, float scale) {
     setContentSize(Size(s.width * skeletonScale_, s.height * skeletonScale_));
     tracks_.resize(1);
     skin_ = data->findSkin("default");
+    addStep();
+    return true;
+}
+
+void SkeletonAnimation::addStep() {
     getActionManager()->addAnimator(
         this, [](Node* node, float dt) { static_cast<SkeletonAnimation*>(node)->advance(dt); }, !isRunning());
     animatorAdded_ = true;
-    return true;
+}
+
+void SkeletonAnimation::restart() {
+    tracks_.resize(1);
+    Track& t = tracks_.front();
+    t.current.reset();
+    t.queue.clear();
+    t.endTime.reset();
+    t.pose.clear();
+    t.last.reset();
+    t.previous.reset();
+    t.mixTime = 0.f;
+    t.mixDuration = 0.f;
+    mixes_.clear();
+    defaultMix_ = 0.f;
+    skin_ = data_->findSkin("default");
+    eventListener_ = nullptr;
+    poseDirty_ = true;
+    if (animatorAdded_) getActionManager()->removeAnimator(this);
+    addStep();
 }
 
 SkeletonAnimation::~SkeletonAnimation() {

@@ -134,6 +134,12 @@ public:
     // The frame's picture, back to front, in node space (the node's scale applied).
     const std::vector<SkeletonQuad>& getQuads() const;
 
+    // Back to the state of a node just made over the same data, for a node
+    // that is used again: one empty track with no pose, no mixes, no
+    // listener, the default skin, and its animator registered anew (it first
+    // plays in the frame after, as a new node's does). Its buffers are kept.
+    void restart();
+
     // Plays every track on by dt seconds (the animator calls it each frame).
     void advance(float dt);
 
@@ -161,6 +167,8 @@ private:
 
     SkeletonAnimation() = default;
     bool initWithData(SkeletonData* data, float scale);
+    // Registers advance() as the node's animator, new this frame.
+    void addStep();
     Track* trackAt(int track, const char* op);
     void start(Track& t, TrackEntry entry);
     float mixFor(const std::string& from, const std::string& to) const;

@@ -45,6 +45,7 @@ struct DataFloorContext {
 #include "play/Coin.h"
 #include "play/CoinCache.h"
 #include "play/CoinGroupConfig.h"
+#include "play/EffectPool.h"
 #include "play/MapCache.h"
 #include "play/MapLayer.h"
 #include "play/RunFlow.h"
@@ -53,6 +54,7 @@ struct TestContext : DataFloorContext {
     engine::ServiceSlot<MapCache> maps{std::make_unique<MapCache>()};
     engine::ServiceSlot<CoinGroupConfigCache> coinGroups{std::make_unique<CoinGroupConfigCache>()};
     engine::ServiceSlot<CoinCache> coins{std::make_unique<CoinCache>()};
+    engine::ServiceSlot<EffectPool> effects{std::make_unique<EffectPool>()};
     engine::ServiceSlot<CBGLayer::Shared> backgrounds{std::make_unique<CBGLayer::Shared>()};
     engine::ServiceSlot<MapLayer::FloorColumn> floorColumn{std::make_unique<MapLayer::FloorColumn>()};
     engine::ServiceSlot<RunFlow::Installed> runFlow{std::make_unique<RunFlow::Installed>()};

@@ -8,7 +8,8 @@
 // the child's extra dump `show` makes (`show ID [PARAM]`, or `show rename`,
 // `show waitfan`, `show buyfan` for the dialogs the settings and the stamina
 // counter open; `show mail` posts a quiz paper's mail as the settlement does,
-// `show paper` opens the newest mail's paper).
+// `show paper` opens the newest mail's paper; `show toprole`, `show topskill`
+// take the selected role or skill to its highest level, as its max button does).
 //
 // After a deliberate change of the drawing or the sample art, renew the
 // references, the gallery in docs/screens/ and docs/run.png with one command:
@@ -101,6 +102,9 @@ const std::vector<Screen>& screens() {
         // A page of a role and of a skill the player does not own: the unlock price on the action button.
         {"role_locked", true, popup("108 1002")},
         {"skill_locked", true, popup("107 1004")},
+        // The selected role and skill at their highest level: both buttons say "满级".
+        {"role_max", true, kMain + "dump show toprole\n" + popup("108").substr(kMain.size())},
+        {"skill_max", true, kMain + "dump show topskill\n" + popup("107").substr(kMain.size())},
         // The shop before the pay-pack offer that follows it 0.2 s later.
         {"shop", true, kMain + "dump show 101\nframes 10\n"},
         {"shortage", true, popup("102")},
@@ -138,6 +142,15 @@ nlohmann::json show(const std::string& what) {
     if (what == "mail") {
         // A quiz paper taken in a run, as the settlement posts it.
         profile->pushOneMail(_mailMsg(kPaperMail, "", ""), false);
+        return {{"show", what}};
+    }
+    if (what == "toprole" || what == "topskill") {
+        // A player with coins enough for the price.
+        const int selected = 1001;
+        profile->addCoin(20000, false);
+        const int result =
+            what == "toprole" ? profile->doRoleUp(selected, true, false) : profile->doSkillUp(selected, true, false);
+        if (result != USER_OK) return {{"show", what}, {"error", "level-up refused: " + std::to_string(result)}};
         return {{"show", what}};
     }
     if (what == "paper") {

@@ -10,13 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "HostDialogs.h"
-#include "common/RunnerProcess.h"
+#include "common/PipedRunner.h"
 #include "e2e/E2eSupport.h"
 #include "engine/video/Image.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
+
+// A tenth of a second of play, then the scene: what a wait polls.
+const std::string kStepThenScene = "frames 6\ndump scene\n";
 
 TEST(WindowSmoke, OpensPlaysPastLoadingAndTakesAShot) {
     const char* display = std::getenv("DISPLAY");
@@ -24,16 +28,26 @@ TEST(WindowSmoke, OpensPlaysPastLoadingAndTakesAShot) {
     const fs::path root = runnerprocess::makeTempDir("window_smoke");
     ASSERT_FALSE(root.empty());
     const fs::path shot = root / "window.png";
-    runnerprocess::writeText(root / "script.txt",
-                             "seconds 9\ndump scene\nshot " + shot.string() + "\nkey back\nframes 2\nquit\n");
-    runnerprocess::RunResult r = runnerprocess::runRunner({"--script", (root / "script.txt").string(), "--data-dir",
-                                                           (root / "data").string(), "--resources", TEST_RESOURCES},
-                                                          root);
+    runnerprocess::PipedRunner runner({"--data-dir", (root / "data").string(), "--resources", TEST_RESOURCES}, root);
+    ASSERT_TRUE(runner.started());
+    // Past the logo and the loading scene, however slowly the machine plays them.
+    const json scene = runner.waitFor(
+        kStepThenScene,
+        [](const json& d) {
+            const std::string name = d.value("scene", "");
+            return name != "LogoScene" && name != "InitScene";
+        },
+        "a scene past the logo and the loading");
+    ASSERT_FALSE(scene.is_null());
+    // A dump after the shot comes back only once the shot is written.
+    ASSERT_TRUE(runner.send("shot " + shot.string() + "\n"));
+    ASSERT_FALSE(runner
+                     .waitFor(
+                         kStepThenScene, [](const json&) { return true; }, "the shot")
+                     .is_null());
+    runnerprocess::RunResult r = runner.finish("key back\nframes 2\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    const auto lines = runnerprocess::textLines(r.out);
-    ASSERT_EQ(lines.size(), 1u) << r.out << r.err;
-    // Past the logo: the loading scene has finished (or led on to the next scene).
-    EXPECT_NE(runnerprocess::parseLine(lines[0])["scene"], "LogoScene") << lines[0];
+    EXPECT_TRUE(r.lines.empty()) << r.out;
     engine::Image img;
     ASSERT_TRUE(engine::Image::load(shot.string(), img)) << r.err;
     EXPECT_EQ(img.width, 1280);
@@ -101,34 +115,85 @@ protected:
         return "tap " + std::to_string(r.origin.x + r.size.width / 2) + " " +
                std::to_string(r.origin.y + r.size.height / 2) + "\n";
     }
-    runnerprocess::RunResult runInWindow(const std::string& script) {
-        runnerprocess::writeText(root_ / "window.txt", script);
-        return runnerprocess::runJson({"--script", (root_ / "window.txt").string(), "--data-dir", dataDir().string(),
-                                       "--resources", TEST_RESOURCES},
-                                      root_);
+    // The button tagged `tag` in a tree dump, or null (the popup itself may bear the same tag).
+    static const json* findTag(const json& node, int tag) {
+        if (node.value("tag", 0) == tag && node.value("class", "") == "Button") return &node;
+        if (node.contains("children"))
+            for (const json& c : node["children"])
+                if (const json* hit = findTag(c, tag)) return hit;
+        return nullptr;
     }
-    // The settings button, then its quit button; the confirmation is showing.
-    const std::string kToTheExitDialog = "seconds 6\ntap 1219 594\nseconds 1\ntap 821 268\nframes 5\ndump host\n";
+    // The settings popup's quit button in a tree dump, or null.
+    static const json* quitButton(const json& treeDump) {
+        const json* settings = runnerprocess::findClass(treeDump["tree"], "CSetWidget");
+        return settings ? findTag(*settings, kQuitTag) : nullptr;
+    }
+    // Plays in the window to the start screen, taps the settings button,
+    // then its quit button once it stands still: the confirmation is showing.
+    // Each step waits for what it needs to see, not for a fixed time.
+    void toTheExitDialog(runnerprocess::PipedRunner& runner) {
+        ASSERT_TRUE(runner.started());
+        ASSERT_FALSE(runner
+                         .waitFor(
+                             "frames 6\ndump scene\n",
+                             [](const json& d) { return d.value("scene", "") == "MainScene"; }, "the start screen")
+                         .is_null());
+        // The start screen's own entrance plays out in frames, whatever the machine's load.
+        ASSERT_TRUE(runner.send("frames 60\ntap 1219 594\n"));
+        std::string box;
+        const json tree = runner.waitFor(
+            "frames 6\ndump tree\n",
+            [&box](const json& d) {
+                const json* quit = quitButton(d);
+                if (!quit || !quit->value("touchable", false)) return false;
+                // The popup has stopped moving when its button's box is the same two dumps running.
+                const std::string now = (*quit)["screenBox"].dump();
+                const bool still = now == box;
+                box = now;
+                return still;
+            },
+            "the settings' quit button");
+        ASSERT_FALSE(tree.is_null());
+        const json& b = (*quitButton(tree))["screenBox"];
+        ASSERT_TRUE(runner.send(
+            tapAt(engine::Rect(b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()))));
+        ASSERT_FALSE(runner
+                         .waitFor(
+                             "frames 5\ndump host\n",
+                             [](const json& d) { return d["host"].value("exitConfirmation", false); },
+                             "the exit confirmation")
+                         .is_null());
+    }
+    runnerprocess::PipedRunner start() {
+        return runnerprocess::PipedRunner({"--data-dir", dataDir().string(), "--resources", TEST_RESOURCES}, root_);
+    }
+    static constexpr int kQuitTag = 106;
 };
 
 TEST_F(WindowSmokeQuit, LeaveInTheExitDialogEndsTheRunnerWithStatusZero) {
-    runnerprocess::RunResult r =
-        runInWindow(kToTheExitDialog + tapAt(HostDialogs::firstButton()) + "frames 5\ndump scene\nseconds 1\nquit\n");
+    runnerprocess::PipedRunner runner = start();
+    ASSERT_NO_FATAL_FAILURE(toTheExitDialog(runner));
+    // No quit follows and the script stays open: only the game's own exit can end the runner.
+    ASSERT_TRUE(runner.send(tapAt(HostDialogs::firstButton()) + "frames 5\ndump scene\n"));
+    const std::optional<std::string> after =
+        runner.readLine(std::chrono::steady_clock::now() + runnerprocess::PipedRunner::kWait);
+    EXPECT_FALSE(after) << "the game went on after the player left:\n" << *after;
+    EXPECT_TRUE(runner.outputClosed()) << "the runner did not end after the player left";
+    runnerprocess::RunResult r = runner.finish("");
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 1u) << "the game went on after the player left:\n" << r.out << r.err;
-    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], true) << r.out;
-    EXPECT_NE(r.err.find("the application ended"), std::string::npos) << r.err;
 }
 
 TEST_F(WindowSmokeQuit, CancelInTheExitDialogKeepsTheGameAndTouchesNothingBelow) {
     // The cancel button lies over the settings' quit button: the tap must not reach it.
+    runnerprocess::PipedRunner runner = start();
+    ASSERT_NO_FATAL_FAILURE(toTheExitDialog(runner));
     runnerprocess::RunResult r =
-        runInWindow(kToTheExitDialog + tapAt(HostDialogs::secondButton()) + "frames 5\ndump host\ndump scene\nquit\n");
+        runner.finish(tapAt(HostDialogs::secondButton()) + "frames 5\ndump host\ndump scene\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 3u) << r.out << r.err;
-    EXPECT_EQ(r.lines[1]["host"]["exitConfirmation"], false) << r.out;
-    EXPECT_EQ(r.lines[1]["host"]["exitRequests"], 1) << r.out;
-    EXPECT_EQ(r.lines[2]["scene"], "MainScene") << r.out;
+    ASSERT_EQ(r.lines.size(), 2u) << r.out << r.err;
+    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], false) << r.out;
+    EXPECT_EQ(r.lines[0]["host"]["exitRequests"], 1) << r.out;
+    EXPECT_EQ(r.lines[1]["scene"], "MainScene") << r.out;
 }
 
 TEST_F(WindowSmokeQuit, ADragInTheExitDialogIsTheDialogsAsATapIs) {
@@ -136,13 +201,14 @@ TEST_F(WindowSmokeQuit, ADragInTheExitDialogIsTheDialogsAsATapIs) {
     const engine::Rect cancel = HostDialogs::secondButton();
     const std::string at = std::to_string(cancel.origin.x + cancel.size.width / 2) + " " +
                            std::to_string(cancel.origin.y + cancel.size.height / 2);
-    runnerprocess::RunResult r =
-        runInWindow(kToTheExitDialog + "drag " + at + " " + at + " 3\nframes 5\ndump host\ndump scene\nquit\n");
+    runnerprocess::PipedRunner runner = start();
+    ASSERT_NO_FATAL_FAILURE(toTheExitDialog(runner));
+    runnerprocess::RunResult r = runner.finish("drag " + at + " " + at + " 3\nframes 5\ndump host\ndump scene\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 3u) << r.out << r.err;
-    EXPECT_EQ(r.lines[1]["host"]["exitConfirmation"], false) << "the dialog did not take the drag:\n" << r.out;
-    EXPECT_EQ(r.lines[1]["host"]["exitRequests"], 1) << "the drag reached the quit button below:\n" << r.out;
-    EXPECT_EQ(r.lines[2]["scene"], "MainScene") << r.out;
+    ASSERT_EQ(r.lines.size(), 2u) << r.out << r.err;
+    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], false) << "the dialog did not take the drag:\n" << r.out;
+    EXPECT_EQ(r.lines[0]["host"]["exitRequests"], 1) << "the drag reached the quit button below:\n" << r.out;
+    EXPECT_EQ(r.lines[1]["scene"], "MainScene") << r.out;
 }
 
 }  // namespace

@@ -97,6 +97,22 @@ TEST_F(HudStatusTest, ScoreLabelGrowsLeftFromTheRightEdgeAt1170) {
     EXPECT_FALSE(hud->isIncentiveShown());
 }
 
+TEST_F(HudStatusTest, ScoreLabelShowsTheLastScoreSetInAFrameAndComesBackToZero) {
+    StatusLayer* hud = runHud();
+    LabelAtlas* label = hud->getScoreLabel();
+    ASSERT_NE(label, nullptr);
+    for (int score : {7, 12, 12, 0, 5, 40}) {
+        hud->setScore(score);
+        EXPECT_EQ(label->getString(), std::to_string(score));
+        EXPECT_EQ(label->getContentSize().width, 31.f * static_cast<float>(std::to_string(score).size()));
+    }
+    hud->setScore(9);
+    hud->setScore(40);  // twice in one frame, back to the value shown before
+    hostFrames(1);
+    EXPECT_EQ(label->getString(), "40");
+    EXPECT_EQ(hud->getScore(), 40);
+}
+
 TEST_F(HudStatusTest, RolePanelSumsTheRoleLevelTheSkillLevelAndEachVipKind) {
     // A level-3 role row with coin 10 % and score 5 %, the owned skill's level row with coin 2 % and
     // score 3 %; the sample VIP entries add 10 / 10 (VIP) and 20 / 20 (super VIP).

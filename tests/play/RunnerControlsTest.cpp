@@ -3,6 +3,8 @@
 // buttons taking their touches first, the keys, the tutorial switches and the
 // prop buttons' counts and looks. Input goes through the director's queue,
 // as the host delivers it.
+#include <vector>
+
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/MenuItemSprite.h"
 #include "engine/draw/Sprite.h"
@@ -377,6 +379,32 @@ TEST_F(RunnerControlsTest, DashDimsTheDashAndDefenceButtonsAndRefusesTheirPresse
     EXPECT_EQ(controls_->getDashButton()->getCountLabel()->getString(), "3");
     EXPECT_EQ(tallies()->getDashNumber(), 0);
     EXPECT_EQ(runner_->getJumpPress(), 0) << "the presses never reached the jump area";
+}
+
+TEST_F(RunnerControlsTest, ButtonLookFollowsEachChangeOfStockAndDash) {
+    setStock(ControlLayer::kDashProp, 1);
+    start();
+    PropButton* dash = controls_->getDashButton();
+    auto looks = [&] {
+        return std::vector<int>{dash->getFrame()->getOpacity(), dash->getPressItem()->getOpacity(),
+                                dash->getCountLabel()->getOpacity()};
+    };
+    const std::vector<int> bright{255, 255, 255}, dimmed{100, 100, 100};
+    frames(1);
+    EXPECT_EQ(looks(), bright);
+    setStock(ControlLayer::kDashProp, 0);
+    frames(1);
+    EXPECT_EQ(looks(), dimmed) << "no stock";
+    setStock(ControlLayer::kDashProp, 1);
+    frames(1);
+    EXPECT_EQ(looks(), bright) << "stock back";
+    // Enabled then disabled between two frames: the frame shows the last.
+    runner_->dash(3.f, 1.f, false);
+    controls_->checkProp();
+    EXPECT_EQ(looks(), dimmed);
+    setStock(ControlLayer::kDashProp, 0);
+    frames(1);
+    EXPECT_EQ(looks(), dimmed);
 }
 
 TEST_F(RunnerControlsTest, ShieldBlocksDefenceButNotDash) {

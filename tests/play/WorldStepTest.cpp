@@ -2,6 +2,7 @@
 // the segment advance, floor columns, the snow and dash effects, the relay's
 // two distances, and a pit that kills once.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/media/TMXLayer.h"
@@ -140,6 +141,42 @@ TEST_F(WorldStepTest, FloorColumnsAreDecidedOnceWhenTheyReachTheRightEdge) {
     frames(1);
     EXPECT_EQ(ledgeShown(second), 12);
     EXPECT_EQ(MapLayer::getLastFloorColumn(), 15) << "set to the right edge even when it was larger";
+}
+
+TEST_F(WorldStepTest, FirstPlatformRowAnswersAsTheRowByRowScanAndFollowsTheFloor) {
+    MapLayer* world = runWorld(1201);
+    ASSERT_NE(world, nullptr);
+    const int columns = static_cast<int>(world->getCurMap()->getMapSize().width);
+    const int rows = static_cast<int>(world->getCurMap()->getMapSize().height);
+    auto scan = [&](int column, int from, int to) {
+        for (int row = from; row < to; ++row)
+            if (world->getTileKind(Vec2(static_cast<float>(column), static_cast<float>(row))) == TileKind::Platform)
+                return row;
+        return -1;
+    };
+    auto expectSameAsScan = [&] {
+        int found = 0;
+        for (int column = -2; column < 2 * columns + 2; ++column)
+            for (auto [from, to] : {std::pair{0, rows}, {-3, rows + 3}, {7, rows}, {0, 3}, {5, 5}}) {
+                const int row = world->firstPlatformRow(column, from, to);
+                EXPECT_EQ(row, scan(column, from, to)) << column << " " << from << " " << to;
+                found += row >= 0 ? 1 : 0;
+            }
+        EXPECT_GT(found, 0) << "the segments have ground";
+    };
+    // forest_start's floor ledge (row 6, columns 3 to 14): hidden after the
+    // first frame, then shown, then hidden again under the same query.
+    frames(1);
+    const int hiddenRow = world->firstPlatformRow(5, 0, rows);
+    EXPECT_GT(hiddenRow, 6) << "the hidden ledge is no ground";
+    expectSameAsScan();
+    world->showFloor(3.f);
+    EXPECT_EQ(world->firstPlatformRow(5, 0, rows), 6);
+    EXPECT_EQ(world->firstPlatformRow(5, 7, rows), hiddenRow) << "below the ledge";
+    expectSameAsScan();
+    world->getCurMap()->getLayer("ground")->setTileVisible(Vec2(5, 6), false);
+    EXPECT_EQ(world->firstPlatformRow(5, 0, rows), hiddenRow);
+    EXPECT_EQ(world->firstPlatformRow(6, 0, rows), 6) << "only the hidden tile changed";
 }
 
 TEST_F(WorldStepTest, ColumnEnteringTheScreenIsShownOnlyWhileTheFloorRuns) {

@@ -1,5 +1,6 @@
 // The node tree, transforms, hit tests and the state the dumps read.
 #include <algorithm>
+#include <functional>
 #include <random>
 
 #include "common/ReferenceWalk.h"
@@ -260,6 +261,13 @@ TEST_F(CoreNodeTest, CachedTransformsFollowEveryChangeOfTheNodeAndItsAncestors) 
     expectWorld("the leaf under another parent");
     other->setPosition(1, 1);
     expectWorld("the new parent moved");
+    leaf->retain();
+    other->removeAllChildren();
+    expectWorld("the leaf alone again");
+    root->addChild(leaf);
+    leaf->release();
+    middle->setPosition(-9, 9);  // no longer its parent: the leaf's cached transform stays right
+    expectWorld("back under the root");
 }
 
 TEST_F(CoreNodeTest, ACullingListLeavesOutOnlySubtreesPaintingOffItsRectangle) {
@@ -363,6 +371,96 @@ TEST_F(CoreNodeTest, AnIndexedParentListsWhatTheFullWalkListsOnTheScreen) {
     }
     EXPECT_GT(dropped, 300 * 20) << "children off the screen are left out";
     EXPECT_GT(drawn, 300 * 10) << "children on the screen are drawn";
+}
+
+// A child that outlives its indexed parent (held elsewhere while the parent
+// goes) is placed afresh by the next indexed parent it joins.
+TEST_F(CoreNodeTest, AChildOutlivingItsIndexedParentIsDrawnUnderTheNextOne) {
+    const Rect view(0, 0, 1280, 720);
+    auto walkedNodes = [&](Node* root) {
+        RenderList list;
+        list.setCullRect(view);
+        root->visit(list);
+        std::vector<const Node*> nodes;
+        for (const RenderCommand& c : list.commands()) nodes.push_back(c.node);
+        return nodes;
+    };
+    auto* first = Node::create();
+    first->retain();
+    for (int i = 0; i < 40; ++i) addPainter(first, Vec2(3000.f + 10.f * float(i), 100), Size(10, 10));
+    BoxPainter* kept = addPainter(first, Vec2(100, 100), Size(10, 10));
+    BoxPainter* waiting = addPainter(first, Vec2(300, 100), Size(10, 10));
+    EXPECT_EQ(walkedNodes(first), (std::vector<const Node*>{kept, waiting}));
+    waiting->setPosition(5000, 100);  // stale in the first index when it goes
+    kept->retain();
+    waiting->retain();
+    AutoreleasePool::getInstance()->clear();
+    first->release();  // the first parent and its index go; the two painters stay
+    auto* second = Node::create();
+    for (int i = 0; i < 40; ++i) addPainter(second, Vec2(4000.f + 10.f * float(i), 100), Size(10, 10));
+    EXPECT_TRUE(walkedNodes(second).empty());
+    second->addChild(kept);
+    second->addChild(waiting);
+    waiting->setPosition(600, 100);
+    kept->release();
+    waiting->release();
+    EXPECT_EQ(walkedNodes(second), (std::vector<const Node*>{kept, waiting}));
+}
+
+// With the camera still, the indexed parent may reuse its last candidates;
+// each single change below must still reach the list on the very next frame.
+TEST_F(CoreNodeTest, AnIndexedParentWithAStillCameraSeesEachSingleChangeAtOnce) {
+    auto* root = Node::create();
+    auto* world = Node::create();
+    root->addChild(world);
+    world->setPosition(-300, 0);
+    std::vector<BoxPainter*> kids;
+    // Two rows of painters 100 apart, from far left of the screen to far right.
+    for (int i = 0; i < 40; ++i)
+        kids.push_back(addPainter(world, Vec2(100.f * float(i % 20), 100.f + 300.f * float(i / 20)), Size(40, 40)));
+    auto* holder = Node::create();  // paints through its child
+    world->addChild(holder);
+    BoxPainter* held = addPainter(holder, Vec2(5000, 50), Size(40, 40));
+    const Rect view(0, 0, 1280, 720);
+    auto expectReference = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        for (int frame = 0; frame < 2; ++frame) {  // the change, then a frame with nothing new
+            RenderList list;
+            list.setCullRect(view);
+            root->visit(list);
+            const referencewalk::Comparison result =
+                referencewalk::compareToReference(list, referencewalk::referenceList(*root), view);
+            ASSERT_TRUE(result.equivalent) << result.why;
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a reorder on the screen", [&] { world->reorderChild(kids[8], 3); }},
+        {"a reorder back among equals", [&] { world->reorderChild(kids[8], 0); }},
+        {"a z change through the child", [&] { kids[12]->setLocalZOrder(-1); }},
+        {"a move inside its bucket", [&] { kids[9]->setPositionX(kids[9]->getPositionX() + 5.f); }},
+        {"a move onto the screen from far off", [&] { kids[0]->setPositionX(4000.f); }},
+        {"a move back", [&] { kids[0]->setPositionX(700.f); }},
+        {"a move off the screen", [&] { kids[10]->setPositionX(-5000.f); }},
+        {"a grandchild moving onto the screen", [&] { held->setPositionX(900.f); }},
+        {"a grandchild moving off again", [&] { held->setPositionX(9000.f); }},
+        {"hidden", [&] { kids[11]->setVisible(false); }},
+        {"shown", [&] { kids[11]->setVisible(true); }},
+        {"grown wider than a bucket", [&] { kids[13]->setContentSize(Size(900, 40)); }},
+        {"shrunk to nothing", [&] { kids[13]->setContentSize(Size(0, 0)); }},
+        {"removed", [&] { kids[14]->removeFromParent(); }},
+        {"added on the screen", [&] { addPainter(world, Vec2(800, 400), Size(40, 40)); }},
+        {"added above everything", [&] { world->addChild(BoxPainter::create(), 5); }},
+        {"the parent scaled", [&] { world->setScale(0.5f); }},
+        {"the camera moved a bucket", [&] { world->setPositionX(-300.f - 256.f); }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        expectReference(c.what);
+    }
 }
 
 }  // namespace

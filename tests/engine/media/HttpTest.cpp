@@ -222,8 +222,8 @@ TEST_F(HttpTest, CallbackTargetStaysAliveUntilTheCallbackHasRun) {
     });
     HttpClient::getInstance()->send(r);
     owner->release();  // the popup is closed: only the request holds it now
-    Director::getInstance()->mainLoop();
-    EXPECT_FALSE(destroyed);
+    // The reply may come back within the first frame, so the owner's life is
+    // checked inside the callback rather than after a fixed number of frames.
     ASSERT_TRUE(runFramesUntil([&] { return called; }));
     EXPECT_TRUE(ownerAliveInCallback);
     // Released once the callback has run.

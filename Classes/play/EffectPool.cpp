@@ -1,0 +1,73 @@
+#include "play/EffectPool.h"
+
+#include "engine/platform/ServiceSlot.h"
+#include "play/ShowEffectParticle.h"
+#include "play/ShowEffectSpine.h"
+
+using namespace engine;
+
+EffectPool* EffectPool::getInstance() { return ServiceSlot<EffectPool>::current(); }
+
+EffectPool::EffectPool() = default;
+
+// The free effects go while the engine's services they reach are still there.
+EffectPool::~EffectPool() { m_free.clear(); }
+
+template <class Effect, class Fits>
+Effect* EffectPool::take(Fits fits) {
+    for (size_t i = m_free.size(); i-- > 0;) {
+        auto* effect = dynamic_cast<Effect*>(m_free[i].get());
+        if (!effect || !fits(*effect)) continue;
+        // Handed out as a new one is: held only by the autorelease pool.
+        effect->retain();
+        effect->autorelease();
+        m_free.erase(m_free.begin() + static_cast<std::ptrdiff_t>(i));
+        return effect;
+    }
+    return nullptr;
+}
+
+ShowEffectSpine* EffectPool::spine(const char* json, const char* atlas, const char* animation) {
+    EffectPool* pool = getInstance();
+    if (!pool || !json || !atlas || !animation) return ShowEffectSpine::create(json, atlas, animation, false);
+    if (auto* effect =
+            pool->take<ShowEffectSpine>([&](const ShowEffectSpine& e) { return e.isMadeOf(json, atlas, animation); })) {
+        effect->restart();
+        return effect;
+    }
+    ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, animation, false);
+    if (effect) effect->setPooledAs(json, atlas, animation);
+    return effect;
+}
+
+ShowEffectSpine* EffectPool::spineOf(const std::string& json, const std::string& animation) {
+    if (EffectPool* pool = getInstance()) {
+        if (auto* effect =
+                pool->take<ShowEffectSpine>([&](const ShowEffectSpine& e) { return e.isMadeOf(json, animation); })) {
+            effect->restart();
+            return effect;
+        }
+    }
+    const std::string atlas = ShowEffectSpine::atlasOf(json);
+    return spine(json.c_str(), atlas.c_str(), animation.c_str());
+}
+
+ShowEffectParticle* EffectPool::particle(std::string_view file, int positionType) {
+    EffectPool* pool = getInstance();
+    if (!pool) return ShowEffectParticle::create(std::string(file), positionType);
+    if (auto* effect = pool->take<ShowEffectParticle>(
+            [&](const ShowEffectParticle& e) { return e.isMadeOf(file, positionType); })) {
+        effect->restart();
+        return effect;
+    }
+    const std::string name(file);
+    ShowEffectParticle* effect = ShowEffectParticle::create(name, positionType);
+    if (effect) effect->setPooledAs(name);
+    return effect;
+}
+
+void EffectPool::giveBack(ShowEffect* effect) {
+    // The only holder left is the update that found it over.
+    if (!effect || !effect->isPooled() || effect->getParent() || effect->getReferenceCount() != 1) return;
+    m_free.emplace_back(effect);
+}
