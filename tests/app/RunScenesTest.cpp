@@ -469,7 +469,8 @@ TEST_F(RunScenesTest, TheVideoOfferWatchedRefusedLateAndDuplicate) {
 }
 
 TEST_F(RunScenesTest, AWaitingRelayHearsNoResultThatArrivesInAFreshContext) {
-    RelayScene* relay = openRelay(2);
+    // Held so that it can still be asked whether it has left once it is gone.
+    const engine::RefPtr<RelayScene> relay(openRelay(2));
     relay->selectRole(0);
     ASSERT_TRUE(relay->isWaitingForVideo());
     const SDKDelegateYoumi::AdsCallback stored = SDKDelegateYoumi::_AdsCallback;

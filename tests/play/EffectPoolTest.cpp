@@ -119,9 +119,10 @@ TEST_F(EffectPoolTest, AnEffectStillParentedOrHeldIsNotTakenBack) {
     EXPECT_EQ(held->getParent(), nullptr);
     EXPECT_EQ(pool()->getFreeCount(), 0u);
 
-    ShowEffectSpine* plain = ShowEffectSpine::create(kJson, kAtlas, "animation", false);
+    // Held, as nothing else keeps it once it has removed itself.
+    const RefPtr<ShowEffectSpine> plain(ShowEffectSpine::create(kJson, kAtlas, "animation", false));
     scene_->addChild(plain);
-    playOut(plain);
+    playOut(plain.get());
     EXPECT_EQ(pool()->getFreeCount(), 0u) << "an effect the pool did not make";
 }
 
