@@ -213,6 +213,7 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 bool Node::init() { return true; }
 
 Node::~Node() {
+    dropIndex();  // a child kept elsewhere carries no place in this node's index
     for (Node* child : children_.raw()) {
         child->parent_ = nullptr;
         child->worldChanged();  // a child kept elsewhere now stands alone
@@ -256,9 +257,6 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
-    // No place in this node's index yet, whatever a destroyed former parent's index left behind.
-    child->indexCell_ = ChildIndex::kNowhere;
-    child->indexStale_ = false;
     insertChild(child);
     child->worldChanged();
     childExtentChanged(child);

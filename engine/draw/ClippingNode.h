@@ -11,12 +11,16 @@
 //
 // Drawing: the clipping node begins a stencil clip before its children and
 // ends it after them, so a backend clips exactly those; isPointVisible answers what the stencil shows.
+// The clip itself paints no pixel: what shows is the children's drawing,
+// inside their own extents (the stencil only takes from it, so a stencil
+// that moves or changes never widens the claim).
 #pragma once
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 
 namespace engine {
 
-class ClippingNode : public Node {
+class ClippingNode : public PaintsNothing<Node> {
 public:
     ClippingNode() = default;
     ~ClippingNode() override;
@@ -45,11 +49,6 @@ public:
     void onExit() override;
     void cleanup() override;
     void visit(RenderList& list, const AffineTransform& parentTransform) override;
-    // The clip marks a mask and paints no pixel: what shows is the children's
-    // drawing, inside their own extents (the stencil only takes from it, so
-    // a stencil that moves or changes never widens the claim).
-    void draw(RenderList&, const AffineTransform&) final {}
-    DrawExtent getDrawExtent() const final { return {DrawExtent::Nothing, {}}; }
 
 private:
     RefPtr<Node> stencil_;

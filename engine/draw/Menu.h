@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/EventListenerTouch.h"
+#include "engine/core/PaintsNothing.h"
 #include "engine/draw/Layer.h"
 #include "engine/draw/MenuItem.h"
 #include "engine/draw/MenuItemImage.h"
@@ -27,7 +28,8 @@
 
 namespace engine {
 
-class Menu : public Layer {
+// A menu paints only through its items.
+class Menu : public PaintsNothing<Layer> {
 public:
     Menu() = default;
     static Menu* create();
@@ -44,10 +46,6 @@ public:
     MenuItem* getItemForLocation(const Vec2& worldPoint) const;
 
     void onEnter() override;
-
-    // A menu paints only through its items; final, so that holds for every kind of menu.
-    void draw(RenderList&, const AffineTransform&) final {}
-    DrawExtent getDrawExtent() const override { return {DrawExtent::Nothing, {}}; }
 
 private:
     bool onTouchBegan(Touch* touch);

@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "engine/core/Node.h"
+#include "engine/core/PaintsNothing.h"
 
 namespace engine {
 
-class MenuItem : public Node {
+// An item paints only through its children, whatever its kind.
+class MenuItem : public PaintsNothing<Node> {
 public:
     using Callback = std::function<void(Ref* sender)>;
 
@@ -27,10 +29,6 @@ public:
     bool isEnabled() const { return enabled_; }
     // The item's rectangle in its parent's space.
     Rect rect() const { return getBoundingBox(); }
-
-    // An item paints only through its children; final, so that holds for every kind of item.
-    void draw(RenderList&, const AffineTransform&) final {}
-    DrawExtent getDrawExtent() const override { return {DrawExtent::Nothing, {}}; }
 
 private:
     Callback callback_;

@@ -63,8 +63,8 @@ std::string folderOf(const std::string& path) {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
-// std::fmax(0, v) to the bit (a NaN, a negative zero included), written so
-// that the compiler keeps it inline: it runs for every live particle every frame.
+// max(0, v) with a NaN read as 0 (a zero keeps its sign), written so that the
+// compiler keeps it inline: it runs for every live particle every frame.
 inline float notNegative(float v) { return v >= 0.f ? v : 0.f; }
 
 // A colour's channels clamped to [0, 1] as std::clamp(v, 0, 1) does, to the
