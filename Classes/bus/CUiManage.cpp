@@ -6,8 +6,6 @@
 
 CUiManage* CUiManage::getInstance() { return engine::ServiceSlot<CUiManage>::current(); }
 
-CUiManage::~CUiManage() { m_handlers.clear(); }
-
 void CUiManage::show(int id, int op, const void* param, engine::Scene* scene) {
     if (!scene) scene = m_activeScene;
     if (!scene) return;

@@ -135,7 +135,7 @@ public:
 
     // Made by the game context, which owns it.
     CUiManage() = default;
-    ~CUiManage() override;
+    ~CUiManage() override = default;
 
 private:
     // Borrowed: the scene clears it in its destructor.
@@ -143,8 +143,6 @@ private:
     PopupMaker m_make = nullptr;
     PopupGrowsIn m_growsIn = nullptr;
 
-    // One list per kind, made when the kind is first registered and kept
-    // (even empty) until the manager goes.
     // A list per message (stable while a send walks it and handlers come and go).
     std::map<int, std::list<tagMsgCb>> m_handlers;
 };

@@ -36,7 +36,7 @@ constexpr auto kFieldTable = std::to_array<ProfileField>({
     number<&S::heartStart>(1, 11, "heartStart", &now),
     number<&S::randNum>(2, 0, "randNum"),
     number<&S::fantuan>(2, 1, "fantuan", 10),
-    number<&S::league, &L::group>(2, 2, "group", 9),
+    number<&S::league, &L::group>(2, 2, "group", L::kStartGroup),
     number<&S::league, &L::runTime>(2, 3, "runTime"),
     text(2, 4, "nickName", &S::nickName),
     number<&S::guideStep>(2, 5, "guideStep"),

@@ -186,7 +186,8 @@ public:
     int getDailyMaxScore() const { return m_state.league.dailyMaxScore; }
     int getGroupTime() const { return m_state.league.groupTime; }
     int setGroupTime(int dayStamp, bool save);
-    // Copies each of roleLevel, role, skill and vip unless -1, the name unless empty.
+    // Copies each of roleLevel, role, skill and vip unless -1, the name unless
+    // empty or holding a record separator.
     int updateRoleRankInfo(int roleLevel, int role, int skill, int vip, const std::string& name, bool save);
     // The player's own row, null when the table does not hold it.
     _rankInfo* getPlayerRankRow();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "data/ProfileRecord.h"
 #include "data/Util.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ServiceSlot.h"
@@ -13,7 +14,7 @@ using NameState = UserRandomName::State;
 NameState& state() { return *NameState::get(); }
 
 // A name goes into the save record unescaped, so it must not hold a separator.
-bool usable(const std::string& name) { return !name.empty() && name.find_first_of("#+*") == std::string::npos; }
+bool usable(const std::string& name) { return !name.empty() && !ProfileRecord::holdsSeparator(name); }
 
 }  // namespace
 

@@ -181,7 +181,7 @@ void CChangeName::confirm() {
         return;
     }
     // The record separators cannot be stored in a name: refused like a listed word.
-    if (!checkBadName(name) || name.find_first_of("#+*") != std::string::npos) {
+    if (!checkBadName(name) || ProfileRecord::holdsSeparator(name)) {
         toast("昵称包含敏感词组！请重新输入！");
         return;
     }

@@ -8,7 +8,6 @@
 #include "bus/CUiManage.h"
 #include "data/UserRecords.h"
 #include "engine/core/Action.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Layer.h"
 #include "engine/draw/LabelAtlas.h"

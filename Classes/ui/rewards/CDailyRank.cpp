@@ -88,12 +88,13 @@ bool CDailyRank::init() {
     m_ok->addTouchEventListener([this](Ref* s, TouchType t) { touchBt(s, t); });
     addChild(m_ok);
 
-    m_scrollRank = static_cast<float>(user()->getRankNum());
+    // The rank read now, when the popup is built.
+    const int rank = user()->getRankNum();
     CNewListview* list = m_list;
     // The popup's own action: it runs only while the popup lives.
-    runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([this, list] {
+    runAction(Sequence::create({DelayTime::create(0.2f), CallFunc::create([list, rank] {
                                     list->refreshView();
-                                    const float dy = scrollFor(static_cast<int>(m_scrollRank));
+                                    const float dy = scrollFor(rank);
                                     if (dy > 0) list->t_moveChildren(0, dy);
                                 })}));
     return true;

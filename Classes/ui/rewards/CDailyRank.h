@@ -31,5 +31,4 @@ private:
     CNewListview* m_list = nullptr;
     engine::ui::Button* m_ok = nullptr;
     bool m_done = false;
-    float m_scrollRank = 0.f;  // the rank the delayed scroll goes to, set when the popup is built
 };

@@ -1,7 +1,6 @@
 #include "ui/rewards/RewardPanel.h"
 
 #include "kit/PopupKit.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouch.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/LayerColor.h"
