@@ -34,16 +34,24 @@ struct InputContext {
     engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
 };
 
-// The shipped tables, read once (the first input's files) and kept for the
-// fuzzing process, which libFuzzer ends by exit().
+// Each input's fresh context reads the shipped resources, so that every input
+// takes the path its replay takes.
+void useShippedResources() {
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(FUZZ_RESOURCES);
+    files->setSearchPaths({"ui"});
+    static const std::string dir = [] {
+        const std::string d = std::filesystem::temp_directory_path() / "fuzz_profile_record";
+        std::filesystem::create_directories(d);
+        return d + "/";
+    }();
+    files->setWritablePath(dir);
+}
+
+// The shipped tables, read once and kept for the fuzzing process, which
+// libFuzzer ends by exit().
 const DataManager* tables() {
     static DataManager* registry = [] {
-        auto* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(FUZZ_RESOURCES);
-        files->setSearchPaths({"ui"});
-        std::string dir = std::filesystem::temp_directory_path() / "fuzz_profile_record";
-        std::filesystem::create_directories(dir);
-        files->setWritablePath(dir + "/");
         auto* r = new DataManager();
         float progress = 0;
         for (int i = 0; i < 100 && !r->loadResTick(progress); ++i) {}
@@ -73,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // no input keeps memory the next one frees, which would make the leak
     // check run after every input) and from the same draws, so a finding replays.
     const InputContext context;
+    useShippedResources();
     engine::setLogSink([](const std::string&, const std::string&) {});  // the context's: quiet for this input
     engine::Clock::useVirtual(1433116800);
     const DataManager* registry = tables();

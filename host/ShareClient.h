@@ -43,7 +43,7 @@ public:
     std::vector<RecordedCall> drainCalls();
     const std::vector<RecordedCall>& calls() const { return calls_; }
 
-    // Back to the state at process start. For tests.
+    // Back to a fresh context's state. For tests.
     void reset();
 
 private:

@@ -3,7 +3,7 @@
 // a fresh one over it for each test and destroys that one when the test
 // ends, so no test sees what an earlier one left behind. Each test program
 // makes the context of the floors it links: TEST_CONTEXT_HOST (the host's
-// whole context), TEST_CONTEXT_GAME (engine and game), TEST_CONTEXT_PLAY
+// whole context), TEST_CONTEXT_PLAY
 // (engine and the run's floor of the game context), TEST_CONTEXT_DATA
 // (engine, the message bus and the data floor's services), TEST_CONTEXT_BUS
 // (engine and the message bus), or the engine context alone.
@@ -18,12 +18,6 @@
 #if defined(TEST_CONTEXT_HOST)
 #include "HostContext.h"
 using TestContext = HostContext;
-#elif defined(TEST_CONTEXT_GAME)
-#include "app/GameContext.h"
-struct TestContext {
-    engine::EngineContext engine;
-    GameContext game;
-};
 #elif defined(TEST_CONTEXT_PLAY) || defined(TEST_CONTEXT_DATA)
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"

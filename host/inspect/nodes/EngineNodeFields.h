@@ -1,5 +1,5 @@
-// What `dump tree` reads of the engine's own node classes, one family a unit
-// (the JSON each field list builds is most of its compile time). NodeInspector
+// What `dump tree` reads of the engine's own node classes: drawing and media in
+// one unit, widgets in another (the JSON each field list builds is most of its compile time). NodeInspector
 // adds them at construction, in this order: bases before their subclasses.
 #pragma once
 
