@@ -2,6 +2,7 @@
 
 #include "engine/platform/ServiceSlot.h"
 #include "play/ShowEffectParticle.h"
+#include "play/ShowEffectScore.h"
 #include "play/ShowEffectSpine.h"
 
 using namespace engine;
@@ -27,6 +28,13 @@ Effect* EffectPool::take(Fits fits) {
     return nullptr;
 }
 
+// A new pooled skeletal effect (the free list has none that fits).
+ShowEffectSpine* EffectPool::newSpine(const char* json, const char* atlas, const char* animation) {
+    ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, animation, false);
+    if (effect) effect->setPooledAs(json, atlas, animation);
+    return effect;
+}
+
 ShowEffectSpine* EffectPool::spine(const char* json, const char* atlas, const char* animation) {
     EffectPool* pool = getInstance();
     if (!pool || !json || !atlas || !animation) return ShowEffectSpine::create(json, atlas, animation, false);
@@ -35,21 +43,20 @@ ShowEffectSpine* EffectPool::spine(const char* json, const char* atlas, const ch
         effect->restart();
         return effect;
     }
-    ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, animation, false);
-    if (effect) effect->setPooledAs(json, atlas, animation);
-    return effect;
+    return newSpine(json, atlas, animation);
 }
 
 ShowEffectSpine* EffectPool::spineOf(const std::string& json, const std::string& animation) {
-    if (EffectPool* pool = getInstance()) {
+    EffectPool* pool = getInstance();
+    if (pool)
         if (auto* effect =
                 pool->take<ShowEffectSpine>([&](const ShowEffectSpine& e) { return e.isMadeOf(json, animation); })) {
             effect->restart();
             return effect;
         }
-    }
     const std::string atlas = ShowEffectSpine::atlasOf(json);
-    return spine(json.c_str(), atlas.c_str(), animation.c_str());
+    if (!pool) return ShowEffectSpine::create(json.c_str(), atlas.c_str(), animation.c_str(), false);
+    return newSpine(json.c_str(), atlas.c_str(), animation.c_str());
 }
 
 ShowEffectParticle* EffectPool::particle(std::string_view file, int positionType) {
@@ -63,6 +70,19 @@ ShowEffectParticle* EffectPool::particle(std::string_view file, int positionType
     const std::string name(file);
     ShowEffectParticle* effect = ShowEffectParticle::create(name, positionType);
     if (effect) effect->setPooledAs(name);
+    return effect;
+}
+
+ShowEffectScore* EffectPool::score(int score, bool bonus) {
+    EffectPool* pool = getInstance();
+    if (pool)
+        if (auto* effect =
+                pool->take<ShowEffectScore>([&](const ShowEffectScore& e) { return e.isBonus() == bonus; })) {
+            effect->restart(score);
+            return effect;
+        }
+    ShowEffectScore* effect = ShowEffectScore::create(score, bonus);
+    if (effect && pool) effect->setPooled(true);
     return effect;
 }
 

@@ -2,7 +2,7 @@
 // jump bursts, the coin sparkle, the dash lines). An effect from here that is
 // over goes back to the pool instead of being freed, and the next effect of
 // the same file is that node again, restarted to the state of a new one: same
-// skeleton or particle definition, animation from its start, no parent, its
+// skeleton, particle definition or digit sheet, animation from its start, no parent, its
 // updates scheduled anew. An effect that leaves any other way (its parent
 // goes mid-animation) is freed as before. Owned by the game context; outside
 // one, effects are simply made.
@@ -15,6 +15,7 @@
 
 class ShowEffect;
 class ShowEffectParticle;
+class ShowEffectScore;
 class ShowEffectSpine;
 
 class EffectPool {
@@ -35,6 +36,9 @@ public:
     // (The name is copied only when a new effect is made.)
     static ShowEffectParticle* particle(std::string_view file, int positionType);
 
+    // As ShowEffectScore::create(score, bonus).
+    static ShowEffectScore* score(int score, bool bonus);
+
     // Takes back an effect of this pool that is over and has left its parent
     // (ShowEffect calls it). One still parented or held by anyone else is
     // left alone, to be freed by its last owner.
@@ -46,6 +50,8 @@ private:
     // The free effect that `fits`, taken off the free list and autoreleased, or null.
     template <class Effect, class Fits>
     Effect* take(Fits fits);
+
+    static ShowEffectSpine* newSpine(const char* json, const char* atlas, const char* animation);
 
     std::vector<engine::RefPtr<ShowEffect>> m_free;
 };

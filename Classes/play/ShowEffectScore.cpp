@@ -16,6 +16,7 @@ ShowEffectScore::~ShowEffectScore() = default;
 
 bool ShowEffectScore::init(int score, bool bonus) {
     if (!ShowEffect::init()) return false;
+    m_bonus = bonus;
     const std::string text = std::to_string(score);
     m_label = LabelAtlas::create(text, bonus ? "image/number/07.png" : "image/number/06.png", 26, 40, '0');
     if (m_label) {
@@ -31,8 +32,22 @@ bool ShowEffectScore::init(int score, bool bonus) {
         addChild(plus);
     }
 
-    runAction(Sequence::create(MoveBy::create(1.f, Vec2(0.f, 30.f)), CallFunc::create([this] { stop(); })));
+    runAction(rise());
     return true;
+}
+
+Action* ShowEffectScore::rise() {
+    // Run again only once the action manager has let go of the last run.
+    if (!m_rise || m_rise->getReferenceCount() != 1)
+        m_rise = Sequence::create(MoveBy::create(1.f, Vec2(0.f, 30.f)), CallFunc::create([this] { stop(); }));
+    return m_rise.get();
+}
+
+void ShowEffectScore::restart(int score) {
+    restartNode();
+    m_over = false;
+    if (m_label) m_label->setString(std::to_string(score));
+    runAction(rise());
 }
 
 void ShowEffectScore::stop() {

@@ -5,8 +5,9 @@
 #include "play/ShowEffect.h"
 
 namespace engine {
+class Action;
 class LabelAtlas;
-}
+}  // namespace engine
 
 class ShowEffectScore : public ShowEffect {
 public:
@@ -21,12 +22,20 @@ public:
     virtual bool init(int score, bool bonus);
 
     engine::LabelAtlas* getLabel() const { return m_label; }
+    bool isBonus() const { return m_bonus; }
+    // A pooled one that is over, made again into a new one showing `score`.
+    void restart(int score);
 
 protected:
     using ShowEffect::init;
     ShowEffectScore() = default;
 
 private:
+    // The rise, kept so that a restart runs it again.
+    engine::Action* rise();
+
     bool m_over = false;
+    bool m_bonus = false;
     engine::RefPtr<engine::LabelAtlas> m_label;
+    engine::RefPtr<engine::Action> m_rise;
 };

@@ -1,7 +1,5 @@
 #include "play/StatusLayer.h"
 
-#include <vector>
-
 #include "data/AHashConfigManager.h"
 #include "data/DataManager.h"
 #include "data/RoleConfigManager.h"
@@ -16,6 +14,7 @@
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
 #include "engine/platform/Log.h"
+#include "play/EffectPool.h"
 #include "play/EnergyBar.h"
 #include "play/IncentiveBar.h"
 #include "play/LifeBar.h"
@@ -139,13 +138,28 @@ bool StatusLayer::isIncentiveShown() const { return m_incentiveBar && m_incentiv
 
 // --- notices --------------------------------------------------------------------------
 
-void StatusLayer::playNotice(Node* notice, NoticeTag tag, int z, std::initializer_list<Action*> steps) {
-    if (!notice) return;
+Action* StatusLayer::playNotice(Node* notice, NoticeTag tag, int z, std::initializer_list<Action*> steps) {
+    if (!notice) return nullptr;
     notice->setTag(tag);
     addChild(notice, z);
     std::vector<Action*> sequence(steps);
     sequence.push_back(RemoveSelf::create());
-    notice->runAction(Sequence::createWithVector(sequence));
+    Action* played = Sequence::createWithVector(sequence);
+    notice->runAction(played);
+    return played;
+}
+
+StatusLayer::KeptNotice* StatusLayer::finishedNotice(NoticeTag tag) {
+    for (KeptNotice& kept : m_keptNotices)
+        if (kept.tag == tag && kept.node && kept.steps && !kept.node->getParent() &&
+            kept.steps->getReferenceCount() == 1)
+            return &kept;
+    return nullptr;
+}
+
+void StatusLayer::replayNotice(KeptNotice& kept, int z) {
+    addChild(kept.node.get(), z);
+    kept.node->runAction(kept.steps.get());
 }
 
 int StatusLayer::countNotices(NoticeTag tag) const {
@@ -156,10 +170,16 @@ int StatusLayer::countNotices(NoticeTag tag) const {
 }
 
 void StatusLayer::showUpSpeed() {
-    Sprite* notice = frameSprite("ui_run_speedup.png", Vec2(1.f, 0.5f), Vec2(1280.f, 460.f));
-    if (notice) notice->setOpacity(0);
-    playNotice(notice, NOTICE_UP_SPEED, 20,
-               {FadeTo::create(0.5f, 255), DelayTime::create(1.0f), FadeTo::create(0.5f, 0)});
+    constexpr int kZ = 20;
+    if (KeptNotice* kept = finishedNotice(NOTICE_UP_SPEED)) {
+        kept->node->setOpacity(0);
+        replayNotice(*kept, kZ);
+    } else if (Sprite* notice = frameSprite("ui_run_speedup.png", Vec2(1.f, 0.5f), Vec2(1280.f, 460.f))) {
+        notice->setOpacity(0);
+        Action* steps = playNotice(notice, NOTICE_UP_SPEED, kZ,
+                                   {FadeTo::create(0.5f, 255), DelayTime::create(1.0f), FadeTo::create(0.5f, 0)});
+        m_keptNotices.push_back({NOTICE_UP_SPEED, notice, steps, nullptr, nullptr});
+    }
     Util::playSound("sound/nengliang");
 }
 
@@ -214,7 +234,7 @@ void StatusLayer::showRoleAddition(int role, int roleLevel) {
 
 void StatusLayer::showScore(int score, float x, float y, bool bonus) {
     // The effect removes itself when it has risen.
-    if (ShowEffectScore* effect = ShowEffectScore::create(score, bonus)) {
+    if (ShowEffectScore* effect = EffectPool::score(score, bonus)) {
         effect->setPosition(Vec2(x, y));
         addChild(effect);
     }
@@ -229,30 +249,45 @@ void StatusLayer::showGuideText(const std::string& frameName) {
                {FadeTo::create(0.5f, 255), DelayTime::create(1.5f), FadeTo::create(0.5f, 0)});
 }
 
+namespace {
+
+// The digits end where the unit begins, the pair centred.
+void placeDistanceDigits(LabelAtlas* digits, Node* unit) {
+    const float digitsWidth = digits ? digits->getContentSize().width : 0.f;
+    const float unitWidth = unit ? unit->getContentSize().width : 0.f;
+    const float x = (digitsWidth - unitWidth) / 2.f;
+    if (digits) digits->setPosition(Vec2(x, 38.f));
+    if (unit) unit->setPositionX(x);
+}
+
+const Vec2 kDistanceAt(640.f, 720.f);
+
+}  // namespace
+
 void StatusLayer::showDistance(int metres) {
     log("StatusLayer::showDistance ------------------------> %d", metres);
+    if (KeptNotice* kept = finishedNotice(NOTICE_DISTANCE)) {
+        kept->node->setPosition(kDistanceAt);
+        if (kept->digits) kept->digits->setString(Util::itos(metres));
+        placeDistanceDigits(kept->digits.get(), kept->unit.get());
+        replayNotice(*kept, 0);
+        return;
+    }
     Node* notice = Node::create();
-    notice->setPosition(Vec2(640.f, 720.f));
+    notice->setPosition(kDistanceAt);
     Sprite* back = frameSprite("ui_run_disatanceback.png", Vec2(0.5f, 0.f), Vec2(-5.f, 0.f));
     addTo(notice, back);
     LabelAtlas* digits = LabelAtlas::create(Util::itos(metres), kDistanceDigits, 21, 32, '0');
     Sprite* unit = frameSprite("ui_run_disatancem.png", Vec2(0.f, 0.5f), Vec2(0.f, 38.f));
-    const float digitsWidth = digits ? digits->getContentSize().width : 0.f;
-    const float unitWidth = unit ? unit->getContentSize().width : 0.f;
-    // The digits end where the unit begins, the pair centred.
-    const float x = (digitsWidth - unitWidth) / 2.f;
-    if (digits) {
-        digits->setAnchorPoint(Vec2(1.f, 0.5f));
-        digits->setPosition(Vec2(x, 38.f));
-        notice->addChild(digits);
-    }
-    if (unit) {
-        unit->setPositionX(x);
-        notice->addChild(unit);
-    }
+    if (digits) digits->setAnchorPoint(Vec2(1.f, 0.5f));
+    placeDistanceDigits(digits, unit);
+    addTo(notice, digits);
+    addTo(notice, unit);
     const float h = back ? back->getContentSize().height : 0.f;
-    playNotice(notice, NOTICE_DISTANCE, 0,
-               {MoveBy::create(0.5f, Vec2(0.f, -h)), DelayTime::create(2.0f), MoveBy::create(0.5f, Vec2(0.f, h))});
+    Action* steps =
+        playNotice(notice, NOTICE_DISTANCE, 0,
+                   {MoveBy::create(0.5f, Vec2(0.f, -h)), DelayTime::create(2.0f), MoveBy::create(0.5f, Vec2(0.f, h))});
+    m_keptNotices.push_back({NOTICE_DISTANCE, notice, steps, digits, unit});
 }
 
 std::string StatusLayer::paperLetter(int type) {

@@ -3,9 +3,12 @@
 // panel, floating scores, tutorial texts, distance marks, quiz papers). It
 // takes no input; the play scene, the world, the runner and the props push
 // everything it shows. Each notice is a node that runs one action sequence
-// and removes itself; its tag names its kind (see NoticeTag).
+// and removes itself; its tag names its kind (see NoticeTag). The notices a
+// run shows again and again (speed-up, distance) are kept once they have
+// removed themselves and shown again as they were made.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/PaintsNothing.h"
@@ -86,8 +89,24 @@ public:
     int countNotices(NoticeTag tag) const;
 
 private:
-    // Adds a notice that plays `steps` and then removes itself.
-    void playNotice(engine::Node* notice, NoticeTag tag, int z, std::initializer_list<engine::Action*> steps);
+    // A notice kept to be shown again, with the sequence it runs and the
+    // parts a new showing changes.
+    struct KeptNotice {
+        NoticeTag tag = NOTICE_UP_SPEED;
+        engine::RefPtr<engine::Node> node;
+        engine::RefPtr<engine::Action> steps;
+        engine::RefPtr<engine::LabelAtlas> digits;
+        engine::RefPtr<engine::Node> unit;
+    };
+
+    // Adds a notice that plays `steps` and then removes itself; returns the sequence.
+    engine::Action* playNotice(engine::Node* notice, NoticeTag tag, int z,
+                               std::initializer_list<engine::Action*> steps);
+    // A kept notice of `tag` that has removed itself and whose sequence the
+    // action manager has let go of, or null.
+    KeptNotice* finishedNotice(NoticeTag tag);
+    // Shows a finished kept notice again from the start of its sequence.
+    void replayNotice(KeptNotice& kept, int z);
 
     engine::RefPtr<engine::LabelAtlas> m_scoreLabel;
     // The score the label shows (it starts at "0"): the run sets the score every frame.
@@ -95,4 +114,5 @@ private:
     engine::RefPtr<LifeBar> m_lifeBar;
     engine::RefPtr<EnergyBar> m_energyBar;
     engine::RefPtr<IncentiveBar> m_incentiveBar;
+    std::vector<KeptNotice> m_keptNotices;
 };

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdarg>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -35,9 +36,17 @@ void setLogSink(LogSink sink);
 // Where the sink is kept: the engine context's (its first member, so what
 // its shutdown logs still reaches it), so a fresh context starts on stderr.
 // Outside every context setLogSink keeps nothing and lines go to stderr.
+// A line is formatted into the slot's own buffers, so once they have grown a
+// line costs no heap, whether the sink keeps it, drops it or it goes to
+// stderr; a line logged while another is being delivered (another thread, or
+// a sink that logs) uses buffers of its own.
 struct LogSinkSlot {
     std::mutex mutex;
-    LogSink sink;
+    // Shared so that a line copies it out of the lock without allocating.
+    std::shared_ptr<const LogSink> sink;
+    std::string text;
+    std::string line;
+    bool busy = false;
 };
 
 }  // namespace engine

@@ -8,11 +8,13 @@
 
 #include "RunnerSupport.h"
 #include "engine/core/Scene.h"
+#include "engine/draw/LabelAtlas.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/media/SkeletonAnimation.h"
 #include "engine/platform/ServiceSlot.h"
 #include "play/EffectPool.h"
 #include "play/ShowEffectParticle.h"
+#include "play/ShowEffectScore.h"
 #include "play/ShowEffectSpine.h"
 
 namespace {
@@ -170,6 +172,44 @@ TEST_F(EffectPoolTest, TheContextsShutdownLetsGoOfTheFreeEffects) {
     }
     EXPECT_EQ(watched->getReferenceCount(), 1u) << "the pool went and let go of it";
     EXPECT_EQ(watched->getParent(), nullptr);
+}
+
+TEST_F(EffectPoolTest, AReusedScoreRisesAsANewOneWithItsNewNumber) {
+    // Where the digits stand and what they say each frame until the score has left.
+    auto risen = [&](ShowEffectScore* effect) {
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 600 && effect->getParent(); ++frame) {
+            const LabelAtlas* label = effect->getLabel();
+            shown.push_back(std::string(effect->isOver() ? "over " : "rising ") +
+                            std::to_string(effect->getPositionY()) + " " + label->getString() + " " +
+                            std::to_string(label->getContentSize().width) + " " +
+                            std::to_string(effect->getChildrenCount()));
+            runnertest::RunnerEnv::frames(1);
+        }
+        return shown;
+    };
+    ShowEffectScore* first = EffectPool::score(120, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getLabel(), nullptr);
+    first->setPosition(500.f, 300.f);
+    scene_->addChild(first);
+    ASSERT_GT(risen(first).size(), 60u);
+    ASSERT_EQ(pool()->getFreeCount(), 1u);
+    EXPECT_NE(EffectPool::score(120, true), first) << "a bonus score has the other digits";
+
+    const RefPtr<ShowEffectScore> fresh(ShowEffectScore::create(45678, false));
+    fresh->setPosition(500.f, 300.f);
+    scene_->addChild(fresh);
+    const std::vector<std::string> expected = risen(fresh.get());
+
+    ShowEffectScore* again = EffectPool::score(45678, false);
+    ASSERT_EQ(again, first);
+    EXPECT_EQ(again->getPosition(), Vec2(0.f, 0.f));
+    EXPECT_FALSE(again->isOver());
+    again->setPosition(500.f, 300.f);
+    scene_->addChild(again);
+    EXPECT_EQ(risen(again), expected);
+    EXPECT_EQ(pool()->getFreeCount(), 1u) << "back again";
 }
 
 }  // namespace

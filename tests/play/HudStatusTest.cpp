@@ -223,6 +223,61 @@ TEST_F(HudStatusTest, DistanceNoticeDropsInWithTheMarkAndItsUnitCentred) {
     EXPECT_EQ(box->getPositionY(), 720.f - h) << "dropped into view";
 }
 
+TEST_F(HudStatusTest, ANoticeShownAgainPlaysFrameByFrameAsANewOne) {
+    // Each frame until it has gone: where the notice and its parts stand, how
+    // opaque it is and what its digits say.
+    auto played = [](StatusLayer* hud, StatusLayer::NoticeTag tag) {
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 600; ++frame) {
+            const Node* box = notice(hud, tag);
+            if (!box) break;
+            std::string line = std::to_string(box->getLocalZOrder()) + " " + std::to_string(box->getOpacity());
+            line += " " + std::to_string(box->getPositionX()) + "," + std::to_string(box->getPositionY());
+            for (const Node* child : box->getChildren())
+                line += " " + std::to_string(child->getPositionX()) + "," + std::to_string(child->getPositionY());
+            for (const std::string& text : textsUnder(box)) line += " " + text;
+            shown.push_back(line);
+            hostFrames(1);
+        }
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        StatusLayer::NoticeTag tag;
+        void (*first)(StatusLayer*);
+        void (*again)(StatusLayer*);
+    } cases[] = {
+        {"speed-up", StatusLayer::NOTICE_UP_SPEED, [](StatusLayer* h) { h->showUpSpeed(); },
+         [](StatusLayer* h) { h->showUpSpeed(); }},
+        {"distance", StatusLayer::NOTICE_DISTANCE, [](StatusLayer* h) { h->showDistance(500); },
+         [](StatusLayer* h) { h->showDistance(10500); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::getInstance()->reset();
+        StatusLayer* fresh = runHud();
+        c.again(fresh);
+        const std::vector<std::string> expected = played(fresh, c.tag);
+        ASSERT_GT(expected.size(), 100u);
+
+        Director::getInstance()->reset();
+        StatusLayer* hud = runHud();
+        c.first(hud);
+        const RefPtr<Node> first(notice(hud, c.tag));
+        ASSERT_TRUE(first);
+        played(hud, c.tag);
+        hostFrames(1);
+        c.again(hud);
+        EXPECT_EQ(notice(hud, c.tag), first.get()) << "the same node, shown again";
+        EXPECT_EQ(played(hud, c.tag), expected);
+        // One still on screen is not taken: a second one overlaps it.
+        c.again(hud);
+        hostFrames(10);
+        c.again(hud);
+        EXPECT_EQ(hud->countNotices(c.tag), 2);
+    }
+}
+
 TEST_F(HudStatusTest, QuizPaperNoticeNamesTheClassOfThePaper) {
     struct Case {
         int type;

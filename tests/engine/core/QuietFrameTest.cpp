@@ -4,6 +4,7 @@
 #include "common/AllocationCount.h"
 #include "engine/core/CoreSupport.h"
 #include "engine/media/Audio.h"
+#include "engine/platform/Log.h"
 
 namespace coretest {
 namespace {
@@ -84,6 +85,31 @@ TEST_F(QuietFrameTest, StartingASoundByNameAllocatesNothingOnceTheNameIsKnown) {
     EXPECT_EQ(started[102].file, music);
     EXPECT_EQ(started[101].file, name);
     audio->reset();
+}
+
+TEST_F(QuietFrameTest, ALogLineDroppedOrWrittenAllocatesNothingOnceTheBuffersHaveGrown) {
+    // Longer than any short-string buffer; the second one longer than the first buffer.
+    auto line = [](int n) { engine::log("a frame's log line, longer than a short string ------------------> %d", n); };
+    const std::string wide(400, 'w');
+    std::string last;
+    int lines = 0;
+    setLogSink([&](const std::string& tag, const std::string& text) {
+        ++lines;
+        if (text.size() > 300) last = tag + " " + text;
+    });
+    engine::log("%s|%d", wide.c_str(), 7);
+    EXPECT_EQ(last, "engine " + wide + "|7") << "a line longer than the buffer is formatted whole";
+    line(0);
+    long long before = allocationcount::now();
+    for (int i = 0; i < 50; ++i) line(i);
+    EXPECT_EQ(allocationcount::now() - before, 0) << "dropped by the sink";
+    EXPECT_EQ(lines, 52);
+
+    setLogSink(nullptr);
+    line(1);
+    before = allocationcount::now();
+    line(2);
+    EXPECT_EQ(allocationcount::now() - before, 0) << "written to stderr";
 }
 
 }  // namespace
