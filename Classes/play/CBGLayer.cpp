@@ -28,6 +28,9 @@ Node* makeCopy(const std::string& picture) {
     return Sprite::create(picture);
 }
 
+// Two copies for each stratum: the oldest spare goes first.
+constexpr size_t kSpareRoom = 6;
+
 float rightEdge(const Node* node) { return node->getPositionX() + node->getContentSize().width; }
 
 }  // namespace
@@ -46,6 +49,7 @@ CBGLayer::~CBGLayer() = default;
 bool CBGLayer::init() {
     if (!Layer::init()) return false;
     m_screenSize = Size(1280.f, 720.f);
+    m_spareCopies.reserve(kSpareRoom);
     return true;
 }
 
@@ -60,13 +64,16 @@ void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DIS
     if (i < 0) return;
     Stratum& stratum = m_strata[static_cast<size_t>(i)];
     for (RefPtr<Node>* copy : {&stratum.first, &stratum.second}) {
-        if (*copy) (*copy)->removeFromParentAndCleanup(true);
+        if (!*copy) continue;
+        (*copy)->removeFromParentAndCleanup(true);
+        if (m_spareCopies.size() == kSpareRoom) m_spareCopies.erase(m_spareCopies.begin());
+        m_spareCopies.push_back(std::move(*copy));
         copy->reset();
     }
     stratum.picture = picture;
     if (picture.empty()) return;
-    RefPtr<Node> first = makeCopy(picture);
-    RefPtr<Node> second = first ? makeCopy(picture) : nullptr;
+    RefPtr<Node> first = copyOf(picture);
+    RefPtr<Node> second = first ? copyOf(picture) : nullptr;
     if (!second) {
         log("CBGLayer: background %s cannot be loaded; the stratum stays empty", picture.c_str());
         return;
@@ -80,6 +87,26 @@ void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DIS
     addChild(second.get(), mark);
     stratum.first = first;
     stratum.second = second;
+}
+
+RefPtr<Node> CBGLayer::copyOf(const std::string& picture) {
+    if (m_spareCopies.empty()) return makeCopy(picture);
+    // What a copy of the picture is made from: its parsed map or its texture.
+    const bool isMap = picture.find(".tmx") != std::string::npos;
+    const void* source = isMap ? static_cast<const void*>(backgroundMap(picture))
+                               : static_cast<const void*>(TextureCache::getInstance()->addImage(picture));
+    for (size_t i = m_spareCopies.size(); source && i-- > 0;) {
+        Node* copy = m_spareCopies[i].get();
+        auto* map = dynamic_cast<TMXTiledMap*>(copy);
+        auto* sprite = dynamic_cast<Sprite*>(copy);
+        if (isMap ? !map || map->getMapInfo() != source : !sprite || sprite->getTexture() != source) continue;
+        // A map comes back as it was built; a picture was only ever moved.
+        if (map ? !map->restoreAsBuilt() : copy->getParent() != nullptr) continue;
+        RefPtr<Node> taken = std::move(m_spareCopies[i]);
+        m_spareCopies.erase(m_spareCopies.begin() + static_cast<std::ptrdiff_t>(i));
+        return taken;
+    }
+    return makeCopy(picture);
 }
 
 void CBGLayer::updateFrame(float advance) {

@@ -3,11 +3,13 @@
 // side. Every frame each stratum moves left by the camera's advance times its
 // own factor, in whole pixels; the fraction left over is carried into the
 // next frame by a carry per stratum that lives for the whole process (it is
-// never reset, not by a new level nor by a new run).
+// never reset, not by a new level nor by a new run). A stratum replaced by
+// one of a picture it showed before takes that picture's copies back.
 #pragma once
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/core/PaintsNothing.h"
@@ -69,7 +71,12 @@ private:
     // The stratum of a mark, or null for any other value.
     static int indexOf(DISTANCE_MARK mark);
 
+    // A copy of `picture`: a spare one taken back from a replaced stratum, else a new one.
+    engine::RefPtr<engine::Node> copyOf(const std::string& picture);
+
     engine::Size m_screenSize;
     // Far, centre, near: the order they scroll in.
     std::array<Stratum, 3> m_strata;
+    // The copies of replaced strata, kept for the next stratum of their picture.
+    std::vector<engine::RefPtr<engine::Node>> m_spareCopies;
 };

@@ -13,7 +13,10 @@ bool MapCache::UseMapCache = true;
 
 MapCache* MapCache::getInstance() { return ServiceSlot<MapCache>::current(); }
 
-MapCache::MapCache(const LevelConfigManager* levels) : m_levels(levels) {}
+MapCache::MapCache(const LevelConfigManager* levels) : m_levels(levels) {
+    // Room for the passed segments of a run's few levels, so keeping one costs no heap.
+    m_spareMaps.reserve(64);
+}
 
 MapCache::~MapCache() = default;
 
@@ -89,5 +92,23 @@ TMXTiledMap* MapCache::getMapFromName(const std::string& name) {
         if (UseMapCache) store(name, info);
         log("load map %s in getMapFromName function", name.c_str());
     }
+    for (size_t i = m_spareMaps.size(); i-- > 0;) {
+        if (m_spareMaps[i]->getMapInfo() != info) continue;
+        TMXTiledMap* map = m_spareMaps[i].get();
+        // Handed out as a new one is: held only by the autorelease pool.
+        map->retain();
+        map->autorelease();
+        m_spareMaps.erase(m_spareMaps.begin() + static_cast<std::ptrdiff_t>(i));
+        return map;
+    }
     return TMXTiledMap::createWithMapInfo(info);
+}
+
+void MapCache::giveBack(TMXTiledMap* map) {
+    if (!map || !UseMapCache) return;
+    bool cached = false;
+    for (const auto& [name, info] : m_mapInfos) cached = cached || info.get() == map->getMapInfo();
+    for (const auto& spare : m_spareMaps)
+        if (spare.get() == map) return;
+    if (cached && map->restoreAsBuilt()) m_spareMaps.emplace_back(map);
 }

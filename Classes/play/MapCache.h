@@ -1,6 +1,7 @@
 // The game context's cache of parsed map segments. The loading scene fills it
 // one file per frame before the first run (parsing a TMX file is slow); a run
-// then builds every chained segment from its cached description.
+// then builds every chained segment from its cached description, and a
+// segment the run has passed is kept to be built again from its node.
 #pragma once
 #include <map>
 #include <set>
@@ -34,9 +35,16 @@ public:
     // then 10 + loaded x 90 / distinct per file, 100 and true on the call after
     // the last file.
     bool initCache(float& progress);
-    // A new map node of the named segment (distinct on every call), from the
-    // cache or read from "map/<name>.tmx"; null when the file cannot be read.
+    // A map node of the named segment that nothing else uses (distinct from
+    // every node in use), from the cache or read from "map/<name>.tmx"; null
+    // when the file cannot be read. A node given back is handed out again as
+    // a new one is made (TMXTiledMap::restoreAsBuilt).
     engine::TMXTiledMap* getMapFromName(const std::string& name);
+    // Takes back a segment's node that has left its parent, to build that
+    // segment again from it. Nodes of descriptions not in the cache, and ones
+    // that cannot be restored, are left to their last owner.
+    void giveBack(engine::TMXTiledMap* map);
+    size_t getSpareCount() const { return m_spareMaps.size(); }
 
     // The file of a segment: "map/<name>.tmx".
     static std::string mapPath(const std::string& name);
@@ -56,6 +64,7 @@ private:
 
     const LevelConfigManager* m_levels = nullptr;
     std::map<std::string, engine::RefPtr<engine::TMXMapInfo>> m_mapInfos;
+    std::vector<engine::RefPtr<engine::TMXTiledMap>> m_spareMaps;
     std::vector<std::string> m_mapNames;
     std::set<std::string> m_mapNameSet;
     std::set<std::string>::iterator m_loadIter = m_mapNameSet.end();

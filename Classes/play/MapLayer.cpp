@@ -216,7 +216,7 @@ void MapLayer::startLevel(_level* level) {
     m_mapIndex = 0;
     TMXTiledMap* start = buildSegment(level->startmap);
     if (!start) return;
-    if (m_curMap) m_curMap->removeFromParent();
+    retireSegment(m_curMap);
     m_curMap = start;
     m_curMapName = level->startmap;
     addChild(m_curMap);
@@ -234,7 +234,7 @@ void MapLayer::chainNextMap() {
     TMXTiledMap* next = buildSegment(name);
     if (name == m_curMapName) log("Assert failed: %s (%s)", kRepeatedSegment, name.c_str());
     if (!next) return;
-    if (m_nextMap) m_nextMap->removeFromParent();
+    retireSegment(m_nextMap);
     m_nextMap = next;
     m_nextMapName = name;
     addChild(m_nextMap);
@@ -318,18 +318,25 @@ size_t MapLayer::getQueuedObjectCount() const {
     return m_mapObjects.size() - m_mapObjectNext;
 }
 
+void MapLayer::retireSegment(RefPtr<TMXTiledMap>& map) {
+    if (!map) return;
+    map->removeFromParent();
+    // Kept by the cache to build that segment again.
+    if (MapCache* cache = MapCache::getInstance()) cache->giveBack(map.get());
+    map.reset();
+}
+
 void MapLayer::releaseSegments() {
-    if (m_curMap) {
-        m_curMap->removeFromParent();
-        m_curMap.reset();
-    }
-    if (m_nextMap) {
-        m_nextMap->removeFromParent();
-        m_nextMap.reset();
-    }
+    retireSegment(m_curMap);
+    retireSegment(m_nextMap);
     m_curMapName.clear();
     m_nextMapName.clear();
-    for (GroundCache& cache : m_grounds) cache = GroundCache();
+    // The tile kinds' room is kept for the next segments.
+    for (GroundCache& cache : m_grounds) {
+        cache.map.reset();
+        cache.ground = nullptr;
+        cache.kindOfGid.clear();
+    }
 }
 
 void MapLayer::clearBox(RefVector<CollisionBox>& list) {
@@ -616,7 +623,7 @@ void MapLayer::moveView() {
     m_viewX = std::max(0.f, m_moveDistance - playerx);
     setPositionX(-m_viewX);
     if (m_curMap && m_nextMap && m_viewX >= segmentRight(m_curMap)) {
-        m_curMap->removeFromParent();
+        retireSegment(m_curMap);
         m_curMap = std::move(m_nextMap);
         m_curMapName = m_nextMapName;
         m_nextMapName.clear();

@@ -209,6 +209,8 @@ private:
     // A defeated rival's award: one pick per award group, thrown ahead.
     void dropAward(const _enemy* row);
     void releaseSegments();
+    // Takes a segment off the world and gives its node back to the map cache.
+    void retireSegment(engine::RefPtr<engine::TMXTiledMap>& map);
     void dropObjectQueue();
     // Runner speed of the current normal stage.
     float stageSpeed() const;

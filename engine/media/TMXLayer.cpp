@@ -1,6 +1,8 @@
 #include "engine/media/TMXLayer.h"
 
+#include <algorithm>
 #include <cmath>
+
 namespace engine {
 
 TMXLayer* TMXLayer::create(TMXMapInfo* info, size_t index) {
@@ -14,11 +16,17 @@ bool TMXLayer::initWithInfo(TMXMapInfo* info, size_t index) {
     tileSize_ = info->getTileSize();
     hidden_.assign(layer_->cells.size(), 0);
     setName(layer_->name);
+    restoreFromFile();
+    setContentSize(Size(layer_->columns * tileSize_.width, layer_->rows * tileSize_.height));
+    return true;
+}
+
+void TMXLayer::restoreFromFile() {
+    if (hiddenCount_ > 0) std::fill(hidden_.begin(), hidden_.end(), uint8_t{0});
+    hiddenCount_ = 0;
     setVisible(layer_->visible);
     setOpacity(static_cast<uint8_t>(std::lround(layer_->opacity * 255.f)));
     setPosition(layer_->offset);
-    setContentSize(Size(layer_->columns * tileSize_.width, layer_->rows * tileSize_.height));
-    return true;
 }
 
 long TMXLayer::cellIndex(const Vec2& tileCoord) const {

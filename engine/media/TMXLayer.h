@@ -35,6 +35,9 @@ public:
     void setTileVisible(const Vec2& tileCoord, bool visible);
     // Tiles currently hidden.
     size_t getHiddenTileCount() const { return hiddenCount_; }
+    // Back to the state the layer was made in: every tile shown, visibility,
+    // opacity and offset as the file says.
+    void restoreFromFile();
 
     // The lower-left corner of a tile in the layer's space (y up).
     Vec2 getPositionAt(const Vec2& tileCoord) const;

@@ -28,6 +28,21 @@ bool TMXTiledMap::initWithMapInfo(TMXMapInfo* info) {
     return true;
 }
 
+bool TMXTiledMap::restoreAsBuilt() {
+    const size_t n = info_->getLayers().size();
+    if (getParent() || getChildrenCount() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto* layer = dynamic_cast<const TMXLayer*>(getChildren().at(i));
+        if (!layer || layer->getLocalZOrder() != static_cast<int>(i) || !layer->getChildren().empty()) return false;
+    }
+    for (Node* child : getChildren()) static_cast<TMXLayer*>(child)->restoreFromFile();
+    setPosition(0.f, 0.f);
+    setScale(1.f);
+    setRotation(0.f);
+    setVisible(true);
+    return true;
+}
+
 TMXLayer* TMXTiledMap::getLayer(const std::string& layerName) const {
     // Children in z order are the layers in file order; searching the
     // children stays right even if the game removed one.

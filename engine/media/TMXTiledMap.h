@@ -25,6 +25,11 @@ public:
     static TMXTiledMap* createWithMapInfo(TMXMapInfo* info);
 
     TMXMapInfo* getMapInfo() const { return info_.get(); }
+    // A node that has left its parent, made as createWithMapInfo makes one:
+    // at the origin, unscaled, unturned, shown, each layer as the file says.
+    // False (and nothing changed) when it still has a parent or its layers
+    // are no longer the ones it was built with.
+    bool restoreAsBuilt();
     // Columns and rows.
     const Size& getMapSize() const { return info_->getMapSize(); }
     // Pixels.

@@ -2,7 +2,9 @@
 // wrap of a stratum's two copies, tiled-map strata, emptied and unloadable
 // strata, the carry shared across runs, and the play scene's strata moving
 // with the camera.
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/draw/Sprite.h"
 #include "engine/media/TMXTiledMap.h"
@@ -108,6 +110,51 @@ TEST_F(BackgroundTest, TmxNamesMakeTiledMapsAndEmptyOrBadNamesEmptyTheStratum) {
     EXPECT_EQ(logsContaining("CBGLayer: background bg/no_such_picture.png cannot be loaded"), 1);
     back->addBgLayer("bg/far_bonus.png", 0.f, 0.5f, static_cast<CBGLayer::DISTANCE_MARK>(16));
     EXPECT_EQ(back->getChildrenCount(), 2u) << "another mark changes nothing";
+}
+
+TEST_F(BackgroundTest, AStratumOfAPictureShownBeforeTakesItsCopiesBackAsNewOnes) {
+    constexpr auto kNear = CBGLayer::DISTANCE_MARK_NEAR;
+    // Each frame: where the copies stand, what they show, and any hidden tile.
+    auto scrolled = [](CBGLayer* back) {
+        CBGLayer::setCarry(kNear, 0.f);
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 120; ++frame) {
+            std::string line;
+            for (const Node* copy : {back->getFirst(kNear), back->getSecond(kNear)}) {
+                line += std::to_string(copy->getPositionX()) + "," + std::to_string(copy->getPositionY()) + " " +
+                        std::to_string(copy->getLocalZOrder()) + " " + std::to_string(copy->isVisible()) + " " +
+                        std::to_string(copy->getContentSize().width) + " | ";
+                if (auto* map = dynamic_cast<const TMXTiledMap*>(copy))
+                    for (const Node* layer : map->getChildren())
+                        line += std::to_string(static_cast<const TMXLayer*>(layer)->getHiddenTileCount()) + " " +
+                                std::to_string(layer->getPositionX()) + " ";
+            }
+            shown.push_back(line);
+            back->updateFrame(37.f);
+        }
+        return shown;
+    };
+    for (const char* picture : {"bg/near_snow.tmx", "bg/far_snow.png"}) {
+        SCOPED_TRACE(picture);
+        CBGLayer* fresh = CBGLayer::create();
+        fresh->addBgLayer(picture, 10.f, 0.6f, kNear);
+        const std::vector<std::string> expected = scrolled(fresh);
+
+        CBGLayer* back = CBGLayer::create();
+        back->addBgLayer(picture, 10.f, 0.6f, kNear);
+        const RefPtr<Node> first(back->getFirst(kNear)), second(back->getSecond(kNear));
+        scrolled(back);
+        if (auto* map = dynamic_cast<TMXTiledMap*>(first.get())) {
+            auto* layer = static_cast<TMXLayer*>(map->getChildren().at(0));
+            layer->setTileVisible(Vec2(0.f, 2.f), false);
+            ASSERT_EQ(layer->getHiddenTileCount(), 1u);
+        }
+        back->addBgLayer("bg/center_snow.png", 0.f, 0.6f, kNear);
+        back->addBgLayer(picture, 10.f, 0.6f, kNear);
+        const std::set<Node*> before = {first.get(), second.get()};
+        EXPECT_EQ((std::set<Node*>{back->getFirst(kNear), back->getSecond(kNear)}), before) << "the same copies";
+        EXPECT_EQ(scrolled(back), expected);
+    }
 }
 
 TEST_F(BackgroundTest, TheCarryOutlivesTheLayerAndCarriesIntoTheNextRun) {

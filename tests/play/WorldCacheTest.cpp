@@ -124,4 +124,61 @@ TEST_F(WorldCacheTest, EverySegmentRequestBuildsADistinctNodeAndReadsAFileOnlyOn
     EXPECT_EQ(MapCache::mapPath("forest_b1"), "map/forest_b1.tmx");
 }
 
+TEST_F(WorldCacheTest, APassedSegmentIsBuiltAgainFromItsNodeAsANewOne) {
+    MapCache cache(DataManager::getInstance()->getLevelConfigManager());
+    // The node's state a run reads and changes: placement and every tile's flag.
+    auto stateOf = [](const TMXTiledMap* map) {
+        std::string state = std::to_string(map->getPositionX()) + "," + std::to_string(map->getPositionY()) + " " +
+                            std::to_string(map->getScale()) + " " + std::to_string(map->isVisible()) + " " +
+                            std::to_string(map->getChildrenCount());
+        for (const Node* child : map->getChildren()) {
+            const auto* layer = static_cast<const TMXLayer*>(child);
+            state += " " + layer->getLayerName() + ":" + std::to_string(layer->isVisible()) + "," +
+                     std::to_string(layer->getOpacity()) + "," + std::to_string(layer->getPositionX());
+            const Size size = layer->getLayerSize();
+            for (int row = 0; row < static_cast<int>(size.height); ++row)
+                for (int column = 0; column < static_cast<int>(size.width); ++column)
+                    state +=
+                        layer->isTileVisible(Vec2(static_cast<float>(column), static_cast<float>(row))) ? "1" : "0";
+        }
+        return state;
+    };
+    RefPtr<Node> world(Node::create());
+    TMXTiledMap* passed = cache.getMapFromName("forest_b1");
+    ASSERT_NE(passed, nullptr);
+    const std::string asNew = stateOf(passed);
+    world->addChild(passed);
+    passed->setPosition(3200.f, 0.f);
+    TMXLayer* ground = passed->getLayer("ground");
+    ASSERT_NE(ground, nullptr);
+    for (int row = 0; row < static_cast<int>(ground->getLayerSize().height); ++row)
+        ground->setTileVisible(Vec2(2.f, static_cast<float>(row)), false);
+    ASSERT_GT(ground->getHiddenTileCount(), 0u);
+    ASSERT_NE(stateOf(passed), asNew);
+
+    cache.giveBack(passed);
+    EXPECT_EQ(cache.getSpareCount(), 0u) << "one still in the world is not taken";
+    passed->removeFromParent();
+    cache.giveBack(passed);
+    cache.giveBack(passed);
+    EXPECT_EQ(cache.getSpareCount(), 1u) << "kept once";
+
+    TMXTiledMap* other = cache.getMapFromName("forest_a1");
+    EXPECT_NE(other, passed) << "another segment is another node";
+    TMXTiledMap* again = cache.getMapFromName("forest_b1");
+    EXPECT_EQ(again, passed);
+    EXPECT_EQ(cache.getSpareCount(), 0u);
+    EXPECT_EQ(stateOf(again), asNew);
+    EXPECT_EQ(stateOf(again), stateOf(cache.getMapFromName("forest_b1")));
+}
+
+TEST_F(WorldCacheTest, ASegmentWithoutTheCacheIsNotKept) {
+    MapCache::UseMapCache = false;
+    MapCache cache(DataManager::getInstance()->getLevelConfigManager());
+    TMXTiledMap* map = cache.getMapFromName("forest_a1");
+    ASSERT_NE(map, nullptr);
+    cache.giveBack(map);
+    EXPECT_EQ(cache.getSpareCount(), 0u) << "a description read for one node is not kept";
+}
+
 }  // namespace
