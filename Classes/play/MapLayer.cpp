@@ -30,6 +30,7 @@
 #include "play/Coin.h"
 #include "play/CoinGroupConfig.h"
 #include "play/Enemy.h"
+#include "play/KeptAction.h"
 #include "play/MapCache.h"
 #include "play/Monster.h"
 #include "play/Obstacle.h"
@@ -1054,7 +1055,9 @@ float MapLayer::stageSpeed() const {
 
 void MapLayer::prepareEnterIncentive() {
     if (m_player) m_player->dash(3.f, 1.f, false);
-    runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterIncentive(); })));
+    runAction(keptAction(m_toIncentive, [this] {
+        return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterIncentive(); }));
+    }));
     if (PlayScene* scene = getPlayScene())
         if (StatusLayer* hud = scene->getStatusLayer()) hud->hideIncentiveProgress();
     m_incentiveBar = false;
@@ -1063,20 +1066,46 @@ void MapLayer::prepareEnterIncentive() {
 
 void MapLayer::prepareEnterNormal() {
     if (m_player) m_player->dash(3.f, 1.f, true);
-    runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterNormal(); })));
+    runAction(keptAction(m_toNormal, [this] {
+        return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterNormal(); }));
+    }));
 }
 
 void MapLayer::switchMap(std::function<void()> callback) {
-    LayerColor* black = LayerColor::create(Color4B(0, 0, 0, 0), kScreenWidth, 720.f);
-    if (!black) {
-        if (callback) callback();
+    Node* host = getParent() ? getParent() : this;
+    const bool keptIsFree = m_switchLayer && !m_switchLayer->getParent() && m_switchSteps &&
+                            m_switchSteps->getReferenceCount() == 1 && !m_switchCallback;
+    if (m_switchLayer && !keptIsFree) {
+        // Over a switch still going: a black layer of its own.
+        LayerColor* black = LayerColor::create(Color4B(0, 0, 0, 0), kScreenWidth, 720.f);
+        if (!black) {
+            if (callback) callback();
+            return;
+        }
+        black->setPosition(Vec2(0.f, 0.f));
+        host->addChild(black, kSwitchLayerZ);
+        black->runAction(Sequence::create(FadeTo::create(0.5f, 255), CallFunc::create(std::move(callback)),
+                                          FadeTo::create(0.5f, 0), RemoveSelf::create()));
         return;
     }
-    black->setPosition(Vec2(0.f, 0.f));
-    Node* host = getParent() ? getParent() : this;
-    host->addChild(black, kSwitchLayerZ);
-    black->runAction(Sequence::create(FadeTo::create(0.5f, 255), CallFunc::create(std::move(callback)),
-                                      FadeTo::create(0.5f, 0), RemoveSelf::create()));
+    if (!m_switchLayer) {
+        m_switchLayer = LayerColor::create(Color4B(0, 0, 0, 0), kScreenWidth, 720.f);
+        if (!m_switchLayer) {
+            if (callback) callback();
+            return;
+        }
+        m_switchSteps = Sequence::create(FadeTo::create(0.5f, 255), CallFunc::create([this] {
+                                             std::function<void()> run = std::move(m_switchCallback);
+                                             m_switchCallback = nullptr;
+                                             if (run) run();
+                                         }),
+                                         FadeTo::create(0.5f, 0), RemoveSelf::create());
+    }
+    m_switchLayer->setPosition(Vec2(0.f, 0.f));
+    m_switchLayer->setOpacity(0);
+    m_switchCallback = std::move(callback);
+    host->addChild(m_switchLayer.get(), kSwitchLayerZ);
+    m_switchLayer->runAction(m_switchSteps.get());
 }
 
 void MapLayer::enterIncentive() {

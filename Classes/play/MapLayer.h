@@ -273,6 +273,12 @@ private:
     engine::RefPtr<engine::Node> m_dashEffect1;
     engine::RefPtr<engine::Node> m_dashEffect2;
     engine::RefPtr<engine::Node> m_qiliuEffect;
+    // The stage switches' actions and black layer, run again at every switch.
+    engine::RefPtr<engine::Action> m_toIncentive;
+    engine::RefPtr<engine::Action> m_toNormal;
+    engine::RefPtr<engine::Node> m_switchLayer;
+    engine::RefPtr<engine::Action> m_switchSteps;
+    std::function<void()> m_switchCallback;
     bool m_incentiveBar = false;
     float m_incentiveStart = 0.f;
     float m_incentiveEnd = 0.f;

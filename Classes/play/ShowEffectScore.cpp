@@ -5,6 +5,7 @@
 #include "engine/core/Action.h"
 #include "engine/draw/LabelAtlas.h"
 #include "engine/draw/Sprite.h"
+#include "play/KeptAction.h"
 
 using namespace engine;
 
@@ -37,10 +38,9 @@ bool ShowEffectScore::init(int score, bool bonus) {
 }
 
 Action* ShowEffectScore::rise() {
-    // Run again only once the action manager has let go of the last run.
-    if (!m_rise || m_rise->getReferenceCount() != 1)
-        m_rise = Sequence::create(MoveBy::create(1.f, Vec2(0.f, 30.f)), CallFunc::create([this] { stop(); }));
-    return m_rise.get();
+    return keptAction(m_rise, [this] {
+        return Sequence::create(MoveBy::create(1.f, Vec2(0.f, 30.f)), CallFunc::create([this] { stop(); }));
+    });
 }
 
 void ShowEffectScore::restart(int score) {

@@ -3,6 +3,7 @@
 // it and the fade back; the rival's arrival and the speed of the next stage.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "data/EnemyConfigManager.h"
 #include "data/GlobalConfigManager.h"
@@ -103,6 +104,46 @@ TEST_F(WorldSwitchTest, BarThenDashThenBlackAfterOneAndAHalfSecondsThenTheBonusW
 
     const int toFadeIn = framesUntil([&] { return blackLayer(scene) == nullptr; });
     EXPECT_EQ(toFadeIn, 32);
+}
+
+TEST_F(WorldSwitchTest, EachSwitchsBlackLayerFadesAsTheFirstAndCallsItsOwnCallbackOnce) {
+    PlayScene* scene = runLevel(1201);
+    ASSERT_NE(scene, nullptr);
+    MapLayer* world = scene->getMapLayer();
+    // The black layer's opacity each frame while it is there, and when the callback ran.
+    auto switched = [&](int& calls) {
+        std::vector<int> shown;
+        world->switchMap([&calls, &shown] {
+            ++calls;
+            shown.push_back(-1);
+        });
+        for (int frame = 0; frame < 200 && blackLayer(scene); ++frame) {
+            shown.push_back(blackLayer(scene)->getOpacity());
+            frames(1);
+        }
+        return shown;
+    };
+    int first = 0, second = 0;
+    const std::vector<int> fade = switched(first);
+    ASSERT_GT(fade.size(), 60u);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(switched(second), fade);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(first, 1);
+
+    // A switch over one still going has a layer of its own; each callback runs once.
+    int a = 0, b = 0;
+    world->switchMap([&a] { ++a; });
+    frames(10);
+    world->switchMap([&b] { ++b; });
+    int layers = 0;
+    for (Node* child : scene->getChildren())
+        if (dynamic_cast<LayerColor*>(child) && child->getLocalZOrder() == 15) ++layers;
+    EXPECT_EQ(layers, 2);
+    frames(120);
+    EXPECT_EQ(blackLayer(scene), nullptr);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
 }
 
 TEST_F(WorldSwitchTest, RivalEntersJustLeftOfTheScreenAtTheRunnersSpeedPlusFourHundred) {
