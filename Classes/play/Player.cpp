@@ -597,7 +597,7 @@ void Player::dash(float seconds, float speedFactor, bool keepLonger) {
         world->killAllObstacleMonster();
         world->showDash(m_dashTime);
     }
-    if (ShowEffectParticle* boom = ShowEffectParticle::create("particle/dashboom.plist", 0)) addChild(boom);
+    if (ShowEffectParticle* boom = EffectPool::particle("particle/dashboom.plist", 0)) addChild(boom);
 }
 
 void Player::endDash() {
@@ -610,7 +610,7 @@ void Player::endDash() {
     // release of the tutorial must still run.
     stopActionByTag(kDashLiftTag);
     if (m_animation) m_animation->playJumpDown(getLifeStage());
-    if (ShowEffectParticle* boom = ShowEffectParticle::create("particle/dashboom.plist", 0)) addChild(boom);
+    if (ShowEffectParticle* boom = EffectPool::particle("particle/dashboom.plist", 0)) addChild(boom);
 }
 
 bool Player::isDash() const { return m_dashTime > 0.f; }

@@ -73,6 +73,9 @@ bool StatusLayer::init() {
         m_energyBar->setPosition(EnergyBar::kRestPosition);
         addChild(m_energyBar.get());
     }
+    // One of each repeated notice made now, so that showing one costs the run nothing.
+    newUpSpeedNotice();
+    newDistanceNotice();
     m_incentiveBar = IncentiveBar::create();
     if (m_incentiveBar) {
         m_incentiveBar->setPosition(Vec2(1220.f, 550.f));
@@ -138,22 +141,29 @@ bool StatusLayer::isIncentiveShown() const { return m_incentiveBar && m_incentiv
 
 // --- notices --------------------------------------------------------------------------
 
-Action* StatusLayer::playNotice(Node* notice, NoticeTag tag, int z, std::initializer_list<Action*> steps) {
-    if (!notice) return nullptr;
-    notice->setTag(tag);
-    addChild(notice, z);
+Action* StatusLayer::noticeSteps(std::initializer_list<Action*> steps) {
     std::vector<Action*> sequence(steps);
     sequence.push_back(RemoveSelf::create());
-    Action* played = Sequence::createWithVector(sequence);
-    notice->runAction(played);
-    return played;
+    return Sequence::createWithVector(sequence);
+}
+
+void StatusLayer::playNotice(Node* notice, NoticeTag tag, int z, std::initializer_list<Action*> steps) {
+    if (!notice) return;
+    notice->setTag(tag);
+    addChild(notice, z);
+    notice->runAction(noticeSteps(steps));
+}
+
+StatusLayer::KeptNotice* StatusLayer::keepNotice(KeptNotice kept) {
+    if (!kept.node || !kept.steps) return nullptr;
+    kept.node->setTag(kept.tag);
+    m_keptNotices.push_back(std::move(kept));
+    return &m_keptNotices.back();
 }
 
 StatusLayer::KeptNotice* StatusLayer::finishedNotice(NoticeTag tag) {
     for (KeptNotice& kept : m_keptNotices)
-        if (kept.tag == tag && kept.node && kept.steps && !kept.node->getParent() &&
-            kept.steps->getReferenceCount() == 1)
-            return &kept;
+        if (kept.tag == tag && !kept.node->getParent() && kept.steps->getReferenceCount() == 1) return &kept;
     return nullptr;
 }
 
@@ -169,16 +179,20 @@ int StatusLayer::countNotices(NoticeTag tag) const {
     return n;
 }
 
+StatusLayer::KeptNotice* StatusLayer::newUpSpeedNotice() {
+    Sprite* notice = frameSprite("ui_run_speedup.png", Vec2(1.f, 0.5f), Vec2(1280.f, 460.f));
+    if (!notice) return nullptr;
+    return keepNotice({NOTICE_UP_SPEED, notice,
+                       noticeSteps({FadeTo::create(0.5f, 255), DelayTime::create(1.0f), FadeTo::create(0.5f, 0)}),
+                       nullptr, nullptr});
+}
+
 void StatusLayer::showUpSpeed() {
-    constexpr int kZ = 20;
-    if (KeptNotice* kept = finishedNotice(NOTICE_UP_SPEED)) {
+    KeptNotice* kept = finishedNotice(NOTICE_UP_SPEED);
+    if (!kept) kept = newUpSpeedNotice();
+    if (kept) {
         kept->node->setOpacity(0);
-        replayNotice(*kept, kZ);
-    } else if (Sprite* notice = frameSprite("ui_run_speedup.png", Vec2(1.f, 0.5f), Vec2(1280.f, 460.f))) {
-        notice->setOpacity(0);
-        Action* steps = playNotice(notice, NOTICE_UP_SPEED, kZ,
-                                   {FadeTo::create(0.5f, 255), DelayTime::create(1.0f), FadeTo::create(0.5f, 0)});
-        m_keptNotices.push_back({NOTICE_UP_SPEED, notice, steps, nullptr, nullptr});
+        replayNotice(*kept, 20);
     }
     Util::playSound("sound/nengliang");
 }
@@ -249,45 +263,36 @@ void StatusLayer::showGuideText(const std::string& frameName) {
                {FadeTo::create(0.5f, 255), DelayTime::create(1.5f), FadeTo::create(0.5f, 0)});
 }
 
-namespace {
-
-// The digits end where the unit begins, the pair centred.
-void placeDistanceDigits(LabelAtlas* digits, Node* unit) {
-    const float digitsWidth = digits ? digits->getContentSize().width : 0.f;
-    const float unitWidth = unit ? unit->getContentSize().width : 0.f;
-    const float x = (digitsWidth - unitWidth) / 2.f;
-    if (digits) digits->setPosition(Vec2(x, 38.f));
-    if (unit) unit->setPositionX(x);
-}
-
-const Vec2 kDistanceAt(640.f, 720.f);
-
-}  // namespace
-
-void StatusLayer::showDistance(int metres) {
-    log("StatusLayer::showDistance ------------------------> %d", metres);
-    if (KeptNotice* kept = finishedNotice(NOTICE_DISTANCE)) {
-        kept->node->setPosition(kDistanceAt);
-        if (kept->digits) kept->digits->setString(Util::itos(metres));
-        placeDistanceDigits(kept->digits.get(), kept->unit.get());
-        replayNotice(*kept, 0);
-        return;
-    }
+StatusLayer::KeptNotice* StatusLayer::newDistanceNotice() {
     Node* notice = Node::create();
-    notice->setPosition(kDistanceAt);
     Sprite* back = frameSprite("ui_run_disatanceback.png", Vec2(0.5f, 0.f), Vec2(-5.f, 0.f));
     addTo(notice, back);
-    LabelAtlas* digits = LabelAtlas::create(Util::itos(metres), kDistanceDigits, 21, 32, '0');
+    LabelAtlas* digits = LabelAtlas::create("", kDistanceDigits, 21, 32, '0');
     Sprite* unit = frameSprite("ui_run_disatancem.png", Vec2(0.f, 0.5f), Vec2(0.f, 38.f));
     if (digits) digits->setAnchorPoint(Vec2(1.f, 0.5f));
-    placeDistanceDigits(digits, unit);
     addTo(notice, digits);
     addTo(notice, unit);
     const float h = back ? back->getContentSize().height : 0.f;
-    Action* steps =
-        playNotice(notice, NOTICE_DISTANCE, 0,
-                   {MoveBy::create(0.5f, Vec2(0.f, -h)), DelayTime::create(2.0f), MoveBy::create(0.5f, Vec2(0.f, h))});
-    m_keptNotices.push_back({NOTICE_DISTANCE, notice, steps, digits, unit});
+    return keepNotice({NOTICE_DISTANCE, notice,
+                       noticeSteps({MoveBy::create(0.5f, Vec2(0.f, -h)), DelayTime::create(2.0f),
+                                    MoveBy::create(0.5f, Vec2(0.f, h))}),
+                       digits, unit});
+}
+
+void StatusLayer::showDistance(int metres) {
+    log("StatusLayer::showDistance ------------------------> %d", metres);
+    KeptNotice* kept = finishedNotice(NOTICE_DISTANCE);
+    if (!kept) kept = newDistanceNotice();
+    if (!kept) return;
+    kept->node->setPosition(Vec2(640.f, 720.f));
+    if (kept->digits) kept->digits->setString(Util::itos(metres));
+    // The digits end where the unit begins, the pair centred.
+    const float digitsWidth = kept->digits ? kept->digits->getContentSize().width : 0.f;
+    const float unitWidth = kept->unit ? kept->unit->getContentSize().width : 0.f;
+    const float x = (digitsWidth - unitWidth) / 2.f;
+    if (kept->digits) kept->digits->setPosition(Vec2(x, 38.f));
+    if (kept->unit) kept->unit->setPositionX(x);
+    replayNotice(*kept, 0);
 }
 
 std::string StatusLayer::paperLetter(int type) {

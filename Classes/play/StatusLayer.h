@@ -99,9 +99,14 @@ private:
         engine::RefPtr<engine::Node> unit;
     };
 
-    // Adds a notice that plays `steps` and then removes itself; returns the sequence.
-    engine::Action* playNotice(engine::Node* notice, NoticeTag tag, int z,
-                               std::initializer_list<engine::Action*> steps);
+    // `steps`, then the notice removes itself.
+    static engine::Action* noticeSteps(std::initializer_list<engine::Action*> steps);
+    // Adds a notice that plays `steps` and then removes itself.
+    void playNotice(engine::Node* notice, NoticeTag tag, int z, std::initializer_list<engine::Action*> steps);
+    // Keeps a notice made to be shown (null when it could not be made).
+    KeptNotice* keepNotice(KeptNotice kept);
+    KeptNotice* newUpSpeedNotice();
+    KeptNotice* newDistanceNotice();
     // A kept notice of `tag` that has removed itself and whose sequence the
     // action manager has let go of, or null.
     KeptNotice* finishedNotice(NoticeTag tag);

@@ -262,6 +262,8 @@ TEST_F(HudStatusTest, ANoticeShownAgainPlaysFrameByFrameAsANewOne) {
 
         Director::getInstance()->reset();
         StatusLayer* hud = runHud();
+        // As in a run: the HUD's first frame has gone before any notice.
+        hostFrames(1);
         c.first(hud);
         const RefPtr<Node> first(notice(hud, c.tag));
         ASSERT_TRUE(first);
