@@ -1,5 +1,8 @@
 #include "engine/media/TMXTiledMap.h"
 
+#include "engine/core/ActionManager.h"
+#include "engine/core/Scheduler.h"
+
 namespace engine {
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
@@ -35,7 +38,17 @@ bool TMXTiledMap::restoreAsBuilt() {
         const auto* layer = dynamic_cast<const TMXLayer*>(getChildren().at(i));
         if (!layer || layer->getLocalZOrder() != static_cast<int>(i) || !layer->getChildren().empty()) return false;
     }
-    for (Node* child : getChildren()) static_cast<TMXLayer*>(child)->restoreFromFile();
+    // The pause state their leaving left goes, as a new node has none (and
+    // the records go back to be used by other nodes).
+    auto forget = [this](Node* node) {
+        getActionManager()->forgetTarget(node);
+        getScheduler()->forgetTarget(node);
+    };
+    forget(this);
+    for (Node* child : getChildren()) {
+        forget(child);
+        static_cast<TMXLayer*>(child)->restoreFromFile();
+    }
     setPosition(0.f, 0.f);
     setScale(1.f);
     setRotation(0.f);
