@@ -198,6 +198,8 @@ std::string cancelPoint() {
            std::to_string(cancel.origin.y + cancel.size.height / 2);
 }
 
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowSmokeCancel : public WindowSmokeQuit, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(WindowSmokeCancel, TheDialogTakesItAndTheGameBelowSeesNothing) {

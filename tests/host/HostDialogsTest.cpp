@@ -71,6 +71,8 @@ struct TouchCase {
     bool answersAtEnd;   // ends on the left button
 };
 
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.what; }
+
 class HostDialogsTouchTest : public HostDialogsTest, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(HostDialogsTouchTest, ATouchIsWhoeverHadTheScreenAsItBegan) {
