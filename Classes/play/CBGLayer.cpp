@@ -28,9 +28,6 @@ Node* makeCopy(const std::string& picture) {
     return Sprite::create(picture);
 }
 
-// Two copies for each stratum: the oldest spare goes first.
-constexpr size_t kSpareRoom = 6;
-
 float rightEdge(const Node* node) { return node->getPositionX() + node->getContentSize().width; }
 
 }  // namespace
@@ -49,7 +46,7 @@ CBGLayer::~CBGLayer() = default;
 bool CBGLayer::init() {
     if (!Layer::init()) return false;
     m_screenSize = Size(1280.f, 720.f);
-    m_spareCopies.reserve(kSpareRoom);
+    m_spareCopies.reserve(m_spareRoom);
     return true;
 }
 
@@ -66,7 +63,7 @@ void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DIS
     for (RefPtr<Node>* copy : {&stratum.first, &stratum.second}) {
         if (!*copy) continue;
         (*copy)->removeFromParentAndCleanup(true);
-        if (m_spareCopies.size() == kSpareRoom) m_spareCopies.erase(m_spareCopies.begin());
+        if (m_spareCopies.size() >= m_spareRoom) m_spareCopies.erase(m_spareCopies.begin());
         m_spareCopies.push_back(std::move(*copy));
         copy->reset();
     }
@@ -89,24 +86,57 @@ void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DIS
     stratum.second = second;
 }
 
+namespace {
+
+// What a copy of the picture is made from: its parsed map or its texture
+// (null for one that cannot be read). `readOnly` asks only what the run's
+// start has read, trying nothing anew.
+const void* sourceOf(const std::string& picture, bool readOnly) {
+    if (picture.find(".tmx") == std::string::npos)
+        return readOnly ? TextureCache::getInstance()->getTextureForKey(picture)
+                        : TextureCache::getInstance()->addImage(picture);
+    if (!readOnly) return backgroundMap(picture);
+    const auto& parsed = CBGLayer::Shared::get()->maps;
+    auto it = parsed.find(picture);
+    return it == parsed.end() ? nullptr : it->second.get();
+}
+
+bool madeFrom(const Node* copy, const void* source) {
+    if (const auto* map = dynamic_cast<const TMXTiledMap*>(copy)) return map->getMapInfo() == source;
+    const auto* sprite = dynamic_cast<const Sprite*>(copy);
+    return sprite && sprite->getTexture() == source;
+}
+
+}  // namespace
+
 RefPtr<Node> CBGLayer::copyOf(const std::string& picture) {
     if (m_spareCopies.empty()) return makeCopy(picture);
-    // What a copy of the picture is made from: its parsed map or its texture.
-    const bool isMap = picture.find(".tmx") != std::string::npos;
-    const void* source = isMap ? static_cast<const void*>(backgroundMap(picture))
-                               : static_cast<const void*>(TextureCache::getInstance()->addImage(picture));
+    const void* source = sourceOf(picture, false);
     for (size_t i = m_spareCopies.size(); source && i-- > 0;) {
         Node* copy = m_spareCopies[i].get();
-        auto* map = dynamic_cast<TMXTiledMap*>(copy);
-        auto* sprite = dynamic_cast<Sprite*>(copy);
-        if (isMap ? !map || map->getMapInfo() != source : !sprite || sprite->getTexture() != source) continue;
+        if (!madeFrom(copy, source)) continue;
         // A map comes back as it was built; a picture was only ever moved.
+        auto* map = dynamic_cast<TMXTiledMap*>(copy);
         if (map ? !map->restoreAsBuilt() : copy->getParent() != nullptr) continue;
         RefPtr<Node> taken = std::move(m_spareCopies[i]);
         m_spareCopies.erase(m_spareCopies.begin() + static_cast<std::ptrdiff_t>(i));
         return taken;
     }
     return makeCopy(picture);
+}
+
+void CBGLayer::prepareCopies(const std::string& picture) {
+    const void* source = sourceOf(picture, true);
+    if (!source) return;
+    for (const RefPtr<Node>& spare : m_spareCopies)
+        if (madeFrom(spare.get(), source)) return;
+    RefPtr<Node> first = makeCopy(picture);
+    RefPtr<Node> second = first ? makeCopy(picture) : nullptr;
+    if (!second) return;
+    m_spareRoom += 2;
+    m_spareCopies.reserve(m_spareRoom);
+    m_spareCopies.push_back(std::move(first));
+    m_spareCopies.push_back(std::move(second));
 }
 
 void CBGLayer::updateFrame(float advance) {

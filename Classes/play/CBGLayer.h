@@ -34,6 +34,11 @@ public:
     // ".tmx", else two sprites; an empty name (or a picture that cannot be
     // loaded) leaves the stratum empty. Other marks change nothing.
     void addBgLayer(const std::string& picture, float y, float factor, DISTANCE_MARK mark);
+    // Makes two spare copies of a picture the run's start has read (see
+    // preload) unless spares of it are there, so that a later stratum of it
+    // costs nothing; a picture not read is left alone.
+    void prepareCopies(const std::string& picture);
+    size_t getSpareCount() const { return m_spareCopies.size(); }
     // Scrolls every stratum by the camera's advance of one frame, in pixels.
     void updateFrame(float advance);
 
@@ -77,6 +82,8 @@ private:
     engine::Size m_screenSize;
     // Far, centre, near: the order they scroll in.
     std::array<Stratum, 3> m_strata;
-    // The copies of replaced strata, kept for the next stratum of their picture.
+    // The copies of replaced strata and prepared ones, kept for the next
+    // stratum of their picture; past the room the oldest goes.
     std::vector<engine::RefPtr<engine::Node>> m_spareCopies;
+    size_t m_spareRoom = 6;
 };

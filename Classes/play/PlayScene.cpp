@@ -63,6 +63,11 @@ bool PlayScene::init() {
     m_background = CBGLayer::create();
     if (m_background) {
         addChild(m_background);
+        // Every level's strata made now: a stage switch builds no background.
+        if (levels)
+            for (const auto& [code, level] : levels->getAllLevel())
+                for (const std::string* picture : {&level->backfar, &level->backcenter, &level->backnear})
+                    m_background->prepareCopies(*picture);
         initBack(m_levelCode);
     }
 

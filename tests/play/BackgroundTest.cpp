@@ -26,6 +26,28 @@ protected:
         WorldEnv::SetUp();
         for (auto mark : kAll) CBGLayer::setCarry(mark, 0.f);
     }
+
+    // Each frame of the near stratum: where the copies stand, what they show, and any hidden tile.
+    static std::vector<std::string> scrolled(CBGLayer* back) {
+        CBGLayer::setCarry(CBGLayer::DISTANCE_MARK_NEAR, 0.f);
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 120; ++frame) {
+            std::string line;
+            for (const Node* copy :
+                 {back->getFirst(CBGLayer::DISTANCE_MARK_NEAR), back->getSecond(CBGLayer::DISTANCE_MARK_NEAR)}) {
+                line += std::to_string(copy->getPositionX()) + "," + std::to_string(copy->getPositionY()) + " " +
+                        std::to_string(copy->getLocalZOrder()) + " " + std::to_string(copy->isVisible()) + " " +
+                        std::to_string(copy->getContentSize().width) + " | ";
+                if (auto* map = dynamic_cast<const TMXTiledMap*>(copy))
+                    for (const Node* layer : map->getChildren())
+                        line += std::to_string(static_cast<const TMXLayer*>(layer)->getHiddenTileCount()) + " " +
+                                std::to_string(layer->getPositionX()) + " ";
+            }
+            shown.push_back(line);
+            back->updateFrame(37.f);
+        }
+        return shown;
+    }
 };
 
 TEST_F(BackgroundTest, HalfFactorStepsWholePixelsAndCarriesTheHalf) {
@@ -114,26 +136,6 @@ TEST_F(BackgroundTest, TmxNamesMakeTiledMapsAndEmptyOrBadNamesEmptyTheStratum) {
 
 TEST_F(BackgroundTest, AStratumOfAPictureShownBeforeTakesItsCopiesBackAsNewOnes) {
     constexpr auto kNear = CBGLayer::DISTANCE_MARK_NEAR;
-    // Each frame: where the copies stand, what they show, and any hidden tile.
-    auto scrolled = [](CBGLayer* back) {
-        CBGLayer::setCarry(kNear, 0.f);
-        std::vector<std::string> shown;
-        for (int frame = 0; frame < 120; ++frame) {
-            std::string line;
-            for (const Node* copy : {back->getFirst(kNear), back->getSecond(kNear)}) {
-                line += std::to_string(copy->getPositionX()) + "," + std::to_string(copy->getPositionY()) + " " +
-                        std::to_string(copy->getLocalZOrder()) + " " + std::to_string(copy->isVisible()) + " " +
-                        std::to_string(copy->getContentSize().width) + " | ";
-                if (auto* map = dynamic_cast<const TMXTiledMap*>(copy))
-                    for (const Node* layer : map->getChildren())
-                        line += std::to_string(static_cast<const TMXLayer*>(layer)->getHiddenTileCount()) + " " +
-                                std::to_string(layer->getPositionX()) + " ";
-            }
-            shown.push_back(line);
-            back->updateFrame(37.f);
-        }
-        return shown;
-    };
     for (const char* picture : {"bg/near_snow.tmx", "bg/far_snow.png"}) {
         SCOPED_TRACE(picture);
         CBGLayer* fresh = CBGLayer::create();
@@ -154,6 +156,35 @@ TEST_F(BackgroundTest, AStratumOfAPictureShownBeforeTakesItsCopiesBackAsNewOnes)
         const std::set<Node*> before = {first.get(), second.get()};
         EXPECT_EQ((std::set<Node*>{back->getFirst(kNear), back->getSecond(kNear)}), before) << "the same copies";
         EXPECT_EQ(scrolled(back), expected);
+    }
+}
+
+TEST_F(BackgroundTest, PreparedCopiesServeTheFirstStratumOfTheirPictureAsNewOnes) {
+    constexpr auto kNear = CBGLayer::DISTANCE_MARK_NEAR;
+    logs_.clear();
+    CBGLayer::create()->prepareCopies("bg/no_such_picture.png");
+    EXPECT_EQ(logsContaining("no_such_picture"), 0) << "a picture the run's start did not read is not tried";
+    for (const char* picture : {"bg/near_snow.tmx", "bg/far_snow.png"}) {
+        SCOPED_TRACE(picture);
+        CBGLayer::preload(picture);
+        CBGLayer* fresh = CBGLayer::create();
+        fresh->addBgLayer(picture, 10.f, 0.6f, kNear);
+        const std::vector<std::string> expected = scrolled(fresh);
+
+        CBGLayer* back = CBGLayer::create();
+        back->prepareCopies(picture);
+        back->prepareCopies(picture);
+        EXPECT_EQ(back->getSpareCount(), 2u) << "two copies, once";
+        back->addBgLayer(picture, 10.f, 0.6f, kNear);
+        EXPECT_EQ(back->getSpareCount(), 0u) << "the stratum took them";
+        EXPECT_EQ(scrolled(back), expected);
+        // Prepared once: a second stratum of the picture at once makes new copies.
+        CBGLayer* other = CBGLayer::create();
+        other->prepareCopies(picture);
+        other->addBgLayer(picture, 10.f, 0.6f, kNear);
+        other->addBgLayer(picture, 10.f, 0.6f, CBGLayer::DISTANCE_MARK_FAR);
+        EXPECT_NE(other->getFirst(CBGLayer::DISTANCE_MARK_FAR), nullptr);
+        EXPECT_NE(other->getFirst(CBGLayer::DISTANCE_MARK_FAR), other->getFirst(kNear));
     }
 }
 
