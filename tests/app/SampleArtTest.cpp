@@ -225,7 +225,8 @@ TEST(SampleSheets, TheDiscountBadgeCoversNothingOfItsCell) {
 // Plates the game writes a text of one colour on stand apart from it at their middle:
 // the stamina wait's timer plate and the change-name box (brown text), the
 // relay's balance plates (white digits), the currency and stamina counters'
-// plate (cream digits), the sign-in day boxes (yellow amounts, white day names).
+// plate (cream digits), the sign-in day boxes (yellow amounts, white day names),
+// the settlement's best-score row (pale caption).
 TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
     struct Plate {
         const char* sheet;
@@ -238,6 +239,7 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
         {"mainui.plist", "shuzidi_01.png", 244, 238, 210},
         {"skillui.plist", "signin/di_03.png", 255, 233, 0},
         {"skillui.plist", "signin/di_04.png", 255, 233, 0},
+        {"endui.plist", "settleout/wenzibeijin_01.png", 234, 232, 175},
     };
     for (const Plate& p : plates) {
         SCOPED_TRACE(p.frame);

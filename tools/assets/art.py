@@ -225,8 +225,9 @@ TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianni
           "zuanshianniu", "manji_", "denjiditu")
 # Pictures the game writes a text across (the daily tasks' gift row): faint, so the text reads.
 WATERMARKS = ("yiduijingbi_01",)
-# Plates the game writes light digits on (the relay's balances, the currency and stamina counters).
-DARK_PLATES = ("ui_relay_money_back", "shuzidi_01")
+# Plates the game writes light digits or text on (the relay's balances, the currency and stamina counters,
+# the settlement's best-score row with its pale caption).
+DARK_PLATES = ("ui_relay_money_back", "shuzidi_01", "wenzibeijin_01")
 # Tabs whose check mark (the chosen look) is their "_02" picture: the "_01" is the darker one.
 MARK_02_TABS = ("jihuomajiangli", "fenxiangjiangli")
 # A screen's title plate: its caption fills it.
