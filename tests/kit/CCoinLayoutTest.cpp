@@ -11,6 +11,7 @@
 #include "engine/draw/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "ui/ScreenBox.h"
 #include "ui/shop/CShopWidget.h"
 
 namespace {
@@ -73,14 +74,6 @@ TEST_F(CoinBarTest, CountersAre200Or240WideWhateverTheNaturalWidthAbove200) {
     EXPECT_EQ(logsContaining("missing"), 0);
 }
 
-// The value's box in the counter's space, as drawn (scale included).
-Rect drawnBox(const Node* node) {
-    const Size size = node->getContentSize();
-    const float w = size.width * node->getScaleX(), h = size.height * node->getScaleY();
-    const Vec2 at = node->getPosition();
-    return Rect(at.x - w * node->getAnchorPoint().x, at.y - h * node->getAnchorPoint().y, w, h);
-}
-
 TEST_F(CoinBarTest, EveryValueReadsBetweenTheIconAndThePlusButton) {
     for (int value : {0, 4321, 99999, 1234567, 99999999, 999999999, INT_MAX}) {
         SCOPED_TRACE(value);
@@ -89,9 +82,9 @@ TEST_F(CoinBarTest, EveryValueReadsBetweenTheIconAndThePlusButton) {
         CCoinLayout* bar = addBar();
         for (ui::Layout* counter : {bar->getCoinCounter(), bar->getDiamondCounter()}) {
             const Node* label = counter->getChildByTag(CCoinLayout::TAG_VALUE);
-            const Rect text = drawnBox(label);
-            const Rect icon = drawnBox(counter->getChildByTag(CCoinLayout::TAG_ICON));
-            const Rect plus = drawnBox(counter->getChildByTag(CCoinLayout::TAG_PLUS));
+            const Rect text = uitest::screenBox(label);
+            const Rect icon = uitest::screenBox(counter->getChildByTag(CCoinLayout::TAG_ICON));
+            const Rect plus = uitest::screenBox(counter->getChildByTag(CCoinLayout::TAG_PLUS));
             EXPECT_GE(text.getMinX(), icon.getMaxX()) << "runs under the icon";
             EXPECT_LE(text.getMaxX(), plus.getMinX()) << "runs under the plus button";
             EXPECT_GE(label->getScale(), 0.7f) << "shrunk past reading";

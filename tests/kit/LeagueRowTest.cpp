@@ -12,18 +12,11 @@
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "kit/LeagueRow.h"
+#include "ui/ScreenBox.h"
 
 namespace {
 
 using namespace engine;
-
-// The node's box in the row's space, as drawn (scale included).
-Rect drawnBox(const Node* node) {
-    const Size size = node->getContentSize();
-    const float w = size.width * node->getScaleX(), h = size.height * node->getScaleY();
-    const Vec2 at = node->getPosition();
-    return Rect(at.x - w * node->getAnchorPoint().x, at.y - h * node->getAnchorPoint().y, w, h);
-}
 
 template <class T>
 T* childOf(
@@ -68,18 +61,18 @@ TEST_F(LeagueRowTest, NameAndScoreKeepClearOfTheSkillColumn) {
             Sprite* skill = childOf<Sprite>(row.get(), [](Sprite* s) { return s->getPositionX() == 352.5f; });
             ASSERT_TRUE(name && score && skill) << "the row's name, score and skill icon";
             EXPECT_EQ(score->getString(), std::to_string(c.score)) << "the digits as they are";
-            const Rect column = drawnBox(skill);
-            float nameEnd = drawnBox(name).getMaxX();
+            const Rect column = uitest::screenBox(skill);
+            float nameEnd = uitest::screenBox(name).getMaxX();
             if (c.vip >= 1) {
                 Sprite* mark =
                     childOf<Sprite>(row.get(), [](Sprite* s) { return s->getAnchorPoint() == Vec2(0, 0.5f); });
                 ASSERT_NE(mark, nullptr) << "the VIP mark";
-                EXPECT_GE(drawnBox(mark).getMinX(), nameEnd) << "the mark follows the name";
-                nameEnd = drawnBox(mark).getMaxX();
+                EXPECT_GE(uitest::screenBox(mark).getMinX(), nameEnd) << "the mark follows the name";
+                nameEnd = uitest::screenBox(mark).getMaxX();
             }
             EXPECT_LE(nameEnd, column.getMinX()) << "the name runs under the skill";
-            EXPECT_GE(drawnBox(score).getMinX(), column.getMaxX()) << "the score runs over the skill";
-            EXPECT_LE(drawnBox(score).getMaxX(), size.width) << "the score leaves the row";
+            EXPECT_GE(uitest::screenBox(score).getMinX(), column.getMaxX()) << "the score runs over the skill";
+            EXPECT_LE(uitest::screenBox(score).getMaxX(), size.width) << "the score leaves the row";
             EXPECT_EQ(name->getScale() < 1.f || score->getScale() < 1.f, c.shrinks);
         }
 }
