@@ -190,6 +190,28 @@ TEST(SampleSheets, ButtonsTheGameCaptionsAreBlank) {
     }
 }
 
+// The shop's buy button keeps its own caption above the price the game centres on it (digits 35
+// high): the rows the price covers show only the button's face, and the caption is there above them.
+TEST(SampleSheets, TheShopBuyButtonsCaptionEndsAboveItsPrice) {
+    for (const char* name : {"shop/goumai_01.png", "shop/goumai_02.png"}) {
+        SCOPED_TRACE(name);
+        Frame f;
+        ASSERT_TRUE(loadFrame("startui.plist", name, f));
+        const int priceTop = f.h / 2 - 35 / 2, priceBottom = f.h / 2 + 35 / 2;
+        const int margin = std::min(f.w, f.h) / 8;
+        const std::array<uint8_t, 3> face = mainColour(f.img, f.x + margin, f.y + priceTop, f.w - 2 * margin, 35);
+        int inPrice = 0, above = 0;
+        for (int row = margin; row < priceBottom; ++row)
+            for (int col = margin; col < f.w - margin; ++col) {
+                const uint8_t* p = f.img.pixel(f.x + col, f.y + row);
+                if (std::equal(face.begin(), face.end(), p)) continue;
+                ++(row >= priceTop ? inPrice : above);
+            }
+        EXPECT_EQ(inPrice, 0) << "caption pixels where the price stands";
+        EXPECT_GT(above, 0) << "the caption above it";
+    }
+}
+
 // The daily tasks' gift row writes its text across its picture: the picture is faint.
 TEST(SampleSheets, PicturesUnderATextAreFaint) {
     Frame f;

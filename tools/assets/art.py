@@ -237,6 +237,7 @@ EGG_BOARDS = ("zacaidan_01",)
 # Pictures the game places half past the screen's left edge (the start screen's task tab).
 HALF_SHOWN = ("renwu_01",)
 PRICED = ("goumai_",)
+PRICE_DIGIT_HEIGHT = 35
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
 TEXTS = ("wenzi", "nextlevel", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili",
@@ -457,8 +458,9 @@ def _frame_image(name, w, h):
             for i, ch in enumerate(text):
                 caption(draw, (w / 2, 3 + (h - 6) * i / rows, w - 6, 3 + (h - 6) * (i + 1) / rows), ch, fill=ink)
             return img
-        # The shop's buy button, which the game writes its price on, keeps its caption in its top third.
-        top = h * 0.4 if any(stem.startswith(p) for p in PRICED) else h - 3
+        # The shop's buy button, which the game writes its price on (digits 35 high, centred), keeps its
+        # caption in the band above them.
+        top = h / 2 - PRICE_DIGIT_HEIGHT / 2 - 2 if any(stem.startswith(p) for p in PRICED) else h - 3
         caption(draw, (6, 3, w - 6, top), text, fill=ink)
     return img
 
