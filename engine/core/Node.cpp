@@ -220,6 +220,7 @@ Node::~Node() {
     }
     children_.clear();
     Director* director = Director::getInstance();
+    if (listenersBelow_) director->getEventDispatcher()->orderChanged();  // children kept elsewhere left the tree
     director->getActionManager()->forgetTarget(this);
     director->getScheduler()->forgetTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
