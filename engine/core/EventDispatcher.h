@@ -29,9 +29,11 @@
 // change that can alter it: a listener added or removed, or a subtree that
 // holds listeners added, removed, reordered, hidden or shown.
 //
-// Safety: the order is fixed when an event starts; a listener removed during
-// the event (or whose node was removed with clean-up) is not called
-// afterwards; listeners added during the event first hear the next event.
+// Safety: each phase's order is fixed when the phase starts; a listener
+// removed during the event (or whose node was removed with clean-up) is not
+// called afterwards; a listener added during a phase first hears the next
+// phase (an all-at-once touch listener added by a one-by-one callback hears
+// the same event's all-at-once phase) or the next event.
 // Each listener and its node are held for the length of the call, so a
 // callback may remove (and release) its own node.
 #pragma once
