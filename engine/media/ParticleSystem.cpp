@@ -63,35 +63,25 @@ std::string folderOf(const std::string& path) {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
-// max(0, v) with a NaN read as 0 (a zero keeps its sign), written so that the
-// compiler keeps it inline: it runs for every live particle every frame.
+// max(0, v) with a NaN read as 0; a zero keeps its sign.
 inline float notNegative(float v) { return v >= 0.f ? v : 0.f; }
 
-// A colour's channels clamped to [0, 1] as std::clamp(v, 0, 1) does, to the
-// bit (a NaN, a negative zero included); stepColour runs for every live
-// particle every frame.
-#if defined(__SSE__)
-// The four channels at once: max(0, v), then min(1, v), in this operand order
-// are std::clamp's comparisons.
-inline __m128 load(const Color4F& c) { return _mm_setr_ps(c.r, c.g, c.b, c.a); }
-inline Color4F store(__m128 v) {
-    alignas(16) float f[4];
-    _mm_store_ps(f, v);
-    return {f[0], f[1], f[2], f[3]};
-}
-inline __m128 clampUnit(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
-inline Color4F clampColour(const Color4F& c) { return store(clampUnit(load(c))); }
-// c + d dt, clamped.
-inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
-    return store(clampUnit(_mm_add_ps(load(c), _mm_mul_ps(load(d), _mm_set1_ps(dt)))));
-}
-#else
+// A colour channel clamped to [0, 1] as std::clamp(v, 0, 1) does, to the bit
+// (a NaN, a negative zero included).
 inline float clampUnit(float v) { return v < 0.f ? 0.f : (1.f < v ? 1.f : v); }
 inline Color4F clampColour(const Color4F& c) {
     return {clampUnit(c.r), clampUnit(c.g), clampUnit(c.b), clampUnit(c.a)};
 }
-inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
-    return clampColour({c.r + d.r * dt, c.g + d.g * dt, c.b + d.b * dt, c.a + d.a * dt});
+
+#if defined(__SSE__)
+// The same four particles at a time. max(0, v), then min(1, v), in this
+// operand order are clampUnit's comparisons; notNegative keeps v where
+// v >= 0 holds, else +0.
+inline __m128 clampUnit4(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
+inline __m128 notNegative4(__m128 v) { return _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), v); }
+// v + d dt of four particles.
+inline __m128 stepped(const float* v, const float* d, __m128 dt) {
+    return _mm_add_ps(_mm_loadu_ps(v), _mm_mul_ps(_mm_loadu_ps(d), dt));
 }
 #endif
 
@@ -224,7 +214,10 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     emissionRate_ = def_->emissionRate;
     seed_ = seedOf(label);
     random_ = seed_;
-    particles_.reserve(static_cast<size_t>(totalParticles_));
+    capacity_ = (static_cast<size_t>(totalParticles_) + 3) / 4 * 4;
+    // Zeroed: the lanes past the live particles are stepped too, never read.
+    store_.assign(capacity_ * FIELD_COUNT, 0.f);
+    count_ = 0;
     motion_ = motionOf(*def_);
     scheduleUpdate();
     return true;
@@ -244,7 +237,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
     random_ = seed_;
-    particles_.clear();
+    count_ = 0;
 }
 
 void ParticleSystem::stopSystem() {
@@ -264,7 +257,7 @@ Vec2 ParticleSystem::reference() const {
 void ParticleSystem::emit(const Vec2& at) {
     const ParticleDefinition& d = *def_;
     Particle p;
-    p.timeToLive = std::fmax(0.f, d.life + d.lifeVar * random11());
+    p.timeToLive = notNegative(d.life + d.lifeVar * random11());
     p.start = at;
     p.pos = {d.sourceVar.x * random11(), d.sourceVar.y * random11()};
     const float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
@@ -276,11 +269,11 @@ void ParticleSystem::emit(const Vec2& at) {
     const Color4F end = vary(d.endColor, d.endColorVar);
     p.deltaColour = {(end.r - p.colour.r) / life, (end.g - p.colour.g) / life, (end.b - p.colour.b) / life,
                      (end.a - p.colour.a) / life};
-    p.size = std::fmax(0.f, d.startSize + d.startSizeVar * random11());
+    p.size = notNegative(d.startSize + d.startSizeVar * random11());
     if (d.endSize < 0.f) {
         p.deltaSize = 0.f;
     } else {
-        const float endSize = std::fmax(0.f, d.endSize + d.endSizeVar * random11());
+        const float endSize = notNegative(d.endSize + d.endSizeVar * random11());
         p.deltaSize = (endSize - p.size) / life;
     }
     p.rotation = d.startSpin + d.startSpinVar * random11();
@@ -299,7 +292,41 @@ void ParticleSystem::emit(const Vec2& at) {
         p.angle = angle;
         p.degreesPerSecond = radians(d.rotatePerSecond + d.rotatePerSecondVar * random11());
     }
-    particles_.push_back(p);
+    put(count_++, p);
+}
+
+void ParticleSystem::put(int i, const Particle& p) {
+    const size_t k = static_cast<size_t>(i);
+    const float values[FIELD_COUNT] = {
+        p.pos.x,      p.pos.y,         p.start.x,         p.start.y,       p.velocity.x,
+        p.velocity.y, p.radialAccel,   p.tangentialAccel, p.angle,         p.degreesPerSecond,
+        p.radius,     p.deltaRadius,   p.colour.r,        p.colour.g,      p.colour.b,
+        p.colour.a,   p.deltaColour.r, p.deltaColour.g,   p.deltaColour.b, p.deltaColour.a,
+        p.size,       p.deltaSize,     p.rotation,        p.deltaRotation, p.timeToLive};
+    for (int f = 0; f < FIELD_COUNT; ++f) field(static_cast<Field>(f))[k] = values[f];
+}
+
+ParticleSystem::Particle ParticleSystem::getParticle(int i) const {
+    const size_t k = static_cast<size_t>(i);
+    auto at = [&](Field f) { return field(f)[k]; };
+    Particle p;
+    p.pos = {at(POS_X), at(POS_Y)};
+    p.start = {at(START_X), at(START_Y)};
+    p.velocity = {at(VELOCITY_X), at(VELOCITY_Y)};
+    p.radialAccel = at(RADIAL_ACCEL);
+    p.tangentialAccel = at(TANGENTIAL_ACCEL);
+    p.angle = at(ANGLE);
+    p.degreesPerSecond = at(DEGREES_PER_SECOND);
+    p.radius = at(RADIUS);
+    p.deltaRadius = at(DELTA_RADIUS);
+    p.colour = {at(RED), at(GREEN), at(BLUE), at(ALPHA)};
+    p.deltaColour = {at(DELTA_RED), at(DELTA_GREEN), at(DELTA_BLUE), at(DELTA_ALPHA)};
+    p.size = at(SIZE);
+    p.deltaSize = at(DELTA_SIZE);
+    p.rotation = at(ROTATION);
+    p.deltaRotation = at(DELTA_ROTATION);
+    p.timeToLive = at(TIME_TO_LIVE);
+    return p;
 }
 
 void ParticleSystem::update(float dt) {
@@ -328,44 +355,126 @@ void ParticleSystem::update(float dt) {
 
 template <ParticleSystem::Motion kMotion>
 void ParticleSystem::advance(float dt) {
+    if (count_ == 0) return;
+    // Born at the start of the step, so new particles age by this step's dt
+    // too. Those that run out are stepped with the rest and dropped after.
+    const int firstDead = age(dt);
+    move<kMotion>(dt);
+    if (firstDead < count_) removeDead(firstDead);
+}
+
+int ParticleSystem::age(float dt) {
+    const int n = count_;
+    float* ttl = field(TIME_TO_LIVE);
+    float* size = field(SIZE);
+    const float* deltaSize = field(DELTA_SIZE);
+    float* rotation = field(ROTATION);
+    const float* deltaRotation = field(DELTA_ROTATION);
+    float* colour[4] = {field(RED), field(GREEN), field(BLUE), field(ALPHA)};
+    const float* deltaColour[4] = {field(DELTA_RED), field(DELTA_GREEN), field(DELTA_BLUE), field(DELTA_ALPHA)};
+    int firstDead = n;
+#if defined(__SSE__)
+    // Whole groups of four: the lanes past the last particle are room, not read.
+    const __m128 step = _mm_set1_ps(dt), threshold = _mm_set1_ps(1e-6f);
+    for (int i = 0; i < n; i += 4) {
+        const __m128 life = _mm_sub_ps(_mm_loadu_ps(ttl + i), step);
+        _mm_storeu_ps(ttl + i, life);
+        if (firstDead == n) {
+            int dead = _mm_movemask_ps(_mm_cmple_ps(life, threshold));
+            if (n - i < 4) dead &= (1 << (n - i)) - 1;
+            if (dead) firstDead = i + __builtin_ctz(static_cast<unsigned>(dead));
+        }
+        for (int c = 0; c < 4; ++c)
+            _mm_storeu_ps(colour[c] + i, clampUnit4(stepped(colour[c] + i, deltaColour[c] + i, step)));
+        _mm_storeu_ps(size + i, notNegative4(stepped(size + i, deltaSize + i, step)));
+        _mm_storeu_ps(rotation + i, stepped(rotation + i, deltaRotation + i, step));
+    }
+#else
+    for (int i = 0; i < n; ++i) {
+        ttl[i] -= dt;
+        if (firstDead == n && ttl[i] <= 1e-6f) firstDead = i;
+        for (int c = 0; c < 4; ++c) colour[c][i] = clampUnit(colour[c][i] + deltaColour[c][i] * dt);
+        size[i] = notNegative(size[i] + deltaSize[i] * dt);
+        rotation[i] += deltaRotation[i] * dt;
+    }
+#endif
+    return firstDead;
+}
+
+template <ParticleSystem::Motion kMotion>
+void ParticleSystem::move(float dt) {
+    const int n = count_;
+    float* x = field(POS_X);
+    float* y = field(POS_Y);
+    if constexpr (kMotion == Motion::RADIAL) {
+        float* angle = field(ANGLE);
+        const float* degreesPerSecond = field(DEGREES_PER_SECOND);
+        float* radius = field(RADIUS);
+        const float* deltaRadius = field(DELTA_RADIUS);
+        for (int i = 0; i < n; ++i) {
+            angle[i] += degreesPerSecond[i] * dt;
+            radius[i] = notNegative(radius[i] + deltaRadius[i] * dt);
+            x[i] = -std::cos(angle[i]) * radius[i];
+            y[i] = -std::sin(angle[i]) * radius[i];
+        }
+        return;
+    }
+    float* vx = field(VELOCITY_X);
+    float* vy = field(VELOCITY_Y);
     const Vec2 gravity = def_->gravity;
-    // With no radial or tangential acceleration the pull is the gravity alone,
-    // the same number for every particle.
-    const Vec2 pull(gravity.x * dt, gravity.y * dt);
-    Particle* p = particles_.data();
-    Particle* end = p + particles_.size();
-    // Born at the start of the step, so new particles age by this step's dt too.
-    while (p != end) {
-        p->timeToLive -= dt;
-        if (p->timeToLive <= 1e-6f) {
-            // Order is not drawn on, so the last one fills the gap.
-            *p = *--end;
+    if constexpr (kMotion == Motion::GRAVITY_ONLY) {
+        // With no radial or tangential acceleration the pull is the gravity
+        // alone, the same number for every particle.
+        const Vec2 pull(gravity.x * dt, gravity.y * dt);
+#if defined(__SSE__)
+        const __m128 step = _mm_set1_ps(dt), pullX = _mm_set1_ps(pull.x), pullY = _mm_set1_ps(pull.y);
+        for (int i = 0; i < n; i += 4) {
+            const __m128 velocityX = _mm_add_ps(_mm_loadu_ps(vx + i), pullX);
+            const __m128 velocityY = _mm_add_ps(_mm_loadu_ps(vy + i), pullY);
+            _mm_storeu_ps(vx + i, velocityX);
+            _mm_storeu_ps(vy + i, velocityY);
+            _mm_storeu_ps(x + i, _mm_add_ps(_mm_loadu_ps(x + i), _mm_mul_ps(velocityX, step)));
+            _mm_storeu_ps(y + i, _mm_add_ps(_mm_loadu_ps(y + i), _mm_mul_ps(velocityY, step)));
+        }
+#else
+        for (int i = 0; i < n; ++i) {
+            vx[i] += pull.x;
+            vy[i] += pull.y;
+            x[i] += vx[i] * dt;
+            y[i] += vy[i] * dt;
+        }
+#endif
+    } else {
+        const float* radialAccel = field(RADIAL_ACCEL);
+        const float* tangentialAccel = field(TANGENTIAL_ACCEL);
+        for (int i = 0; i < n; ++i) {
+            const float len = std::sqrt(x[i] * x[i] + y[i] * y[i]);
+            const Vec2 radial = len > 0.f ? Vec2(x[i] / len, y[i] / len) : Vec2(0.f, 0.f);
+            const Vec2 tangential(-radial.y, radial.x);
+            vx[i] += (radial.x * radialAccel[i] + tangential.x * tangentialAccel[i] + gravity.x) * dt;
+            vy[i] += (radial.y * radialAccel[i] + tangential.y * tangentialAccel[i] + gravity.y) * dt;
+            x[i] += vx[i] * dt;
+            y[i] += vy[i] * dt;
+        }
+    }
+}
+
+void ParticleSystem::removeDead(int first) {
+    const float* ttl = field(TIME_TO_LIVE);
+    int end = count_;
+    for (int i = first; i < end;) {
+        if (!(ttl[i] <= 1e-6f)) {
+            ++i;
             continue;
         }
-        if constexpr (kMotion == Motion::GRAVITY_ONLY) {
-            p->velocity.x += pull.x;
-            p->velocity.y += pull.y;
-            p->pos.x += p->velocity.x * dt;
-            p->pos.y += p->velocity.y * dt;
-        } else if constexpr (kMotion == Motion::GRAVITY) {
-            const float len = std::sqrt(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
-            const Vec2 radial = len > 0.f ? Vec2(p->pos.x / len, p->pos.y / len) : Vec2(0.f, 0.f);
-            const Vec2 tangential(-radial.y, radial.x);
-            p->velocity.x += (radial.x * p->radialAccel + tangential.x * p->tangentialAccel + gravity.x) * dt;
-            p->velocity.y += (radial.y * p->radialAccel + tangential.y * p->tangentialAccel + gravity.y) * dt;
-            p->pos.x += p->velocity.x * dt;
-            p->pos.y += p->velocity.y * dt;
-        } else {
-            p->angle += p->degreesPerSecond * dt;
-            p->radius = notNegative(p->radius + p->deltaRadius * dt);
-            p->pos = {-std::cos(p->angle) * p->radius, -std::sin(p->angle) * p->radius};
-        }
-        p->colour = stepColour(p->colour, p->deltaColour, dt);
-        p->size = notNegative(p->size + p->deltaSize * dt);
-        p->rotation += p->deltaRotation * dt;
-        ++p;
+        // Order is not drawn on, so the last one fills the gap.
+        if (i != --end)
+            for (int f = 0; f < FIELD_COUNT; ++f) {
+                float* values = field(static_cast<Field>(f));
+                values[i] = values[end];
+            }
     }
-    particles_.resize(static_cast<size_t>(end - particles_.data()));
+    count_ = end;
 }
 
 void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t opacity, std::vector<Quad>& out) const {
@@ -376,7 +485,8 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
     const bool inWorld = positionType_ == PositionType::FREE;
     const Vec2 now = positionType_ == PositionType::RELATIVE ? getPosition() : Vec2(0.f, 0.f);
     const float fade = opacity / 255.f;
-    for (const Particle& p : particles_) {
+    for (int i = 0; i < count_; ++i) {
+        const Particle p = getParticle(i);
         if (p.size <= 0.f || p.colour.a <= 0.f) continue;
         const Vec2 centre(p.start.x + p.pos.x - now.x, p.start.y + p.pos.y - now.y);
         const float half = p.size / 2.f;
@@ -394,7 +504,7 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
 }
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
-    if (!particles_.empty()) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
+    if (count_ > 0) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
 }
 
 }  // namespace engine
