@@ -71,7 +71,7 @@ public:
         float duration = 0.f;
         bool loop = false;
         double time = 0.0;                              // seconds played
-        const SkeletonData::Animation* data = nullptr;  // the animation named, found once
+        const SkeletonData::Animation* data = nullptr;  // the animation named, found once (never null on a track)
     };
 
     // A bone's pose: its local values and its world transform in the
@@ -173,9 +173,6 @@ private:
     void start(Track& t, TrackEntry entry);
     float mixFor(const std::string& from, const std::string& to) const;
     void collectEvents(int track, const TrackEntry& entry, double from, double to, std::vector<FiredEvent>& out) const;
-    const SkeletonData::Animation* animationOf(const TrackEntry& entry) const {
-        return entry.data ? entry.data : data_->findAnimation(entry.animation);
-    }
     void applyAnimation(const TrackEntry& entry, float alpha) const;
     void updatePose() const;
 
