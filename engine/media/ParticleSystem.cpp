@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #if defined(__SSE__)
@@ -214,9 +215,8 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     emissionRate_ = def_->emissionRate;
     seed_ = seedOf(label);
     random_ = seed_;
-    capacity_ = (static_cast<size_t>(totalParticles_) + 3) / 4 * 4;
-    // Zeroed: the lanes past the live particles are stepped too, never read.
-    store_.assign(capacity_ * FIELD_COUNT, 0.f);
+    // Zeroed: the lanes past the live particles are stepped too.
+    store_.assign((static_cast<size_t>(totalParticles_) + 3) / 4 * kGroupFloats, 0.f);
     count_ = 0;
     motion_ = motionOf(*def_);
     scheduleUpdate();
@@ -229,7 +229,10 @@ float ParticleSystem::random11() {
     random_ ^= random_ << 25;
     random_ ^= random_ >> 27;
     const uint64_t r = random_ * 2685821657736338717ull;
-    return static_cast<float>(static_cast<double>(r >> 11) * (2.0 / 9007199254740992.0) - 1.0);
+    // (r >> 11) 2^-52 - 1, exactly ((r >> 11) - 2^52) 2^-52: either way one
+    // rounding to a float, and a power of two scales a float exactly.
+    const int64_t m = static_cast<int64_t>(r >> 11) - (int64_t{1} << 52);
+    return static_cast<float>(m) * 0x1p-52f;
 }
 
 void ParticleSystem::resetSystem() {
@@ -296,36 +299,39 @@ void ParticleSystem::emit(const Vec2& at) {
 }
 
 void ParticleSystem::put(int i, const Particle& p) {
-    const size_t k = static_cast<size_t>(i);
-    const float values[FIELD_COUNT] = {
-        p.pos.x,      p.pos.y,         p.start.x,         p.start.y,       p.velocity.x,
-        p.velocity.y, p.radialAccel,   p.tangentialAccel, p.angle,         p.degreesPerSecond,
-        p.radius,     p.deltaRadius,   p.colour.r,        p.colour.g,      p.colour.b,
-        p.colour.a,   p.deltaColour.r, p.deltaColour.g,   p.deltaColour.b, p.deltaColour.a,
-        p.size,       p.deltaSize,     p.rotation,        p.deltaRotation, p.timeToLive};
-    for (int f = 0; f < FIELD_COUNT; ++f) field(static_cast<Field>(f))[k] = values[f];
+    float* q = slot(i);
+    q[POS_X * 4] = p.pos.x, q[POS_Y * 4] = p.pos.y, q[START_X * 4] = p.start.x, q[START_Y * 4] = p.start.y;
+    q[VELOCITY_X * 4] = p.velocity.x, q[VELOCITY_Y * 4] = p.velocity.y;
+    q[RADIAL_ACCEL * 4] = p.radialAccel, q[TANGENTIAL_ACCEL * 4] = p.tangentialAccel;
+    q[ANGLE * 4] = p.angle, q[DEGREES_PER_SECOND * 4] = p.degreesPerSecond;
+    q[RADIUS * 4] = p.radius, q[DELTA_RADIUS * 4] = p.deltaRadius;
+    q[RED * 4] = p.colour.r, q[GREEN * 4] = p.colour.g, q[BLUE * 4] = p.colour.b, q[ALPHA * 4] = p.colour.a;
+    q[DELTA_RED * 4] = p.deltaColour.r, q[DELTA_GREEN * 4] = p.deltaColour.g;
+    q[DELTA_BLUE * 4] = p.deltaColour.b, q[DELTA_ALPHA * 4] = p.deltaColour.a;
+    q[SIZE * 4] = p.size, q[DELTA_SIZE * 4] = p.deltaSize;
+    q[ROTATION * 4] = p.rotation, q[DELTA_ROTATION * 4] = p.deltaRotation;
+    q[TIME_TO_LIVE * 4] = p.timeToLive;
 }
 
 ParticleSystem::Particle ParticleSystem::getParticle(int i) const {
-    const size_t k = static_cast<size_t>(i);
-    auto at = [&](Field f) { return field(f)[k]; };
+    const float* q = slot(i);
     Particle p;
-    p.pos = {at(POS_X), at(POS_Y)};
-    p.start = {at(START_X), at(START_Y)};
-    p.velocity = {at(VELOCITY_X), at(VELOCITY_Y)};
-    p.radialAccel = at(RADIAL_ACCEL);
-    p.tangentialAccel = at(TANGENTIAL_ACCEL);
-    p.angle = at(ANGLE);
-    p.degreesPerSecond = at(DEGREES_PER_SECOND);
-    p.radius = at(RADIUS);
-    p.deltaRadius = at(DELTA_RADIUS);
-    p.colour = {at(RED), at(GREEN), at(BLUE), at(ALPHA)};
-    p.deltaColour = {at(DELTA_RED), at(DELTA_GREEN), at(DELTA_BLUE), at(DELTA_ALPHA)};
-    p.size = at(SIZE);
-    p.deltaSize = at(DELTA_SIZE);
-    p.rotation = at(ROTATION);
-    p.deltaRotation = at(DELTA_ROTATION);
-    p.timeToLive = at(TIME_TO_LIVE);
+    p.pos = {q[POS_X * 4], q[POS_Y * 4]};
+    p.start = {q[START_X * 4], q[START_Y * 4]};
+    p.velocity = {q[VELOCITY_X * 4], q[VELOCITY_Y * 4]};
+    p.radialAccel = q[RADIAL_ACCEL * 4];
+    p.tangentialAccel = q[TANGENTIAL_ACCEL * 4];
+    p.angle = q[ANGLE * 4];
+    p.degreesPerSecond = q[DEGREES_PER_SECOND * 4];
+    p.radius = q[RADIUS * 4];
+    p.deltaRadius = q[DELTA_RADIUS * 4];
+    p.colour = {q[RED * 4], q[GREEN * 4], q[BLUE * 4], q[ALPHA * 4]};
+    p.deltaColour = {q[DELTA_RED * 4], q[DELTA_GREEN * 4], q[DELTA_BLUE * 4], q[DELTA_ALPHA * 4]};
+    p.size = q[SIZE * 4];
+    p.deltaSize = q[DELTA_SIZE * 4];
+    p.rotation = q[ROTATION * 4];
+    p.deltaRotation = q[DELTA_ROTATION * 4];
+    p.timeToLive = q[TIME_TO_LIVE * 4];
     return p;
 }
 
@@ -355,124 +361,108 @@ void ParticleSystem::update(float dt) {
 
 template <ParticleSystem::Motion kMotion>
 void ParticleSystem::advance(float dt) {
-    if (count_ == 0) return;
+    const int n = count_;
+    if (n == 0) return;
     // Born at the start of the step, so new particles age by this step's dt
     // too. Those that run out are stepped with the rest and dropped after.
-    const int firstDead = age(dt);
-    move<kMotion>(dt);
-    if (firstDead < count_) removeDead(firstDead);
-}
-
-int ParticleSystem::age(float dt) {
-    const int n = count_;
-    float* ttl = field(TIME_TO_LIVE);
-    float* size = field(SIZE);
-    const float* deltaSize = field(DELTA_SIZE);
-    float* rotation = field(ROTATION);
-    const float* deltaRotation = field(DELTA_ROTATION);
-    float* colour[4] = {field(RED), field(GREEN), field(BLUE), field(ALPHA)};
-    const float* deltaColour[4] = {field(DELTA_RED), field(DELTA_GREEN), field(DELTA_BLUE), field(DELTA_ALPHA)};
     int firstDead = n;
+    const Vec2 gravity = def_->gravity;
+    // With no radial or tangential acceleration the pull is the gravity
+    // alone, the same number for every particle.
+    const Vec2 pull(gravity.x * dt, gravity.y * dt);
+    float* g = store_.data();
+    // Only the last group may be short.
+    const int whole = n & ~3, lastLanes = (1 << (n - whole)) - 1;
+    for (int i = 0; i < n; i += 4, g += kGroupFloats) {
+        const int lanes = i < whole ? 4 : n - whole;
 #if defined(__SSE__)
-    // Whole groups of four: the lanes past the last particle are room, not read.
-    const __m128 step = _mm_set1_ps(dt), threshold = _mm_set1_ps(1e-6f);
-    for (int i = 0; i < n; i += 4) {
-        const __m128 life = _mm_sub_ps(_mm_loadu_ps(ttl + i), step);
-        _mm_storeu_ps(ttl + i, life);
-        if (firstDead == n) {
-            int dead = _mm_movemask_ps(_mm_cmple_ps(life, threshold));
-            if (n - i < 4) dead &= (1 << (n - i)) - 1;
-            if (dead) firstDead = i + __builtin_ctz(static_cast<unsigned>(dead));
+        const __m128 step = _mm_set1_ps(dt);
+        const __m128 life = _mm_sub_ps(_mm_loadu_ps(g + TIME_TO_LIVE * 4), step);
+        _mm_storeu_ps(g + TIME_TO_LIVE * 4, life);
+        if (int dead = _mm_movemask_ps(_mm_cmple_ps(life, _mm_set1_ps(1e-6f)))) [[unlikely]] {
+            if (i >= whole) dead &= lastLanes;
+            if (dead && firstDead == n) firstDead = i + __builtin_ctz(static_cast<unsigned>(dead));
         }
-        for (int c = 0; c < 4; ++c)
-            _mm_storeu_ps(colour[c] + i, clampUnit4(stepped(colour[c] + i, deltaColour[c] + i, step)));
-        _mm_storeu_ps(size + i, notNegative4(stepped(size + i, deltaSize + i, step)));
-        _mm_storeu_ps(rotation + i, stepped(rotation + i, deltaRotation + i, step));
-    }
-#else
-    for (int i = 0; i < n; ++i) {
-        ttl[i] -= dt;
-        if (firstDead == n && ttl[i] <= 1e-6f) firstDead = i;
-        for (int c = 0; c < 4; ++c) colour[c][i] = clampUnit(colour[c][i] + deltaColour[c][i] * dt);
-        size[i] = notNegative(size[i] + deltaSize[i] * dt);
-        rotation[i] += deltaRotation[i] * dt;
-    }
+        _mm_storeu_ps(g + RED * 4, clampUnit4(stepped(g + RED * 4, g + DELTA_RED * 4, step)));
+        _mm_storeu_ps(g + GREEN * 4, clampUnit4(stepped(g + GREEN * 4, g + DELTA_GREEN * 4, step)));
+        _mm_storeu_ps(g + BLUE * 4, clampUnit4(stepped(g + BLUE * 4, g + DELTA_BLUE * 4, step)));
+        _mm_storeu_ps(g + ALPHA * 4, clampUnit4(stepped(g + ALPHA * 4, g + DELTA_ALPHA * 4, step)));
+        _mm_storeu_ps(g + SIZE * 4, notNegative4(stepped(g + SIZE * 4, g + DELTA_SIZE * 4, step)));
+        _mm_storeu_ps(g + ROTATION * 4, stepped(g + ROTATION * 4, g + DELTA_ROTATION * 4, step));
+        if constexpr (kMotion == Motion::GRAVITY_ONLY) {
+            const __m128 vx = _mm_add_ps(_mm_loadu_ps(g + VELOCITY_X * 4), _mm_set1_ps(pull.x));
+            const __m128 vy = _mm_add_ps(_mm_loadu_ps(g + VELOCITY_Y * 4), _mm_set1_ps(pull.y));
+            _mm_storeu_ps(g + VELOCITY_X * 4, vx);
+            _mm_storeu_ps(g + VELOCITY_Y * 4, vy);
+            _mm_storeu_ps(g + POS_X * 4, _mm_add_ps(_mm_loadu_ps(g + POS_X * 4), _mm_mul_ps(vx, step)));
+            _mm_storeu_ps(g + POS_Y * 4, _mm_add_ps(_mm_loadu_ps(g + POS_Y * 4), _mm_mul_ps(vy, step)));
+            continue;
+        }
 #endif
-    return firstDead;
+        for (int k = 0; k < lanes; ++k) {
+            float* q = g + k;
+#if !defined(__SSE__)
+            float& ttl = q[TIME_TO_LIVE * 4];
+            ttl -= dt;
+            if (firstDead == n && ttl <= 1e-6f) firstDead = i + k;
+            for (int c = 0; c < 4; ++c) q[(RED + c) * 4] = clampUnit(q[(RED + c) * 4] + q[(DELTA_RED + c) * 4] * dt);
+            q[SIZE * 4] = notNegative(q[SIZE * 4] + q[DELTA_SIZE * 4] * dt);
+            q[ROTATION * 4] += q[DELTA_ROTATION * 4] * dt;
+#endif
+            float &x = q[POS_X * 4], &y = q[POS_Y * 4];
+            if constexpr (kMotion == Motion::RADIAL) {
+                float &angle = q[ANGLE * 4], &radius = q[RADIUS * 4];
+                angle += q[DEGREES_PER_SECOND * 4] * dt;
+                radius = notNegative(radius + q[DELTA_RADIUS * 4] * dt);
+                x = -std::cos(angle) * radius;
+                y = -std::sin(angle) * radius;
+            } else {
+                float &vx = q[VELOCITY_X * 4], &vy = q[VELOCITY_Y * 4];
+                if constexpr (kMotion == Motion::GRAVITY_ONLY) {
+                    vx += pull.x;
+                    vy += pull.y;
+                } else {
+                    const float len = std::sqrt(x * x + y * y);
+                    const Vec2 radial = len > 0.f ? Vec2(x / len, y / len) : Vec2(0.f, 0.f);
+                    const Vec2 tangential(-radial.y, radial.x);
+                    const float ra = q[RADIAL_ACCEL * 4], ta = q[TANGENTIAL_ACCEL * 4];
+                    vx += (radial.x * ra + tangential.x * ta + gravity.x) * dt;
+                    vy += (radial.y * ra + tangential.y * ta + gravity.y) * dt;
+                }
+                x += vx * dt;
+                y += vy * dt;
+            }
+        }
+    }
+    if (firstDead < n) removeDead(firstDead);
 }
 
-template <ParticleSystem::Motion kMotion>
-void ParticleSystem::move(float dt) {
-    const int n = count_;
-    float* x = field(POS_X);
-    float* y = field(POS_Y);
-    if constexpr (kMotion == Motion::RADIAL) {
-        float* angle = field(ANGLE);
-        const float* degreesPerSecond = field(DEGREES_PER_SECOND);
-        float* radius = field(RADIUS);
-        const float* deltaRadius = field(DELTA_RADIUS);
-        for (int i = 0; i < n; ++i) {
-            angle[i] += degreesPerSecond[i] * dt;
-            radius[i] = notNegative(radius[i] + deltaRadius[i] * dt);
-            x[i] = -std::cos(angle[i]) * radius[i];
-            y[i] = -std::sin(angle[i]) * radius[i];
-        }
-        return;
-    }
-    float* vx = field(VELOCITY_X);
-    float* vy = field(VELOCITY_Y);
-    const Vec2 gravity = def_->gravity;
-    if constexpr (kMotion == Motion::GRAVITY_ONLY) {
-        // With no radial or tangential acceleration the pull is the gravity
-        // alone, the same number for every particle.
-        const Vec2 pull(gravity.x * dt, gravity.y * dt);
-#if defined(__SSE__)
-        const __m128 step = _mm_set1_ps(dt), pullX = _mm_set1_ps(pull.x), pullY = _mm_set1_ps(pull.y);
-        for (int i = 0; i < n; i += 4) {
-            const __m128 velocityX = _mm_add_ps(_mm_loadu_ps(vx + i), pullX);
-            const __m128 velocityY = _mm_add_ps(_mm_loadu_ps(vy + i), pullY);
-            _mm_storeu_ps(vx + i, velocityX);
-            _mm_storeu_ps(vy + i, velocityY);
-            _mm_storeu_ps(x + i, _mm_add_ps(_mm_loadu_ps(x + i), _mm_mul_ps(velocityX, step)));
-            _mm_storeu_ps(y + i, _mm_add_ps(_mm_loadu_ps(y + i), _mm_mul_ps(velocityY, step)));
-        }
-#else
-        for (int i = 0; i < n; ++i) {
-            vx[i] += pull.x;
-            vy[i] += pull.y;
-            x[i] += vx[i] * dt;
-            y[i] += vy[i] * dt;
-        }
-#endif
-    } else {
-        const float* radialAccel = field(RADIAL_ACCEL);
-        const float* tangentialAccel = field(TANGENTIAL_ACCEL);
-        for (int i = 0; i < n; ++i) {
-            const float len = std::sqrt(x[i] * x[i] + y[i] * y[i]);
-            const Vec2 radial = len > 0.f ? Vec2(x[i] / len, y[i] / len) : Vec2(0.f, 0.f);
-            const Vec2 tangential(-radial.y, radial.x);
-            vx[i] += (radial.x * radialAccel[i] + tangential.x * tangentialAccel[i] + gravity.x) * dt;
-            vy[i] += (radial.y * radialAccel[i] + tangential.y * tangentialAccel[i] + gravity.y) * dt;
-            x[i] += vx[i] * dt;
-            y[i] += vy[i] * dt;
-        }
-    }
+namespace {
+// Every field of one particle's slot to another's.
+template <size_t... F>
+inline void copySlot(float* to, const float* from, std::index_sequence<F...>) {
+    ((to[F * 4] = from[F * 4]), ...);
 }
+}  // namespace
 
 void ParticleSystem::removeDead(int first) {
-    const float* ttl = field(TIME_TO_LIVE);
     int end = count_;
     for (int i = first; i < end;) {
-        if (!(ttl[i] <= 1e-6f)) {
+#if defined(__SSE__)
+        // A whole group of live particles is passed at once.
+        if (i % 4 == 0 && i + 4 <= end &&
+            !_mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(slot(i) + TIME_TO_LIVE * 4), _mm_set1_ps(1e-6f)))) {
+            i += 4;
+            continue;
+        }
+#endif
+        float* q = slot(i);
+        if (!(q[TIME_TO_LIVE * 4] <= 1e-6f)) {
             ++i;
             continue;
         }
         // Order is not drawn on, so the last one fills the gap.
-        if (i != --end)
-            for (int f = 0; f < FIELD_COUNT; ++f) {
-                float* values = field(static_cast<Field>(f));
-                values[i] = values[end];
-            }
+        if (i != --end) copySlot(q, slot(end), std::make_index_sequence<FIELD_COUNT>{});
     }
     count_ = end;
 }

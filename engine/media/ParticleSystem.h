@@ -155,17 +155,13 @@ private:
     float random11();  // uniform in [-1, 1]
     template <Motion kMotion>
     void advance(float dt);
-    // Every particle's life, colour, size and spin stepped by dt; returns the
-    // first that has run out (getParticleCount() when none has).
-    int age(float dt);
-    template <Motion kMotion>
-    void move(float dt);
     // Drops the particles that have run out from `first` on, the last one
     // filling each gap.
     void removeDead(int first);
     void put(int i, const Particle& p);
 
-    // The fields of a particle, each an array of the live particles.
+    // The particles are kept in groups of four: each field's four values side
+    // by side, so that a step takes four particles at once.
     enum Field : int {
         POS_X,
         POS_Y,
@@ -194,8 +190,14 @@ private:
         TIME_TO_LIVE,
         FIELD_COUNT
     };
-    float* field(Field f) { return store_.data() + static_cast<size_t>(f) * capacity_; }
-    const float* field(Field f) const { return store_.data() + static_cast<size_t>(f) * capacity_; }
+    static constexpr int kGroupFloats = FIELD_COUNT * 4;
+    // Particle i's first field; its others follow every four floats.
+    float* slot(int i) { return store_.data() + slot0(i); }
+    const float* slot(int i) const { return store_.data() + slot0(i); }
+    static size_t slot0(int i) {
+        const auto k = static_cast<size_t>(i);
+        return k / 4 * kGroupFloats + k % 4;
+    }
 
     std::shared_ptr<const ParticleDefinition> def_;
     std::string file_;
@@ -210,11 +212,9 @@ private:
     double emitCounter_ = 0.0;  // fractional particles owed
     uint64_t seed_ = 0;         // from the file name: each effect looks its own
     uint64_t random_ = 0;
-    // FIELD_COUNT arrays of capacity_ floats, made once: room for
-    // totalParticles_ rounded up to whole groups of four, which the step
-    // takes at once.
+    // Groups of four for totalParticles_, made once; the lanes past the
+    // last particle are room, never read.
     std::vector<float> store_;
-    size_t capacity_ = 0;
     int count_ = 0;
 };
 
