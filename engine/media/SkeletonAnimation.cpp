@@ -225,11 +225,8 @@ const SkeletonData::Animation* SkeletonAnimation::findAnimation(const std::strin
     return data_->findAnimation(name);
 }
 
-void SkeletonAnimation::advance(float dt) {
-    // Most skeletons of a frame stand in their last pose: nothing to step.
-    const bool idle = std::none_of(tracks_.begin(), tracks_.end(),
-                                   [](const Track& t) { return t.current.has_value() || t.previous.has_value(); });
-    if (idle || !(dt > 0.f) || !std::isfinite(dt)) return;
+void SkeletonAnimation::play(float dt) {
+    if (!(dt > 0.f) || !std::isfinite(dt)) return;
     std::vector<FiredEvent> fired;
     for (size_t ti = 0; ti < tracks_.size(); ++ti) {
         Track& t = tracks_[ti];

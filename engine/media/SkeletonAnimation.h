@@ -141,7 +141,11 @@ public:
     void restart();
 
     // Plays every track on by dt seconds (the animator calls it each frame).
-    void advance(float dt);
+    void advance(float dt) {
+        // Most skeletons of a frame stand in their last pose: nothing to step.
+        for (const Track& t : tracks_)
+            if (t.current || t.previous) return play(dt);
+    }
 
     void draw(RenderList& list, const AffineTransform& transform) override;
     // A square around the origin that every pose's regions stay inside.
@@ -175,6 +179,7 @@ private:
     void collectEvents(int track, const TrackEntry& entry, double from, double to, std::vector<FiredEvent>& out) const;
     void applyAnimation(const TrackEntry& entry, float alpha) const;
     void updatePose() const;
+    void play(float dt);
 
     RefPtr<SkeletonData> data_;
     float skeletonScale_ = 1.f;
