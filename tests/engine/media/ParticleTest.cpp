@@ -2,8 +2,10 @@
 // finite or a stopped infinite system is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -361,6 +363,55 @@ TEST_F(ParticleTest, ParticlesThatRunOutLeaveTheLastOneInTheirPlace) {
         }
         EXPECT_EQ(p->getParticleCount(), 0);
         EXPECT_GT(frames, 5);  // they did not all go at once
+    }
+}
+
+TEST_F(ParticleTest, EachStepAddsEveryDeltaTimesTheStepToTheBit) {
+    // While no particle runs out, a step adds delta x dt to each colour
+    // channel (clamped), size (not below 0) and spin, whatever the definition
+    // leaves unchanged: equal ends, zero variances, zeros of either sign.
+    using Numbers = std::initializer_list<std::pair<const char*, float>>;
+    const Numbers cases[] = {
+        {{"rotationStart", 30}, {"rotationEnd", -30}},
+        {{"rotationEnd", -0.f}, {"startColorRed", 0.5f}, {"finishColorRed", 0.5f}},
+        {{"rotationStart", -0.f}, {"startColorGreen", -0.f}, {"finishColorGreen", -0.f}},
+        {{"rotationStart", 5}, {"rotationEnd", 5}, {"startColorBlue", 0}, {"finishColorBlue", 0}},
+        {{"rotationStartVariance", 90}, {"finishColorVarianceAlpha", 0.5f}, {"startColorAlpha", 0.2f}},
+    };
+    for (const Numbers& extra : cases) {
+        ValueMap def = definition({{"maxParticles", 9},
+                                   {"particleLifespan", 10},
+                                   {"emissionRate", 6000},
+                                   {"speed", 30},
+                                   {"angleVariance", 180},
+                                   {"gravityy", -50},
+                                   {"startParticleSize", 4},
+                                   {"finishParticleSize", 1}});
+        for (const auto& [key, value] : extra) def[key] = Value(value);
+        RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(def, "deltas"));
+        ASSERT_TRUE(p);
+        p->update(kFrame);
+        ASSERT_EQ(p->getParticleCount(), 9);
+        for (int frame = 0; frame < 30; ++frame) {
+            const float dt = frame % 2 ? 1.f / 30.f : kFrame;
+            std::vector<ParticleSystem::Particle> was;
+            for (int i = 0; i < 9; ++i) was.push_back(p->getParticle(i));
+            p->update(dt);
+            ASSERT_EQ(p->getParticleCount(), 9);
+            auto unit = [](float v) { return std::clamp(v, 0.f, 1.f); };
+            for (int i = 0; i < 9; ++i) {
+                const ParticleSystem::Particle a = was[static_cast<size_t>(i)], b = p->getParticle(i);
+                auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+                EXPECT_TRUE(same(b.rotation, a.rotation + a.deltaRotation * dt)) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.r, unit(a.colour.r + a.deltaColour.r * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.g, unit(a.colour.g + a.deltaColour.g * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.b, unit(a.colour.b + a.deltaColour.b * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.a, unit(a.colour.a + a.deltaColour.a * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.size, std::max(0.f, a.size + a.deltaSize * dt))) << frame << " " << i;
+                const float vy = a.velocity.y + -50.f * dt;
+                EXPECT_TRUE(same(b.velocity.y, vy) && same(b.pos.y, a.pos.y + vy * dt)) << frame << " " << i;
+            }
+        }
     }
 }
 
