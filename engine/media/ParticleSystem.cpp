@@ -109,25 +109,6 @@ ParticleSystem::Motion ParticleSystem::motionOf(const ParticleDefinition& d) {
     return gravityOnly(d) ? Motion::GRAVITY_ONLY : Motion::GRAVITY;
 }
 
-unsigned ParticleSystem::changingOf(const ParticleDefinition& d) {
-    // A value born v + 0 x r with no change to its end is v from birth on,
-    // unless v is a negative zero (-0 + 0 is +0): then c + 0 dt is c.
-    auto still = [](float start, float startVar, float end, float endVar) {
-        return start == end && startVar == 0.f && endVar == 0.f && !std::signbit(start);
-    };
-    unsigned changing = 0;
-    const float starts[4] = {d.startColor.r, d.startColor.g, d.startColor.b, d.startColor.a};
-    const float startVars[4] = {d.startColorVar.r, d.startColorVar.g, d.startColorVar.b, d.startColorVar.a};
-    const float ends[4] = {d.endColor.r, d.endColor.g, d.endColor.b, d.endColor.a};
-    const float endVars[4] = {d.endColorVar.r, d.endColorVar.g, d.endColorVar.b, d.endColorVar.a};
-    for (unsigned c = 0; c < 4; ++c)
-        if (!still(starts[c], startVars[c], ends[c], endVars[c])) changing |= 1u << c;
-    // The spin's end counts only as the difference from its start, where -0 and +0 are alike.
-    const float endSpin = d.endSpin == 0.f ? 0.f : d.endSpin;
-    if (!still(d.startSpin, d.startSpinVar, endSpin, d.endSpinVar)) changing |= kSpinChanges;
-    return changing;
-}
-
 float ParticleDefinition::longestLife() const { return std::fmax(0.f, life + std::fabs(lifeVar)); }
 
 std::shared_ptr<const ParticleDefinition> ParticleSystem::parseDefinition(const ValueMap& map, const std::string& label,
@@ -238,7 +219,6 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     store_.assign((static_cast<size_t>(totalParticles_) + 3) / 4 * kGroupFloats, 0.f);
     count_ = 0;
     motion_ = motionOf(*def_);
-    changing_ = changingOf(*def_);
     scheduleUpdate();
     return true;
 }
@@ -391,7 +371,6 @@ void ParticleSystem::advance(float dt) {
     // alone, the same number for every particle.
     const Vec2 pull(gravity.x * dt, gravity.y * dt);
     float* g = store_.data();
-    const unsigned changing = changing_;
     // Only the last group may be short.
     const int whole = n & ~3, lastLanes = (1 << (n - whole)) - 1;
     for (int i = 0; i < n; i += 4, g += kGroupFloats) {
@@ -404,12 +383,12 @@ void ParticleSystem::advance(float dt) {
             if (i >= whole) dead &= lastLanes;
             if (dead && firstDead == n) firstDead = i + __builtin_ctz(static_cast<unsigned>(dead));
         }
-        for (int c = 0; c < 4; ++c)
-            if (changing & (1u << c))
-                _mm_storeu_ps(g + (RED + c) * 4, clampUnit4(stepped(g + (RED + c) * 4, g + (DELTA_RED + c) * 4, step)));
+        _mm_storeu_ps(g + RED * 4, clampUnit4(stepped(g + RED * 4, g + DELTA_RED * 4, step)));
+        _mm_storeu_ps(g + GREEN * 4, clampUnit4(stepped(g + GREEN * 4, g + DELTA_GREEN * 4, step)));
+        _mm_storeu_ps(g + BLUE * 4, clampUnit4(stepped(g + BLUE * 4, g + DELTA_BLUE * 4, step)));
+        _mm_storeu_ps(g + ALPHA * 4, clampUnit4(stepped(g + ALPHA * 4, g + DELTA_ALPHA * 4, step)));
         _mm_storeu_ps(g + SIZE * 4, notNegative4(stepped(g + SIZE * 4, g + DELTA_SIZE * 4, step)));
-        if (changing & kSpinChanges)
-            _mm_storeu_ps(g + ROTATION * 4, stepped(g + ROTATION * 4, g + DELTA_ROTATION * 4, step));
+        _mm_storeu_ps(g + ROTATION * 4, stepped(g + ROTATION * 4, g + DELTA_ROTATION * 4, step));
         if constexpr (kMotion == Motion::GRAVITY_ONLY) {
             const __m128 vx = _mm_add_ps(_mm_loadu_ps(g + VELOCITY_X * 4), _mm_set1_ps(pull.x));
             const __m128 vy = _mm_add_ps(_mm_loadu_ps(g + VELOCITY_Y * 4), _mm_set1_ps(pull.y));
@@ -426,10 +405,9 @@ void ParticleSystem::advance(float dt) {
             float& ttl = q[TIME_TO_LIVE * 4];
             ttl -= dt;
             if (firstDead == n && ttl <= 1e-6f) firstDead = i + k;
-            for (int c = 0; c < 4; ++c)
-                if (changing & (1u << c)) q[(RED + c) * 4] = clampUnit(q[(RED + c) * 4] + q[(DELTA_RED + c) * 4] * dt);
+            for (int c = 0; c < 4; ++c) q[(RED + c) * 4] = clampUnit(q[(RED + c) * 4] + q[(DELTA_RED + c) * 4] * dt);
             q[SIZE * 4] = notNegative(q[SIZE * 4] + q[DELTA_SIZE * 4] * dt);
-            if (changing & kSpinChanges) q[ROTATION * 4] += q[DELTA_ROTATION * 4] * dt;
+            q[ROTATION * 4] += q[DELTA_ROTATION * 4] * dt;
 #endif
             float &x = q[POS_X * 4], &y = q[POS_Y * 4];
             if constexpr (kMotion == Motion::RADIAL) {

@@ -148,11 +148,6 @@ private:
 
     ParticleSystem() = default;
     static Motion motionOf(const ParticleDefinition& d);
-    // Which of a particle's colour channels (bits 0-3: red, green, blue,
-    // alpha) and spin (bit 4) change over its life; the others keep their
-    // value at birth to the bit and are not stepped.
-    static unsigned changingOf(const ParticleDefinition& d);
-    static constexpr unsigned kSpinChanges = 1u << 4;
     bool initWithDefinition(std::shared_ptr<const ParticleDefinition> def, const std::string& label);
     void emit(const Vec2& reference);
     // The emitter's place in the position type's space.
@@ -208,7 +203,6 @@ private:
     std::string file_;
     PositionType positionType_ = PositionType::FREE;
     Motion motion_ = Motion::GRAVITY;
-    unsigned changing_ = ~0u;
     int totalParticles_ = 0;
     float duration_ = DURATION_INFINITY;
     float emissionRate_ = 0.f;
