@@ -180,6 +180,8 @@ private:
     void applyAnimation(const TrackEntry& entry, float alpha) const;
     void updatePose() const;
     void play(float dt);
+    // Every track's step, its ends, queue and events included.
+    void playTracks(float dt);
 
     RefPtr<SkeletonData> data_;
     float skeletonScale_ = 1.f;
