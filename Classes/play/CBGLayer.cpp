@@ -90,11 +90,8 @@ void CBGLayer::updateFrame(float advance) {
         const float acc = stratum.factor * advance + carry[i];
         const float step = std::trunc(acc);
         carry[i] = acc - step;
-        // A slow stratum stands still on most frames: x - (+0) is x.
-        if (step != 0.f || std::signbit(step)) {
-            stratum.first->setPositionX(stratum.first->getPositionX() - step);
-            stratum.second->setPositionX(stratum.second->getPositionX() - step);
-        }
+        stratum.first->setPositionX(stratum.first->getPositionX() - step);
+        stratum.second->setPositionX(stratum.second->getPositionX() - step);
         // The left copy has left the screen: it goes behind the other one.
         if (rightEdge(stratum.first.get()) <= 0.f) {
             stratum.first->setPositionX(rightEdge(stratum.second.get()));
