@@ -126,8 +126,8 @@ public:
     float getParticleLife() const { return def_->longestLife(); }
     const std::string& getDefinitionFile() const { return file_; }
     const ParticleDefinition& getDefinition() const { return *def_; }
-    // The i-th live particle (0 <= i < getParticleCount()); the order is not
-    // drawn on, except that it is the drawing order.
+    // The i-th live particle (0 <= i < getParticleCount()), in drawing
+    // order; one that runs out is replaced by the last.
     Particle getParticle(int i) const;
 
     // The live particles as world-space quads, for a node drawn by `nodeToWorld`.
@@ -213,7 +213,7 @@ private:
     uint64_t seed_ = 0;         // from the file name: each effect looks its own
     uint64_t random_ = 0;
     // Groups of four for totalParticles_, made once; the lanes past the
-    // last particle are room, never read.
+    // last particle are stepped with the rest and never used.
     std::vector<float> store_;
     int count_ = 0;
 };
