@@ -220,6 +220,7 @@ Node::~Node() {
     }
     children_.clear();
     Director* director = Director::getInstance();
+    if (listenersBelow_) director->getEventDispatcher()->orderChanged();  // children kept elsewhere left the tree
     director->getActionManager()->forgetTarget(this);
     director->getScheduler()->forgetTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
@@ -258,6 +259,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
     insertChild(child);
+    if (child->listenersBelow_) getEventDispatcher()->subtreeAttached(child);
     child->worldChanged();
     childExtentChanged(child);
     extentChanged();
@@ -319,6 +321,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (index == children_.npos || child->parent_ != this) return;
     children_.erase(index);  // `keep` holds the child until the end
     unindexChild(child);
+    if (child->listenersBelow_) getEventDispatcher()->subtreeDetaching(child);
     child->parent_ = nullptr;
     child->worldChanged();
     extentChanged();
@@ -334,10 +337,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     dropIndex();
     RefVector<Node> old;
     old.swap(children_);
+    if (listenersBelow_) getEventDispatcher()->orderChanged();
     extentChanged();
     for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
+        if (child->listenersBelow_) getEventDispatcher()->subtreeDetaching(child);
         child->parent_ = nullptr;
         child->worldChanged();
     }
@@ -354,6 +359,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
+    if (child->listenersBelow_) getEventDispatcher()->orderChanged();
     if (index_) ++index_->generation;  // the candidates' order changed
 }
 
@@ -423,7 +429,10 @@ void Node::setRotation(float degrees) {
 }
 void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
 void Node::setColor(const Color3B& color) { color_ = color; }
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    if (visible != visible_ && listenersBelow_) getEventDispatcher()->orderChanged();
+    visible_ = visible;
+}
 
 bool Node::isVisibleInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_)

@@ -431,6 +431,12 @@ private:
     // This node's bucket in its parent's index, and whether it waits there to be placed again.
     int32_t indexCell_ = INT32_MIN;  // nowhere
     bool indexStale_ = false;
+
+    // Listeners registered on this node and its descendants, kept by the
+    // event dispatcher: a change under a node with none leaves its cached
+    // dispatch order as it is.
+    friend class EventDispatcher;
+    uint32_t listenersBelow_ = 0;
 };
 
 }  // namespace engine
