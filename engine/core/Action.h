@@ -50,8 +50,9 @@
 // sequence reached in that step still run), and the node stays valid until
 // the step returns.
 //
-// Actions are single-use: run each on one node once (Repeat and Sequence
-// reuse their parts internally).
+// An action runs on one node at a time. Once it has finished or been
+// stopped it may be run again and starts afresh, as Repeat and Sequence run
+// their parts again.
 #pragma once
 #include <functional>
 #include <initializer_list>
