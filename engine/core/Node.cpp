@@ -260,7 +260,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     insertChild(child);
     child->worldChanged();
     childExtentChanged(child);
-    extentChanged();
+    contentsChanged();
     if (running_) child->onEnter();
 }
 
@@ -321,7 +321,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     unindexChild(child);
     child->parent_ = nullptr;
     child->worldChanged();
-    extentChanged();
+    contentsChanged();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -334,7 +334,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     dropIndex();
     RefVector<Node> old;
     old.swap(children_);
-    extentChanged();
+    contentsChanged();
     for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
@@ -373,15 +373,22 @@ void Node::transformChanged() {
 void Node::worldChanged() {
     if (toWorldDirty_) return;
     toWorldDirty_ = true;
+    if (extentFollowsWorld_) contentsChanged();
     for (Node* child : children_) child->worldChanged();
 }
 
 void Node::extentChanged() {
-    // An ancestor of a stale extent is stale already (its extent was made from this one).
-    for (Node* n = this; n && !n->extentDirty_; n = n->parent_ ? n->parent_ : n->extentOwner_) {
-        n->extentDirty_ = true;
-        if (n->parent_) n->parent_->childExtentChanged(n);
-    }
+    // The parent's own-space box was made from this one: it is stale already, and so is all above it.
+    if (extentDirty_) return;
+    extentDirty_ = true;
+    if (parent_) parent_->childExtentChanged(this);
+    if (Node* up = parent_ ? parent_ : extentOwner_) up->contentsChanged();
+}
+
+void Node::contentsChanged() {
+    if (localDirty_) return;  // the mapped box is stale already
+    localDirty_ = true;
+    extentChanged();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -399,6 +406,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
     transformChanged();
+    contentsChanged();  // what a node paints mostly follows its size
 }
 void Node::setScale(float scale) {
     scaleX_ = scaleY_ = scale;
@@ -591,12 +599,16 @@ DrawExtent Node::getDrawExtent() const {
 
 namespace {
 // The axis-aligned hull of `box` mapped through `t` (most transforms neither
-// turn nor shear: two multiplications an axis then).
+// turn nor shear: two multiplications an axis then, and most of those only
+// move: the same sums without the products by one).
 inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     float minX, maxX, minY, maxY;
     if (t.b == 0.f && t.c == 0.f) {
-        const float x0 = t.a * box.getMinX() + t.tx, x1 = t.a * box.getMaxX() + t.tx;
-        const float y0 = t.d * box.getMinY() + t.ty, y1 = t.d * box.getMaxY() + t.ty;
+        const bool moves = t.a == 1.f && t.d == 1.f;
+        const float x0 = (moves ? box.getMinX() : t.a * box.getMinX()) + t.tx;
+        const float x1 = (moves ? box.getMaxX() : t.a * box.getMaxX()) + t.tx;
+        const float y0 = (moves ? box.getMinY() : t.d * box.getMinY()) + t.ty;
+        const float y1 = (moves ? box.getMaxY() : t.d * box.getMaxY()) + t.ty;
         minX = std::min(x0, x1);
         maxX = std::max(x0, x1);
         minY = std::min(y0, y1);
@@ -615,40 +627,28 @@ inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
-
-// Grows `into` (Nothing or Box) by `box`.
-void unite(DrawExtent& into, const Rect& box) {
-    if (into.kind != DrawExtent::Box) {
-        into = {DrawExtent::Box, box};
-        return;
-    }
-    const float minX = std::min(box.getMinX(), into.box.getMinX()), maxX = std::max(box.getMaxX(), into.box.getMaxX());
-    const float minY = std::min(box.getMinY(), into.box.getMinY()), maxY = std::max(box.getMaxY(), into.box.getMaxY());
-    into.box = Rect(minX, minY, maxX - minX, maxY - minY);
-}
 }  // namespace
+
+DrawExtent Node::computeLocalExtent() const {
+    if (children_.size() > kMaxChildrenForExtent) return DrawExtent{};
+    DrawExtent local = getDrawExtent();
+    if (local.kind == DrawExtent::Anywhere) return local;
+    for (const Node* child : children_) {
+        const DrawExtent& e = child->getSubtreeExtent();
+        if (e.kind == DrawExtent::Anywhere) return e;
+        local.unite(e);
+    }
+    return local;
+}
 
 const DrawExtent& Node::computeSubtreeExtent() const {
     extentDirty_ = false;
-    DrawExtent own = children_.size() > kMaxChildrenForExtent ? DrawExtent{} : getDrawExtent();
-    // Kept in this node's space first, then mapped into the parent's.
-    DrawExtent local{DrawExtent::Nothing, {}};
-    if (own.kind == DrawExtent::Anywhere) {
-        subtreeExtent_ = own;
-        return subtreeExtent_;
+    if (localDirty_) {
+        localDirty_ = false;
+        localExtent_ = computeLocalExtent();
     }
-    if (own.kind == DrawExtent::Box) local = own;
-    for (const Node* child : children_) {
-        const DrawExtent& e = child->getSubtreeExtent();
-        if (e.kind == DrawExtent::Anywhere) {
-            subtreeExtent_ = e;
-            return subtreeExtent_;
-        }
-        if (e.kind == DrawExtent::Box) unite(local, e.box);
-    }
-    subtreeExtent_ = DrawExtent{DrawExtent::Nothing, {}};
-    if (local.kind == DrawExtent::Box)
-        subtreeExtent_ = {DrawExtent::Box, mapBox(local.box, getNodeToParentTransform())};
+    subtreeExtent_ = localExtent_;
+    if (localExtent_.kind == DrawExtent::Box) subtreeExtent_.box = mapBox(localExtent_.box, getNodeToParentTransform());
     return subtreeExtent_;
 }
 
@@ -672,8 +672,16 @@ Rect grown(const Rect& r, float by) {
 
 // The world rectangle `r` in the space that `t` maps to world (t axis-aligned and invertible).
 Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
-    const float x0 = (r.getMinX() - t.tx) / t.a, x1 = (r.getMaxX() - t.tx) / t.a;
-    const float y0 = (r.getMinY() - t.ty) / t.d, y1 = (r.getMaxY() - t.ty) / t.d;
+    // Dividing by one changes nothing: a transform that only moves skips it.
+    const bool moves = t.a == 1.f && t.d == 1.f;
+    float x0 = r.getMinX() - t.tx, x1 = r.getMaxX() - t.tx;
+    float y0 = r.getMinY() - t.ty, y1 = r.getMaxY() - t.ty;
+    if (!moves) {
+        x0 /= t.a;
+        x1 /= t.a;
+        y0 /= t.d;
+        y1 /= t.d;
+    }
     return Rect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
 }
 }  // namespace
