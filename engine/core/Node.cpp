@@ -79,6 +79,9 @@ bool AffineTransform::invert(AffineTransform& out) const {
 // paints anywhere, is wider, or lies beyond the cells' range sits in `always`;
 // one that paints nothing sits nowhere. A child whose extent went stale waits
 // in `stale` (still in its old place) until the next culling walk places it.
+// The walk's candidates are kept across frames: a child that changes cells is
+// taken out of them or put in at its place in child order, and only a camera
+// that reaches other cells, or a reorder, gathers and sorts them afresh.
 // (The children's binary search lives here too: it needs the same access.)
 struct Node::ChildIndex {
     static constexpr float kCellWidth = 256.f;
@@ -89,21 +92,36 @@ struct Node::ChildIndex {
     std::unordered_map<int32_t, std::vector<Node*>> cells;
     std::vector<Node*> always;
     std::vector<Node*> stale;
-    // The walk's candidates in child order, kept while neither the cells
-    // they came from nor any child's place or order changes.
+    // The walk's candidates in child order: every child in `always` or in
+    // the cells foundFirst..foundLast, while `foundLive`.
     std::vector<Node*> found;
-    uint64_t generation = 0;  // rises with every change of a place or of the children's order
-    uint64_t foundGeneration = UINT64_MAX;
+    bool foundLive = false;
     double foundFirst = 0.0, foundLast = 0.0;
 
-    // A child's place in its parent's list, or npos. Children are sorted by
-    // (z, arrival) and no two arrive together, so a binary search finds it.
+    static bool before(const Node* n, const Node* c) {
+        return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
+                                                  : n->orderOfArrival_ < c->orderOfArrival_;
+    }
+    // A child's place in a list in child order, or npos. Children are sorted
+    // by (z, arrival) and no two arrive together, so a binary search finds it.
     static size_t find(const std::vector<Node*>& children, const Node* child) {
-        const auto at = std::lower_bound(children.begin(), children.end(), child, [](const Node* n, const Node* c) {
-            return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
-                                                      : n->orderOfArrival_ < c->orderOfArrival_;
-        });
+        const auto at = std::lower_bound(children.begin(), children.end(), child, before);
         return at != children.end() && *at == child ? size_t(at - children.begin()) : RefVector<Node>::npos;
+    }
+    // Whether a child in `cell` is among the candidates.
+    bool candidate(int32_t cell) const {
+        return cell == kAlways || (cell != kNowhere && cell >= foundFirst && cell <= foundLast);
+    }
+    void addCandidate(Node* child) { found.insert(std::upper_bound(found.begin(), found.end(), child, before), child); }
+    void dropCandidate(Node* child) {
+        if (const size_t at = find(found, child); at != RefVector<Node>::npos) found.erase(found.begin() + long(at));
+    }
+    // The candidates as they stand after a child left `from` for `to`.
+    void moveCandidate(Node* child, int32_t from, int32_t to) {
+        if (!foundLive) return;
+        const bool was = candidate(from), is = candidate(to);
+        if (was && !is) dropCandidate(child);
+        else if (is && !was) addCandidate(child);
     }
     static void erase(std::vector<Node*>& from, Node* child) {
         auto it = std::find(from.begin(), from.end(), child);
@@ -111,12 +129,21 @@ struct Node::ChildIndex {
         *it = from.back();
         from.pop_back();
     }
-    void unplace(Node* child) {
-        if (child->indexCell_ == kNowhere) return;
+    void leaveCell(Node* child) {
         if (child->indexCell_ == kAlways) erase(always, child);
         else if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
         child->indexCell_ = kNowhere;
-        ++generation;
+    }
+    void enterCell(Node* child, int32_t cell) {
+        child->indexCell_ = cell;
+        if (cell == kAlways) always.push_back(child);
+        else if (cell != kNowhere) cells[cell].push_back(child);
+    }
+    void unplace(Node* child) {
+        const int32_t from = child->indexCell_;
+        if (from == kNowhere) return;
+        leaveCell(child);
+        moveCandidate(child, from, kNowhere);
     }
     // Where the child belongs now.
     static int32_t cellOf(const Node* child) {
@@ -128,11 +155,8 @@ struct Node::ChildIndex {
         return static_cast<int32_t>(std::floor(minX / kCellWidth));
     }
     void place(Node* child, int32_t cell) {
-        child->indexCell_ = cell;
-        if (cell == kNowhere) return;
-        if (cell == kAlways) always.push_back(child);
-        else cells[cell].push_back(child);
-        ++generation;
+        enterCell(child, cell);
+        moveCandidate(child, kNowhere, cell);
     }
     void markStale(Node* child) {
         if (child->indexStale_) return;
@@ -144,9 +168,11 @@ struct Node::ChildIndex {
         for (Node* child : stale) {
             child->indexStale_ = false;
             const int32_t cell = cellOf(child);
-            if (cell == child->indexCell_) continue;
-            unplace(child);
-            place(child, cell);
+            const int32_t from = child->indexCell_;
+            if (cell == from) continue;
+            if (from != kNowhere) leaveCell(child);
+            enterCell(child, cell);
+            moveCandidate(child, from, cell);
         }
         stale.clear();
     }
@@ -161,15 +187,12 @@ struct Node::ChildIndex {
         constexpr double kCellLimit = double(kMaxCoordinate / kCellWidth) + 2.0;
         const double first = std::clamp(std::floor(double(minX) / kCellWidth) - 1.0, -kCellLimit, kCellLimit);
         const double last = std::clamp(std::floor(double(maxX) / kCellWidth), -kCellLimit, kCellLimit);
-        if (foundGeneration == generation && first == foundFirst && last == foundLast) return;
-        foundGeneration = generation;
+        if (foundLive && first == foundFirst && last == foundLast) return;
+        foundLive = true;
         foundFirst = first;
         foundLast = last;
         gather(first, last);
-        std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
-            return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
-                                                      : l->orderOfArrival_ < r->orderOfArrival_;
-        });
+        std::sort(found.begin(), found.end(), before);
     }
     void gather(double first, double last) {
         found.assign(always.begin(), always.end());
@@ -354,7 +377,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
-    if (index_) ++index_->generation;  // the candidates' order changed
+    if (index_) index_->foundLive = false;  // the candidates' order changed
 }
 
 void Node::setLocalZOrder(int z) {
