@@ -338,6 +338,72 @@ TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
     }
 }
 
+// The extent a walk culls by: every live quad inside it, and little more than
+// the quads' own hull, frame by frame as particles are
+// born, move, turn and die and as the emitter and its parent move; nothing
+// once the last has died.
+TEST_F(ParticleTest, TheExtentHoldsTheLiveQuadsAsTheyAreBornMoveAndDie) {
+    for (auto type : {ParticleSystem::PositionType::FREE, ParticleSystem::PositionType::RELATIVE,
+                      ParticleSystem::PositionType::GROUPED}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        RefPtr<Node> root(Node::create());
+        auto* holder = Node::create();
+        root->addChild(holder);
+        ParticleSystem* p = ParticleSystem::createWithDictionary(definition({{"maxParticles", 40},
+                                                                             {"duration", 1},
+                                                                             {"particleLifespan", 0.5f},
+                                                                             {"particleLifespanVariance", 0.4f},
+                                                                             {"speed", 200},
+                                                                             {"speedVariance", 150},
+                                                                             {"angleVariance", 180},
+                                                                             {"startParticleSize", 30},
+                                                                             {"startParticleSizeVariance", 20},
+                                                                             {"rotationStartVariance", 180},
+                                                                             {"rotationEnd", 720}}),
+                                                                 "spray");
+        ASSERT_TRUE(p);
+        holder->addChild(p);
+        p->setPositionType(type);
+        EXPECT_EQ(root->getSubtreeExtent().kind, DrawExtent::Nothing) << "nothing born yet";
+        int framesWithParticles = 0;
+        // Checked after the particles' step, and again after the parent moved
+        // (as a world that scrolls after its effects' updates).
+        auto check = [&](const std::string& when) {
+            std::vector<ParticleSystem::Quad> quads;
+            p->collectQuads(p->getNodeToWorldTransform(), 255, quads);
+            const DrawExtent& e = root->getSubtreeExtent();  // the root does not move: its space is the world's
+            if (quads.empty()) {
+                EXPECT_EQ(e.kind, DrawExtent::Nothing) << when;
+                return;
+            }
+            ++framesWithParticles;
+            ASSERT_EQ(e.kind, DrawExtent::Box) << when;
+            float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+            for (const auto& q : quads)
+                for (const Vec2& c : q.corners) {
+                    EXPECT_TRUE(e.box.containsPoint(c)) << when << ": " << c.x << "," << c.y;
+                    minX = std::fmin(minX, c.x), maxX = std::fmax(maxX, c.x);
+                    minY = std::fmin(minY, c.y), maxY = std::fmax(maxY, c.y);
+                }
+            // A square turned any way reaches no further than half its diagonal (a fifth of its side more).
+            constexpr float kLoose = 0.21f * 50.f + 1.5f;
+            EXPECT_GT(e.box.getMinX(), minX - kLoose) << when;
+            EXPECT_LT(e.box.getMaxX(), maxX + kLoose) << when;
+            EXPECT_GT(e.box.getMinY(), minY - kLoose) << when;
+            EXPECT_LT(e.box.getMaxY(), maxY + kLoose) << when;
+        };
+        for (int frame = 0; frame < 150; ++frame) {
+            if (frame % 7 == 0) p->setPosition(float(frame % 50), 10.f);
+            p->update(kFrame);
+            check("frame " + std::to_string(frame));
+            holder->setPosition(3.f * float(frame), -2.f * float(frame));
+            check("frame " + std::to_string(frame) + ", the parent moved");
+        }
+        EXPECT_GT(framesWithParticles, 60);
+        EXPECT_TRUE(over(*p));
+    }
+}
+
 TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
     const float inf = INFINITY;
     RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", inf},
