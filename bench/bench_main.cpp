@@ -3,12 +3,17 @@
 #include <benchmark/benchmark.h>
 
 #include "HostContext.h"
+#include "bench_world.h"
 
 int main(int argc, char** argv) {
-    HostContext context;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    {
+        HostContext context;
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    // After the context: the store keeps its file open until then.
+    benchbase::tearDownGame();
     return 0;
 }

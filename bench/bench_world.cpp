@@ -68,14 +68,20 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRunFrames = 60 * 60;
 }  // namespace
 
+namespace {
+std::filesystem::path gameWritableDir() {
+    return std::filesystem::temp_directory_path() / ("bench_world_" + std::to_string(::getpid()));
+}
+bool g_gameSetUp = false;
+}  // namespace
+
 void benchbase::setUpGame() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (g_gameSetUp) return;
+    g_gameSetUp = true;
     FileUtils* files = FileUtils::getInstance();
     files->setResourceRoot(BENCH_RESOURCES);
     files->setSearchPaths({"ui"});
-    const auto dir = std::filesystem::temp_directory_path() / ("bench_world_" + std::to_string(::getpid()));
+    const auto dir = gameWritableDir();
     std::filesystem::create_directories(dir);
     files->setWritablePath(dir.string() + "/");
     UserDefault::destroyInstance();
@@ -91,6 +97,12 @@ void benchbase::setUpGame() {
     for (int guard = 0; guard < 10000 && !loading->isLoaded(); ++guard) director->mainLoop(kFrame);
     director->reset();
     DataManager::getInstance()->getUserDataManager()->setGuideStep(5, false);
+}
+
+void benchbase::tearDownGame() {
+    if (!g_gameSetUp) return;
+    std::error_code ec;
+    std::filesystem::remove_all(gameWritableDir(), ec);
 }
 
 namespace {

@@ -9,6 +9,8 @@ class PlayScene;
 namespace benchbase {
 
 void setUpGame();
+// Removes the writable folder setUpGame made, if it made one.
+void tearDownGame();
 // A new play scene (a new run's level pick) as the running scene, the run tallies reset.
 PlayScene* runPlayScene();
 // A play scene on the pitless dense segment chained behind itself, the runner
