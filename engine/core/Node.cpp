@@ -664,8 +664,6 @@ DrawExtent Node::computeLocalExtent() const {
     return local;
 }
 
-Rect AffineTransform::hull(const Rect& box) const { return mapBox(box, *this); }
-
 const DrawExtent& Node::computeSubtreeExtent() const {
     extentDirty_ = false;
     if (localDirty_) {

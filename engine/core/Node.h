@@ -68,8 +68,6 @@ struct AffineTransform {
     float determinant() const { return a * d - b * c; }
     // The inverse; false (and identity) when the transform is singular.
     bool invert(AffineTransform& out) const;
-    // The axis-aligned hull of `box` mapped through this transform.
-    Rect hull(const Rect& box) const;
     bool operator==(const AffineTransform& o) const = default;
 };
 

@@ -226,7 +226,6 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     random_ = seed_;
     particles_.reserve(static_cast<size_t>(totalParticles_));
     motion_ = motionOf(*def_);
-    setPositionType(positionType_);
     scheduleUpdate();
     return true;
 }
@@ -246,14 +245,6 @@ void ParticleSystem::resetSystem() {
     emitCounter_ = 0.0;
     random_ = seed_;
     particles_.clear();
-    drawExtentChanged();
-}
-
-void ParticleSystem::setPositionType(PositionType type) {
-    positionType_ = type;
-    // Free particles stay where they were born in the world, whatever the node's ancestors do.
-    setExtentFollowsWorld(type == PositionType::FREE);
-    drawExtentChanged();
 }
 
 void ParticleSystem::stopSystem() {
@@ -313,7 +304,6 @@ void ParticleSystem::emit(const Vec2& at) {
 
 void ParticleSystem::update(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
-    const bool hadParticles = !particles_.empty();
     if (active_) {
         if (getParticleCount() < totalParticles_) {
             emitCounter_ += emissionRate_ * static_cast<double>(dt);
@@ -334,7 +324,6 @@ void ParticleSystem::update(float dt) {
         case Motion::GRAVITY: advance<Motion::GRAVITY>(dt); break;
         case Motion::RADIAL: advance<Motion::RADIAL>(dt); break;
     }
-    if (hadParticles || !particles_.empty()) drawExtentChanged();  // they moved, were born or died
 }
 
 template <ParticleSystem::Motion kMotion>
@@ -406,30 +395,6 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
     if (!particles_.empty()) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
-}
-
-DrawExtent ParticleSystem::getDrawExtent() const {
-    // As collectQuads places them: a square's corners lie half its diagonal from its centre.
-    const Vec2 now = positionType_ == PositionType::RELATIVE ? getPosition() : Vec2(0.f, 0.f);
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const Particle& p : particles_) {
-        if (p.size <= 0.f || p.colour.a <= 0.f) continue;
-        const float x = p.start.x + p.pos.x - now.x, y = p.start.y + p.pos.y - now.y;
-        const float reach = p.size * 0.7072f;  // a hair over a half of the square root of two
-        minX = std::fmin(minX, x - reach);
-        maxX = std::fmax(maxX, x + reach);
-        minY = std::fmin(minY, y - reach);
-        maxY = std::fmax(maxY, y + reach);
-    }
-    if (minX > maxX) return DrawExtent::nothing();
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return {};
-    // A pixel of slack each way for the rasteriser's edges.
-    const Rect box(minX - 1.f, minY - 1.f, maxX - minX + 2.f, maxY - minY + 2.f);
-    if (positionType_ != PositionType::FREE) return {DrawExtent::Box, box};
-    // Free particles are kept in the world: their box comes back through the node's world transform.
-    AffineTransform toNode;
-    if (!getNodeToWorldTransform().invert(toNode)) return {};
-    return {DrawExtent::Box, toNode.hull(box)};
 }
 
 }  // namespace engine

@@ -102,7 +102,7 @@ public:
     static std::shared_ptr<const ParticleDefinition> parseDefinition(const ValueMap& definition,
                                                                      const std::string& label, const std::string& dir);
 
-    void setPositionType(PositionType type);
+    void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
 
     // Starts again: active, time 0, no particles, the random source restarted.
@@ -134,8 +134,6 @@ public:
     void update(float dt) override;
 
     void draw(RenderList& list, const AffineTransform& transform) override;
-    // The box of the live particles' squares, however they turn, in node space.
-    DrawExtent getDrawExtent() const override;
 
 private:
     // How particles move, fixed by the definition.
