@@ -405,7 +405,8 @@ void Node::extentChanged() {
     if (extentDirty_) return;
     extentDirty_ = true;
     if (parent_) parent_->childExtentChanged(this);
-    if (Node* up = parent_ ? parent_ : extentOwner_) up->contentsChanged();
+    if (parent_) parent_->contentsChanged();
+    else if (extentOwner_) extentOwner_->drawExtentChanged();  // the owner paints this node as its own
 }
 
 void Node::contentsChanged() {
@@ -429,7 +430,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
     transformChanged();
-    contentsChanged();  // what a node paints mostly follows its size
+    drawExtentChanged();  // what a node paints mostly follows its size
 }
 void Node::setScale(float scale) {
     scaleX_ = scaleY_ = scale;
@@ -654,7 +655,11 @@ inline Rect mapBox(const Rect& box, const AffineTransform& t) {
 
 DrawExtent Node::computeLocalExtent() const {
     if (children_.size() > kMaxChildrenForExtent) return DrawExtent{};
-    DrawExtent local = getDrawExtent();
+    if (ownDirty_) {
+        ownDirty_ = false;
+        ownExtent_ = getDrawExtent();
+    }
+    DrawExtent local = ownExtent_;
     if (local.kind == DrawExtent::Anywhere) return local;
     for (const Node* child : children_) {
         const DrawExtent& e = child->getSubtreeExtent();

@@ -348,7 +348,8 @@ public:
     virtual void draw(RenderList& list, const AffineTransform& transform);
     // Where draw() can paint. A node of exactly this class paints nothing; any
     // other class paints anywhere unless it says better. A class that says
-    // better reports each change of it through drawExtentChanged().
+    // better reports each change of it through drawExtentChanged() (a change
+    // of the content size counts without it). Asked again only after one.
     virtual DrawExtent getDrawExtent() const;
     // A box (in the parent's space) around everything this subtree can paint,
     // or Anywhere. Cached; a node with many children answers Anywhere without
@@ -376,7 +377,10 @@ public:
 protected:
     void detachChild(Node* child, size_t index, bool cleanup);
     // A subclass whose getDrawExtent() answer changed says so here.
-    void drawExtentChanged() { contentsChanged(); }
+    void drawExtentChanged() {
+        ownDirty_ = true;
+        contentsChanged();
+    }
     // For a node whose drawing stays put in the world whatever its ancestors
     // do: each change of its world transform counts as a change of its extent.
     void setExtentFollowsWorld(bool follows) { extentFollowsWorld_ = follows; }
@@ -447,11 +451,13 @@ private:
     mutable bool toWorldDirty_ = true;
     mutable bool extentDirty_ = true;
     mutable bool localDirty_ = true;
+    mutable bool ownDirty_ = true;  // getDrawExtent()'s answer, kept until reported changed
     bool extentFollowsWorld_ = false;
     mutable AffineTransform toParent_;
     mutable AffineTransform toWorld_;
     mutable DrawExtent subtreeExtent_;
     mutable DrawExtent localExtent_;
+    mutable DrawExtent ownExtent_;
 
     // The children bucketed by the x of their extent (see Node.cpp); only
     // for a node with many children, kept beside children_.
