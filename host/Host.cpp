@@ -264,7 +264,7 @@ bool Host::setUp(const HostOptions& options, std::ostream& err) {
 
     Channel::set(Channel::idForName(options.channel));
     heldTouchId_ = -1;
-    heldByDialog_ = false;
+    heldTouch_ = {};
     quitSeen_ = false;
     exitRequested_ = false;
     painter_ = std::make_unique<engine::RenderTexturePainter>();
@@ -329,29 +329,24 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
         switch (c.kind) {
             case Kind::Frames: advanceFrames(c.frames); break;
             case Kind::Tap: {
-                // As the window's own touches: while a host dialog shows it takes them.
-                if (dialogs_ && dialogs_->touchEnded({c.x, c.y})) break;
+                // The host's dialogs take the script's input as they take the window's.
+                if (dialogs_ && dialogs_->tap({c.x, c.y})) break;
                 int id = heldTouchId_ >= 0 ? kSecondTouchId : kHeldTouchId;
                 director->queueTouchBegan(id, {c.x, c.y});
                 director->queueTouchEnded(id, {c.x, c.y});
                 break;
             }
             case Kind::Down:
-                // A touch that begins on a host dialog is the dialog's; one the game holds ends in the game.
-                heldByDialog_ = dialogs_ && dialogs_->isShowing();
-                if (heldByDialog_) break;
+                if (dialogs_ && dialogs_->touchBegan(heldTouch_)) break;
                 heldTouchId_ = kHeldTouchId;
                 director->queueTouchBegan(heldTouchId_, {c.x, c.y});
                 break;
             case Kind::Move:
-                if (!heldByDialog_) director->queueTouchMoved(heldTouchId_, {c.x, c.y});
+                if (dialogs_ && dialogs_->touchMoved(heldTouch_)) break;
+                director->queueTouchMoved(heldTouchId_, {c.x, c.y});
                 break;
             case Kind::Up:
-                if (heldByDialog_) {
-                    heldByDialog_ = false;
-                    dialogs_->touchEnded({c.x, c.y});
-                    break;
-                }
+                if (dialogs_ && dialogs_->touchEnded(heldTouch_, {c.x, c.y})) break;
                 director->queueTouchEnded(heldTouchId_, {c.x, c.y});
                 heldTouchId_ = -1;
                 break;
@@ -369,8 +364,7 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
                     else TextEntry::backspace();
                     break;
                 }
-                // The back key answers a host dialog as the window's does.
-                if (key == engine::KeyCode::BACK && dialogs_ && dialogs_->back()) break;
+                if (dialogs_ && dialogs_->keyPressed(key)) break;
                 director->queueKeyPressed(key);
                 director->queueKeyReleased(key);
                 break;
@@ -416,9 +410,9 @@ void Host::play(const std::vector<Script::Command>& commands, std::ostream& out,
 
 void Host::drag(const Script::Command& c) {
     engine::Director* director = engine::Director::getInstance();
-    // As a held touch: one that begins while a host dialog shows is the dialog's, and ends on it.
-    const bool toDialog = dialogs_ && dialogs_->isShowing();
+    // As a held touch, which the host's dialogs take as they take the window's.
     // No touch is held (the script checks it), so the drag has the first finger.
+    const bool toDialog = dialogs_ && dialogs_->touchBegan(heldTouch_);
     if (!toDialog) director->queueTouchBegan(kHeldTouchId, {c.x, c.y});
     for (long long k = 1; k <= c.frames; ++k) {
         if (director->isEnded()) return;
@@ -429,7 +423,7 @@ void Host::drag(const Script::Command& c) {
             at = {static_cast<float>(c.x + (c.x2 - c.x) * t), static_cast<float>(c.y + (c.y2 - c.y) * t)};
         }
         if (toDialog) {
-            if (k == c.frames) dialogs_->touchEnded(at);
+            if (k == c.frames) dialogs_->touchEnded(heldTouch_, at);
         } else {
             director->queueTouchMoved(kHeldTouchId, at);
             if (k == c.frames) director->queueTouchEnded(kHeldTouchId, at);

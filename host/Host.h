@@ -115,7 +115,7 @@ private:
     std::unique_ptr<HostContext> context_;
     std::unique_ptr<engine::Application> app_;
     int heldTouchId_ = -1;
-    bool heldByDialog_ = false;  // the script's held touch began on a host dialog
+    HostDialogs::Touch heldTouch_;  // the script's held touch: the dialog's or the game's
     bool startRunPending_ = false;
     bool loadingDone_ = false;
     std::unique_ptr<WindowFrontEnd> window_;                   // without --headless

@@ -68,17 +68,36 @@ std::optional<HostDialogs::Kind> HostDialogs::showing() {
     return showing_;
 }
 
-bool HostDialogs::touchEnded(const Vec2& at) {
+bool HostDialogs::touchBegan(Touch& touch) {
+    touch.owner_ = isShowing() ? Touch::Owner::Dialog : Touch::Owner::Game;
+    return touch.owner_ == Touch::Owner::Dialog;
+}
+
+bool HostDialogs::touchMoved(const Touch& touch) { return touch.owner_ == Touch::Owner::Dialog; }
+
+bool HostDialogs::touchEnded(Touch& touch, const Vec2& at) {
+    const bool dialogs = touch.owner_ == Touch::Owner::Dialog;
+    touch.owner_ = Touch::Owner::None;
+    if (dialogs) pressAt(at);
+    return dialogs;
+}
+
+bool HostDialogs::tap(const Vec2& at) {
+    Touch touch;
+    return touchBegan(touch) && touchEnded(touch, at);
+}
+
+bool HostDialogs::keyPressed(engine::KeyCode key) {
     if (!isShowing()) return false;
-    if (firstButton().containsPoint(at)) answer(true);
-    else if (secondButton().containsPoint(at)) answer(false);
+    if (key == engine::KeyCode::BACK) answer(false);
     return true;
 }
 
-bool HostDialogs::back() {
-    if (!isShowing()) return false;
-    answer(false);
-    return true;
+bool HostDialogs::keyboard() { return isShowing(); }
+
+void HostDialogs::pressAt(const Vec2& at) {
+    if (firstButton().containsPoint(at)) answer(true);
+    else if (secondButton().containsPoint(at)) answer(false);
 }
 
 void HostDialogs::answer(bool first) {

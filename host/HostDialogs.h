@@ -3,13 +3,15 @@
 // game. Each is a small panel drawn above the game's frame with two buttons
 // whose answers are the script's: the video "看完视频" 0 (watched) and "关闭"
 // 1 (not); the share "分享" status 200 (shared) and "取消" 0 (failed); the
-// exit "退出" yes and "取消" no. While one shows, the window's touches and keys
-// go to it, not to the game. Headless there are none; the script answers.
+// exit "退出" yes and "取消" no. While one shows, the touches and keys of the
+// window and of the script go to it, not to the game. Headless there are
+// none; the script answers.
 #pragma once
 #include <functional>
 #include <mutex>
 #include <optional>
 
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
@@ -30,12 +32,27 @@ public:
 
     bool isShowing();
     std::optional<Kind> showing();
-    // A touch that ends at a design point; true when a dialog took it (one
-    // showing takes every touch). A button's answer goes out after the panel
-    // has closed.
-    bool touchEnded(const engine::Vec2& at);
-    // The back key answers as the right button does.
-    bool back();
+
+    // Which input a dialog takes, one rule for the window's events and the
+    // script's commands; each call is true when the dialog took the input
+    // and the game must not see it. A touch belongs to whoever had the
+    // screen as it began: one that begins while a dialog shows is the
+    // dialog's to its end (where a button under it answers, after the panel
+    // has closed), one that began in the game ends in the game. While a
+    // dialog shows, the keys and typed text are its own, and the back key
+    // answers as the right button does.
+    class Touch {
+        friend class HostDialogs;
+        enum class Owner { None, Game, Dialog } owner_ = Owner::None;
+    };
+    bool touchBegan(Touch& touch);
+    bool touchMoved(const Touch& touch);
+    bool touchEnded(Touch& touch, const engine::Vec2& at);
+    // A touch that begins and ends at one point (the script's tap).
+    bool tap(const engine::Vec2& at);
+    bool keyPressed(engine::KeyCode key);
+    // A key released or text typed.
+    bool keyboard();
 
     // The panel to draw above the frame (nullptr when none shows). Game thread.
     engine::Node* overlay();
@@ -45,6 +62,8 @@ public:
     static engine::Rect secondButton();
 
 private:
+    // A touch of the dialog's that ends at a design point.
+    void pressAt(const engine::Vec2& at);
     void answer(bool first);
 
     Answer answer_;

@@ -99,8 +99,8 @@ std::string HostOptions::usage() {
            "window's keyboard events and act at the next frame; the host's dialogs\n"
            "(video, share, exit confirmation) show in the window and the script's\n"
            "'video', 'share' and 'exit' answer them as their buttons do; while one\n"
-           "shows, the script's touches and 'key back' go to it, as the window's do\n"
-           "(a tap on its left button: watched, shared, leave).\n"
+           "shows, the script's touches and keys go to it, as the window's do\n"
+           "(a tap on its left button: watched, shared, leave; 'key back': its right one).\n"
            "A bad option or script line is\n"
            "reported with its line number and the runner exits with status 2\n"
            "before anything runs or is written.\n";

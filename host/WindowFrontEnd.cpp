@@ -56,27 +56,11 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
     if (!view) return true;
     using Kind = engine::WindowEvent::Kind;
     for (const engine::WindowEvent& e : video_->pollEvents(*view)) {
-        // A host dialog takes the input while it shows (a touch the game
-        // already holds still ends in the game).
-        if (dialogs_ && dialogs_->isShowing()) {
-            const bool input = e.kind == Kind::TouchBegan || e.kind == Kind::TouchMoved || e.kind == Kind::TouchEnded ||
-                               e.kind == Kind::KeyPressed || e.kind == Kind::KeyReleased || e.kind == Kind::Text;
-            if (input && !(gameTouchHeld_ && (e.kind == Kind::TouchMoved || e.kind == Kind::TouchEnded))) {
-                if (e.kind == Kind::TouchEnded) dialogs_->touchEnded(e.point);
-                if (e.kind == Kind::KeyPressed && e.key == engine::KeyCode::BACK) dialogs_->back();
-                continue;
-            }
-        }
+        if (dialogs_ && takenByDialog(e)) continue;
         switch (e.kind) {
-            case Kind::TouchBegan:
-                gameTouchHeld_ = true;
-                director->queueTouchBegan(kTouchId, e.point);
-                break;
+            case Kind::TouchBegan: director->queueTouchBegan(kTouchId, e.point); break;
             case Kind::TouchMoved: director->queueTouchMoved(kTouchId, e.point); break;
-            case Kind::TouchEnded:
-                gameTouchHeld_ = false;
-                director->queueTouchEnded(kTouchId, e.point);
-                break;
+            case Kind::TouchEnded: director->queueTouchEnded(kTouchId, e.point); break;
             case Kind::KeyPressed:
                 // Backspace edits the focused field; the game has no use for the key itself.
                 if (e.key == engine::KeyCode::BACKSPACE) TextEntry::backspace();
@@ -96,6 +80,19 @@ bool WindowFrontEnd::beforeFrame(engine::Application& app) {
         }
     }
     return true;
+}
+
+bool WindowFrontEnd::takenByDialog(const engine::WindowEvent& e) {
+    using Kind = engine::WindowEvent::Kind;
+    switch (e.kind) {
+        case Kind::TouchBegan: return dialogs_->touchBegan(touch_);
+        case Kind::TouchMoved: return dialogs_->touchMoved(touch_);
+        case Kind::TouchEnded: return dialogs_->touchEnded(touch_, e.point);
+        case Kind::KeyPressed: return dialogs_->keyPressed(e.key);
+        case Kind::KeyReleased:
+        case Kind::Text: return dialogs_->keyboard();
+        default: return false;
+    }
 }
 
 void WindowFrontEnd::afterFrame() {

@@ -11,13 +11,12 @@
 #include <string>
 
 #include "FramePacer.h"
+#include "HostDialogs.h"
 #include "engine/video/WindowVideoSystem.h"
 
 namespace engine {
 class Application;
 }
-
-class HostDialogs;
 
 class WindowFrontEnd {
 public:
@@ -41,10 +40,12 @@ public:
 private:
     WindowFrontEnd() = default;
     void setBackground(engine::Application& app, bool background);
+    // True when a host dialog takes the event (dialogs_ is set).
+    bool takenByDialog(const engine::WindowEvent& e);
 
     std::unique_ptr<engine::WindowVideoSystem> video_;
     FramePacer pacer_{FramePacer::Clock::now()};
     bool background_ = false;
     HostDialogs* dialogs_ = nullptr;  // borrowed from the host
-    bool gameTouchHeld_ = false;      // a touch that began in the game ends there
+    HostDialogs::Touch touch_;        // the mouse's, the dialog's or the game's
 };

@@ -1,7 +1,6 @@
 #include "app/GameContext.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "play/Coin.h"
 
 GameContext::GameContext()
@@ -25,7 +24,7 @@ GameContext::GameContext()
       popupTable_(std::make_unique<UiPopupTable::Hooks>()) {}
 
 GameContext::~GameContext() {
-    // The game's nodes go while every service they reach is still here.
+    // The game's nodes go while every service they reach is still here (the
+    // reset ends with the autorelease pool drained).
     if (engine::Director* director = engine::Director::getInstance()) director->reset();
-    if (engine::AutoreleasePool* pool = engine::AutoreleasePool::getInstance()) pool->clear();
 }

@@ -6,7 +6,7 @@
 // Shutdown order: first
 //   1. the engine is drained: the director drops its scenes (every screen,
 //      popup and run with them: their destructors still reach the message
-//      bus, the coin pool and the tables), then the autorelease pool;
+//      bus, the coin pool and the tables) and drains the autorelease pool;
 // then the members, in the reverse of their order below:
 //   2. the installed hooks: the popup table's stand-in, the host bridge's
 //      methods and the shell's exit (what they hold goes with them), the
@@ -56,7 +56,7 @@ public:
 
 private:
     engine::ServiceSlot<CUiManage> bus_;
-    engine::EndsWithContext<DataManager> data_;  // made by the first getInstance (the loading scene)
+    engine::LazyServiceSlot<DataManager> data_;  // made by the first getInstance (the loading scene)
     engine::ServiceSlot<UserRandomName::State> names_;
     engine::ServiceSlot<Util::Sounds> sounds_;
     engine::ServiceSlot<SDKDelegateUmengMobClick::Clients> clients_;

@@ -22,6 +22,7 @@
 #include "data/SkillUpConfigManager.h"
 #include "data/TaskConfigManager.h"
 #include "data/UserDataManager.h"
+#include "engine/platform/ServiceSlot.h"
 
 namespace {
 
@@ -40,21 +41,18 @@ void destroy(T*& p) {
 
 }  // namespace
 
-namespace {
-// A plain pointer: the registry is torn down explicitly, never by a static destructor.
-DataManager* sharedInstance = nullptr;
-}  // namespace
-
 DataManager* DataManager::getInstance() {
-    if (!sharedInstance) sharedInstance = new DataManager();
-    return sharedInstance;
+    engine::LazyServiceSlot<DataManager>* slot = engine::LazyServiceSlot<DataManager>::current();
+    return slot ? slot->get() : nullptr;
 }
 
-DataManager* DataManager::existingInstance() { return sharedInstance; }
+DataManager* DataManager::existingInstance() {
+    engine::LazyServiceSlot<DataManager>* slot = engine::LazyServiceSlot<DataManager>::current();
+    return slot ? slot->existing() : nullptr;
+}
 
 void DataManager::destroyInstance() {
-    delete sharedInstance;
-    sharedInstance = nullptr;
+    if (engine::LazyServiceSlot<DataManager>* slot = engine::LazyServiceSlot<DataManager>::current()) slot->reset();
 }
 
 int DataManager::initDataManager(float& progress) { return getInstance()->loadResTick(progress); }

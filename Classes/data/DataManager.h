@@ -56,13 +56,15 @@ enum LoadStepCode {
 
 class DataManager final {
 public:
-    // Made on the first call; lives until destroyInstance (the application's end).
+    // The game context's registry, made on the first call; it lives until
+    // destroyInstance (the application's end) or the context's end. Null
+    // outside every game context.
     static DataManager* getInstance();
-    // Deletes the shared instance, if there is one; saves nothing.
+    // Deletes the context's registry, if it has one; saves nothing.
     static void destroyInstance();
-    // The shared instance, or null when there is none (never makes one).
+    // The context's registry, or null when there is none (never makes one).
     static DataManager* existingInstance();
-    // One loading step of the shared instance (the loading scene calls it each frame).
+    // One loading step of the context's registry (the loading scene calls it each frame).
     static int initDataManager(float& progress);
 
     // A fresh, empty registry; the game uses getInstance, tests make their own.

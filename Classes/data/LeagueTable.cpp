@@ -13,11 +13,7 @@
 
 namespace {
 
-constexpr int kFirstRole = 1001;
-constexpr int kFirstSkill = 1001;
 constexpr int kWeekSeconds = 604800;
-
-long rnd() { return lrand48(); }
 
 int capLevel(const std::map<int, int>& maxima, int role, int level) {
     auto it = maxima.find(role);

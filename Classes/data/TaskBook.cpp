@@ -7,12 +7,6 @@
 #include "data/Saturating.h"
 #include "data/TaskConfigManager.h"
 
-namespace {
-
-long rnd() { return lrand48(); }
-
-}  // namespace
-
 void TaskBook::start(const TaskConfigManager* table) {
     if (!table) return;
     bool haveGroup = false;

@@ -29,11 +29,6 @@ int UserDataManager::sLastRankScore = 0;
 
 namespace {
 
-constexpr int kFirstRole = 1001;
-constexpr int kFirstSkill = 1001;
-
-long rnd() { return lrand48(); }
-
 // Days from 1970-01-01 of a calendar date (proleptic Gregorian).
 long long daysFromCivil(long long y, unsigned m, unsigned d) {
     y -= m <= 2;

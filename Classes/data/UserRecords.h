@@ -2,6 +2,7 @@
 // owned roles, mails, league rows, the task record, and the numeric kinds
 // that the profile operations and the task events use.
 #pragma once
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <utility>
@@ -49,6 +50,14 @@ enum TASK_BASETYPE {
     TASK_SECOND_JUMP = 34,
     TASK_COIN = 35,
 };
+
+// The role and skill a new profile starts with (and a repaired one falls back to).
+inline constexpr int kFirstRole = 1001;
+inline constexpr int kFirstSkill = 1001;
+
+// The profile operations' random draws (league moves, daily task picks, a
+// mail's award): the game's lrand48 source, which the host seeds.
+inline long rnd() { return lrand48(); }
 
 // A task's value in the profile: 0 or more is progress.
 enum TaskState {

@@ -1,11 +1,13 @@
 #include "kit/CCoinLayout.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bus/CUiManage.h"
 #include "data/DataManager.h"
 #include "data/UserDataManager.h"
 #include "data/Util.h"
+#include "kit/PopupKit.h"
 #include "engine/draw/Label.h"
 #include "engine/draw/Scale9Sprite.h"
 #include "engine/draw/Sprite.h"
@@ -22,6 +24,8 @@ constexpr float kMiddle = 32.5f;
 const Vec2 kRightEdge(1250.f, 654.f);
 // The gap between the two counters.
 constexpr float kCounterGap = 30.f;
+// Kept between the value and the icon or the plus button.
+constexpr float kValueMargin = 3.f;
 constexpr int kShopTabDiamond = 1;
 constexpr int kShopTabCoin = 2;
 
@@ -97,6 +101,8 @@ void CCoinLayout::updateTicketNode2(Node* counter) {
     icon->setPosition(Vec2(iconWidth / 2.f, kMiddle));
     plus->setPosition(Vec2(width - plusWidth / 2.f, kMiddle));
     label->setPosition(Vec2(width / 2.f, kMiddle));
+    // The width stops at 240: a longer value shrinks to the room between the icon and the plus button.
+    popupkit::fitWidth(label, 2.f * (width / 2.f - std::max(iconWidth, plusWidth) - kValueMargin));
 
     if (diamonds) {
         if (Node* coins = getChildByTag(TAG_COIN)) coins->setPositionX(counter->getPositionX() - width - kCounterGap);

@@ -10,6 +10,7 @@
 #include "engine/draw/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "kit/PopupKit.h"
 
 using namespace engine;
 using engine::ui::Button;
@@ -64,23 +65,33 @@ void buildLeagueRow(Layout* item, const _rankInfo& row, const Size& size) {
     plate->addChild(level);
     item->addChild(plate);
 
+    // The skill's column parts the name from the score: a long name or score shrinks to keep clear of it.
+    Sprite* skill = Sprite::create("image/skill/" + std::to_string(row.skill) + ".png");
+    const float skillHalf = skill ? skill->getContentSize().width / 2 : 0.f;
+    constexpr float kSkillX = 352.5f, kGap = 5.f;
+
     Label* name = text(row.name, 24, row.vip < 1 ? Color3B(95, 52, 2) : Color3B(193, 48, 20));
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(Vec2(140, size.height * 0.75f));
     item->addChild(name);
+    float nameRoom = kSkillX - skillHalf - kGap - 140;
     if (row.vip >= 1) {
         Sprite* mark = Sprite::createWithSpriteFrameName(row.vip == 1 ? "start/vip.png" : "start/svip.png");
+        nameRoom -= mark->getContentSize().width + kGap;
+        popupkit::fitWidth(name, nameRoom);
         mark->setAnchorPoint(Vec2(0, 0.5f));
-        mark->setPosition(Vec2(140 + name->getContentSize().width + 5, size.height * 0.75f));
+        mark->setPosition(Vec2(140 + name->getContentSize().width * name->getScaleX() + kGap, size.height * 0.75f));
         item->addChild(mark);
+    } else {
+        popupkit::fitWidth(name, nameRoom);
     }
-    Sprite* skill = Sprite::create("image/skill/" + std::to_string(row.skill) + ".png");
     if (skill) {
-        skill->setPosition(Vec2(352.5f, size.height / 2));
+        skill->setPosition(Vec2(kSkillX, size.height / 2));
         item->addChild(skill);
     }
     LabelAtlas* score = LabelAtlas::create(std::to_string(row.score), "start/tili_shuzi_01.png", 26, 37, '0');
     score->setAnchorPoint(Vec2(1, 0.5f));
     score->setPosition(Vec2(size.width - 10, size.height / 2));
+    popupkit::fitWidth(score, size.width - 10 - (kSkillX + skillHalf + kGap));
     item->addChild(score);
 }

@@ -22,23 +22,18 @@ void MyJNI::setHostMethods(HostMethods methods) {
     if (Hooks* installed = hooks()) installed->host = std::move(methods);
 }
 
-void MyJNI::callHost(const std::function<void()>* method, const char* name) {
-    if (!method || !*method) {
+void MyJNI::callHost(std::function<void()> HostMethods::*method, const char* name) {
+    const Hooks* installed = hooks();
+    if (!installed || !(installed->host.*method)) {
         engine::log("%s.%s ()V 函数不存在", kClassName, name);
         return;
     }
-    (*method)();
+    (installed->host.*method)();
 }
 
-void MyJNI::wantExitGame() {
-    const Hooks* installed = hooks();
-    callHost(installed ? &installed->host.wantExitGame : nullptr, "wantExitGame");
-}
+void MyJNI::wantExitGame() { callHost(&HostMethods::wantExitGame, "wantExitGame"); }
 
-void MyJNI::showYoumiAds() {
-    const Hooks* installed = hooks();
-    callHost(installed ? &installed->host.showYoumiAds : nullptr, "showYoumiAds");
-}
+void MyJNI::showYoumiAds() { callHost(&HostMethods::showYoumiAds, "showYoumiAds"); }
 
 void MyJNI::onSetUseYoumiAds(bool allowed) { SDKDelegate::UseYoumiAds = allowed; }
 

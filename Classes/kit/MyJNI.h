@@ -49,5 +49,6 @@ public:
     MyJNI() = delete;
 
 private:
-    static void callHost(const std::function<void()>* method, const char* name);
+    // The installed host method, or one log line naming it when there is none.
+    static void callHost(std::function<void()> HostMethods::*method, const char* name);
 };

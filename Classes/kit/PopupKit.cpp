@@ -67,6 +67,11 @@ Node* placed(Node* node, const Vec2& anchor, const Vec2& at) {
     return node;
 }
 
+void fitWidth(Node* node, float room) {
+    const float width = node->getContentSize().width;
+    node->setScale(width > room && room > 0.f ? room / width : 1.f);
+}
+
 bool switchTab(ui::CheckBox* touched, ui::CheckBox*& chosen) {
     if (!touched) return false;
     if (touched == chosen) {

@@ -56,6 +56,10 @@ engine::ui::Layout* addTabPage(engine::Node* frame, const engine::Size& size, bo
 // `node` with its anchor at `anchor`, placed at `at`; returned for adding.
 engine::Node* placed(engine::Node* node, const engine::Vec2& anchor, const engine::Vec2& at);
 
+// Scales `node` down, never up, so that it is at most `room` wide; a text too
+// long for its place then shrinks instead of running over its neighbours.
+void fitWidth(engine::Node* node, float room);
+
 inline bool isEnded(engine::ui::Widget::TouchEventType type) {
     return type == engine::ui::Widget::TouchEventType::ENDED;
 }

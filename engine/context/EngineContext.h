@@ -6,7 +6,7 @@
 //   1. the HTTP client stops its worker (requests in flight are dropped,
 //      their callbacks never run);
 //   2. drain: the director drops its scenes (every node they hold goes, with
-//      the schedules, actions and listeners), then the autorelease pool;
+//      the schedules, actions and listeners) and drains the autorelease pool;
 // then the members, in the reverse of their order below:
 //   3. the decoded skeletons and particle definitions;
 //   4. the audio player and its output;
@@ -54,7 +54,7 @@ private:
     ServiceSlot<Random::State> random_;
     ServiceSlot<Clock::State> clock_;
     ServiceSlot<FileUtils> files_;
-    EndsWithContext<UserDefault> store_;  // opened on first use under the writable folder of the time
+    LazyServiceSlot<UserDefault> store_;  // opened on first use under the writable folder of the time
     ServiceSlot<AutoreleasePool> pool_;
     ServiceSlot<Director> director_;
     ServiceSlot<TextureCache> textures_;
@@ -64,7 +64,7 @@ private:
     ServiceSlot<Audio> audio_;
     ServiceSlot<ParticleDefinitionCache> particles_;
     ServiceSlot<SkeletonDataCache> skeletons_;
-    EndsWithContext<HttpClient> http_;  // made on first use
+    LazyServiceSlot<HttpClient> http_;  // made on first use; ended first, by the destructor
 };
 
 }  // namespace engine

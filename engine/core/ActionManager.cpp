@@ -40,9 +40,17 @@ namespace {
 void finishAction(RefPtr<Action> action, bool started) {
     if (started) action->stop();
 }
+
+// Records and entries made at the start (see Scheduler.cpp).
+constexpr size_t kReservedTargets = 256;
+constexpr size_t kReservedEntries = 256;
 }  // namespace
 
-ActionManager::ActionManager() = default;
+ActionManager::ActionManager() {
+    reserveSpareSlots(targets_, spareInfos_, kReservedTargets);
+    reserveSpares(entries_, spareEntries_, kReservedEntries);
+    reserveSpares(animators_, spareAnimators_, kReservedEntries);
+}
 
 ActionManager::~ActionManager() { removeAll(); }
 
@@ -252,7 +260,7 @@ void ActionManager::removeAll() {
         entry->step = nullptr;
         entry->info = nullptr;
     }
-    targets_.clear();
+    keepAllSpareSlots(targets_, spareInfos_);
     compact(true);
 }
 

@@ -262,6 +262,7 @@ void Director::purge() {
     {
         std::lock_guard<std::mutex> lock(inputMutex_);
         input_.clear();
+        inputQueued_.store(false, std::memory_order_relaxed);
     }
     activeTouches_.clear();
     AutoreleasePool::getInstance()->clear();
@@ -299,8 +300,7 @@ void Director::queueTouch(TouchPhase phase, int id, const Vec2& point) {
     event.phase = phase;
     event.inlineTouches[0] = {id, point};
     event.touchCount = 1;
-    std::lock_guard<std::mutex> lock(inputMutex_);
-    input_.push_back(std::move(event));
+    enqueue(std::move(event));
 }
 
 void Director::queueTouches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& touches) {
@@ -311,8 +311,7 @@ void Director::queueTouches(TouchPhase phase, const std::vector<std::pair<int, V
     event.touchCount = touches.size();
     if (touches.size() <= InputEvent::kInlineTouches) std::copy(touches.begin(), touches.end(), event.inlineTouches);
     else event.moreTouches = touches;
-    std::lock_guard<std::mutex> lock(inputMutex_);
-    input_.push_back(std::move(event));
+    enqueue(std::move(event));
 }
 
 void Director::queueKeyPressed(KeyCode key) { queueKey(InputEvent::Kind::KEY_PRESSED, key); }
@@ -322,8 +321,13 @@ void Director::queueKey(InputEvent::Kind kind, KeyCode key) {
     InputEvent event;
     event.kind = kind;
     event.key = key;
+    enqueue(std::move(event));
+}
+
+void Director::enqueue(InputEvent&& event) {
     std::lock_guard<std::mutex> lock(inputMutex_);
     input_.push_back(std::move(event));
+    inputQueued_.store(true, std::memory_order_release);
 }
 
 size_t Director::pendingInputCount() const {
@@ -336,9 +340,12 @@ void Director::performFunctionInGameThread(std::function<void()> task) {
 }
 
 void Director::deliverInput() {
+    // Most frames have no input: they skip the lock.
+    if (!inputQueued_.load(std::memory_order_acquire)) return;
     std::vector<InputEvent>& batch = inputBatch_;
     {
         std::lock_guard<std::mutex> lock(inputMutex_);
+        inputQueued_.store(false, std::memory_order_relaxed);
         if (input_.empty()) return;
         batch.swap(input_);
     }

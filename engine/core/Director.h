@@ -51,6 +51,7 @@
 // scenes get onExit and clean-up and are released, the loop stops, and
 // isEnded() turns true.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -194,6 +195,7 @@ private:
         }
     };
     void queueTouch(TouchPhase phase, int id, const Vec2& point);
+    void enqueue(InputEvent&& event);
 
     void queueKey(InputEvent::Kind kind, KeyCode key);
     void deliverInput();
@@ -234,6 +236,7 @@ private:
 
     mutable std::mutex inputMutex_;
     std::vector<InputEvent> input_;
+    std::atomic<bool> inputQueued_{false};  // input_ may be non-empty
     // Reused by each frame's input delivery, so a tap allocates nothing.
     std::vector<InputEvent> inputBatch_;
     std::vector<Touch*> touchScratch_;

@@ -27,11 +27,15 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->serial_ = nextSerial_++;
     listeners_.emplace_back(listener);
     byNode_[node].push_back(listener);
+    countListeners(node, 1);
+    ++orderGeneration_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener || !listener->registered_) return;
     listener->registered_ = false;
+    countListeners(listener->node_, -1);
+    ++orderGeneration_;
     auto it = byNode_.find(listener->node_);
     if (it != byNode_.end()) {
         auto& list = it->second;
@@ -74,6 +78,31 @@ std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* n
 
 // --- order ------------------------------------------------------------------------
 
+void EventDispatcher::countListeners(Node* node, int delta) {
+    for (Node* n = node; n; n = n->parent_) n->listenersBelow_ += uint32_t(delta);
+}
+
+void EventDispatcher::subtreeAttached(Node* child) {
+    countListeners(child->parent_, int(child->listenersBelow_));
+    ++orderGeneration_;
+}
+
+void EventDispatcher::subtreeDetaching(Node* child) {
+    countListeners(child->parent_, -int(child->listenersBelow_));
+    ++orderGeneration_;
+}
+
+const std::vector<EventListener*>& EventDispatcher::orderFor(Node* root, EventListener::Type type, bool checkVisible) {
+    CachedOrder& cached = orders_[size_t(type)][checkVisible ? 1 : 0];
+    if (cached.root != root || cached.generation != orderGeneration_) {
+        cached.listeners.clear();
+        collect(root, type, checkVisible, cached.listeners);
+        cached.root = root;
+        cached.generation = orderGeneration_;
+    }
+    return cached.listeners;
+}
+
 void EventDispatcher::appendListenersOf(Node* node, EventListener::Type type, std::vector<EventListener*>& out) const {
     auto it = byNode_.find(node);
     if (it == byNode_.end()) return;
@@ -93,10 +122,9 @@ void EventDispatcher::collect(Node* node, EventListener::Type type, bool checkVi
     for (size_t i = firstFront; i-- > 0;) collect(children[i], type, checkVisible, out);
 }
 
-std::vector<EventListener*> EventDispatcher::listenersInDispatchOrder(Node* root, EventListener::Type type) const {
-    std::vector<EventListener*> out;
-    if (root) collect(root, type, type != EventListener::Type::KEYBOARD, out);
-    return out;
+std::vector<EventListener*> EventDispatcher::listenersInDispatchOrder(Node* root, EventListener::Type type) {
+    if (!root) return {};
+    return orderFor(root, type, type != EventListener::Type::KEYBOARD);
 }
 
 // --- touches ----------------------------------------------------------------------
@@ -121,10 +149,22 @@ void EventDispatcher::dropClaims(int touchId) {
             releaseTouch(static_cast<EventListenerTouchOneByOne*>(listener.get()), touchId);
 }
 
-EventDispatcher::TouchScratch& EventDispatcher::scratchAt(size_t depth) {
-    while (touchScratch_.size() <= depth) touchScratch_.emplace_back();
-    return touchScratch_[depth];
-}
+struct EventDispatcher::ScratchLease {
+    EventDispatcher& dispatcher;
+    DispatchScratch& scratch;
+    explicit ScratchLease(EventDispatcher& owner) : dispatcher(owner), scratch(take(owner)) {}
+    ~ScratchLease() {
+        scratch.held.clear();
+        scratch.touches.clear();
+        scratch.rest.clear();
+        --dispatcher.dispatchDepth_;
+    }
+    static DispatchScratch& take(EventDispatcher& owner) {
+        const size_t depth = owner.dispatchDepth_++;
+        while (owner.scratch_.size() <= depth) owner.scratch_.emplace_back();
+        return owner.scratch_[depth];
+    }
+};
 
 void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::vector<Touch*>& touches) {
     if (touches.empty()) return;
@@ -135,25 +175,17 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::v
         return;
     }
     EventTouch event(phase, touches);
-    TouchScratch& scratch = scratchAt(touchDepth_++);
-    struct Leave {
-        EventDispatcher& dispatcher;
-        TouchScratch& scratch;
-        ~Leave() {
-            scratch.held.clear();
-            scratch.touches.clear();
-            scratch.rest.clear();
-            --dispatcher.touchDepth_;
-        }
-    } leave{*this, scratch};
+    const ScratchLease lease(*this);
+    DispatchScratch& scratch = lease.scratch;
     scratch.touches.assign(touches.begin(), touches.end());
 
     // The order is fixed now; claimers of a touch in progress are not
     // filtered by visibility again.
     std::vector<RefPtr<EventListener>>& oneByOne = scratch.held;
-    scratch.order.clear();
-    collect(root, EventListener::Type::TOUCH_ONE_BY_ONE, phase == TouchPhase::BEGAN, scratch.order);
-    oneByOne.assign(scratch.order.begin(), scratch.order.end());
+    {
+        const auto& order = orderFor(root, EventListener::Type::TOUCH_ONE_BY_ONE, phase == TouchPhase::BEGAN);
+        oneByOne.assign(order.begin(), order.end());
+    }
 
     std::vector<char>& swallowed = scratch.swallowed;
     swallowed.assign(touches.size(), 0);
@@ -203,10 +235,10 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::v
     if (rest.empty()) return;
 
     std::vector<RefPtr<EventListener>>& allAtOnce = scratch.held;
-    allAtOnce.clear();
-    scratch.order.clear();
-    collect(root, EventListener::Type::TOUCH_ALL_AT_ONCE, true, scratch.order);
-    allAtOnce.assign(scratch.order.begin(), scratch.order.end());
+    {
+        const auto& order = orderFor(root, EventListener::Type::TOUCH_ALL_AT_ONCE, true);
+        allAtOnce.assign(order.begin(), order.end());
+    }
     for (auto& held : allAtOnce) {
         auto* listener = static_cast<EventListenerTouchAllAtOnce*>(held.get());
         if (!listener->registered_ || !listener->isEnabled()) continue;
@@ -230,13 +262,13 @@ void EventDispatcher::dispatchTouches(Node* root, TouchPhase phase, const std::v
 void EventDispatcher::dispatchKey(Node* root, KeyCode key, bool pressed) {
     if (!root) return;
     EventKeyboard event(key, pressed);
-    std::vector<RefPtr<EventListener>> order;
+    const ScratchLease lease(*this);
+    DispatchScratch& scratch = lease.scratch;
     {
-        std::vector<EventListener*> raw;
-        collect(root, EventListener::Type::KEYBOARD, false, raw);
-        order.assign(raw.begin(), raw.end());
+        const auto& order = orderFor(root, EventListener::Type::KEYBOARD, false);
+        scratch.held.assign(order.begin(), order.end());
     }
-    for (auto& held : order) {
+    for (auto& held : scratch.held) {
         auto* listener = static_cast<EventListenerKeyboard*>(held.get());
         if (!listener->registered_ || !listener->isEnabled()) continue;
         auto callback = pressed ? listener->onKeyPressed : listener->onKeyReleased;

@@ -25,9 +25,15 @@
 //   cancelled drop the claims.
 // - Event::stopPropagation ends the dispatch of the whole event.
 //
-// Safety: the order is fixed when an event starts; a listener removed during
-// the event (or whose node was removed with clean-up) is not called
-// afterwards; listeners added during the event first hear the next event.
+// The order of each kind is kept between events and made again only after a
+// change that can alter it: a listener added or removed, or a subtree that
+// holds listeners added, removed, reordered, hidden or shown.
+//
+// Safety: each phase's order is fixed when the phase starts; a listener
+// removed during the event (or whose node was removed with clean-up) is not
+// called afterwards; a listener added during a phase first hears the next
+// phase (an all-at-once touch listener added by a one-by-one callback hears
+// the same event's all-at-once phase) or the next event.
 // Each listener and its node are held for the length of the call, so a
 // callback may remove (and release) its own node.
 #pragma once
@@ -76,29 +82,49 @@ public:
 
     // The listeners of one kind under `root`, front to back, as a dispatch
     // would call them (visibility applied for touch kinds).
-    std::vector<EventListener*> listenersInDispatchOrder(Node* root, EventListener::Type type) const;
+    std::vector<EventListener*> listenersInDispatchOrder(Node* root, EventListener::Type type);
+
+    // Node's reports of tree changes under nodes that hold listeners (see
+    // Node::listenersBelow_): `child` was just attached to its parent, or is
+    // about to leave it; or a reorder or visibility change.
+    void subtreeAttached(Node* child);
+    void subtreeDetaching(Node* child);
+    void orderChanged() { ++orderGeneration_; }
 
 private:
     void collect(Node* node, EventListener::Type type, bool checkVisible, std::vector<EventListener*>& out) const;
     void appendListenersOf(Node* node, EventListener::Type type, std::vector<EventListener*>& out) const;
     void dropClaims(int touchId);
+    // Adds `delta` to the listener counts of `node` and its ancestors.
+    static void countListeners(Node* node, int delta);
+    // The cached order of one kind under `root`, made again when stale.
+    const std::vector<EventListener*>& orderFor(Node* root, EventListener::Type type, bool checkVisible);
 
-    // A touch dispatch's working lists, kept from one dispatch to the next
-    // (one set per nesting depth, should a callback dispatch again).
-    struct TouchScratch {
-        std::vector<EventListener*> order;
+    // A dispatch's working lists, kept from one dispatch to the next (one set
+    // per nesting depth, should a callback dispatch again).
+    struct DispatchScratch {
         std::vector<RefPtr<EventListener>> held;
         std::vector<RefPtr<Touch>> touches;
         std::vector<char> swallowed;
         std::vector<Touch*> rest;
     };
-    TouchScratch& scratchAt(size_t depth);
+    // Takes the set of the next depth for the length of one dispatch.
+    struct ScratchLease;
+
+    struct CachedOrder {
+        const Node* root = nullptr;
+        uint64_t generation = 0;  // none made yet
+        std::vector<EventListener*> listeners;
+    };
+    // One per listener kind, with and without the visibility filter.
+    CachedOrder orders_[3][2];
+    uint64_t orderGeneration_ = 1;
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::unordered_map<const Node*, std::vector<EventListener*>> byNode_;
     uint64_t nextSerial_ = 1;
-    std::deque<TouchScratch> touchScratch_;
-    size_t touchDepth_ = 0;
+    std::deque<DispatchScratch> scratch_;
+    size_t dispatchDepth_ = 0;
 };
 
 }  // namespace engine

@@ -243,6 +243,7 @@ Node::~Node() {
     }
     children_.clear();
     Director* director = Director::getInstance();
+    if (listenersBelow_) director->getEventDispatcher()->orderChanged();  // children kept elsewhere left the tree
     director->getActionManager()->forgetTarget(this);
     director->getScheduler()->forgetTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
@@ -281,6 +282,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->tag_ = tag;
     child->orderOfArrival_ = g_nextArrival++;
     insertChild(child);
+    if (child->listenersBelow_) getEventDispatcher()->subtreeAttached(child);
     child->worldChanged();
     childExtentChanged(child);
     contentsChanged();
@@ -342,6 +344,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (index == children_.npos || child->parent_ != this) return;
     children_.erase(index);  // `keep` holds the child until the end
     unindexChild(child);
+    if (child->listenersBelow_) getEventDispatcher()->subtreeDetaching(child);
     child->parent_ = nullptr;
     child->worldChanged();
     contentsChanged();
@@ -357,10 +360,12 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     dropIndex();
     RefVector<Node> old;
     old.swap(children_);
+    if (listenersBelow_) getEventDispatcher()->orderChanged();
     contentsChanged();
     for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
+        if (child->listenersBelow_) getEventDispatcher()->subtreeDetaching(child);
         child->parent_ = nullptr;
         child->worldChanged();
     }
@@ -377,6 +382,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     children_.move(from, to);
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
+    if (child->listenersBelow_) getEventDispatcher()->orderChanged();
     if (index_) index_->foundLive = false;  // the candidates' order changed
 }
 
@@ -396,7 +402,6 @@ void Node::transformChanged() {
 void Node::worldChanged() {
     if (toWorldDirty_) return;
     toWorldDirty_ = true;
-    if (extentFollowsWorld_) contentsChanged();
     for (Node* child : children_) child->worldChanged();
 }
 
@@ -455,7 +460,10 @@ void Node::setRotation(float degrees) {
 }
 void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
 void Node::setColor(const Color3B& color) { color_ = color; }
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    if (visible != visible_ && listenersBelow_) getEventDispatcher()->orderChanged();
+    visible_ = visible;
+}
 
 bool Node::isVisibleInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_)

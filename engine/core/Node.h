@@ -392,9 +392,6 @@ protected:
         ownDirty_ = true;
         contentsChanged();
     }
-    // For a node whose drawing stays put in the world whatever its ancestors
-    // do: each change of its world transform counts as a change of its extent.
-    void setExtentFollowsWorld(bool follows) { extentFollowsWorld_ = follows; }
 
 private:
     const AffineTransform& computeNodeToParentTransform() const;
@@ -464,7 +461,6 @@ private:
     mutable bool extentDirty_ = true;
     mutable bool localDirty_ = true;
     mutable bool ownDirty_ = true;  // getDrawExtent()'s answer, kept until reported changed
-    bool extentFollowsWorld_ = false;
     mutable AffineTransform toParent_;
     mutable AffineTransform toWorld_;
     mutable DrawExtent subtreeExtent_;
@@ -478,6 +474,12 @@ private:
     // This node's bucket in its parent's index, and whether it waits there to be placed again.
     int32_t indexCell_ = INT32_MIN;  // nowhere
     bool indexStale_ = false;
+
+    // Listeners registered on this node and its descendants, kept by the
+    // event dispatcher: a change under a node with none leaves its cached
+    // dispatch order as it is.
+    friend class EventDispatcher;
+    uint32_t listenersBelow_ = 0;
 };
 
 }  // namespace engine

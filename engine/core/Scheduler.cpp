@@ -10,7 +10,11 @@ namespace engine {
 
 namespace {
 constexpr double kTimerEpsilon = 1e-6;
-}
+// Records and entries made at the start: a typical run holds about 120
+// targets at its peak (nodes paused as they leave, pooled effects).
+constexpr size_t kReservedTargets = 256;
+constexpr size_t kReservedEntries = 256;
+}  // namespace
 
 struct Scheduler::Entry {
     void* target = nullptr;
@@ -38,7 +42,11 @@ struct Scheduler::TargetInfo {
     std::vector<Entry*> timers;
 };
 
-Scheduler::Scheduler() = default;
+Scheduler::Scheduler() {
+    reserveSpareSlots(targets_, spareInfos_, kReservedTargets);
+    reserveSpares(updates_, spareEntries_, kReservedEntries);
+    timers_.reserve(kReservedEntries);
+}
 Scheduler::~Scheduler() = default;
 
 Scheduler::TargetInfo* Scheduler::findInfo(void* target) const {
@@ -212,9 +220,10 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::reset() {
     unscheduleAll();
-    targets_.clear();
+    keepAllSpareSlots(targets_, spareInfos_);
     std::lock_guard<std::mutex> lock(taskMutex_);
     tasks_.clear();
+    tasksQueued_.store(false, std::memory_order_relaxed);
 }
 
 // --- pausing ------------------------------------------------------------------------
@@ -246,15 +255,19 @@ void Scheduler::performFunctionInGameThread(std::function<void()> task) {
     if (!task) return;
     std::lock_guard<std::mutex> lock(taskMutex_);
     tasks_.push_back(std::move(task));
+    tasksQueued_.store(true, std::memory_order_release);
 }
 
 void Scheduler::runPendingTasks() {
     // Kept between frames so that the queue keeps its room; a nested call
-    // (a task running the tasks) works on its own list.
+    // (a task running the tasks) works on its own list. Most frames have no
+    // task: they skip the lock.
+    if (!tasksQueued_.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> batch;
     batch.swap(taskBatch_);
     {
         std::lock_guard<std::mutex> lock(taskMutex_);
+        tasksQueued_.store(false, std::memory_order_relaxed);
         batch.swap(tasks_);
     }
     for (auto& task : batch) task();

@@ -23,6 +23,7 @@
 // - A paused target's entries neither run nor count. Entries unscheduled
 //   during the phase are skipped from that moment on.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,6 +130,7 @@ private:
 
     mutable std::mutex taskMutex_;
     std::vector<std::function<void()>> tasks_;
+    std::atomic<bool> tasksQueued_{false};  // tasks_ may be non-empty
     std::vector<std::function<void()>> taskBatch_;
 };
 

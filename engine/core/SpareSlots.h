@@ -1,7 +1,9 @@
 // Reuse of the per-target records and the entries of the scheduler and the
 // action manager: a released target's map node and a swept entry are kept
 // and handed to the next new ones, so nodes that come and go (coins,
-// effects) allocate no bookkeeping once the first ones have gone.
+// effects) allocate no bookkeeping once the first ones have gone. A stock of
+// fresh ones made at the start covers what a run holds at once (the nodes
+// paused as they leave, pooled effects), so a run's frames allocate none.
 #pragma once
 #include <memory>
 #include <utility>
@@ -23,6 +25,24 @@ auto* reuseSpareSlot(Map& map, std::vector<typename Map::node_type>& spares, con
     return record;
 }
 
+// Fills an empty `map`'s spares with `count` fresh records and gives the map
+// room for as many keys, so that the first targets allocate nothing either.
+template <class Map>
+void reserveSpareSlots(Map& map, std::vector<typename Map::node_type>& spares, size_t count) {
+    using Record = typename Map::mapped_type::element_type;
+    if (!map.empty()) return;  // the placeholder key below must be free
+    map.reserve(count);
+    spares.reserve(spares.size() + count);
+    for (size_t i = 0; i < count; ++i)
+        spares.push_back(map.extract(map.emplace(typename Map::key_type{}, std::make_unique<Record>()).first));
+}
+
+// Takes every record out of `map` and keeps their nodes.
+template <class Map>
+void keepAllSpareSlots(Map& map, std::vector<typename Map::node_type>& spares) {
+    while (!map.empty()) spares.push_back(map.extract(map.begin()));
+}
+
 // Takes `it` out of `map` and keeps its node.
 template <class Map>
 void keepSpareSlot(Map& map, std::vector<typename Map::node_type>& spares, typename Map::iterator it) {
@@ -40,6 +60,15 @@ void sweepIntoSpares(std::vector<std::unique_ptr<Entry>>& list, std::vector<std:
         else ++kept;
     }
     list.resize(kept);
+}
+
+// `count` fresh entries kept for the first ones, and room in `list` for them.
+template <class Entry>
+void reserveSpares(std::vector<std::unique_ptr<Entry>>& list, std::vector<std::unique_ptr<Entry>>& spares,
+                   size_t count) {
+    list.reserve(count);
+    spares.reserve(spares.size() + count);
+    for (size_t i = 0; i < count; ++i) spares.push_back(std::make_unique<Entry>());
 }
 
 // A kept entry reset to its defaults, or a new one.

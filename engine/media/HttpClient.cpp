@@ -11,6 +11,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 
 namespace engine {
 
@@ -54,8 +55,6 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 
 long toMs(double seconds) { return static_cast<long>(std::clamp(seconds, 0.001, 24.0 * 3600.0) * 1000.0); }
 
-HttpClient* g_instance = nullptr;
-
 }  // namespace
 
 class HttpClient::Worker {
@@ -63,7 +62,7 @@ public:
     // `alive` lets deliveries that outlive the client skip their callbacks.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
-    Worker() {
+    explicit Worker(HttpClient* owner) : owner_(owner) {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi_ = curl_multi_init();
         thread_ = std::thread([this] { run(); });
@@ -195,11 +194,10 @@ private:
         std::shared_ptr<HttpRequest> held(request,
                                           [](HttpRequest* q) { RefPtr<HttpRequest>::adopt(q)->releaseTarget(); });
         std::weak_ptr<int> token = alive;
-        auto task = [held, token, r = std::move(r)]() mutable {
-            // Game thread.
-            if (token.expired() || !g_instance) return;
+        auto task = [held, token, client = owner_, r = std::move(r)]() mutable {
+            // Game thread. The token lives as long as the client.
+            if (token.expired()) return;
             HttpRequest* sent = held.get();
-            HttpClient* client = g_instance;
             client->pending_ -= 1;
             HttpResponse* response = HttpResponse::create(sent);
             response->setSucceed(r.ok);
@@ -214,6 +212,7 @@ private:
         d(std::move(task));
     }
 
+    HttpClient* owner_;
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::mutex mutex_;
@@ -253,21 +252,21 @@ std::string HttpClient::escapeQueryValue(const std::string& text) {
 }
 
 HttpClient* HttpClient::getInstance() {
-    if (!g_instance) g_instance = new HttpClient();
-    return g_instance;
+    LazyServiceSlot<HttpClient>* slot = LazyServiceSlot<HttpClient>::current();
+    return slot ? slot->get() : nullptr;
 }
 
 void HttpClient::destroyInstance() {
-    HttpClient* c = g_instance;
-    if (!c) return;
-    g_instance = nullptr;
-    delete c;
+    if (LazyServiceSlot<HttpClient>* slot = LazyServiceSlot<HttpClient>::current()) slot->reset();
 }
 
 HttpClient::HttpClient() {
-    worker_ = std::make_unique<Worker>();
+    worker_ = std::make_unique<Worker>(this);
+    // The director of the context that made the client (it outlives the
+    // client), not whichever is current when a reply arrives on the worker.
+    Director* director = Director::getInstance();
     worker_->setDeliverer(
-        [](std::function<void()> task) { Director::getInstance()->performFunctionInGameThread(std::move(task)); });
+        [director](std::function<void()> task) { director->performFunctionInGameThread(std::move(task)); });
 }
 
 HttpClient::~HttpClient() {

@@ -19,10 +19,12 @@ namespace engine {
 
 class HttpClient {
 public:
+    // The current context's client, made (and its worker started) on the
+    // first call; nullptr outside every context.
     static HttpClient* getInstance();
-    // Stops the worker (requests in flight are abandoned, their callbacks
-    // never run) and releases what it holds. Game thread only. The next
-    // getInstance() makes a fresh client.
+    // Stops the context's client (requests in flight are abandoned, their
+    // callbacks never run) and releases what it holds. Game thread only. The
+    // next getInstance() makes a fresh client.
     static void destroyInstance();
 
     // Queues the request. Game thread only. A request without a URL fails
@@ -48,10 +50,12 @@ public:
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
+    // As destroyInstance() describes; only the owning context's slot ends a client.
+    ~HttpClient();
 
 private:
+    friend class EngineContext;
     HttpClient();
-    ~HttpClient();
     class Worker;
     std::unique_ptr<Worker> worker_;
     int pending_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #if defined(__SSE__)
@@ -63,35 +64,25 @@ std::string folderOf(const std::string& path) {
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
-// max(0, v) with a NaN read as 0 (a zero keeps its sign), written so that the
-// compiler keeps it inline: it runs for every live particle every frame.
+// max(0, v) with a NaN read as 0; a zero keeps its sign.
 inline float notNegative(float v) { return v >= 0.f ? v : 0.f; }
 
-// A colour's channels clamped to [0, 1] as std::clamp(v, 0, 1) does, to the
-// bit (a NaN, a negative zero included); stepColour runs for every live
-// particle every frame.
-#if defined(__SSE__)
-// The four channels at once: max(0, v), then min(1, v), in this operand order
-// are std::clamp's comparisons.
-inline __m128 load(const Color4F& c) { return _mm_setr_ps(c.r, c.g, c.b, c.a); }
-inline Color4F store(__m128 v) {
-    alignas(16) float f[4];
-    _mm_store_ps(f, v);
-    return {f[0], f[1], f[2], f[3]};
-}
-inline __m128 clampUnit(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
-inline Color4F clampColour(const Color4F& c) { return store(clampUnit(load(c))); }
-// c + d dt, clamped.
-inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
-    return store(clampUnit(_mm_add_ps(load(c), _mm_mul_ps(load(d), _mm_set1_ps(dt)))));
-}
-#else
+// A colour channel clamped to [0, 1] as std::clamp(v, 0, 1) does, to the bit
+// (a NaN, a negative zero included).
 inline float clampUnit(float v) { return v < 0.f ? 0.f : (1.f < v ? 1.f : v); }
 inline Color4F clampColour(const Color4F& c) {
     return {clampUnit(c.r), clampUnit(c.g), clampUnit(c.b), clampUnit(c.a)};
 }
-inline Color4F stepColour(const Color4F& c, const Color4F& d, float dt) {
-    return clampColour({c.r + d.r * dt, c.g + d.g * dt, c.b + d.b * dt, c.a + d.a * dt});
+
+#if defined(__SSE__)
+// The same four particles at a time. max(0, v), then min(1, v), in this
+// operand order are clampUnit's comparisons; notNegative keeps v where
+// v >= 0 holds, else +0.
+inline __m128 clampUnit4(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
+inline __m128 notNegative4(__m128 v) { return _mm_and_ps(_mm_cmpge_ps(v, _mm_setzero_ps()), v); }
+// v + d dt of four particles.
+inline __m128 stepped(const float* v, const float* d, __m128 dt) {
+    return _mm_add_ps(_mm_loadu_ps(v), _mm_mul_ps(_mm_loadu_ps(d), dt));
 }
 #endif
 
@@ -224,7 +215,9 @@ bool ParticleSystem::initWithDefinition(std::shared_ptr<const ParticleDefinition
     emissionRate_ = def_->emissionRate;
     seed_ = seedOf(label);
     random_ = seed_;
-    particles_.reserve(static_cast<size_t>(totalParticles_));
+    // Zeroed: the lanes past the live particles are stepped too.
+    store_.assign((static_cast<size_t>(totalParticles_) + 3) / 4 * kGroupFloats, 0.f);
+    count_ = 0;
     motion_ = motionOf(*def_);
     scheduleUpdate();
     return true;
@@ -236,7 +229,10 @@ float ParticleSystem::random11() {
     random_ ^= random_ << 25;
     random_ ^= random_ >> 27;
     const uint64_t r = random_ * 2685821657736338717ull;
-    return static_cast<float>(static_cast<double>(r >> 11) * (2.0 / 9007199254740992.0) - 1.0);
+    // (r >> 11) 2^-52 - 1, exactly ((r >> 11) - 2^52) 2^-52: either way one
+    // rounding to a float, and a power of two scales a float exactly.
+    const int64_t m = static_cast<int64_t>(r >> 11) - (int64_t{1} << 52);
+    return static_cast<float>(m) * 0x1p-52f;
 }
 
 void ParticleSystem::resetSystem() {
@@ -244,7 +240,7 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.0;
     emitCounter_ = 0.0;
     random_ = seed_;
-    particles_.clear();
+    count_ = 0;
 }
 
 void ParticleSystem::stopSystem() {
@@ -264,7 +260,7 @@ Vec2 ParticleSystem::reference() const {
 void ParticleSystem::emit(const Vec2& at) {
     const ParticleDefinition& d = *def_;
     Particle p;
-    p.timeToLive = std::fmax(0.f, d.life + d.lifeVar * random11());
+    p.timeToLive = notNegative(d.life + d.lifeVar * random11());
     p.start = at;
     p.pos = {d.sourceVar.x * random11(), d.sourceVar.y * random11()};
     const float life = p.timeToLive > 0.f ? p.timeToLive : 1.f;
@@ -276,11 +272,11 @@ void ParticleSystem::emit(const Vec2& at) {
     const Color4F end = vary(d.endColor, d.endColorVar);
     p.deltaColour = {(end.r - p.colour.r) / life, (end.g - p.colour.g) / life, (end.b - p.colour.b) / life,
                      (end.a - p.colour.a) / life};
-    p.size = std::fmax(0.f, d.startSize + d.startSizeVar * random11());
+    p.size = notNegative(d.startSize + d.startSizeVar * random11());
     if (d.endSize < 0.f) {
         p.deltaSize = 0.f;
     } else {
-        const float endSize = std::fmax(0.f, d.endSize + d.endSizeVar * random11());
+        const float endSize = notNegative(d.endSize + d.endSizeVar * random11());
         p.deltaSize = (endSize - p.size) / life;
     }
     p.rotation = d.startSpin + d.startSpinVar * random11();
@@ -299,7 +295,44 @@ void ParticleSystem::emit(const Vec2& at) {
         p.angle = angle;
         p.degreesPerSecond = radians(d.rotatePerSecond + d.rotatePerSecondVar * random11());
     }
-    particles_.push_back(p);
+    put(count_++, p);
+}
+
+void ParticleSystem::put(int i, const Particle& p) {
+    float* q = slot(i);
+    q[POS_X * 4] = p.pos.x, q[POS_Y * 4] = p.pos.y, q[START_X * 4] = p.start.x, q[START_Y * 4] = p.start.y;
+    q[VELOCITY_X * 4] = p.velocity.x, q[VELOCITY_Y * 4] = p.velocity.y;
+    q[RADIAL_ACCEL * 4] = p.radialAccel, q[TANGENTIAL_ACCEL * 4] = p.tangentialAccel;
+    q[ANGLE * 4] = p.angle, q[DEGREES_PER_SECOND * 4] = p.degreesPerSecond;
+    q[RADIUS * 4] = p.radius, q[DELTA_RADIUS * 4] = p.deltaRadius;
+    q[RED * 4] = p.colour.r, q[GREEN * 4] = p.colour.g, q[BLUE * 4] = p.colour.b, q[ALPHA * 4] = p.colour.a;
+    q[DELTA_RED * 4] = p.deltaColour.r, q[DELTA_GREEN * 4] = p.deltaColour.g;
+    q[DELTA_BLUE * 4] = p.deltaColour.b, q[DELTA_ALPHA * 4] = p.deltaColour.a;
+    q[SIZE * 4] = p.size, q[DELTA_SIZE * 4] = p.deltaSize;
+    q[ROTATION * 4] = p.rotation, q[DELTA_ROTATION * 4] = p.deltaRotation;
+    q[TIME_TO_LIVE * 4] = p.timeToLive;
+}
+
+ParticleSystem::Particle ParticleSystem::getParticle(int i) const {
+    const float* q = slot(i);
+    Particle p;
+    p.pos = {q[POS_X * 4], q[POS_Y * 4]};
+    p.start = {q[START_X * 4], q[START_Y * 4]};
+    p.velocity = {q[VELOCITY_X * 4], q[VELOCITY_Y * 4]};
+    p.radialAccel = q[RADIAL_ACCEL * 4];
+    p.tangentialAccel = q[TANGENTIAL_ACCEL * 4];
+    p.angle = q[ANGLE * 4];
+    p.degreesPerSecond = q[DEGREES_PER_SECOND * 4];
+    p.radius = q[RADIUS * 4];
+    p.deltaRadius = q[DELTA_RADIUS * 4];
+    p.colour = {q[RED * 4], q[GREEN * 4], q[BLUE * 4], q[ALPHA * 4]};
+    p.deltaColour = {q[DELTA_RED * 4], q[DELTA_GREEN * 4], q[DELTA_BLUE * 4], q[DELTA_ALPHA * 4]};
+    p.size = q[SIZE * 4];
+    p.deltaSize = q[DELTA_SIZE * 4];
+    p.rotation = q[ROTATION * 4];
+    p.deltaRotation = q[DELTA_ROTATION * 4];
+    p.timeToLive = q[TIME_TO_LIVE * 4];
+    return p;
 }
 
 void ParticleSystem::update(float dt) {
@@ -328,44 +361,110 @@ void ParticleSystem::update(float dt) {
 
 template <ParticleSystem::Motion kMotion>
 void ParticleSystem::advance(float dt) {
+    const int n = count_;
+    if (n == 0) return;
+    // Born at the start of the step, so new particles age by this step's dt
+    // too. Those that run out are stepped with the rest and dropped after.
+    int firstDead = n;
     const Vec2 gravity = def_->gravity;
-    // With no radial or tangential acceleration the pull is the gravity alone,
-    // the same number for every particle.
+    // With no radial or tangential acceleration the pull is the gravity
+    // alone, the same number for every particle.
     const Vec2 pull(gravity.x * dt, gravity.y * dt);
-    Particle* p = particles_.data();
-    Particle* end = p + particles_.size();
-    // Born at the start of the step, so new particles age by this step's dt too.
-    while (p != end) {
-        p->timeToLive -= dt;
-        if (p->timeToLive <= 1e-6f) {
-            // Order is not drawn on, so the last one fills the gap.
-            *p = *--end;
+    float* g = store_.data();
+    // Only the last group may be short.
+    const int whole = n & ~3, lastLanes = (1 << (n - whole)) - 1;
+    for (int i = 0; i < n; i += 4, g += kGroupFloats) {
+        const int lanes = i < whole ? 4 : n - whole;
+#if defined(__SSE__)
+        const __m128 step = _mm_set1_ps(dt);
+        const __m128 life = _mm_sub_ps(_mm_loadu_ps(g + TIME_TO_LIVE * 4), step);
+        _mm_storeu_ps(g + TIME_TO_LIVE * 4, life);
+        if (int dead = _mm_movemask_ps(_mm_cmple_ps(life, _mm_set1_ps(1e-6f)))) [[unlikely]] {
+            if (i >= whole) dead &= lastLanes;
+            if (dead && firstDead == n) firstDead = i + __builtin_ctz(static_cast<unsigned>(dead));
+        }
+        _mm_storeu_ps(g + RED * 4, clampUnit4(stepped(g + RED * 4, g + DELTA_RED * 4, step)));
+        _mm_storeu_ps(g + GREEN * 4, clampUnit4(stepped(g + GREEN * 4, g + DELTA_GREEN * 4, step)));
+        _mm_storeu_ps(g + BLUE * 4, clampUnit4(stepped(g + BLUE * 4, g + DELTA_BLUE * 4, step)));
+        _mm_storeu_ps(g + ALPHA * 4, clampUnit4(stepped(g + ALPHA * 4, g + DELTA_ALPHA * 4, step)));
+        _mm_storeu_ps(g + SIZE * 4, notNegative4(stepped(g + SIZE * 4, g + DELTA_SIZE * 4, step)));
+        _mm_storeu_ps(g + ROTATION * 4, stepped(g + ROTATION * 4, g + DELTA_ROTATION * 4, step));
+        if constexpr (kMotion == Motion::GRAVITY_ONLY) {
+            const __m128 vx = _mm_add_ps(_mm_loadu_ps(g + VELOCITY_X * 4), _mm_set1_ps(pull.x));
+            const __m128 vy = _mm_add_ps(_mm_loadu_ps(g + VELOCITY_Y * 4), _mm_set1_ps(pull.y));
+            _mm_storeu_ps(g + VELOCITY_X * 4, vx);
+            _mm_storeu_ps(g + VELOCITY_Y * 4, vy);
+            _mm_storeu_ps(g + POS_X * 4, _mm_add_ps(_mm_loadu_ps(g + POS_X * 4), _mm_mul_ps(vx, step)));
+            _mm_storeu_ps(g + POS_Y * 4, _mm_add_ps(_mm_loadu_ps(g + POS_Y * 4), _mm_mul_ps(vy, step)));
             continue;
         }
-        if constexpr (kMotion == Motion::GRAVITY_ONLY) {
-            p->velocity.x += pull.x;
-            p->velocity.y += pull.y;
-            p->pos.x += p->velocity.x * dt;
-            p->pos.y += p->velocity.y * dt;
-        } else if constexpr (kMotion == Motion::GRAVITY) {
-            const float len = std::sqrt(p->pos.x * p->pos.x + p->pos.y * p->pos.y);
-            const Vec2 radial = len > 0.f ? Vec2(p->pos.x / len, p->pos.y / len) : Vec2(0.f, 0.f);
-            const Vec2 tangential(-radial.y, radial.x);
-            p->velocity.x += (radial.x * p->radialAccel + tangential.x * p->tangentialAccel + gravity.x) * dt;
-            p->velocity.y += (radial.y * p->radialAccel + tangential.y * p->tangentialAccel + gravity.y) * dt;
-            p->pos.x += p->velocity.x * dt;
-            p->pos.y += p->velocity.y * dt;
-        } else {
-            p->angle += p->degreesPerSecond * dt;
-            p->radius = notNegative(p->radius + p->deltaRadius * dt);
-            p->pos = {-std::cos(p->angle) * p->radius, -std::sin(p->angle) * p->radius};
+#endif
+        for (int k = 0; k < lanes; ++k) {
+            float* q = g + k;
+#if !defined(__SSE__)
+            float& ttl = q[TIME_TO_LIVE * 4];
+            ttl -= dt;
+            if (firstDead == n && ttl <= 1e-6f) firstDead = i + k;
+            for (int c = 0; c < 4; ++c) q[(RED + c) * 4] = clampUnit(q[(RED + c) * 4] + q[(DELTA_RED + c) * 4] * dt);
+            q[SIZE * 4] = notNegative(q[SIZE * 4] + q[DELTA_SIZE * 4] * dt);
+            q[ROTATION * 4] += q[DELTA_ROTATION * 4] * dt;
+#endif
+            float &x = q[POS_X * 4], &y = q[POS_Y * 4];
+            if constexpr (kMotion == Motion::RADIAL) {
+                float &angle = q[ANGLE * 4], &radius = q[RADIUS * 4];
+                angle += q[DEGREES_PER_SECOND * 4] * dt;
+                radius = notNegative(radius + q[DELTA_RADIUS * 4] * dt);
+                x = -std::cos(angle) * radius;
+                y = -std::sin(angle) * radius;
+            } else {
+                float &vx = q[VELOCITY_X * 4], &vy = q[VELOCITY_Y * 4];
+                if constexpr (kMotion == Motion::GRAVITY_ONLY) {
+                    vx += pull.x;
+                    vy += pull.y;
+                } else {
+                    const float len = std::sqrt(x * x + y * y);
+                    const Vec2 radial = len > 0.f ? Vec2(x / len, y / len) : Vec2(0.f, 0.f);
+                    const Vec2 tangential(-radial.y, radial.x);
+                    const float ra = q[RADIAL_ACCEL * 4], ta = q[TANGENTIAL_ACCEL * 4];
+                    vx += (radial.x * ra + tangential.x * ta + gravity.x) * dt;
+                    vy += (radial.y * ra + tangential.y * ta + gravity.y) * dt;
+                }
+                x += vx * dt;
+                y += vy * dt;
+            }
         }
-        p->colour = stepColour(p->colour, p->deltaColour, dt);
-        p->size = notNegative(p->size + p->deltaSize * dt);
-        p->rotation += p->deltaRotation * dt;
-        ++p;
     }
-    particles_.resize(static_cast<size_t>(end - particles_.data()));
+    if (firstDead < n) removeDead(firstDead);
+}
+
+namespace {
+// Every field of one particle's slot to another's.
+template <size_t... F>
+inline void copySlot(float* to, const float* from, std::index_sequence<F...>) {
+    ((to[F * 4] = from[F * 4]), ...);
+}
+}  // namespace
+
+void ParticleSystem::removeDead(int first) {
+    int end = count_;
+    for (int i = first; i < end;) {
+#if defined(__SSE__)
+        // A whole group of live particles is passed at once.
+        if (i % 4 == 0 && i + 4 <= end &&
+            !_mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(slot(i) + TIME_TO_LIVE * 4), _mm_set1_ps(1e-6f)))) {
+            i += 4;
+            continue;
+        }
+#endif
+        float* q = slot(i);
+        if (!(q[TIME_TO_LIVE * 4] <= 1e-6f)) {
+            ++i;
+            continue;
+        }
+        // Order is not drawn on, so the last one fills the gap.
+        if (i != --end) copySlot(q, slot(end), std::make_index_sequence<FIELD_COUNT>{});
+    }
+    count_ = end;
 }
 
 void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t opacity, std::vector<Quad>& out) const {
@@ -376,7 +475,8 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
     const bool inWorld = positionType_ == PositionType::FREE;
     const Vec2 now = positionType_ == PositionType::RELATIVE ? getPosition() : Vec2(0.f, 0.f);
     const float fade = opacity / 255.f;
-    for (const Particle& p : particles_) {
+    for (int i = 0; i < count_; ++i) {
+        const Particle p = getParticle(i);
         if (p.size <= 0.f || p.colour.a <= 0.f) continue;
         const Vec2 centre(p.start.x + p.pos.x - now.x, p.start.y + p.pos.y - now.y);
         const float half = p.size / 2.f;
@@ -394,7 +494,7 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
 }
 
 void ParticleSystem::draw(RenderList& list, const AffineTransform& transform) {
-    if (!particles_.empty()) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
+    if (count_ > 0) list.add(DrawKind::PARTICLES, this, transform, getOpacity());
 }
 
 }  // namespace engine

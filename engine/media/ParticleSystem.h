@@ -72,7 +72,8 @@ public:
     static constexpr int kMaxParticles = 100000;
 
     // One live particle. `pos` is relative to `start`, the emitter's place at
-    // birth in the position type's space.
+    // birth in the position type's space. The system keeps its particles
+    // field by field; getParticle assembles one.
     struct Particle {
         Vec2 pos, start;
         Vec2 velocity;  // gravity mode
@@ -110,7 +111,7 @@ public:
     // Stops emitting; the live particles run out their lives.
     void stopSystem();
     bool isActive() const { return active_; }
-    int getParticleCount() const { return static_cast<int>(particles_.size()); }
+    int getParticleCount() const { return count_; }
     bool isFull() const { return getParticleCount() >= totalParticles_; }
 
     int getTotalParticles() const { return totalParticles_; }
@@ -125,7 +126,9 @@ public:
     float getParticleLife() const { return def_->longestLife(); }
     const std::string& getDefinitionFile() const { return file_; }
     const ParticleDefinition& getDefinition() const { return *def_; }
-    const std::vector<Particle>& getParticles() const { return particles_; }
+    // The i-th live particle (0 <= i < getParticleCount()), in drawing
+    // order; one that runs out is replaced by the last.
+    Particle getParticle(int i) const;
 
     // The live particles as world-space quads, for a node drawn by `nodeToWorld`.
     void collectQuads(const AffineTransform& nodeToWorld, uint8_t opacity, std::vector<Quad>& out) const;
@@ -152,6 +155,49 @@ private:
     float random11();  // uniform in [-1, 1]
     template <Motion kMotion>
     void advance(float dt);
+    // Drops the particles that have run out from `first` on, the last one
+    // filling each gap.
+    void removeDead(int first);
+    void put(int i, const Particle& p);
+
+    // The particles are kept in groups of four: each field's four values side
+    // by side, so that a step takes four particles at once.
+    enum Field : int {
+        POS_X,
+        POS_Y,
+        START_X,
+        START_Y,
+        VELOCITY_X,
+        VELOCITY_Y,
+        RADIAL_ACCEL,
+        TANGENTIAL_ACCEL,
+        ANGLE,
+        DEGREES_PER_SECOND,
+        RADIUS,
+        DELTA_RADIUS,
+        RED,
+        GREEN,
+        BLUE,
+        ALPHA,
+        DELTA_RED,
+        DELTA_GREEN,
+        DELTA_BLUE,
+        DELTA_ALPHA,
+        SIZE,
+        DELTA_SIZE,
+        ROTATION,
+        DELTA_ROTATION,
+        TIME_TO_LIVE,
+        FIELD_COUNT
+    };
+    static constexpr int kGroupFloats = FIELD_COUNT * 4;
+    // Particle i's first field; its others follow every four floats.
+    float* slot(int i) { return store_.data() + slot0(i); }
+    const float* slot(int i) const { return store_.data() + slot0(i); }
+    static size_t slot0(int i) {
+        const auto k = static_cast<size_t>(i);
+        return k / 4 * kGroupFloats + k % 4;
+    }
 
     std::shared_ptr<const ParticleDefinition> def_;
     std::string file_;
@@ -166,7 +212,10 @@ private:
     double emitCounter_ = 0.0;  // fractional particles owed
     uint64_t seed_ = 0;         // from the file name: each effect looks its own
     uint64_t random_ = 0;
-    std::vector<Particle> particles_;  // reserved to totalParticles_ once
+    // Groups of four for totalParticles_, made once; the lanes past the
+    // last particle are stepped with the rest and never used.
+    std::vector<float> store_;
+    int count_ = 0;
 };
 
 }  // namespace engine

@@ -225,8 +225,26 @@ const SkeletonData::Animation* SkeletonAnimation::findAnimation(const std::strin
     return data_->findAnimation(name);
 }
 
-void SkeletonAnimation::advance(float dt) {
+void SkeletonAnimation::play(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    // The usual step: one track going on short of its end, nothing mixing
+    // out, no event keys.
+    if (tracks_.size() == 1) {
+        Track& t = tracks_.front();
+        if (t.current && !t.previous && t.current->data->events.empty()) {
+            TrackEntry& cur = *t.current;
+            const double end = !cur.loop ? cur.duration : t.endTime ? *t.endTime : INFINITY;
+            if (cur.time + dt + kEpsilon < end) {
+                cur.time += dt;
+                poseDirty_ = true;
+                return;
+            }
+        }
+    }
+    playTracks(dt);
+}
+
+void SkeletonAnimation::playTracks(float dt) {
     std::vector<FiredEvent> fired;
     for (size_t ti = 0; ti < tracks_.size(); ++ti) {
         Track& t = tracks_[ti];
@@ -249,8 +267,7 @@ void SkeletonAnimation::advance(float dt) {
             else end = INFINITY;  // loops on
             if (cur.time + kEpsilon < end) {
                 // Most animations carry no events: the usual step makes no call.
-                if (const SkeletonData::Animation* anim = animationOf(cur); anim && !anim->events.empty())
-                    collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
+                if (!cur.data->events.empty()) collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);
                 break;
             }
             collectEvents(static_cast<int>(ti), cur, before, end, fired);
@@ -276,8 +293,8 @@ void SkeletonAnimation::advance(float dt) {
 
 void SkeletonAnimation::collectEvents(int track, const TrackEntry& entry, double from, double to,
                                       std::vector<FiredEvent>& out) const {
-    const SkeletonData::Animation* anim = animationOf(entry);
-    if (!anim || anim->events.empty()) return;
+    const SkeletonData::Animation* anim = entry.data;
+    if (anim->events.empty()) return;
     // A key at the very start of an entry fires with its first advance.
     if (from <= 0.0) from = -1.0;
     const double d = entry.duration;
@@ -302,8 +319,7 @@ void SkeletonAnimation::collectEvents(int track, const TrackEntry& entry, double
 // --- posing ---------------------------------------------------------------------
 
 void SkeletonAnimation::applyAnimation(const TrackEntry& entry, float alpha) const {
-    const SkeletonData::Animation* anim = animationOf(entry);
-    if (!anim) return;
+    const SkeletonData::Animation* anim = entry.data;
     float t = static_cast<float>(entry.time);
     if (entry.loop && entry.duration > 0.f)
         t = static_cast<float>(std::fmod(entry.time, static_cast<double>(entry.duration)));

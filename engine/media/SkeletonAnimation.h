@@ -71,7 +71,7 @@ public:
         float duration = 0.f;
         bool loop = false;
         double time = 0.0;                              // seconds played
-        const SkeletonData::Animation* data = nullptr;  // the animation named, found once
+        const SkeletonData::Animation* data = nullptr;  // the animation named, found once (never null on a track)
     };
 
     // A bone's pose: its local values and its world transform in the
@@ -141,7 +141,11 @@ public:
     void restart();
 
     // Plays every track on by dt seconds (the animator calls it each frame).
-    void advance(float dt);
+    void advance(float dt) {
+        // Most skeletons of a frame stand in their last pose: nothing to step.
+        for (const Track& t : tracks_)
+            if (t.current || t.previous) return play(dt);
+    }
 
     void draw(RenderList& list, const AffineTransform& transform) override;
     // A square around the origin that every pose's regions stay inside.
@@ -173,11 +177,11 @@ private:
     void start(Track& t, TrackEntry entry);
     float mixFor(const std::string& from, const std::string& to) const;
     void collectEvents(int track, const TrackEntry& entry, double from, double to, std::vector<FiredEvent>& out) const;
-    const SkeletonData::Animation* animationOf(const TrackEntry& entry) const {
-        return entry.data ? entry.data : data_->findAnimation(entry.animation);
-    }
     void applyAnimation(const TrackEntry& entry, float alpha) const;
     void updatePose() const;
+    void play(float dt);
+    // Every track's step, its ends, queue and events included.
+    void playTracks(float dt);
 
     RefPtr<SkeletonData> data_;
     float skeletonScale_ = 1.f;

@@ -21,22 +21,6 @@ bool TMXLayer::initWithInfo(TMXMapInfo* info, size_t index) {
     return true;
 }
 
-long TMXLayer::cellIndex(const Vec2& tileCoord) const {
-    // Truncation toward zero, like the game's own int() of a column.
-    if (!std::isfinite(tileCoord.x) || !std::isfinite(tileCoord.y)) return -1;
-    if (tileCoord.x < 0.f || tileCoord.y < 0.f) return -1;
-    const long col = static_cast<long>(tileCoord.x), row = static_cast<long>(tileCoord.y);
-    if (col >= layer_->columns || row >= layer_->rows) return -1;
-    return row * layer_->columns + col;
-}
-
-uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoord, uint32_t* flags) const {
-    const long i = cellIndex(tileCoord);
-    const uint32_t raw = i < 0 ? 0u : layer_->cells[static_cast<size_t>(i)];
-    if (flags) *flags = raw & TMXMapInfo::kFlagsMask;
-    return raw & TMXMapInfo::kGidMask;
-}
-
 bool TMXLayer::isTileVisible(const Vec2& tileCoord) const {
     const long i = cellIndex(tileCoord);
     if (i < 0 || (layer_->cells[static_cast<size_t>(i)] & TMXMapInfo::kGidMask) == 0) return false;

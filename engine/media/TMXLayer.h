@@ -6,6 +6,7 @@
 // There are no tile sprites: a drawing backend draws the shown cells from the
 // map's tile sets; the flag is the tile's visibility the game reads and writes.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,5 +63,22 @@ private:
     std::vector<uint8_t> hidden_;  // per cell: 1 = hidden
     size_t hiddenCount_ = 0;
 };
+
+// Inline: the game asks for cells many times a frame.
+inline long TMXLayer::cellIndex(const Vec2& tileCoord) const {
+    // Truncation toward zero, like the game's own int() of a column.
+    if (!std::isfinite(tileCoord.x) || !std::isfinite(tileCoord.y)) return -1;
+    if (tileCoord.x < 0.f || tileCoord.y < 0.f) return -1;
+    const long col = static_cast<long>(tileCoord.x), row = static_cast<long>(tileCoord.y);
+    if (col >= layer_->columns || row >= layer_->rows) return -1;
+    return row * layer_->columns + col;
+}
+
+inline uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoord, uint32_t* flags) const {
+    const long i = cellIndex(tileCoord);
+    const uint32_t raw = i < 0 ? 0u : layer_->cells[static_cast<size_t>(i)];
+    if (flags) *flags = raw & TMXMapInfo::kFlagsMask;
+    return raw & TMXMapInfo::kGidMask;
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // (a second context) hides it until the newer one goes.
 #pragma once
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -39,15 +40,49 @@ private:
     T* hidden_;
 };
 
-// A service opened on first use and ended by its own destroyInstance() (the
-// store, the HTTP client): the owning context ends it in its place.
+// A service the context owns but makes only on first use (the store opens
+// under the writable folder of that time, the HTTP client starts its worker
+// only when a request is sent). Installed as ServiceSlot is, so a nested
+// context's getInstance() makes and hands out its own; reset() ends the
+// service early and the next get() makes a fresh one.
 template <class T>
-class EndsWithContext {
+class LazyServiceSlot {
 public:
-    EndsWithContext() = default;
-    ~EndsWithContext() { T::destroyInstance(); }
-    EndsWithContext(const EndsWithContext&) = delete;
-    EndsWithContext& operator=(const EndsWithContext&) = delete;
+    using Make = std::unique_ptr<T> (*)();
+    explicit LazyServiceSlot(Make make) : make_(make), hidden_(current_) { current_ = this; }
+    LazyServiceSlot() requires std::is_default_constructible_v<T>
+        : LazyServiceSlot([] { return std::make_unique<T>(); }) {}
+    ~LazyServiceSlot() {
+        reset();
+        current_ = hidden_;
+    }
+    LazyServiceSlot(const LazyServiceSlot&) = delete;
+    LazyServiceSlot& operator=(const LazyServiceSlot&) = delete;
+
+    // The installed slot, or nullptr outside every context.
+    static LazyServiceSlot* current() { return current_; }
+
+    // The service, made on the first call.
+    T* get() {
+        if (!service_) service_ = make_();
+        return service_.get();
+    }
+    // The service, or nullptr before the first get().
+    T* existing() const { return service_.get(); }
+    // As ServiceSlot's, the service dies while still installed: what its
+    // destructor reaches through getInstance() is the dying one, never a
+    // fresh one made half way through.
+    void reset() {
+        if (!service_) return;
+        delete service_.get();
+        (void)service_.release();
+    }
+
+private:
+    static inline LazyServiceSlot* current_ = nullptr;
+    Make make_;
+    std::unique_ptr<T> service_;
+    LazyServiceSlot* hidden_;
 };
 
 }  // namespace engine

@@ -5,19 +5,15 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ServiceSlot.h"
 #include "engine/platform/Value.h"
 
 namespace engine {
 
 namespace {
 
-// A plain pointer: the store is closed by destroyInstance at the
-// application's end, never by a static destructor after the game has gone.
-UserDefault*& instanceSlot() {
-    static UserDefault* instance = nullptr;
-    return instance;
-}
-
+// Opening and closing are serialised as every call is: another thread never
+// sees a store half made or half closed.
 std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
@@ -36,15 +32,13 @@ bool markedReadOnly(const std::string& path) {
 
 UserDefault* UserDefault::getInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    auto& slot = instanceSlot();
-    if (!slot) slot = new UserDefault();
-    return slot;
+    LazyServiceSlot<UserDefault>* slot = LazyServiceSlot<UserDefault>::current();
+    return slot ? slot->get() : nullptr;
 }
 
 void UserDefault::destroyInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    delete instanceSlot();
-    instanceSlot() = nullptr;
+    if (LazyServiceSlot<UserDefault>* slot = LazyServiceSlot<UserDefault>::current()) slot->reset();
 }
 
 UserDefault::~UserDefault() { close(); }

@@ -30,10 +30,12 @@ public:
 
     enum class Read { Missing, Found, Failed };
 
+    // The current context's store, opened on the first call (under the
+    // writable folder as it is then); nullptr outside every context.
     static UserDefault* getInstance();
-    // Closes the file and forgets the instance; the next getInstance opens
-    // the store again (under the writable folder as it is then). For tests
-    // and for switching data folders. Pointers taken before are then dangling.
+    // Closes the file and forgets the context's store; the next getInstance
+    // opens it again. For tests and for switching data folders. Pointers
+    // taken before are then dangling.
     static void destroyInstance();
 
     // Found with the raw text, Missing when the key has no value, Failed (one
@@ -79,6 +81,7 @@ public:
     ~UserDefault();
 
 private:
+    friend class EngineContext;
     UserDefault() = default;
     // With mutex_ held; a failure is logged, or put in `why` when it is given.
     bool open(std::string* why = nullptr);

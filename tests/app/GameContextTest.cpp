@@ -8,14 +8,19 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "HostContext.h"
 #include "app/RelayScene.h"
 #include "app/UiPopupTable.h"
+#include "common/TestProgram.h"
+#include "data/DataManager.h"
 #include "data/RunOnceDataManager.h"
 #include "engine/core/Director.h"
+#include "engine/media/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/ServiceSlot.h"
+#include "engine/platform/UserDefault.h"
 #include "kit/CChangeName.h"
 #include "kit/CHeadTabLayout.h"
 #include "kit/MyJNI.h"
@@ -111,6 +116,61 @@ TEST(GameContextTest, EachContextReadsItsOwnBadWordList) {
     }
     EXPECT_FALSE(checkBadName("老李头"));
     EXPECT_TRUE(checkBadName("大笨蛋"));
+}
+
+// Each context makes its own store (under its writable folder), HTTP client
+// and data registry on first use; a nested one's end leaves the outer ones
+// as they were, still working.
+TEST(GameContextTest, EachContextHasItsOwnStoreHttpClientAndDataRegistry) {
+    const testprogram::ProgramTempDir outerFolder("nested_outer_");
+    const testprogram::ProgramTempDir innerFolder("nested_inner_");
+    testprogram::useTestFilesAndClock({"ui"}, outerFolder.str());
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    ASSERT_TRUE(store->setStringForKey("nested", "outer"));
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    DataManager* registry = DataManager::getInstance();
+    float progress = 0;
+    registry->loadResTick(progress);
+    ASSERT_EQ(registry->getLoadState(), 1);
+    int innerReplies = 0;
+    {
+        const HostContext inner;
+        testprogram::useTestFilesAndClock({"ui"}, innerFolder.str());
+        engine::UserDefault* innerStore = engine::UserDefault::getInstance();
+        EXPECT_NE(innerStore, store);
+        EXPECT_EQ(innerStore->getStringForKey("nested", "none"), "none") << "read the outer context's file";
+        EXPECT_TRUE(innerStore->setStringForKey("nested", "inner"));
+        EXPECT_NE(engine::HttpClient::getInstance(), client);
+        // In flight when the inner context ends: dropped with its client, never answered.
+        engine::HttpRequest* pending = engine::HttpRequest::create();
+        pending->setResponseCallback([&](engine::HttpClient*, engine::HttpResponse*) { ++innerReplies; });
+        engine::HttpClient::getInstance()->send(pending);
+        EXPECT_EQ(DataManager::existingInstance(), nullptr);
+        EXPECT_NE(DataManager::getInstance(), registry);
+        EXPECT_EQ(DataManager::getInstance()->getLoadState(), 0);
+    }
+    EXPECT_EQ(engine::UserDefault::getInstance(), store);
+    EXPECT_EQ(store->getStringForKey("nested"), "outer");
+    EXPECT_TRUE(store->setStringForKey("nested", "outer again"));
+    EXPECT_EQ(DataManager::existingInstance(), registry);
+    EXPECT_EQ(registry->getLoadState(), 1);
+    registry->loadResTick(progress);
+    EXPECT_NE(registry->getRoleConfigManager(), nullptr) << "the outer registry's next step did not run";
+    ASSERT_EQ(engine::HttpClient::getInstance(), client);
+    // A request with no URL fails, and its callback runs on a frame of this context.
+    bool answered = false;
+    engine::HttpRequest* request = engine::HttpRequest::create();
+    request->setResponseCallback([&](engine::HttpClient* from, engine::HttpResponse* response) {
+        answered = from == client && !response->isSucceed();
+    });
+    client->send(request);
+    for (int i = 0; i < 1000 && client->getPendingCount() > 0; ++i) {
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(innerReplies, 0);
+    engine::UserDefault::destroyInstance();  // before its folder goes
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "play/MapLayer.h"
 #include "play/PlayScene.h"
 #include "play/Player.h"
+#include "ui/ScreenBox.h"
 #include "ui/menu/CTipShopDialog.h"
 #include "ui/shop/CShopWidget.h"
 
@@ -562,6 +563,16 @@ TEST_F(RunScenesTest, TheTipLine) {
         ASSERT_NE(relay->getTipLabel(), nullptr);
         EXPECT_EQ(relay->getTipLabel()->getString(), c.tip);
         EXPECT_EQ(relay->getTipLabel()->getPosition(), Vec2(420.f, 80.f));
+        // The line reads beside the end button, not under it, and ends on the screen.
+        const Rect tip = uitest::screenBox(relay->getTipLabel());
+        int ends = 0;
+        for (MenuItemImage* item : apptest::all<MenuItemImage>(relay))
+            if (item->getPosition() == Vec2(330.f, 80.f)) {
+                ++ends;
+                EXPECT_LE(uitest::screenBox(item).getMaxX(), tip.getMinX()) << "the end button covers the tip";
+            }
+        EXPECT_EQ(ends, 1) << "the end button";
+        EXPECT_LE(tip.getMaxX(), 1280.f);
         relay->onEndCallback(nullptr);
         frames(1);
         Director::getInstance()->replaceScene(run_ = PlayScene::create());

@@ -190,6 +190,28 @@ TEST(SampleSheets, ButtonsTheGameCaptionsAreBlank) {
     }
 }
 
+// The shop's buy button keeps its own caption above the price the game centres on it (digits 35
+// high): the rows the price covers show only the button's face, and the caption is there above them.
+TEST(SampleSheets, TheShopBuyButtonsCaptionEndsAboveItsPrice) {
+    for (const char* name : {"shop/goumai_01.png", "shop/goumai_02.png"}) {
+        SCOPED_TRACE(name);
+        Frame f;
+        ASSERT_TRUE(loadFrame("startui.plist", name, f));
+        const int priceTop = f.h / 2 - 35 / 2, priceBottom = f.h / 2 + 35 / 2;
+        const int margin = std::min(f.w, f.h) / 8;
+        const std::array<uint8_t, 3> face = mainColour(f.img, f.x + margin, f.y + priceTop, f.w - 2 * margin, 35);
+        int inPrice = 0, above = 0;
+        for (int row = margin; row < priceBottom; ++row)
+            for (int col = margin; col < f.w - margin; ++col) {
+                const uint8_t* p = f.img.pixel(f.x + col, f.y + row);
+                if (std::equal(face.begin(), face.end(), p)) continue;
+                ++(row >= priceTop ? inPrice : above);
+            }
+        EXPECT_EQ(inPrice, 0) << "caption pixels where the price stands";
+        EXPECT_GT(above, 0) << "the caption above it";
+    }
+}
+
 // The daily tasks' gift row writes its text across its picture: the picture is faint.
 TEST(SampleSheets, PicturesUnderATextAreFaint) {
     Frame f;
@@ -225,7 +247,8 @@ TEST(SampleSheets, TheDiscountBadgeCoversNothingOfItsCell) {
 // Plates the game writes a text of one colour on stand apart from it at their middle:
 // the stamina wait's timer plate and the change-name box (brown text), the
 // relay's balance plates (white digits), the currency and stamina counters'
-// plate (cream digits), the sign-in day boxes (yellow amounts, white day names).
+// plate (cream digits), the sign-in day boxes (yellow amounts, white day names),
+// the settlement's best-score row (pale caption).
 TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
     struct Plate {
         const char* sheet;
@@ -238,6 +261,7 @@ TEST(SampleSheets, PlatesStandApartFromTheTextOnThem) {
         {"mainui.plist", "shuzidi_01.png", 244, 238, 210},
         {"skillui.plist", "signin/di_03.png", 255, 233, 0},
         {"skillui.plist", "signin/di_04.png", 255, 233, 0},
+        {"endui.plist", "settleout/wenzibeijin_01.png", 234, 232, 175},
     };
     for (const Plate& p : plates) {
         SCOPED_TRACE(p.frame);

@@ -38,12 +38,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addclose(&actions, toChild[1]);
         posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-        std::vector<std::string> argv = {RUNNER_PATH};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        if (posix_spawn(&pid_, RUNNER_PATH, &actions, nullptr, cargv.data(), environ) != 0) pid_ = -1;
+        pid_ = spawnRunner(args, actions);
         posix_spawn_file_actions_destroy(&actions);
         close(toChild[0]);
         close(fromChild[1]);
@@ -131,21 +126,10 @@ public:
         while (std::optional<std::string> line = readLine(deadline)) r.out += *line + "\n";
         r.out += pending_;
         pending_.clear();
-        int wstatus = 0;
-        for (;;) {
-            const pid_t done = waitpid(pid_, &wstatus, WNOHANG);
-            if (done == pid_ || (done < 0 && errno != EINTR)) break;
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ADD_FAILURE() << "the runner ran over " << kRunnerTimeoutSeconds << " s and was killed";
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &wstatus, 0);
-                wstatus = -1;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        bool hung = false;
+        r.status = waitForRunner(pid_, deadline, hung);
+        if (hung) ADD_FAILURE() << "the runner ran over " << kRunnerTimeoutSeconds << " s and was killed";
         pid_ = -1;
-        if (wstatus != -1 && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
         r.err = readAll(errPath_);
         for (const std::string& l : textLines(r.out)) r.lines.push_back(parseLine(l));
         return r;

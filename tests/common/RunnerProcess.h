@@ -100,6 +100,36 @@ inline std::string lastLines(const std::string& text, size_t n) {
     return out;
 }
 
+// RUNNER_PATH started with `args` and the child's file `actions`: its pid, or -1.
+inline pid_t spawnRunner(const std::vector<std::string>& args, const posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> argv = {RUNNER_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (auto& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ) == 0 ? pid : -1;
+}
+
+// Waits for the runner `pid` until `deadline`; one still running then is
+// killed and `hung` set. Its exit status, or -1 when it did not exit normally.
+inline int waitForRunner(pid_t pid, std::chrono::steady_clock::time_point deadline, bool& hung) {
+    int wstatus = 0;
+    hung = false;
+    for (;;) {
+        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) break;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            hung = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
 // Runs the runner with `args` and waits for it, at most `timeoutSeconds`: a
 // runner still running then is killed and the test fails with the last lines
 // of its output. Its output and error stream go to files "stdout" and
@@ -110,37 +140,17 @@ inline RunResult runRunner(const std::vector<std::string>& args, const fs::path&
                            int timeoutSeconds = kRunnerTimeoutSeconds) {
     const fs::path in = captureDir / "stdin", out = captureDir / "stdout", err = captureDir / "stderr";
     if (input) writeText(in, *input);
-    std::vector<std::string> argv = {RUNNER_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input ? in.c_str() : "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    RunResult r;
-    const int rc = posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ);
+    const pid_t pid = spawnRunner(args, actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return r;
-    int wstatus = 0;
+    RunResult r;
+    if (pid < 0) return r;
     bool hung = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-    for (;;) {
-        const pid_t done = waitpid(pid, &wstatus, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            hung = true;
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!hung && WIFEXITED(wstatus)) r.status = WEXITSTATUS(wstatus);
+    r.status = waitForRunner(pid, std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds), hung);
     r.out = readAll(out);
     r.err = readAll(err);
     if (hung)

@@ -29,7 +29,7 @@ using TestContext = HostContext;
 struct DataFloorContext {
     engine::EngineContext engine;
     engine::ServiceSlot<CUiManage> bus{std::make_unique<CUiManage>()};
-    engine::EndsWithContext<DataManager> data;
+    engine::LazyServiceSlot<DataManager> data;
     engine::ServiceSlot<UserRandomName::State> names{std::make_unique<UserRandomName::State>()};
     engine::ServiceSlot<Util::Sounds> sounds{std::make_unique<Util::Sounds>()};
     engine::ServiceSlot<RunOnceDataManager::Hooks> adsAllowed{std::make_unique<RunOnceDataManager::Hooks>()};

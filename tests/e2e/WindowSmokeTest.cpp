@@ -183,32 +183,43 @@ TEST_F(WindowSmokeQuit, LeaveInTheExitDialogEndsTheRunnerWithStatusZero) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
-TEST_F(WindowSmokeQuit, CancelInTheExitDialogKeepsTheGameAndTouchesNothingBelow) {
-    // The cancel button lies over the settings' quit button: the tap must not reach it.
+// Each way the script says "no" to the exit confirmation, whose cancel
+// button lies over the settings' quit button: the dialog takes it, the game
+// below sees none of it (a touch there would press quit, a back key would
+// ask to leave again).
+struct CancelCase {
+    const char* name;
+    std::string lines;
+};
+
+std::string cancelPoint() {
+    const engine::Rect cancel = HostDialogs::secondButton();
+    return std::to_string(cancel.origin.x + cancel.size.width / 2) + " " +
+           std::to_string(cancel.origin.y + cancel.size.height / 2);
+}
+
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowSmokeCancel : public WindowSmokeQuit, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(WindowSmokeCancel, TheDialogTakesItAndTheGameBelowSeesNothing) {
     runnerprocess::PipedRunner runner = start();
     ASSERT_NO_FATAL_FAILURE(toTheExitDialog(runner));
-    runnerprocess::RunResult r =
-        runner.finish(tapAt(HostDialogs::secondButton()) + "frames 5\ndump host\ndump scene\nquit\n");
+    runnerprocess::RunResult r = runner.finish(GetParam().lines + "frames 5\ndump host\ndump scene\nquit\n");
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u) << r.out << r.err;
-    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], false) << r.out;
-    EXPECT_EQ(r.lines[0]["host"]["exitRequests"], 1) << r.out;
+    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], false) << "the dialog did not take it:\n" << r.out;
+    EXPECT_EQ(r.lines[0]["host"]["exitRequests"], 1) << "it reached the game below:\n" << r.out;
     EXPECT_EQ(r.lines[1]["scene"], "MainScene") << r.out;
 }
 
-TEST_F(WindowSmokeQuit, ADragInTheExitDialogIsTheDialogsAsATapIs) {
-    // A drag that stays on the cancel button, which lies over the settings' quit button.
-    const engine::Rect cancel = HostDialogs::secondButton();
-    const std::string at = std::to_string(cancel.origin.x + cancel.size.width / 2) + " " +
-                           std::to_string(cancel.origin.y + cancel.size.height / 2);
-    runnerprocess::PipedRunner runner = start();
-    ASSERT_NO_FATAL_FAILURE(toTheExitDialog(runner));
-    runnerprocess::RunResult r = runner.finish("drag " + at + " " + at + " 3\nframes 5\ndump host\ndump scene\nquit\n");
-    EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(r.lines.size(), 2u) << r.out << r.err;
-    EXPECT_EQ(r.lines[0]["host"]["exitConfirmation"], false) << "the dialog did not take the drag:\n" << r.out;
-    EXPECT_EQ(r.lines[0]["host"]["exitRequests"], 1) << "the drag reached the quit button below:\n" << r.out;
-    EXPECT_EQ(r.lines[1]["scene"], "MainScene") << r.out;
-}
+INSTANTIATE_TEST_SUITE_P(WindowSmokeQuit, WindowSmokeCancel,
+                         ::testing::Values(CancelCase{"Tap", "tap " + cancelPoint() + "\n"},
+                                           CancelCase{"Drag", "drag " + cancelPoint() + " " + cancelPoint() + " 3\n"},
+                                           CancelCase{"HeldTouch", "down " + cancelPoint() + "\nframes 2\nmove " +
+                                                                       cancelPoint() + "\nframes 2\nup " +
+                                                                       cancelPoint() + "\n"},
+                                           CancelCase{"BackKey", "key back\n"}),
+                         [](const ::testing::TestParamInfo<CancelCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

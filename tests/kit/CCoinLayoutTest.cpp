@@ -11,6 +11,7 @@
 #include "engine/draw/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "ui/ScreenBox.h"
 #include "ui/shop/CShopWidget.h"
 
 namespace {
@@ -71,6 +72,26 @@ TEST_F(CoinBarTest, CountersAre200Or240WideWhateverTheNaturalWidthAbove200) {
     }
     EXPECT_TRUE(sawNarrow && sawWide && sawWideFar) << "both widths, and 240 for a natural width past it";
     EXPECT_EQ(logsContaining("missing"), 0);
+}
+
+TEST_F(CoinBarTest, EveryValueReadsBetweenTheIconAndThePlusButton) {
+    for (int value : {0, 4321, 99999, 1234567, 99999999, 999999999, INT_MAX}) {
+        SCOPED_TRACE(value);
+        profile()->setCoin(value, false);
+        profile()->setDiamond(value, false);
+        CCoinLayout* bar = addBar();
+        for (ui::Layout* counter : {bar->getCoinCounter(), bar->getDiamondCounter()}) {
+            const Node* label = counter->getChildByTag(CCoinLayout::TAG_VALUE);
+            const Rect text = uitest::screenBox(label);
+            const Rect icon = uitest::screenBox(counter->getChildByTag(CCoinLayout::TAG_ICON));
+            const Rect plus = uitest::screenBox(counter->getChildByTag(CCoinLayout::TAG_PLUS));
+            EXPECT_GE(text.getMinX(), icon.getMaxX()) << "runs under the icon";
+            EXPECT_LE(text.getMaxX(), plus.getMinX()) << "runs under the plus button";
+            EXPECT_GE(label->getScale(), 0.7f) << "shrunk past reading";
+            EXPECT_EQ(label->getScale() < 1.f, labelWidth(value) > text.size.width) << "only a value too long shrinks";
+        }
+        bar->removeFromParent();
+    }
 }
 
 TEST_F(CoinBarTest, RedrawsAtTheHalfSecondPollOnlyWhenAValueChanged) {

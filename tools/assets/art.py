@@ -225,8 +225,9 @@ TITLED = ("shiyong", "manjianniu", "zzuanshi", "anniu", "fenzu", "rt_zuanshianni
           "zuanshianniu", "manji_", "denjiditu")
 # Pictures the game writes a text across (the daily tasks' gift row): faint, so the text reads.
 WATERMARKS = ("yiduijingbi_01",)
-# Plates the game writes light digits on (the relay's balances, the currency and stamina counters).
-DARK_PLATES = ("ui_relay_money_back", "shuzidi_01")
+# Plates the game writes light digits or text on (the relay's balances, the currency and stamina counters,
+# the settlement's best-score row with its pale caption).
+DARK_PLATES = ("ui_relay_money_back", "shuzidi_01", "wenzibeijin_01")
 # Tabs whose check mark (the chosen look) is their "_02" picture: the "_01" is the darker one.
 MARK_02_TABS = ("jihuomajiangli", "fenxiangjiangli")
 # A screen's title plate: its caption fills it.
@@ -236,6 +237,7 @@ EGG_BOARDS = ("zacaidan_01",)
 # Pictures the game places half past the screen's left edge (the start screen's task tab).
 HALF_SHOWN = ("renwu_01",)
 PRICED = ("goumai_",)
+PRICE_DIGIT_HEIGHT = 35
 TABS = ("checkbox", "meiri", "wodefenzu", "wangzhezilu", "youxishezhi", "wodejilu", "banbengxinxi",
         "jihuomajiangli", "fenxiangjiangli", "vip1_", "vip2_", "yuekafanli", "mubiaorenwu")
 TEXTS = ("wenzi", "nextlevel", "zuigaojilu", "meirujingsai", "meirijingsaichengjifabiao", "zaijiezaili",
@@ -456,8 +458,9 @@ def _frame_image(name, w, h):
             for i, ch in enumerate(text):
                 caption(draw, (w / 2, 3 + (h - 6) * i / rows, w - 6, 3 + (h - 6) * (i + 1) / rows), ch, fill=ink)
             return img
-        # The shop's buy button, which the game writes its price on, keeps its caption in its top third.
-        top = h * 0.4 if any(stem.startswith(p) for p in PRICED) else h - 3
+        # The shop's buy button, which the game writes its price on (digits 35 high, centred), keeps its
+        # caption in the band above them.
+        top = h / 2 - PRICE_DIGIT_HEIGHT / 2 - 2 if any(stem.startswith(p) for p in PRICED) else h - 3
         caption(draw, (6, 3, w - 6, top), text, fill=ink)
     return img
 

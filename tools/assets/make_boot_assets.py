@@ -263,7 +263,8 @@ SHEETS = {
                       # relay's first card (27).
                       + [(f"ui_guide_{n:02d}.png", 420, 80) for n in (*range(11), 27)],
     "relay/ui_relay": [("ui_relay_mi.png", 40, 40), ("ui_relay_tile.png", 360, 80),
-                       ("ui_relay_end_normal.png", 220, 80), ("ui_relay_end_down.png", 220, 80),
+                       # The end button, centred at x 330, ends short of the tip line that starts at 420.
+                       ("ui_relay_end_normal.png", 160, 80), ("ui_relay_end_down.png", 160, 80),
                        ("ui_relay_coin.png", 40, 40), ("ui_relay_diamond.png", 40, 40),
                        ("ui_relay_button_normal.png", 189, 271), ("ui_relay_button_down.png", 189, 271),
                        ("ui_relay_coin_txt.png", 60, 30), ("ui_relay_money_back.png", 140, 40),

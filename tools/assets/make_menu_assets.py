@@ -56,8 +56,8 @@ START_FRAMES = [
     ("shop/zuanshicheckbox_01.png", 200, 70), ("shop/zuanshicheckbox_02.png", 200, 70),
     ("shop/shouchongdi_01.png", 216, 345), ("shop/jinbidi_01.png", 216, 345), ("shop/zuanshidi_01.png", 216, 345),
     ("shop/jinbi_001.png", 120, 100), ("shop/jinbi_002.png", 120, 100), ("shop/zuanshi_001.png", 120, 100),
-    ("shop/zuanshi_002.png", 120, 100), ("shop/zhekou_01.png", 70, 50), ("shop/goumai_01.png", 160, 70),
-    ("shop/goumai_02.png", 160, 70),
+    ("shop/zuanshi_002.png", 120, 100), ("shop/zhekou_01.png", 70, 50), ("shop/goumai_01.png", 160, 90),
+    ("shop/goumai_02.png", 160, 90),
     # mailbox and quiz paper
     ("gouxuan_01.png", 40, 40), ("gouxuan_02.png", 40, 40), ("tijiaodaan_01.png", 200, 70),
     ("tijiaodaan_02.png", 200, 70), ("fenxiangqiuzhu_01.png", 200, 70), ("fenxiangqiuzhu_02.png", 200, 70),

@@ -177,7 +177,8 @@ void CRoleWidget2::updataSkillAttr(int roleId, Layout* panel) {
 
     const _roleup* next = ups()->getRoleUpInfo(roleId, roleLevel(roleId) + 1);
     const _roleup& shown = next ? *next : top;
-    Layout* box = D::nextLevelBox(panel, 502, next != nullptr);
+    // Ten above the skill page's box: its third line at 25 would sit on the action button's top edge.
+    Layout* box = D::nextLevelBox(panel, Vec2(502, 95), next != nullptr);
     Layout* score = D::nextLine("分数：", D::percent(shown.ScoreAddPercentage));
     score->setPosition(Vec2(70, 75));
     box->addChild(score);

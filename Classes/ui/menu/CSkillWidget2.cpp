@@ -172,7 +172,7 @@ void CSkillWidget2::updataSkillAttr(int skillId, Layout* panel) {
 
     const _skillLevelInfo* next = ups()->getSkillLevelInfo(skillId, skillLevel(skillId) + 1);
     const _skillLevelInfo& shown = next ? *next : top;
-    Layout* box = D::nextLevelBox(panel, 512, next != nullptr);
+    Layout* box = D::nextLevelBox(panel, Vec2(512, 85), next != nullptr);
     struct Pair {
         Vec2 at;
         const char* caption;

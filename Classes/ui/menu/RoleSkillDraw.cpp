@@ -117,12 +117,12 @@ Button* RoleSkillDraw::maxButton(Layout* box, int tag, engine::ui::Widget::Touch
     return button;
 }
 
-Layout* RoleSkillDraw::nextLevelBox(Layout* panel, float x, bool hasNext) {
+Layout* RoleSkillDraw::nextLevelBox(Layout* panel, const Vec2& at, bool hasNext) {
     Layout* b = Layout::create();
     b->setBackGroundImage("roleskill/nextlevel_wenzi.png", TexType::PLIST);
     b->setBackGroundImageScale9Enabled(true);
     b->setContentSize(Size(210, 135));
-    b->setPosition(Vec2(x, 85));
+    b->setPosition(at);
     panel->addChild(b);
     Label* title = Label::createWithTTF(hasNext ? "下一等级" : "巅峰等级", kFont, 18);
     title->setTextColor(Color4B(255, 246, 217, 255));

@@ -45,8 +45,8 @@ public:
     static engine::ui::Layout* maxBox(engine::ui::Layout* page);
     // The one-key button (tagged with the id) at the foot of the full-level box.
     static engine::ui::Button* maxButton(engine::ui::Layout* box, int tag, engine::ui::Widget::TouchCallback onTouch);
-    // The next-level box at (x, 85) of an attribute panel, titled "下一等级", or "巅峰等级" at the highest level.
-    static engine::ui::Layout* nextLevelBox(engine::ui::Layout* panel, float x, bool hasNext);
+    // The next-level box at `at` of an attribute panel, titled "下一等级", or "巅峰等级" at the highest level.
+    static engine::ui::Layout* nextLevelBox(engine::ui::Layout* panel, const engine::Vec2& at, bool hasNext);
     // Places a node and returns it.
     template <class T>
     static T* at(T* node, const engine::Vec2& position) {

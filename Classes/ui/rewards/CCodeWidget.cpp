@@ -130,6 +130,10 @@ void CCodeWidget::buildCodePanel() {
     m_text->setMaxLengthEnabled(true);
     m_text->setMaxLength(kMaxCodeChars);
     m_text->setPosition(Vec2(162.5f, 32.5f));
+    // A code of wide letters shrinks to stay inside the input box, clear of the exchange button.
+    m_text->addEventListener([this](Ref*, ui::TextField::EventType) {
+        popupkit::fitWidth(m_text->getRenderer(), m_text->getContentSize().width - 10);
+    });
     input->addChild(m_text);
 
     ui::Button* exchange = popupkit::makeButton("code/lingqujiangli_01.png", "code/lingqujiangli_02.png");

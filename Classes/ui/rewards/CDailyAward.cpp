@@ -63,6 +63,8 @@ bool CDailyAward::init() {
     addChild(centred(digits, Vec2(640, 515)));
     if (rank > 3) addChild(centred(Sprite::createWithSpriteFrameName("signin/zaijiezaili_01.png"), Vec2(640, 395)));
 
+    Sprite* coinIcon = Sprite::createWithSpriteFrameName("jinbi_01.png");
+    constexpr float kCoinIconX = 735;
     // The player's own row; a table without it shows no role or name.
     const auto& rows = user()->getRankInfo();
     if (rank >= 1 && rank <= static_cast<int>(rows.size())) {
@@ -72,8 +74,10 @@ bool CDailyAward::init() {
         Label* name = Label::createWithTTF(own.name, "fonts/gamefont.ttf", 28);
         name->setAnchorPoint(Vec2(0, 0.5f));
         addChild(centred(name, Vec2(535, 215)));
+        // A name too long for the room before the coins shrinks rather than running under them.
+        popupkit::fitWidth(name, kCoinIconX - coinIcon->getContentSize().width / 2 - 3 - 535);
     }
-    addChild(centred(Sprite::createWithSpriteFrameName("jinbi_01.png"), Vec2(735, 215)));
+    addChild(centred(coinIcon, Vec2(kCoinIconX, 215)));
     Label* coins = Label::createWithTTF(std::to_string(m_coins), "fonts/gamefont.ttf", 28);
     coins->setAnchorPoint(Vec2(0, 0.5f));
     addChild(centred(coins, Vec2(800, 215)));

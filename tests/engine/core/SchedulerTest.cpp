@@ -201,5 +201,47 @@ TEST_F(CoreSchedulerTest, NodeScheduleCallsAreKeptApartByKeyAndTarget) {
     EXPECT_FALSE(other->isScheduled("same"));
 }
 
+TEST_F(CoreSchedulerTest, RecordsKeptThroughAResetComeBackClean) {
+    // Paused targets with updates, timers and actions when the director
+    // resets: their records are kept for reuse, and the targets after the
+    // reset must start from nothing, unpaused.
+    constexpr int kTargets = 300;  // more than the records kept from the start
+    std::vector<int> addresses(kTargets);
+    std::vector<RefPtr<Probe>> nodes;
+    auto* scheduler = director()->getScheduler();
+    auto* scene = runProbeScene();
+    for (int& address : addresses) {
+        scheduler->scheduleUpdate(&address, [](float) {});
+        scheduler->schedule([](float) {}, &address, 0.1f, "t");
+        scheduler->pauseTarget(&address);
+        auto* node = addBox(scene, {0, 0}, {1, 1});
+        node->runAction(MoveBy::create(1.f, Vec2(100, 0)));
+        node->runAction(DelayTime::create(5.f));
+        node->pause();
+        nodes.emplace_back(node);
+    }
+    frame();
+    director()->reset();
+
+    scene = runProbeScene();
+    int updates = 0;
+    for (int& address : addresses) scheduler->scheduleUpdate(&address, [&updates](float) { ++updates; });
+    std::vector<Probe*> fresh;
+    for (int i = 0; i < kTargets; ++i) {
+        fresh.push_back(addBox(scene, {0, 0}, {1, 1}));
+        fresh.back()->runAction(MoveBy::create(2 * kDt, Vec2(10, 0)));
+    }
+    frames(3);
+    EXPECT_EQ(updates, 3 * kTargets);
+    for (int& address : addresses) {
+        EXPECT_FALSE(scheduler->isTargetPaused(&address));
+        EXPECT_FALSE(scheduler->isScheduled("t", &address));
+    }
+    for (Probe* node : fresh) {
+        EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace coretest

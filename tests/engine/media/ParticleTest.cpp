@@ -2,8 +2,10 @@
 // finite or a stopped infinite system is over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -171,7 +173,7 @@ TEST_F(ParticleTest, ResetReplaysTheSameParticles) {
     auto lives = [&] {
         for (int i = 0; i < 20; ++i) p->update(kFrame);
         std::vector<float> out;
-        for (const auto& particle : p->getParticles()) out.push_back(particle.timeToLive);
+        for (int i = 0; i < p->getParticleCount(); ++i) out.push_back(p->getParticle(i).timeToLive);
         return out;
     };
     const std::vector<float> first = lives();
@@ -237,7 +239,7 @@ TEST_F(ParticleTest, ColourAndSizeGoFromStartToFinishOverTheLife) {
     ASSERT_TRUE(p);
     step(*p, 30);
     ASSERT_EQ(p->getParticleCount(), 1);
-    const auto& particle = p->getParticles()[0];
+    const ParticleSystem::Particle particle = p->getParticle(0);
     EXPECT_NEAR(particle.colour.r, 0.5f, 1e-3f);
     EXPECT_NEAR(particle.colour.b, 0.5f, 1e-3f);
     EXPECT_NEAR(particle.colour.a, 0.5f, 1e-3f);
@@ -270,7 +272,8 @@ TEST_F(ParticleTest, ColoursStayInTheUnitRangeAndReachItsEnds) {
     int atZero = 0, atOne = 0, between = 0;
     for (int frame = 0; frame < 240; ++frame) {
         p->update(frame % 3 == 0 ? 1.f / 30.f : kFrame);
-        for (const auto& particle : p->getParticles()) {
+        for (int i = 0; i < p->getParticleCount(); ++i) {
+            const ParticleSystem::Particle particle = p->getParticle(i);
             for (float c : {particle.colour.r, particle.colour.g, particle.colour.b, particle.colour.a}) {
                 ASSERT_GE(c, 0.f);
                 ASSERT_LE(c, 1.f);
@@ -311,13 +314,105 @@ TEST_F(ParticleTest, GravityAloneMovesParticlesAsTheWholeSumOfAccelerationsDoes)
         summed->update(dt);
         ASSERT_EQ(alone->getParticleCount(), summed->getParticleCount());
         for (int i = 0; i < alone->getParticleCount(); ++i) {
-            const auto& a = alone->getParticles()[static_cast<size_t>(i)];
-            const auto& b = summed->getParticles()[static_cast<size_t>(i)];
+            const ParticleSystem::Particle a = alone->getParticle(i), b = summed->getParticle(i);
             ASSERT_EQ(a.pos.x, b.pos.x) << frame;
             ASSERT_EQ(a.pos.y, b.pos.y) << frame;
         }
     }
     EXPECT_GT(alone->getParticleCount(), 20);
+}
+
+TEST_F(ParticleTest, ParticlesThatRunOutLeaveTheLastOneInTheirPlace) {
+    // Once emission stops, each step ages every particle by dt and drops
+    // those that ran out, the last live one filling each gap in turn: the
+    // drawing order. Counts around whole groups of four particles.
+    for (const float count : {1.f, 3.f, 4.f, 7.f, 9.f, 33.f}) {
+        SCOPED_TRACE(count);
+        RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(definition({{"maxParticles", count},
+                                                                                  {"particleLifespan", 0.5f},
+                                                                                  {"particleLifespanVariance", 0.4f},
+                                                                                  {"emissionRate", 6000},
+                                                                                  {"speed", 30},
+                                                                                  {"angleVariance", 180},
+                                                                                  {"startParticleSize", 4}}),
+                                                                      "order"));
+        ASSERT_TRUE(p);
+        p->update(kFrame);
+        ASSERT_EQ(p->getParticleCount(), static_cast<int>(count));
+        p->stopSystem();
+        auto lives = [&] {
+            std::vector<float> out;
+            for (int i = 0; i < p->getParticleCount(); ++i) out.push_back(p->getParticle(i).timeToLive);
+            return out;
+        };
+        std::vector<float> expected = lives();
+        int frames = 0;
+        while (!expected.empty() && frames++ < 120) {
+            const float dt = frames % 3 == 0 ? 1.f / 30.f : kFrame;
+            for (float& t : expected) t -= dt;
+            for (size_t i = 0; i < expected.size();) {
+                if (expected[i] > 1e-6f) {
+                    ++i;
+                    continue;
+                }
+                expected[i] = expected.back();
+                expected.pop_back();
+            }
+            p->update(dt);
+            ASSERT_EQ(lives(), expected) << "frame " << frames;
+        }
+        EXPECT_EQ(p->getParticleCount(), 0);
+        EXPECT_GT(frames, 5);  // they did not all go at once
+    }
+}
+
+TEST_F(ParticleTest, EachStepAddsEveryDeltaTimesTheStepToTheBit) {
+    // While no particle runs out, a step adds delta x dt to each colour
+    // channel (clamped), size (not below 0) and spin, whatever the definition
+    // leaves unchanged: equal ends, zero variances, zeros of either sign.
+    using Numbers = std::initializer_list<std::pair<const char*, float>>;
+    const Numbers cases[] = {
+        {{"rotationStart", 30}, {"rotationEnd", -30}},
+        {{"rotationEnd", -0.f}, {"startColorRed", 0.5f}, {"finishColorRed", 0.5f}},
+        {{"rotationStart", -0.f}, {"startColorGreen", -0.f}, {"finishColorGreen", -0.f}},
+        {{"rotationStart", 5}, {"rotationEnd", 5}, {"startColorBlue", 0}, {"finishColorBlue", 0}},
+        {{"rotationStartVariance", 90}, {"finishColorVarianceAlpha", 0.5f}, {"startColorAlpha", 0.2f}},
+    };
+    for (const Numbers& extra : cases) {
+        ValueMap def = definition({{"maxParticles", 9},
+                                   {"particleLifespan", 10},
+                                   {"emissionRate", 6000},
+                                   {"speed", 30},
+                                   {"angleVariance", 180},
+                                   {"gravityy", -50},
+                                   {"startParticleSize", 4},
+                                   {"finishParticleSize", 1}});
+        for (const auto& [key, value] : extra) def[key] = Value(value);
+        RefPtr<ParticleSystem> p(ParticleSystem::createWithDictionary(def, "deltas"));
+        ASSERT_TRUE(p);
+        p->update(kFrame);
+        ASSERT_EQ(p->getParticleCount(), 9);
+        for (int frame = 0; frame < 30; ++frame) {
+            const float dt = frame % 2 ? 1.f / 30.f : kFrame;
+            std::vector<ParticleSystem::Particle> was;
+            for (int i = 0; i < 9; ++i) was.push_back(p->getParticle(i));
+            p->update(dt);
+            ASSERT_EQ(p->getParticleCount(), 9);
+            auto unit = [](float v) { return std::clamp(v, 0.f, 1.f); };
+            for (int i = 0; i < 9; ++i) {
+                const ParticleSystem::Particle a = was[static_cast<size_t>(i)], b = p->getParticle(i);
+                auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+                EXPECT_TRUE(same(b.rotation, a.rotation + a.deltaRotation * dt)) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.r, unit(a.colour.r + a.deltaColour.r * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.g, unit(a.colour.g + a.deltaColour.g * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.b, unit(a.colour.b + a.deltaColour.b * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.colour.a, unit(a.colour.a + a.deltaColour.a * dt))) << frame << " " << i;
+                EXPECT_TRUE(same(b.size, std::max(0.f, a.size + a.deltaSize * dt))) << frame << " " << i;
+                const float vy = a.velocity.y + -50.f * dt;
+                EXPECT_TRUE(same(b.velocity.y, vy) && same(b.pos.y, a.pos.y + vy * dt)) << frame << " " << i;
+            }
+        }
+    }
 }
 
 TEST_F(ParticleTest, FreeParticlesStayBehindAMovingEmitterGroupedOnesFollowIt) {
@@ -358,7 +453,8 @@ TEST_F(ParticleTest, OutOfRangeNumbersAreClampedWithOneLogLine) {
     step(*p, 120);
     std::vector<ParticleSystem::Quad> quads;
     p->collectQuads(AffineTransform::identity(), 255, quads);
-    for (const auto& particle : p->getParticles()) {
+    for (int i = 0; i < p->getParticleCount(); ++i) {
+        const ParticleSystem::Particle particle = p->getParticle(i);
         ASSERT_TRUE(std::isfinite(particle.pos.x) && std::isfinite(particle.pos.y));
         ASSERT_TRUE(std::isfinite(particle.timeToLive));
     }

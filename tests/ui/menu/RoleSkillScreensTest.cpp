@@ -145,6 +145,13 @@ TEST_F(RoleSkillTest, EveryStripButtonLiesInsideTheStrip) {
     }
 }
 
+// A text this close to a button's edge (in points) reads as running under it.
+constexpr float kButtonClearance = 6.f;
+
+engine::Rect grown(const engine::Rect& box, float by) {
+    return engine::Rect(box.getMinX() - by, box.getMinY() - by, box.size.width + 2 * by, box.size.height + 2 * by);
+}
+
 TEST_F(RoleSkillTest, NoTextOfAPageLiesUnderItsButtons) {
     struct Case {
         const char* what;
@@ -152,15 +159,30 @@ TEST_F(RoleSkillTest, NoTextOfAPageLiesUnderItsButtons) {
         int id;
         std::function<void()> setup;
     };
+    // A player with coins and diamonds for any one-key price.
+    auto rich = [] {
+        user().setCoin(100000, false);
+        user().setDiamond(10000, false);
+    };
     const Case cases[] = {
         {"role selected, can level up", Kind::Role, 1001, [] {}},
         {"role locked", Kind::Role, 1002, [] {}},
         {"role owned, not selected", Kind::Role, 1002, [] { user().unlockRole(1002, true, false); }},
         {"role at the highest level", Kind::Role, 1001, [] { user().doRoleUp(1001, true, false); }},
+        {"role at the highest level, not selected", Kind::Role, 1002,
+         [&] {
+             rich();
+             user().doRoleUp(1002, true, false);
+         }},
         {"skill selected, can level up", Kind::Skill, 1001, [] {}},
         {"skill locked", Kind::Skill, 1004, [] {}},
         {"skill owned, not selected", Kind::Skill, 1002, [] { user().unlockSkill(1002, true, false); }},
         {"skill at the highest level", Kind::Skill, 1001, [] { user().doSkillUp(1001, true, false); }},
+        {"skill at the highest level, not selected", Kind::Skill, 1002,
+         [&] {
+             rich();
+             user().doSkillUp(1002, true, false);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,8 +194,8 @@ TEST_F(RoleSkillTest, NoTextOfAPageLiesUnderItsButtons) {
         ASSERT_GT(texts.size(), 10u) << "the page's texts";
         for (Button* button : {screen.action(c.id), screen.max(c.id)})
             for (engine::Node* text : texts)
-                EXPECT_FALSE(overlap(screenBox(button), screenBox(text)))
-                    << button->getNormalTextureName() << " covers " << treeText(text);
+                EXPECT_FALSE(overlap(grown(screenBox(button), kButtonClearance), screenBox(text)))
+                    << button->getNormalTextureName() << " covers or touches " << treeText(text);
         screen.remove();
     }
 }

@@ -12,13 +12,27 @@
 #include "common/LoopbackHttpServer.h"
 #include "engine/media/HttpClient.h"
 #include "engine/ui/Layout.h"
+#include "engine/draw/Label.h"
 #include "engine/ui/TextField.h"
+#include "ui/ScreenBox.h"
 #include "ui/UiTestSupport.h"
 #include "ui/rewards/CCodeWidget.h"
 
 namespace {
 
 using loopback::Reply;
+
+// Where a text field's text shows on the screen: its renderer is drawn in the field's space.
+engine::Rect shownText(const engine::ui::TextField* field) {
+    const engine::Label* text = field->getRenderer();
+    const engine::Size size(text->getContentSize().width * text->getScaleX(),
+                            text->getContentSize().height * text->getScaleY());
+    const engine::Vec2 at = text->getPosition() -
+                            engine::Vec2(size.width * text->getAnchorPoint().x, size.height * text->getAnchorPoint().y);
+    const engine::Vec2 low = field->convertToWorldSpace(at),
+                       high = field->convertToWorldSpace(at + engine::Vec2(size.width, size.height));
+    return engine::Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+}
 
 class CCodeWidgetTest : public uitest::UiTest {
 protected:
@@ -221,6 +235,27 @@ TEST_F(CCodeWidgetTest, TabsSwitchPanelsAndTheShareTabShowsTheFirstReward) {
     EXPECT_FALSE(popup->getCodePanel()->isVisible());
     EXPECT_TRUE(shows(popup->getSharePanel(), "每天首次分享可获得"));
     EXPECT_TRUE(shows(popup->getSharePanel(), "奖励！"));
+}
+
+// A typed code of the longest length reads inside the input box, whatever its letters.
+TEST_F(CCodeWidgetTest, ATypedCodeStaysInsideItsBox) {
+    for (const std::string code : {"GIFT078", "ABCDEFGHIJKLMNOPQRSTU", "WWWWWWWWWWWWWWWWWWWWW", "MMMMMMMMMM"}) {
+        SCOPED_TRACE(code);
+        CCodeWidget* popup = open();
+        frames(15);  // grown in
+        engine::ui::TextField* field = popup->getTextField();
+        tap(field->getParent());
+        ASSERT_TRUE(field->isAttached()) << "a tap on the input area gives the field the keyboard";
+        for (char c : code) field->insertText(std::string(1, c));
+        frames(1);
+        ASSERT_EQ(field->getString(), code);
+        const engine::Rect box = uitest::screenBox(field->getParent()), text = shownText(field);
+        EXPECT_GE(text.getMinX(), box.getMinX()) << "runs out of the box on the left";
+        EXPECT_LE(text.getMaxX(), box.getMaxX()) << "runs out of the box under the exchange button";
+        EXPECT_LE(text.getMaxX(), uitest::screenBox(popup->getButton(CCodeWidget::kTagExchange)).getMinX());
+        field->detachWithIME();
+        popup->removeFromParent();
+    }
 }
 
 TEST_F(CCodeWidgetTest, TappingTheTabsAndTheExchangeButtonRedeemsACode) {

@@ -1,6 +1,9 @@
 #include "kit/CGroupUpTip.h"
 #include "engine/ui/Button.h"
+#include "ui/ScreenBox.h"
 #include "ui/UiTestSupport.h"
+#include "engine/draw/Label.h"
+#include "engine/draw/Sprite.h"
 #include "kit/CNewListview.h"
 #include "ui/rewards/CDailyAward.h"
 #include "common/PopupRequests.h"
@@ -82,6 +85,33 @@ TEST_F(CDailyAwardTest, ResultsLeadToTheAward) {
     ASSERT_NE(popup<CDailyAward>(UI_POPUP_DAILY_AWARD), nullptr);
     frames(15);
     EXPECT_EQ(popup<CDailyRank>(UI_POPUP_DAILY_RANK), nullptr);
+}
+
+TEST_F(CDailyAwardTest, TheWinnersNameKeepsClearOfTheCoins) {
+    // The longest name the change-name dialog takes keeps its size; only longer ones shrink.
+    const std::pair<std::string, bool> cases[] = {{"me", true},
+                                                  {"六个字的名字", true},
+                                                  {"abcdefghijklmnopqrst", false},
+                                                  {"一二三四五六七八九十一二三四五六七八九十", false}};
+    for (const auto& [name, keepsSize] : cases) {
+        SCOPED_TRACE(name);
+        league(4);
+        user().getPlayerRankRow()->name = name;
+        CUiManage::getInstance()->show(UI_POPUP_DAILY_AWARD);
+        auto* award = popup<CDailyAward>(UI_POPUP_DAILY_AWARD);
+        ASSERT_NE(award, nullptr);
+        const engine::Node *shown = nullptr, *coin = nullptr;
+        for (engine::Node* child : award->getChildren()) {
+            if (auto* l = dynamic_cast<engine::Label*>(child); l && l->getString() == name) shown = l;
+            if (auto* s = dynamic_cast<engine::Sprite*>(child);
+                s && treeText(s).find("jinbi_01.png") != std::string::npos)
+                coin = s;
+        }
+        ASSERT_TRUE(shown && coin) << "the name and the coin icon";
+        EXPECT_LE(uitest::screenBox(shown).getMaxX(), uitest::screenBox(coin).getMinX()) << "runs under the coins";
+        EXPECT_EQ(shown->getScale() == 1.f, keepsSize);
+        award->removeFromParent();
+    }
 }
 
 TEST_F(CDailyAwardTest, ClaimPaysOnceRecordsTheScoreAndOpensTheOffer) {
