@@ -491,7 +491,6 @@ const AffineTransform& Node::computeNodeToParentTransform() const {
     t.tx = base.x - (t.a * a.x + t.c * a.y);
     t.ty = base.y - (t.b * a.x + t.d * a.y);
     toParent_ = t;
-    toParentMoves_ = t.a == 1.f && t.b == 0.f && t.c == 0.f && t.d == 1.f;
     return toParent_;
 }
 
@@ -757,7 +756,7 @@ Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
 
 void Node::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!visible_) return;
-    const AffineTransform transform = transformUnder(parentTransform);
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     // Most drawn nodes are leaves: nothing to check.
     if (children_.empty()) {
         draw(list, transform);

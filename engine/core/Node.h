@@ -288,17 +288,6 @@ public:
         return toWorldDirty_ ? computeNodeToWorldTransform() : toWorld_;
     }
     AffineTransform getWorldToNodeTransform() const;
-    // `parent` (the parent's space to world) followed by this node's local
-    // transform: what a visit draws this node with. A node that only moves
-    // adds its offset alone (the same sums, less the products by one and zero).
-    AffineTransform transformUnder(const AffineTransform& parent) const {
-        const AffineTransform& local = getNodeToParentTransform();
-        if (!toParentMoves_) return parent.concat(local);
-        AffineTransform r = parent;
-        r.tx = parent.a * local.tx + parent.c * local.ty + parent.tx;
-        r.ty = parent.b * local.tx + parent.d * local.ty + parent.ty;
-        return r;
-    }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
@@ -457,7 +446,6 @@ private:
     // its ancestors once, and a node that only moved maps its cached box again.
     mutable bool toParentDirty_ = true;
     mutable bool toWorldDirty_ = true;
-    mutable bool toParentMoves_ = false;  // the local transform neither scales, turns nor shears
     mutable bool extentDirty_ = true;
     mutable bool localDirty_ = true;
     mutable bool ownDirty_ = true;  // getDrawExtent()'s answer, kept until reported changed

@@ -66,7 +66,7 @@ void ClippingNode::cleanup() {
 void ClippingNode::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
     // The clip first, so the backend sets up the stencil before the children.
-    const AffineTransform transform = transformUnder(parentTransform);
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     list.add(DrawKind::CLIP_STENCIL, this, transform, getOpacity());
     Node::visit(list, parentTransform);
     list.add(DrawKind::CLIP_END, this, transform, getOpacity());

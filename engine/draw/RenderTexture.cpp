@@ -144,7 +144,7 @@ Sprite* RenderTexture::createScreenSprite() {
 
 void RenderTexture::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
-    const AffineTransform transform = transformUnder(parentTransform);
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     sprite_->visit(list, transform);
     Node::visit(list, parentTransform);
 }

@@ -263,7 +263,7 @@ Node* Widget::createPicture(const std::string& name, TextureResType type, bool s
 
 void Widget::visit(RenderList& list, const AffineTransform& parentTransform) {
     if (!isVisible()) return;
-    const AffineTransform transform = transformUnder(parentTransform);
+    const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     for (Node* renderer : renderers_) renderer->visit(list, transform);
     Node::visit(list, parentTransform);
 }
