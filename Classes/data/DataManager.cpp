@@ -41,19 +41,14 @@ void destroy(T*& p) {
 
 }  // namespace
 
-DataManager* DataManager::getInstance() {
-    engine::LazyServiceSlot<DataManager>* slot = engine::LazyServiceSlot<DataManager>::current();
-    return slot ? slot->get() : nullptr;
-}
+DataManager* DataManager::getInstance() { return engine::LazyServiceSlot<DataManager>::instance(); }
 
 DataManager* DataManager::existingInstance() {
     engine::LazyServiceSlot<DataManager>* slot = engine::LazyServiceSlot<DataManager>::current();
     return slot ? slot->existing() : nullptr;
 }
 
-void DataManager::destroyInstance() {
-    if (engine::LazyServiceSlot<DataManager>* slot = engine::LazyServiceSlot<DataManager>::current()) slot->reset();
-}
+void DataManager::destroyInstance() { engine::LazyServiceSlot<DataManager>::end(); }
 
 int DataManager::initDataManager(float& progress) { return getInstance()->loadResTick(progress); }
 

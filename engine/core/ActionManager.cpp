@@ -40,10 +40,6 @@ namespace {
 void finishAction(RefPtr<Action> action, bool started) {
     if (started) action->stop();
 }
-
-// Records and entries made at the start (see Scheduler.cpp).
-constexpr size_t kReservedTargets = 256;
-constexpr size_t kReservedEntries = 256;
 }  // namespace
 
 ActionManager::ActionManager() {

@@ -112,7 +112,8 @@ void EventDispatcher::appendListenersOf(Node* node, EventListener::Type type, st
 
 void EventDispatcher::collect(Node* node, EventListener::Type type, bool checkVisible,
                               std::vector<EventListener*>& out) const {
-    if (checkVisible && !node->isVisible()) return;
+    // A subtree that holds no listener adds nothing, whatever its size.
+    if (!node->listenersBelow_ || (checkVisible && !node->isVisible())) return;
     const auto& children = node->getChildren();
     size_t firstFront = 0;
     while (firstFront < children.size() && children[firstFront]->getLocalZOrder() < 0) ++firstFront;

@@ -10,10 +10,6 @@ namespace engine {
 
 namespace {
 constexpr double kTimerEpsilon = 1e-6;
-// Records and entries made at the start: a typical run holds about 120
-// targets at its peak (nodes paused as they leave, pooled effects).
-constexpr size_t kReservedTargets = 256;
-constexpr size_t kReservedEntries = 256;
 }  // namespace
 
 struct Scheduler::Entry {

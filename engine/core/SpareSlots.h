@@ -11,6 +11,11 @@
 
 namespace engine {
 
+// Records and entries made at the start: a typical run holds about 120
+// targets at its peak (nodes paused as they leave, pooled effects).
+inline constexpr size_t kReservedTargets = 256;
+inline constexpr size_t kReservedEntries = 256;
+
 // Moves a kept node (if any) into `map` under `key`; its record, or nullptr
 // when none is kept. The record keeps its old contents for the caller to reset.
 template <class Map>

@@ -251,14 +251,9 @@ std::string HttpClient::escapeQueryValue(const std::string& text) {
     return out;
 }
 
-HttpClient* HttpClient::getInstance() {
-    LazyServiceSlot<HttpClient>* slot = LazyServiceSlot<HttpClient>::current();
-    return slot ? slot->get() : nullptr;
-}
+HttpClient* HttpClient::getInstance() { return LazyServiceSlot<HttpClient>::instance(); }
 
-void HttpClient::destroyInstance() {
-    if (LazyServiceSlot<HttpClient>* slot = LazyServiceSlot<HttpClient>::current()) slot->reset();
-}
+void HttpClient::destroyInstance() { LazyServiceSlot<HttpClient>::end(); }
 
 HttpClient::HttpClient() {
     worker_ = std::make_unique<Worker>(this);

@@ -476,20 +476,22 @@ void ParticleSystem::collectQuads(const AffineTransform& nodeToWorld, uint8_t op
     const Vec2 now = positionType_ == PositionType::RELATIVE ? getPosition() : Vec2(0.f, 0.f);
     const float fade = opacity / 255.f;
     for (int i = 0; i < count_; ++i) {
-        const Particle p = getParticle(i);
-        if (p.size <= 0.f || p.colour.a <= 0.f) continue;
-        const Vec2 centre(p.start.x + p.pos.x - now.x, p.start.y + p.pos.y - now.y);
-        const float half = p.size / 2.f;
+        // Only the fields drawn, straight from the group.
+        const float* q = slot(i);
+        const float size = q[SIZE * 4], alpha = q[ALPHA * 4];
+        if (size <= 0.f || alpha <= 0.f) continue;
+        const Vec2 centre(q[START_X * 4] + q[POS_X * 4] - now.x, q[START_Y * 4] + q[POS_Y * 4] - now.y);
+        const float half = size / 2.f;
         // Spin is clockwise in degrees, as a node's rotation.
-        const float r = radians(-p.rotation), c = std::cos(r) * half, s = std::sin(r) * half;
+        const float r = radians(-q[ROTATION * 4]), c = std::cos(r) * half, s = std::sin(r) * half;
         const Vec2 offsets[4] = {{-c + s, -s - c}, {c + s, s - c}, {c - s, s + c}, {-c - s, -s + c}};
-        Quad q;
+        Quad quad;
         for (int k = 0; k < 4; ++k) {
             const Vec2 corner(centre.x + offsets[k].x, centre.y + offsets[k].y);
-            q.corners[k] = inWorld ? corner : nodeToWorld.apply(corner);
+            quad.corners[k] = inWorld ? corner : nodeToWorld.apply(corner);
         }
-        q.colour = {p.colour.r, p.colour.g, p.colour.b, p.colour.a * fade};
-        out.push_back(q);
+        quad.colour = {q[RED * 4], q[GREEN * 4], q[BLUE * 4], alpha * fade};
+        out.push_back(quad);
     }
 }
 

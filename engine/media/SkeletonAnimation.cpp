@@ -227,20 +227,6 @@ const SkeletonData::Animation* SkeletonAnimation::findAnimation(const std::strin
 
 void SkeletonAnimation::play(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
-    // The usual step: one track going on short of its end, nothing mixing
-    // out, no event keys.
-    if (tracks_.size() == 1) {
-        Track& t = tracks_.front();
-        if (t.current && !t.previous && t.current->data->events.empty()) {
-            TrackEntry& cur = *t.current;
-            const double end = !cur.loop ? cur.duration : t.endTime ? *t.endTime : INFINITY;
-            if (cur.time + dt + kEpsilon < end) {
-                cur.time += dt;
-                poseDirty_ = true;
-                return;
-            }
-        }
-    }
     playTracks(dt);
 }
 

@@ -61,6 +61,13 @@ public:
 
     // The installed slot, or nullptr outside every context.
     static LazyServiceSlot* current() { return current_; }
+    // The installed slot's service, made on the first call; nullptr outside
+    // every context.
+    static T* instance() { return current_ ? current_->get() : nullptr; }
+    // Ends the installed slot's service, if any (see reset()).
+    static void end() {
+        if (current_) current_->reset();
+    }
 
     // The service, made on the first call.
     T* get() {

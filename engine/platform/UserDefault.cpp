@@ -12,8 +12,10 @@ namespace engine {
 
 namespace {
 
-// Opening and closing are serialised as every call is: another thread never
-// sees a store half made or half closed.
+// getInstance() and destroyInstance() are serialised: another thread never
+// sees a store half made or half closed by them. The context's own end
+// closes the store without this lock, once everything that could reach it
+// from another thread (the HTTP worker, the director, the audio) has gone.
 std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
@@ -32,13 +34,12 @@ bool markedReadOnly(const std::string& path) {
 
 UserDefault* UserDefault::getInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    LazyServiceSlot<UserDefault>* slot = LazyServiceSlot<UserDefault>::current();
-    return slot ? slot->get() : nullptr;
+    return LazyServiceSlot<UserDefault>::instance();
 }
 
 void UserDefault::destroyInstance() {
     std::lock_guard<std::mutex> lock(instanceMutex());
-    if (LazyServiceSlot<UserDefault>* slot = LazyServiceSlot<UserDefault>::current()) slot->reset();
+    LazyServiceSlot<UserDefault>::end();
 }
 
 UserDefault::~UserDefault() { close(); }
