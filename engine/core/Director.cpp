@@ -259,11 +259,7 @@ void Director::purge() {
     all.clear();
     animating_ = false;
     ended_ = true;
-    {
-        std::lock_guard<std::mutex> lock(inputMutex_);
-        input_.clear();
-        inputQueued_.store(false, std::memory_order_relaxed);
-    }
+    input_.clear();
     activeTouches_.clear();
     AutoreleasePool::getInstance()->clear();
 }
@@ -324,16 +320,9 @@ void Director::queueKey(InputEvent::Kind kind, KeyCode key) {
     enqueue(std::move(event));
 }
 
-void Director::enqueue(InputEvent&& event) {
-    std::lock_guard<std::mutex> lock(inputMutex_);
-    input_.push_back(std::move(event));
-    inputQueued_.store(true, std::memory_order_release);
-}
+void Director::enqueue(InputEvent&& event) { input_.push(std::move(event)); }
 
-size_t Director::pendingInputCount() const {
-    std::lock_guard<std::mutex> lock(inputMutex_);
-    return input_.size();
-}
+size_t Director::pendingInputCount() const { return input_.size(); }
 
 void Director::performFunctionInGameThread(std::function<void()> task) {
     scheduler_->performFunctionInGameThread(std::move(task));
@@ -341,14 +330,8 @@ void Director::performFunctionInGameThread(std::function<void()> task) {
 
 void Director::deliverInput() {
     // Most frames have no input: they skip the lock.
-    if (!inputQueued_.load(std::memory_order_acquire)) return;
     std::vector<InputEvent>& batch = inputBatch_;
-    {
-        std::lock_guard<std::mutex> lock(inputMutex_);
-        inputQueued_.store(false, std::memory_order_relaxed);
-        if (input_.empty()) return;
-        batch.swap(input_);
-    }
+    if (!input_.takeInto(batch)) return;
     for (const InputEvent& event : batch) {
         switch (event.kind) {
             case InputEvent::Kind::TOUCH: deliverTouchEvent(event); break;

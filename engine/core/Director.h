@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "engine/core/EventListenerKeyboard.h"
+#include "engine/core/HandoffQueue.h"
 #include "engine/core/Node.h"
 #include "engine/core/Touch.h"
 #include "engine/core/Types.h"
@@ -234,9 +235,7 @@ private:
     bool displayStats_ = false;
     Projection projection_ = Projection::_2D;
 
-    mutable std::mutex inputMutex_;
-    std::vector<InputEvent> input_;
-    std::atomic<bool> inputQueued_{false};  // input_ may be non-empty
+    HandoffQueue<InputEvent> input_;
     // Reused by each frame's input delivery, so a tap allocates nothing.
     std::vector<InputEvent> inputBatch_;
     std::vector<Touch*> touchScratch_;

@@ -217,9 +217,7 @@ void Scheduler::unscheduleAll() {
 void Scheduler::reset() {
     unscheduleAll();
     keepAllSpareSlots(targets_, spareInfos_);
-    std::lock_guard<std::mutex> lock(taskMutex_);
     tasks_.clear();
-    tasksQueued_.store(false, std::memory_order_relaxed);
 }
 
 // --- pausing ------------------------------------------------------------------------
@@ -249,32 +247,23 @@ void Scheduler::forgetTarget(void* target) {
 
 void Scheduler::performFunctionInGameThread(std::function<void()> task) {
     if (!task) return;
-    std::lock_guard<std::mutex> lock(taskMutex_);
-    tasks_.push_back(std::move(task));
-    tasksQueued_.store(true, std::memory_order_release);
+    tasks_.push(std::move(task));
 }
 
 void Scheduler::runPendingTasks() {
     // Kept between frames so that the queue keeps its room; a nested call
     // (a task running the tasks) works on its own list. Most frames have no
     // task: they skip the lock.
-    if (!tasksQueued_.load(std::memory_order_acquire)) return;
+    if (!tasks_.mayHoldItems()) return;
     std::vector<std::function<void()>> batch;
     batch.swap(taskBatch_);
-    {
-        std::lock_guard<std::mutex> lock(taskMutex_);
-        tasksQueued_.store(false, std::memory_order_relaxed);
-        batch.swap(tasks_);
-    }
+    tasks_.takeInto(batch);
     for (auto& task : batch) task();
     batch.clear();
     if (batch.capacity() > taskBatch_.capacity()) batch.swap(taskBatch_);
 }
 
-size_t Scheduler::pendingTaskCount() const {
-    std::lock_guard<std::mutex> lock(taskMutex_);
-    return tasks_.size();
-}
+size_t Scheduler::pendingTaskCount() const { return tasks_.size(); }
 
 // --- the frame ----------------------------------------------------------------------
 

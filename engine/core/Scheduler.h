@@ -32,6 +32,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/HandoffQueue.h"
+
 namespace engine {
 
 class Node;
@@ -128,9 +130,7 @@ private:
     bool needsCompact_ = false;
     size_t deadCount_ = 0;
 
-    mutable std::mutex taskMutex_;
-    std::vector<std::function<void()>> tasks_;
-    std::atomic<bool> tasksQueued_{false};  // tasks_ may be non-empty
+    HandoffQueue<std::function<void()>> tasks_;
     std::vector<std::function<void()>> taskBatch_;
 };
 

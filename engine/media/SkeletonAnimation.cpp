@@ -225,8 +225,24 @@ const SkeletonData::Animation* SkeletonAnimation::findAnimation(const std::strin
     return data_->findAnimation(name);
 }
 
+double SkeletonAnimation::endOf(const Track& t) {
+    const TrackEntry& cur = *t.current;
+    if (!cur.loop) return cur.duration;
+    return t.endTime ? *t.endTime : INFINITY;  // loops on without one
+}
+
 void SkeletonAnimation::play(float dt) {
     if (!(dt > 0.f) || !std::isfinite(dt)) return;
+    // The usual step: one track going on short of its end, nothing mixing
+    // out, no event keys.
+    if (tracks_.size() == 1) {
+        Track& t = tracks_.front();
+        if (t.current && !t.previous && t.current->data->events.empty() && t.current->time + dt + kEpsilon < endOf(t)) {
+            t.current->time += dt;
+            poseDirty_ = true;
+            return;
+        }
+    }
     playTracks(dt);
 }
 
@@ -247,10 +263,7 @@ void SkeletonAnimation::playTracks(float dt) {
         // Each pass either stops or takes one entry off the queue, so this ends.
         while (t.current) {
             TrackEntry& cur = *t.current;
-            double end;
-            if (!cur.loop) end = cur.duration;
-            else if (t.endTime) end = *t.endTime;
-            else end = INFINITY;  // loops on
+            const double end = endOf(t);
             if (cur.time + kEpsilon < end) {
                 // Most animations carry no events: the usual step makes no call.
                 if (!cur.data->events.empty()) collectEvents(static_cast<int>(ti), cur, before, cur.time, fired);

@@ -182,6 +182,9 @@ private:
     void play(float dt);
     // Every track's step, its ends, queue and events included.
     void playTracks(float dt);
+    // Where the track's current entry stops: a one-shot's end, the time a
+    // looping entry was given to stop at, or never.
+    static double endOf(const Track& t);
 
     RefPtr<SkeletonData> data_;
     float skeletonScale_ = 1.f;
