@@ -154,10 +154,6 @@ struct Node::ChildIndex {
             return kAlways;
         return static_cast<int32_t>(std::floor(minX / kCellWidth));
     }
-    void place(Node* child, int32_t cell) {
-        enterCell(child, cell);
-        moveCandidate(child, kNowhere, cell);
-    }
     void markStale(Node* child) {
         if (child->indexStale_) return;
         child->indexStale_ = true;
@@ -406,7 +402,9 @@ void Node::worldChanged() {
 }
 
 void Node::extentChanged() {
-    // The parent's own-space box was made from this one: it is stale already, and so is all above it.
+    // Already stale: the parent's own-space box, made from this one, is stale as well, or the parent
+    // answers "anywhere" without having asked this child (too many children, or one that paints
+    // anywhere) until a change that reports. Either way nothing above needs telling again.
     if (extentDirty_) return;
     extentDirty_ = true;
     if (parent_) parent_->childExtentChanged(this);
@@ -631,16 +629,14 @@ DrawExtent Node::getDrawExtent() const {
 
 namespace {
 // The axis-aligned hull of `box` mapped through `t` (most transforms neither
-// turn nor shear: two multiplications an axis then, and most of those only
-// move: the same sums without the products by one).
+// turn nor shear: two multiplications an axis then).
 inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     float minX, maxX, minY, maxY;
     if (t.b == 0.f && t.c == 0.f) {
-        const bool moves = t.a == 1.f && t.d == 1.f;
-        const float x0 = (moves ? box.getMinX() : t.a * box.getMinX()) + t.tx;
-        const float x1 = (moves ? box.getMaxX() : t.a * box.getMaxX()) + t.tx;
-        const float y0 = (moves ? box.getMinY() : t.d * box.getMinY()) + t.ty;
-        const float y1 = (moves ? box.getMaxY() : t.d * box.getMaxY()) + t.ty;
+        const float x0 = t.a * box.getMinX() + t.tx;
+        const float x1 = t.a * box.getMaxX() + t.tx;
+        const float y0 = t.d * box.getMinY() + t.ty;
+        const float y1 = t.d * box.getMaxY() + t.ty;
         minX = std::min(x0, x1);
         maxX = std::max(x0, x1);
         minY = std::min(y0, y1);

@@ -441,9 +441,11 @@ private:
     // subtree by every change above it) and the subtree's extent, both in this
     // node's own space (stale when this node's drawing or a child's extent
     // changes) and mapped into the parent's (stale as well when this node
-    // moves). A stale own-space box implies a stale mapped one, and a stale
-    // mapped one a stale own-space box of the parent: so a moving node marks
-    // its ancestors once, and a node that only moved maps its cached box again.
+    // moves). A stale own-space box implies a stale mapped one; a stale mapped
+    // one, a stale own-space box of the parent, or a parent that answers
+    // "anywhere" without asking its children until a change that reports. So
+    // a moving node marks its ancestors once, and a node that only moved maps
+    // its cached box again.
     mutable bool toParentDirty_ = true;
     mutable bool toWorldDirty_ = true;
     mutable bool extentDirty_ = true;

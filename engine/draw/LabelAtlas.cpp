@@ -41,7 +41,6 @@ void LabelAtlas::relayout() {
     for (size_t at = 0; at < text_.size(); ++count) at += std::max<size_t>(1, utf8CharLength(text_, at));
     cellCount_ = count;
     setContentSize(Size(static_cast<float>(count) * static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)));
-    drawExtentChanged();
 }
 
 Rect LabelAtlas::getCellRect(char32_t c) const {

@@ -26,7 +26,6 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     if (!sprite) return;
     sprite_ = RefPtr<Sprite>(sprite);
     setContentSize(sprite->getContentSize());
-    drawExtentChanged();
 }
 
 void ProgressTimer::setPercentage(float percentage) {

@@ -91,7 +91,6 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 void Sprite::show(SpriteFrame* frame) {
     frame_ = RefPtr<SpriteFrame>(frame);
     setContentSize(frame ? frame->getOriginalSize() : Size());
-    drawExtentChanged();
 }
 
 DrawExtent Sprite::getDrawExtent() const {
