@@ -629,14 +629,16 @@ DrawExtent Node::getDrawExtent() const {
 
 namespace {
 // The axis-aligned hull of `box` mapped through `t` (most transforms neither
-// turn nor shear: two multiplications an axis then).
+// turn nor shear: two multiplications an axis then, and most of those only
+// move: the same sums without the products by one).
 inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     float minX, maxX, minY, maxY;
     if (t.b == 0.f && t.c == 0.f) {
-        const float x0 = t.a * box.getMinX() + t.tx;
-        const float x1 = t.a * box.getMaxX() + t.tx;
-        const float y0 = t.d * box.getMinY() + t.ty;
-        const float y1 = t.d * box.getMaxY() + t.ty;
+        const bool moves = t.a == 1.f && t.d == 1.f;
+        const float x0 = (moves ? box.getMinX() : t.a * box.getMinX()) + t.tx;
+        const float x1 = (moves ? box.getMaxX() : t.a * box.getMaxX()) + t.tx;
+        const float y0 = (moves ? box.getMinY() : t.d * box.getMinY()) + t.ty;
+        const float y1 = (moves ? box.getMaxY() : t.d * box.getMaxY()) + t.ty;
         minX = std::min(x0, x1);
         maxX = std::max(x0, x1);
         minY = std::min(y0, y1);
