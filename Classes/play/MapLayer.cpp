@@ -50,6 +50,7 @@ namespace {
 constexpr float kScreenWidth = 1280.f;
 constexpr int kCoinZ = 10;
 constexpr size_t kCoinRoom = 128;
+constexpr size_t kObjectRoom = 32;
 constexpr int kObjectZ = 20;
 constexpr int kRunnerZ = 30;
 constexpr int kSwitchLayerZ = 15;
@@ -151,11 +152,23 @@ bool MapLayer::init(int levelCode) {
     m_stage = 1;
     m_moveDistance = 0.f;
     m_nextDistanceMark = 500;
-    // Room for two dense segments' coins, so a run's coins come and go without growing these.
+    // Room for two dense segments' coins and objects, so a run's coins and objects
+    // come and go without growing these.
     m_coins.reserve(kCoinRoom);
-    m_spareWaitNodes.reserve(kCoinRoom);
+    m_spareWaitNodes.reserve(2 * kCoinRoom);
+    for (RefVector<CollisionBox>* list : {&m_obstacles, &m_monsters, &m_props, &m_attacks}) list->reserve(kObjectRoom);
+    // The queue's nodes made now: a segment's queued coins take these.
+    std::multimap<float, RefPtr<Coin>> nodes;
+    for (size_t i = 0; i < kCoinRoom; ++i) nodes.emplace(0.f, nullptr);
+    while (!nodes.empty()) m_spareWaitNodes.push_back(nodes.extract(nodes.begin()));
+    // The stage switches' delays made now, kept for every switch.
+    keptAction(m_toIncentive, [this] { return makeSwitchDelay(true); });
+    keptAction(m_toNormal, [this] { return makeSwitchDelay(false); });
 
     startLevel(resolveLevel(levelCode));
+    // A spare node of every other segment made now: a segment seen for the
+    // first time in the run builds nothing.
+    if (MapCache* cache = MapCache::getInstance()) cache->prepareSpares({m_curMapName, m_nextMapName});
 
     const UserDataManager* user = profile();
     const int role = user ? user->getCurSelRole() : 1001;
@@ -1055,9 +1068,7 @@ float MapLayer::stageSpeed() const {
 
 void MapLayer::prepareEnterIncentive() {
     if (m_player) m_player->dash(3.f, 1.f, false);
-    runAction(keptAction(m_toIncentive, [this] {
-        return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterIncentive(); }));
-    }));
+    runAction(keptAction(m_toIncentive, [this] { return makeSwitchDelay(true); }));
     if (PlayScene* scene = getPlayScene())
         if (StatusLayer* hud = scene->getStatusLayer()) hud->hideIncentiveProgress();
     m_incentiveBar = false;
@@ -1066,9 +1077,12 @@ void MapLayer::prepareEnterIncentive() {
 
 void MapLayer::prepareEnterNormal() {
     if (m_player) m_player->dash(3.f, 1.f, true);
-    runAction(keptAction(m_toNormal, [this] {
-        return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterNormal(); }));
-    }));
+    runAction(keptAction(m_toNormal, [this] { return makeSwitchDelay(false); }));
+}
+
+Action* MapLayer::makeSwitchDelay(bool toIncentive) {
+    if (toIncentive) return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterIncentive(); }));
+    return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterNormal(); }));
 }
 
 void MapLayer::switchMap(std::function<void()> callback) {

@@ -203,6 +203,8 @@ private:
     engine::TMXTiledMap* buildSegment(const std::string& name);
     // Builds, places and queues the next segment behind curMap.
     void chainNextMap();
+    // The one-second delay before a stage switch, then the switch.
+    engine::Action* makeSwitchDelay(bool toIncentive);
     // Turns one queued description into world objects; true for a single coin.
     bool spawnObject(const engine::ValueMap& object);
     void addWaitCoin(Coin* coin);
