@@ -422,12 +422,10 @@ void Host::drag(const Script::Command& c) {
             double t = static_cast<double>(k) / static_cast<double>(c.frames);
             at = {static_cast<float>(c.x + (c.x2 - c.x) * t), static_cast<float>(c.y + (c.y2 - c.y) * t)};
         }
-        if (toDialog) {
-            if (k == c.frames) dialogs_->touchEnded(heldTouch_, at);
-        } else {
-            director->queueTouchMoved(kHeldTouchId, at);
-            if (k == c.frames) director->queueTouchEnded(kHeldTouchId, at);
-        }
+        if (!toDialog) director->queueTouchMoved(kHeldTouchId, at);
+        // The end goes through the one rule, as the `up` command's does.
+        if (k == c.frames && !(dialogs_ && dialogs_->touchEnded(heldTouch_, at)))
+            director->queueTouchEnded(kHeldTouchId, at);
         advanceFrames(1);
     }
 }

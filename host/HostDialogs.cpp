@@ -69,15 +69,15 @@ std::optional<HostDialogs::Kind> HostDialogs::showing() {
 }
 
 bool HostDialogs::touchBegan(Touch& touch) {
-    touch.owner_ = isShowing() ? Touch::Owner::Dialog : Touch::Owner::Game;
-    return touch.owner_ == Touch::Owner::Dialog;
+    touch.dialogs_ = isShowing();
+    return touch.dialogs_;
 }
 
-bool HostDialogs::touchMoved(const Touch& touch) { return touch.owner_ == Touch::Owner::Dialog; }
+bool HostDialogs::touchMoved(const Touch& touch) { return touch.dialogs_; }
 
 bool HostDialogs::touchEnded(Touch& touch, const Vec2& at) {
-    const bool dialogs = touch.owner_ == Touch::Owner::Dialog;
-    touch.owner_ = Touch::Owner::None;
+    const bool dialogs = touch.dialogs_;
+    touch.dialogs_ = false;
     if (dialogs) pressAt(at);
     return dialogs;
 }

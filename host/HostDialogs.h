@@ -43,7 +43,7 @@ public:
     // answers as the right button does.
     class Touch {
         friend class HostDialogs;
-        enum class Owner { None, Game, Dialog } owner_ = Owner::None;
+        bool dialogs_ = false;  // began while a dialog showed
     };
     bool touchBegan(Touch& touch);
     bool touchMoved(const Touch& touch);

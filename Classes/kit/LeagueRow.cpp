@@ -74,16 +74,15 @@ void buildLeagueRow(Layout* item, const _rankInfo& row, const Size& size) {
     name->setAnchorPoint(Vec2(0, 0.5f));
     name->setPosition(Vec2(140, size.height * 0.75f));
     item->addChild(name);
+    Sprite* mark =
+        row.vip >= 1 ? Sprite::createWithSpriteFrameName(row.vip == 1 ? "start/vip.png" : "start/svip.png") : nullptr;
     float nameRoom = kSkillX - skillHalf - kGap - 140;
-    if (row.vip >= 1) {
-        Sprite* mark = Sprite::createWithSpriteFrameName(row.vip == 1 ? "start/vip.png" : "start/svip.png");
-        nameRoom -= mark->getContentSize().width + kGap;
-        popupkit::fitWidth(name, nameRoom);
+    if (mark) nameRoom -= mark->getContentSize().width + kGap;
+    popupkit::fitWidth(name, nameRoom);
+    if (mark) {
         mark->setAnchorPoint(Vec2(0, 0.5f));
         mark->setPosition(Vec2(140 + name->getContentSize().width * name->getScaleX() + kGap, size.height * 0.75f));
         item->addChild(mark);
-    } else {
-        popupkit::fitWidth(name, nameRoom);
     }
     if (skill) {
         skill->setPosition(Vec2(kSkillX, size.height / 2));

@@ -79,6 +79,9 @@ bool AffineTransform::invert(AffineTransform& out) const {
 // paints anywhere, is wider, or lies beyond the cells' range sits in `always`;
 // one that paints nothing sits nowhere. A child whose extent went stale waits
 // in `stale` (still in its old place) until the next culling walk places it.
+// The walk's candidates are kept across frames: a child that changes cells is
+// taken out of them or put in at its place in child order, and only a camera
+// that reaches other cells, or a reorder, gathers and sorts them afresh.
 // (The children's binary search lives here too: it needs the same access.)
 struct Node::ChildIndex {
     static constexpr float kCellWidth = 256.f;
@@ -89,21 +92,36 @@ struct Node::ChildIndex {
     std::unordered_map<int32_t, std::vector<Node*>> cells;
     std::vector<Node*> always;
     std::vector<Node*> stale;
-    // The walk's candidates in child order, kept while neither the cells
-    // they came from nor any child's place or order changes.
+    // The walk's candidates in child order: every child in `always` or in
+    // the cells foundFirst..foundLast, while `foundLive`.
     std::vector<Node*> found;
-    uint64_t generation = 0;  // rises with every change of a place or of the children's order
-    uint64_t foundGeneration = UINT64_MAX;
+    bool foundLive = false;
     double foundFirst = 0.0, foundLast = 0.0;
 
-    // A child's place in its parent's list, or npos. Children are sorted by
-    // (z, arrival) and no two arrive together, so a binary search finds it.
+    static bool before(const Node* n, const Node* c) {
+        return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
+                                                  : n->orderOfArrival_ < c->orderOfArrival_;
+    }
+    // A child's place in a list in child order, or npos. Children are sorted
+    // by (z, arrival) and no two arrive together, so a binary search finds it.
     static size_t find(const std::vector<Node*>& children, const Node* child) {
-        const auto at = std::lower_bound(children.begin(), children.end(), child, [](const Node* n, const Node* c) {
-            return n->localZOrder_ != c->localZOrder_ ? n->localZOrder_ < c->localZOrder_
-                                                      : n->orderOfArrival_ < c->orderOfArrival_;
-        });
+        const auto at = std::lower_bound(children.begin(), children.end(), child, before);
         return at != children.end() && *at == child ? size_t(at - children.begin()) : RefVector<Node>::npos;
+    }
+    // Whether a child in `cell` is among the candidates.
+    bool candidate(int32_t cell) const {
+        return cell == kAlways || (cell != kNowhere && cell >= foundFirst && cell <= foundLast);
+    }
+    void addCandidate(Node* child) { found.insert(std::upper_bound(found.begin(), found.end(), child, before), child); }
+    void dropCandidate(Node* child) {
+        if (const size_t at = find(found, child); at != RefVector<Node>::npos) found.erase(found.begin() + long(at));
+    }
+    // The candidates as they stand after a child left `from` for `to`.
+    void moveCandidate(Node* child, int32_t from, int32_t to) {
+        if (!foundLive) return;
+        const bool was = candidate(from), is = candidate(to);
+        if (was && !is) dropCandidate(child);
+        else if (is && !was) addCandidate(child);
     }
     static void erase(std::vector<Node*>& from, Node* child) {
         auto it = std::find(from.begin(), from.end(), child);
@@ -111,12 +129,21 @@ struct Node::ChildIndex {
         *it = from.back();
         from.pop_back();
     }
-    void unplace(Node* child) {
-        if (child->indexCell_ == kNowhere) return;
+    void leaveCell(Node* child) {
         if (child->indexCell_ == kAlways) erase(always, child);
         else if (auto it = cells.find(child->indexCell_); it != cells.end()) erase(it->second, child);
         child->indexCell_ = kNowhere;
-        ++generation;
+    }
+    void enterCell(Node* child, int32_t cell) {
+        child->indexCell_ = cell;
+        if (cell == kAlways) always.push_back(child);
+        else if (cell != kNowhere) cells[cell].push_back(child);
+    }
+    void unplace(Node* child) {
+        const int32_t from = child->indexCell_;
+        if (from == kNowhere) return;
+        leaveCell(child);
+        moveCandidate(child, from, kNowhere);
     }
     // Where the child belongs now.
     static int32_t cellOf(const Node* child) {
@@ -126,13 +153,6 @@ struct Node::ChildIndex {
         if (e.kind == DrawExtent::Anywhere || !(e.box.size.width <= kCellWidth) || !(std::fabs(minX) < kMaxCoordinate))
             return kAlways;
         return static_cast<int32_t>(std::floor(minX / kCellWidth));
-    }
-    void place(Node* child, int32_t cell) {
-        child->indexCell_ = cell;
-        if (cell == kNowhere) return;
-        if (cell == kAlways) always.push_back(child);
-        else cells[cell].push_back(child);
-        ++generation;
     }
     void markStale(Node* child) {
         if (child->indexStale_) return;
@@ -144,9 +164,11 @@ struct Node::ChildIndex {
         for (Node* child : stale) {
             child->indexStale_ = false;
             const int32_t cell = cellOf(child);
-            if (cell == child->indexCell_) continue;
-            unplace(child);
-            place(child, cell);
+            const int32_t from = child->indexCell_;
+            if (cell == from) continue;
+            if (from != kNowhere) leaveCell(child);
+            enterCell(child, cell);
+            moveCandidate(child, from, cell);
         }
         stale.clear();
     }
@@ -161,15 +183,12 @@ struct Node::ChildIndex {
         constexpr double kCellLimit = double(kMaxCoordinate / kCellWidth) + 2.0;
         const double first = std::clamp(std::floor(double(minX) / kCellWidth) - 1.0, -kCellLimit, kCellLimit);
         const double last = std::clamp(std::floor(double(maxX) / kCellWidth), -kCellLimit, kCellLimit);
-        if (foundGeneration == generation && first == foundFirst && last == foundLast) return;
-        foundGeneration = generation;
+        if (foundLive && first == foundFirst && last == foundLast) return;
+        foundLive = true;
         foundFirst = first;
         foundLast = last;
         gather(first, last);
-        std::sort(found.begin(), found.end(), [](const Node* l, const Node* r) {
-            return l->localZOrder_ != r->localZOrder_ ? l->localZOrder_ < r->localZOrder_
-                                                      : l->orderOfArrival_ < r->orderOfArrival_;
-        });
+        std::sort(found.begin(), found.end(), before);
     }
     void gather(double first, double last) {
         found.assign(always.begin(), always.end());
@@ -262,7 +281,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     if (child->listenersBelow_) getEventDispatcher()->subtreeAttached(child);
     child->worldChanged();
     childExtentChanged(child);
-    extentChanged();
+    contentsChanged();
     if (running_) child->onEnter();
 }
 
@@ -324,7 +343,7 @@ void Node::detachChild(Node* child, size_t, bool cleanup) {
     if (child->listenersBelow_) getEventDispatcher()->subtreeDetaching(child);
     child->parent_ = nullptr;
     child->worldChanged();
-    extentChanged();
+    contentsChanged();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -338,7 +357,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     RefVector<Node> old;
     old.swap(children_);
     if (listenersBelow_) getEventDispatcher()->orderChanged();
-    extentChanged();
+    contentsChanged();
     for (Node* child : old.raw()) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
@@ -360,7 +379,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->orderOfArrival_ = g_nextArrival++;
     if (child->listenersBelow_) getEventDispatcher()->orderChanged();
-    if (index_) ++index_->generation;  // the candidates' order changed
+    if (index_) index_->foundLive = false;  // the candidates' order changed
 }
 
 void Node::setLocalZOrder(int z) {
@@ -383,11 +402,20 @@ void Node::worldChanged() {
 }
 
 void Node::extentChanged() {
-    // An ancestor of a stale extent is stale already (its extent was made from this one).
-    for (Node* n = this; n && !n->extentDirty_; n = n->parent_ ? n->parent_ : n->extentOwner_) {
-        n->extentDirty_ = true;
-        if (n->parent_) n->parent_->childExtentChanged(n);
-    }
+    // Already stale: the parent's own-space box, made from this one, is stale as well, or the parent
+    // answers "anywhere" without having asked this child (too many children, or one that paints
+    // anywhere) until a change that reports. Either way nothing above needs telling again.
+    if (extentDirty_) return;
+    extentDirty_ = true;
+    if (parent_) parent_->childExtentChanged(this);
+    if (parent_) parent_->contentsChanged();
+    else if (extentOwner_) extentOwner_->drawExtentChanged();  // the owner paints this node as its own
+}
+
+void Node::contentsChanged() {
+    if (localDirty_) return;  // the mapped box is stale already
+    localDirty_ = true;
+    extentChanged();
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -405,6 +433,7 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
     transformChanged();
+    drawExtentChanged();  // what a node paints mostly follows its size
 }
 void Node::setScale(float scale) {
     scaleX_ = scaleY_ = scale;
@@ -604,8 +633,10 @@ namespace {
 inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     float minX, maxX, minY, maxY;
     if (t.b == 0.f && t.c == 0.f) {
-        const float x0 = t.a * box.getMinX() + t.tx, x1 = t.a * box.getMaxX() + t.tx;
-        const float y0 = t.d * box.getMinY() + t.ty, y1 = t.d * box.getMaxY() + t.ty;
+        const float x0 = t.a * box.getMinX() + t.tx;
+        const float x1 = t.a * box.getMaxX() + t.tx;
+        const float y0 = t.d * box.getMinY() + t.ty;
+        const float y1 = t.d * box.getMaxY() + t.ty;
         minX = std::min(x0, x1);
         maxX = std::max(x0, x1);
         minY = std::min(y0, y1);
@@ -624,40 +655,32 @@ inline Rect mapBox(const Rect& box, const AffineTransform& t) {
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
-
-// Grows `into` (Nothing or Box) by `box`.
-void unite(DrawExtent& into, const Rect& box) {
-    if (into.kind != DrawExtent::Box) {
-        into = {DrawExtent::Box, box};
-        return;
-    }
-    const float minX = std::min(box.getMinX(), into.box.getMinX()), maxX = std::max(box.getMaxX(), into.box.getMaxX());
-    const float minY = std::min(box.getMinY(), into.box.getMinY()), maxY = std::max(box.getMaxY(), into.box.getMaxY());
-    into.box = Rect(minX, minY, maxX - minX, maxY - minY);
-}
 }  // namespace
+
+DrawExtent Node::computeLocalExtent() const {
+    if (children_.size() > kMaxChildrenForExtent) return DrawExtent{};
+    if (ownDirty_) {
+        ownDirty_ = false;
+        ownExtent_ = getDrawExtent();
+    }
+    DrawExtent local = ownExtent_;
+    if (local.kind == DrawExtent::Anywhere) return local;
+    for (const Node* child : children_) {
+        const DrawExtent& e = child->getSubtreeExtent();
+        if (e.kind == DrawExtent::Anywhere) return e;
+        local.unite(e);
+    }
+    return local;
+}
 
 const DrawExtent& Node::computeSubtreeExtent() const {
     extentDirty_ = false;
-    DrawExtent own = children_.size() > kMaxChildrenForExtent ? DrawExtent{} : getDrawExtent();
-    // Kept in this node's space first, then mapped into the parent's.
-    DrawExtent local{DrawExtent::Nothing, {}};
-    if (own.kind == DrawExtent::Anywhere) {
-        subtreeExtent_ = own;
-        return subtreeExtent_;
+    if (localDirty_) {
+        localDirty_ = false;
+        localExtent_ = computeLocalExtent();
     }
-    if (own.kind == DrawExtent::Box) local = own;
-    for (const Node* child : children_) {
-        const DrawExtent& e = child->getSubtreeExtent();
-        if (e.kind == DrawExtent::Anywhere) {
-            subtreeExtent_ = e;
-            return subtreeExtent_;
-        }
-        if (e.kind == DrawExtent::Box) unite(local, e.box);
-    }
-    subtreeExtent_ = DrawExtent{DrawExtent::Nothing, {}};
-    if (local.kind == DrawExtent::Box)
-        subtreeExtent_ = {DrawExtent::Box, mapBox(local.box, getNodeToParentTransform())};
+    subtreeExtent_ = localExtent_;
+    if (localExtent_.kind == DrawExtent::Box) subtreeExtent_.box = mapBox(localExtent_.box, getNodeToParentTransform());
     return subtreeExtent_;
 }
 
@@ -681,8 +704,16 @@ Rect grown(const Rect& r, float by) {
 
 // The world rectangle `r` in the space that `t` maps to world (t axis-aligned and invertible).
 Rect unmapAxisAligned(const Rect& r, const AffineTransform& t) {
-    const float x0 = (r.getMinX() - t.tx) / t.a, x1 = (r.getMaxX() - t.tx) / t.a;
-    const float y0 = (r.getMinY() - t.ty) / t.d, y1 = (r.getMaxY() - t.ty) / t.d;
+    // Dividing by one changes nothing: a transform that only moves skips it.
+    const bool moves = t.a == 1.f && t.d == 1.f;
+    float x0 = r.getMinX() - t.tx, x1 = r.getMaxX() - t.tx;
+    float y0 = r.getMinY() - t.ty, y1 = r.getMaxY() - t.ty;
+    if (!moves) {
+        x0 /= t.a;
+        x1 /= t.a;
+        y0 /= t.d;
+        y1 /= t.d;
+    }
     return Rect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0));
 }
 }  // namespace

@@ -172,6 +172,19 @@ struct DrawExtent {
     enum Kind : uint8_t { Nothing, Box, Anywhere };
     Kind kind = Anywhere;
     Rect box;
+
+    static constexpr DrawExtent nothing() { return {Nothing, {}}; }
+    // A box of size `s` and a unit more each side (a placeholder's outline is drawn across its edge).
+    static constexpr DrawExtent padded(const Size& s) { return {Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)}; }
+    // Grows this extent to hold `other` too (anywhere holds everything).
+    constexpr void unite(const DrawExtent& other) {
+        if (kind == Anywhere || other.kind == Nothing) return;
+        if (kind == Nothing || other.kind == Anywhere) {
+            *this = other;
+            return;
+        }
+        box = other.box.unionWith(box);
+    }
 };
 
 class Node : public Ref {
@@ -335,7 +348,8 @@ public:
     virtual void draw(RenderList& list, const AffineTransform& transform);
     // Where draw() can paint. A node of exactly this class paints nothing; any
     // other class paints anywhere unless it says better. A class that says
-    // better reports each change of it through drawExtentChanged().
+    // better reports each change of it through drawExtentChanged() (a change
+    // of the content size counts without it). Asked again only after one.
     virtual DrawExtent getDrawExtent() const;
     // A box (in the parent's space) around everything this subtree can paint,
     // or Anywhere. Cached; a node with many children answers Anywhere without
@@ -363,7 +377,10 @@ public:
 protected:
     void detachChild(Node* child, size_t index, bool cleanup);
     // A subclass whose getDrawExtent() answer changed says so here.
-    void drawExtentChanged() { extentChanged(); }
+    void drawExtentChanged() {
+        ownDirty_ = true;
+        contentsChanged();
+    }
 
 private:
     const AffineTransform& computeNodeToParentTransform() const;
@@ -372,10 +389,15 @@ private:
     // while its parent's is, so a stale node's subtree is stale already).
     void worldChanged();
     const DrawExtent& computeSubtreeExtent() const;
+    // What this node and its children paint, in this node's space.
+    DrawExtent computeLocalExtent() const;
     // The local transform changed: both cached transforms and the extent go stale.
     void transformChanged();
-    // This subtree's extent is stale, and so is every ancestor's.
+    // This subtree's box in the parent's space is stale: so are the parent's
+    // (or extent owner's) own-space box and everything above it.
     void extentChanged();
+    // What this node or one of its children paints changed: its own-space box is stale too.
+    void contentsChanged();
     // Inserts into children_ after every child of lower or equal z.
     void insertChild(Node* child);
     // Where a child of that z goes: after every child of lower or equal z.
@@ -416,13 +438,24 @@ private:
     bool running_ = false;
 
     // Caches: the local transform, the world transform (marked stale down the
-    // subtree by every change above it) and the subtree's extent.
+    // subtree by every change above it) and the subtree's extent, both in this
+    // node's own space (stale when this node's drawing or a child's extent
+    // changes) and mapped into the parent's (stale as well when this node
+    // moves). A stale own-space box implies a stale mapped one; a stale mapped
+    // one, a stale own-space box of the parent, or a parent that answers
+    // "anywhere" without asking its children until a change that reports. So
+    // a moving node marks its ancestors once, and a node that only moved maps
+    // its cached box again.
     mutable bool toParentDirty_ = true;
     mutable bool toWorldDirty_ = true;
     mutable bool extentDirty_ = true;
+    mutable bool localDirty_ = true;
+    mutable bool ownDirty_ = true;  // getDrawExtent()'s answer, kept until reported changed
     mutable AffineTransform toParent_;
     mutable AffineTransform toWorld_;
     mutable DrawExtent subtreeExtent_;
+    mutable DrawExtent localExtent_;
+    mutable DrawExtent ownExtent_;
 
     // The children bucketed by the x of their extent (see Node.cpp); only
     // for a node with many children, kept beside children_.

@@ -34,6 +34,14 @@ struct Rect {
     constexpr bool containsPoint(const Vec2& p) const {
         return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
     }
+    // The smallest rectangle holding this one and `o`.
+    constexpr Rect unionWith(const Rect& o) const {
+        const float minX = o.getMinX() < getMinX() ? o.getMinX() : getMinX();
+        const float minY = o.getMinY() < getMinY() ? o.getMinY() : getMinY();
+        const float maxX = getMaxX() < o.getMaxX() ? o.getMaxX() : getMaxX();
+        const float maxY = getMaxY() < o.getMaxY() ? o.getMaxY() : getMaxY();
+        return Rect(minX, minY, maxX - minX, maxY - minY);
+    }
     constexpr bool operator==(const Rect& o) const = default;
 };
 

@@ -140,12 +140,8 @@ void DrawNode::grow(float minX, float minY, float maxX, float maxY) {
     if (painted_.kind == DrawExtent::Box) {
         const Rect& b = painted_.box;
         if (minX >= b.getMinX() && minY >= b.getMinY() && maxX <= b.getMaxX() && maxY <= b.getMaxY()) return;
-        minX = std::min(minX, b.getMinX());
-        minY = std::min(minY, b.getMinY());
-        maxX = std::max(maxX, b.getMaxX());
-        maxY = std::max(maxY, b.getMaxY());
     }
-    painted_ = {DrawExtent::Box, Rect(minX, minY, maxX - minX, maxY - minY)};
+    painted_.unite({DrawExtent::Box, Rect(minX, minY, maxX - minX, maxY - minY)});
     drawExtentChanged();
 }
 

@@ -40,7 +40,6 @@ void Label::relayout() {
     if (dimensions_.width > 0.f) size.width = dimensions_.width;
     if (dimensions_.height > 0.f) size.height = dimensions_.height;
     setContentSize(size);
-    drawExtentChanged();
 }
 
 void Label::setString(const std::string& text) {

@@ -41,7 +41,6 @@ void LabelAtlas::relayout() {
     for (size_t at = 0; at < text_.size(); ++count) at += std::max<size_t>(1, utf8CharLength(text_, at));
     cellCount_ = count;
     setContentSize(Size(static_cast<float>(count) * static_cast<float>(itemWidth_), static_cast<float>(itemHeight_)));
-    drawExtentChanged();
 }
 
 Rect LabelAtlas::getCellRect(char32_t c) const {
@@ -60,12 +59,12 @@ void LabelAtlas::draw(RenderList& list, const AffineTransform& transform) {
 }
 
 DrawExtent LabelAtlas::getDrawExtent() const {
-    if (!texture_ || text_.empty()) return {DrawExtent::Nothing, {}};
+    if (!texture_ || text_.empty()) return DrawExtent::nothing();
     // The cells run from 0 whatever the content size says; a placeholder fills the content box.
     const float cells = static_cast<float>(cellCount_) * static_cast<float>(itemWidth_);
     const float w = std::max(cells, getContentSize().width);
     const float h = std::max(static_cast<float>(itemHeight_), getContentSize().height);
-    return {DrawExtent::Box, Rect(-1.f, -1.f, w + 2.f, h + 2.f)};
+    return DrawExtent::padded(Size(w, h));
 }
 
 }  // namespace engine

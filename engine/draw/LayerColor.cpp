@@ -46,8 +46,8 @@ void LayerColor::draw(RenderList& list, const AffineTransform& transform) {
 
 DrawExtent LayerColor::getDrawExtent() const {
     const Size s = getContentSize();
-    if (!(s.width > 0.f) || !(s.height > 0.f)) return {DrawExtent::Nothing, {}};
-    return {DrawExtent::Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)};
+    if (!(s.width > 0.f) || !(s.height > 0.f)) return DrawExtent::nothing();
+    return DrawExtent::padded(s);
 }
 
 }  // namespace engine

@@ -26,7 +26,6 @@ void ProgressTimer::setSprite(Sprite* sprite) {
     if (!sprite) return;
     sprite_ = RefPtr<Sprite>(sprite);
     setContentSize(sprite->getContentSize());
-    drawExtentChanged();
 }
 
 void ProgressTimer::setPercentage(float percentage) {
@@ -56,9 +55,8 @@ void ProgressTimer::draw(RenderList& list, const AffineTransform& transform) {
 }
 
 DrawExtent ProgressTimer::getDrawExtent() const {
-    if (!sprite_ || !(percentage_ > 0.f)) return {DrawExtent::Nothing, {}};
-    const Size s = getContentSize();
-    return {DrawExtent::Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)};
+    if (!sprite_ || !(percentage_ > 0.f)) return DrawExtent::nothing();
+    return DrawExtent::padded(getContentSize());
 }
 
 }  // namespace engine

@@ -163,9 +163,8 @@ void Scale9Sprite::draw(RenderList& list, const AffineTransform& transform) {
 }
 
 DrawExtent Scale9Sprite::getDrawExtent() const {
-    if (!frame_) return {DrawExtent::Nothing, {}};
-    const Size s = getContentSize();
-    return {DrawExtent::Box, Rect(-1.f, -1.f, s.width + 2.f, s.height + 2.f)};
+    if (!frame_) return DrawExtent::nothing();
+    return DrawExtent::padded(getContentSize());
 }
 
 }  // namespace engine

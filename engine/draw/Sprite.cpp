@@ -91,15 +91,12 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 void Sprite::show(SpriteFrame* frame) {
     frame_ = RefPtr<SpriteFrame>(frame);
     setContentSize(frame ? frame->getOriginalSize() : Size());
-    drawExtentChanged();
 }
 
 DrawExtent Sprite::getDrawExtent() const {
     if (typeid(*this) != typeid(Sprite)) return Node::getDrawExtent();
-    if (!frame_) return {DrawExtent::Nothing, {}};
-    // The frame's rectangle, and a unit more each side for a placeholder's outline (drawn across its edge).
-    const Size o = frame_->getOriginalSize();
-    return {DrawExtent::Box, Rect(-1.f, -1.f, o.width + 2.f, o.height + 2.f)};
+    if (!frame_) return DrawExtent::nothing();
+    return DrawExtent::padded(frame_->getOriginalSize());
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {

@@ -230,20 +230,11 @@ void Widget::removeRenderer(Node* renderer) {
 }
 
 DrawExtent Widget::getDrawExtent() const {
-    DrawExtent out{DrawExtent::Nothing, {}};
+    DrawExtent out = DrawExtent::nothing();
     for (const Node* renderer : renderers_) {
         const DrawExtent& e = renderer->getSubtreeExtent();
         if (e.kind == DrawExtent::Anywhere) return e;
-        if (e.kind != DrawExtent::Box) continue;
-        if (out.kind != DrawExtent::Box) {
-            out = e;
-            continue;
-        }
-        const float minX = std::min(e.box.getMinX(), out.box.getMinX()),
-                    maxX = std::max(e.box.getMaxX(), out.box.getMaxX());
-        const float minY = std::min(e.box.getMinY(), out.box.getMinY()),
-                    maxY = std::max(e.box.getMaxY(), out.box.getMaxY());
-        out.box = Rect(minX, minY, maxX - minX, maxY - minY);
+        out.unite(e);
     }
     return out;
 }

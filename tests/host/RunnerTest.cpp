@@ -177,14 +177,11 @@ TEST_F(Runner, AScriptFromAPipeRunsEachLineAsItArrives) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-    std::vector<std::string> argv = {RUNNER_PATH,  "--headless",   "--demo",      "--script",    "-",
-                                     "--data-dir", data_.string(), "--resources", TEST_RESOURCES};
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, RUNNER_PATH, &actions, nullptr, cargv.data(), environ), 0);
+    const pid_t pid = runnerprocess::spawnRunner(
+        {"--headless", "--demo", "--script", "-", "--data-dir", data_.string(), "--resources", TEST_RESOURCES},
+        actions);
     posix_spawn_file_actions_destroy(&actions);
+    ASSERT_GT(pid, 0);
     close(toChild[0]);
     close(fromChild[1]);
     // One line of output, waiting at most 20 s for it.

@@ -300,6 +300,116 @@ TEST_F(CoreNodeTest, ACullingListLeavesOutOnlySubtreesPaintingOffItsRectangle) {
         << "the grandchild, now far off, is left out on its own";
 }
 
+// A painter whose box is set apart from its size, reported as a class that says better must.
+class StampPainter : public BoxPainter {
+public:
+    static StampPainter* create() { return createAutoreleased<StampPainter>(); }
+    void setStamp(const Rect& r) {
+        stamp_ = r;
+        drawExtentChanged();
+    }
+    DrawExtent getDrawExtent() const override { return {DrawExtent::Box, stamp_}; }
+
+private:
+    Rect stamp_{0, 0, 10, 10};
+};
+
+// The subtree extent from the fields alone: no cache.
+DrawExtent freshExtent(const Node& n) {
+    if (n.getChildrenCount() > Node::kMaxChildrenForExtent) return DrawExtent{};
+    DrawExtent local = n.getDrawExtent();
+    if (local.kind == DrawExtent::Anywhere) return local;
+    for (const Node* child : n.getChildren()) {
+        const DrawExtent e = freshExtent(*child);
+        if (e.kind == DrawExtent::Anywhere) return e;
+        local.unite(e);
+    }
+    if (local.kind != DrawExtent::Box) return local;
+    const AffineTransform t = referencewalk::localTransform(n);
+    const Rect& b = local.box;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (const Vec2& p : {Vec2(b.getMinX(), b.getMinY()), Vec2(b.getMaxX(), b.getMinY()),
+                          Vec2(b.getMinX(), b.getMaxY()), Vec2(b.getMaxX(), b.getMaxY())}) {
+        const Vec2 w = t.apply(p);
+        minX = std::min(minX, w.x), maxX = std::max(maxX, w.x);
+        minY = std::min(minY, w.y), maxY = std::max(maxY, w.y);
+    }
+    return {DrawExtent::Box, Rect(minX, minY, maxX - minX, maxY - minY)};
+}
+
+void expectFreshExtent(const Node* n, const std::string& what) {
+    const DrawExtent want = freshExtent(*n), got = n->getSubtreeExtent();
+    ASSERT_EQ(int(got.kind), int(want.kind)) << what;
+    if (want.kind != DrawExtent::Box) return;
+    EXPECT_NEAR(got.box.getMinX(), want.box.getMinX(), 1e-3f) << what;
+    EXPECT_NEAR(got.box.getMinY(), want.box.getMinY(), 1e-3f) << what;
+    EXPECT_NEAR(got.box.getMaxX(), want.box.getMaxX(), 1e-3f) << what;
+    EXPECT_NEAR(got.box.getMaxY(), want.box.getMaxY(), 1e-3f) << what;
+}
+
+// Every level's extent is cached (in its own space and in its parent's); each
+// change below a cached level, asked about afterwards from any level, must
+// give what the fields give.
+TEST_F(CoreNodeTest, CachedSubtreeExtentsFollowEveryChangeBelowThem) {
+    auto* root = Node::create();
+    auto* holder = Node::create();
+    auto* other = Node::create();
+    auto* middle = Node::create();
+    root->addChild(holder);
+    root->addChild(other);
+    holder->addChild(middle);
+    other->setPosition(3000, 0);
+    BoxPainter* leaf = addPainter(middle, Vec2(100, 50), Size(40, 30));
+    StampPainter* stamp = StampPainter::create();
+    middle->addChild(stamp);
+    addPainter(other, Vec2(0, 0), Size(5, 5));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"the leaf moved", [&] { leaf->setPosition(-700, 20); }},
+        {"the leaf moved again", [&] { leaf->setPositionX(900); }},
+        {"the leaf resized", [&] { leaf->setContentSize(Size(400, 10)); }},
+        {"the stamp painted elsewhere", [&] { stamp->setStamp(Rect(-50, -60, 5, 5)); }},
+        {"the stamp moved, then painted elsewhere",
+         [&] {
+             stamp->setPosition(10, 10);
+             stamp->setStamp(Rect(500, 500, 20, 20));
+         }},
+        {"the middle scaled", [&] { middle->setScale(2.f, 0.5f); }},
+        {"the middle turned", [&] { middle->setRotation(30.f); }},
+        {"the middle anchored",
+         [&] {
+             middle->setContentSize(Size(100, 100));
+             middle->setAnchorPoint(Vec2(0.5f, 0.5f));
+         }},
+        {"the holder moved", [&] { holder->setPosition(-20, 300); }},
+        {"the leaf moved under a cached holder", [&] { leaf->setPositionY(-400); }},
+        {"the leaf reparented",
+         [&] {
+             leaf->retain();
+             leaf->removeFromParent();
+             other->addChild(leaf);
+             leaf->release();
+         }},
+        {"the leaf moved under its new parent", [&] { leaf->setPosition(50, 60); }},
+        {"the stamp removed", [&] { stamp->removeFromParent(); }},
+        {"a painter added to the middle", [&] { addPainter(middle, Vec2(-300, -300), Size(10, 10)); }},
+        {"the middle emptied", [&] { middle->removeAllChildren(); }},
+        {"a kind that may paint anywhere added", [&] { addBox(middle, Vec2(0, 0), Size(1, 1)); }},
+    };
+    const std::vector<const Node*> upward{leaf, middle, other, holder, root};
+    for (const auto& c : changes) {
+        // Every level cached before the change; each asked afresh after it, the root first.
+        for (const Node* n : upward) (void)n->getSubtreeExtent();
+        c.change();
+        for (auto n = upward.rbegin(); n != upward.rend(); ++n) expectFreshExtent(*n, c.what);
+        c.change();  // the same change again, asked from the leaf up
+        for (const Node* n : upward) expectFreshExtent(n, std::string(c.what) + ", twice");
+    }
+}
+
 // A node with many children keeps them bucketed by x: under children moving
 // across the buckets' edges, growing wider than a bucket, added, removed,
 // reordered, hidden and moved by their own children, and the camera moving,
@@ -442,6 +552,11 @@ TEST_F(CoreNodeTest, AnIndexedParentWithAStillCameraSeesEachSingleChangeAtOnce) 
         {"a reorder back among equals", [&] { world->reorderChild(kids[8], 0); }},
         {"a z change through the child", [&] { kids[12]->setLocalZOrder(-1); }},
         {"a move inside its bucket", [&] { kids[9]->setPositionX(kids[9]->getPositionX() + 5.f); }},
+        {"a move over a bucket's edge", [&] { kids[5]->setPositionX(520.f); }},
+        {"a move back over it", [&] { kids[5]->setPositionX(500.f); }},
+        {"a move into a bucket the walk does not look at", [&] { kids[1]->setPositionX(-100.f); }},
+        {"a move back into one it looks at", [&] { kids[1]->setPositionX(100.f); }},
+        {"a move across the screen and over several edges", [&] { kids[2]->setPositionX(1400.f); }},
         {"a move onto the screen from far off", [&] { kids[0]->setPositionX(4000.f); }},
         {"a move back", [&] { kids[0]->setPositionX(700.f); }},
         {"a move off the screen", [&] { kids[10]->setPositionX(-5000.f); }},
