@@ -131,6 +131,13 @@ namespace {
 
 // A trailing effect (snow, air stream, dash lines) stops emitting and dies
 // out by itself; the world only lets go of it.
+// Empties `list` in order and keeps its room (clear() gives the room up), so a
+// stage switch leaves the world's lists as roomy as the run's start made them.
+template <class T>
+void emptyKeepingRoom(RefVector<T>& list) {
+    while (!list.empty()) list.erase(0);
+}
+
 void stopTrailingEffect(RefPtr<Node>& effect) {
     if (auto* shown = dynamic_cast<ShowEffect*>(effect.get())) shown->stop();
     effect.reset();
@@ -356,7 +363,7 @@ void MapLayer::releaseSegments() {
 void MapLayer::clearBox(RefVector<CollisionBox>& list) {
     // Removing a child releases the layer's reference; the list's own goes last.
     for (CollisionBox* box : list) box->removeFromParentAndCleanup(true);
-    list.clear();
+    emptyKeepingRoom(list);
 }
 
 void MapLayer::clearMap() {
@@ -369,7 +376,7 @@ void MapLayer::clearMap() {
         Coin::destroy(coin);
         coin->removeFromParentAndCleanup(true);
     }
-    m_coins.clear();
+    emptyKeepingRoom(m_coins);
     clearBox(m_obstacles);
     clearBox(m_props);
     clearBox(m_monsters);
