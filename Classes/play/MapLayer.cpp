@@ -163,6 +163,7 @@ bool MapLayer::init(int levelCode) {
     // come and go without growing these.
     m_coins.reserve(kCoinRoom);
     m_spareWaitNodes.reserve(2 * kCoinRoom);
+    m_spareObstacles.reserve(kObjectRoom);
     for (RefVector<CollisionBox>* list : {&m_obstacles, &m_monsters, &m_props, &m_attacks}) list->reserve(kObjectRoom);
     // The queue's nodes made now: a segment's queued coins take these.
     std::multimap<float, RefPtr<Coin>> nodes;
@@ -362,8 +363,32 @@ void MapLayer::releaseSegments() {
 
 void MapLayer::clearBox(RefVector<CollisionBox>& list) {
     // Removing a child releases the layer's reference; the list's own goes last.
-    for (CollisionBox* box : list) box->removeFromParentAndCleanup(true);
+    for (CollisionBox* box : list) {
+        box->removeFromParentAndCleanup(true);
+        if (&list == &m_obstacles) keepSpareObstacle(box);
+    }
     emptyKeepingRoom(list);
+}
+
+void MapLayer::keepSpareObstacle(CollisionBox* box) {
+    // Only the world's list still holds it.
+    auto* obstacle = static_cast<Obstacle*>(box);
+    if (box->getReferenceCount() != 1 || !obstacle->canRestart() || m_spareObstacles.size() >= kObjectRoom) return;
+    m_spareObstacles.emplace_back(obstacle);
+}
+
+Obstacle* MapLayer::takeSpareObstacle(int code, const Vec2& position, const Size& size) {
+    for (size_t i = m_spareObstacles.size(); i-- > 0;) {
+        Obstacle* obstacle = m_spareObstacles[i].get();
+        if (obstacle->getInfo()->code != code) continue;
+        // Handed out as a new one is: held only by the autorelease pool.
+        obstacle->retain();
+        obstacle->autorelease();
+        m_spareObstacles.erase(m_spareObstacles.begin() + static_cast<std::ptrdiff_t>(i));
+        obstacle->restart(position);
+        return obstacle;
+    }
+    return Obstacle::create(code, position, size);
 }
 
 void MapLayer::clearMap() {
@@ -616,7 +641,7 @@ bool MapLayer::spawnObject(const ValueMap& object) {
     if (!hasKey(object, "code")) return false;
     const int code = object.at("code").asInt();
     if (name == "obstacle") {
-        if (Obstacle* obstacle = Obstacle::create(code, bottomCentre, Size(width, height))) {
+        if (Obstacle* obstacle = takeSpareObstacle(code, bottomCentre, Size(width, height))) {
             addChild(obstacle, kObjectZ);
             m_obstacles.pushBack(obstacle);
         }
@@ -1005,6 +1030,7 @@ void MapLayer::checkDieBox(RefVector<CollisionBox>& list, bool onlyOne) {
         CollisionBox* box = list.at(i);
         if (box->getDie() || box->getPositionX() - box->getWidth() < limit) {
             box->removeFromParentAndCleanup(true);
+            if (&list == &m_obstacles) keepSpareObstacle(box);
             list.erase(i);
             if (onlyOne) return;
             continue;
