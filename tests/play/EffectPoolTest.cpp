@@ -50,6 +50,16 @@ protected:
         return shown;
     }
 
+    // The particle count each frame until the effect has left its parent.
+    static std::vector<int> emitted(ShowEffectParticle* effect) {
+        std::vector<int> counts;
+        for (int frame = 0; frame < 600 && effect->getParent(); ++frame) {
+            counts.push_back(effect->getParticleSystem()->getParticleCount());
+            runnertest::RunnerEnv::frames(1);
+        }
+        return counts;
+    }
+
     Scene* scene_ = nullptr;
 };
 
@@ -129,14 +139,6 @@ TEST_F(EffectPoolTest, AnEffectStillParentedOrHeldIsNotTakenBack) {
 }
 
 TEST_F(EffectPoolTest, AReusedParticleEffectEmitsAsANewOne) {
-    auto emitted = [&](ShowEffectParticle* effect) {
-        std::vector<int> counts;
-        for (int frame = 0; frame < 600 && effect->getParent(); ++frame) {
-            counts.push_back(effect->getParticleSystem()->getParticleCount());
-            runnertest::RunnerEnv::frames(1);
-        }
-        return counts;
-    };
     ShowEffectParticle* first = EffectPool::particle("particle/takecoin.plist", 1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->getParticleSystem(), nullptr);
@@ -158,14 +160,6 @@ TEST_F(EffectPoolTest, AReusedParticleEffectEmitsAsANewOne) {
 }
 
 TEST_F(EffectPoolTest, APreparedParticleEffectEmitsAsANewOne) {
-    auto emitted = [&](ShowEffectParticle* effect) {
-        std::vector<int> counts;
-        for (int frame = 0; frame < 600 && effect->getParent(); ++frame) {
-            counts.push_back(effect->getParticleSystem()->getParticleCount());
-            runnertest::RunnerEnv::frames(1);
-        }
-        return counts;
-    };
     const RefPtr<ShowEffectParticle> plain(ShowEffectParticle::create("particle/takecoin.plist", 1));
     ASSERT_NE(plain->getParticleSystem(), nullptr);
     plain->setPosition(400.f, 300.f);
