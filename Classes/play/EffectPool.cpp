@@ -86,6 +86,23 @@ ShowEffectScore* EffectPool::score(int score, bool bonus) {
     return effect;
 }
 
+void EffectPool::prepareParticles(std::string_view file, int positionType, size_t count) {
+    size_t waiting = 0;
+    for (const auto& effect : m_free)
+        if (auto* particle = dynamic_cast<const ShowEffectParticle*>(effect.get()))
+            waiting += particle->isMadeOf(file, positionType) ? 1 : 0;
+    const std::string name(file);
+    m_free.reserve(m_free.size() + (count > waiting ? count - waiting : 0));
+    for (; waiting < count; ++waiting) {
+        ShowEffectParticle* effect = ShowEffectParticle::create(name, positionType);
+        if (effect) effect->setPooledAs(name);
+        if (!effect || !effect->isMadeOf(file, positionType)) return;  // no such definition
+        // As one that left its parent: nothing of it scheduled until it is handed out.
+        effect->cleanup();
+        m_free.emplace_back(effect);
+    }
+}
+
 void EffectPool::giveBack(ShowEffect* effect) {
     // The only holder left is the update that found it over.
     if (!effect || !effect->isPooled() || effect->getParent() || effect->getReferenceCount() != 1) return;

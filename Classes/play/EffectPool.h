@@ -44,6 +44,11 @@ public:
     // left alone, to be freed by its last owner.
     void giveBack(ShowEffect* effect);
 
+    // Makes free particle effects of `file` until `count` of them wait, so a
+    // run's usual peak of one effect is made before its first frame. Each is
+    // handed out later exactly as one that came back.
+    void prepareParticles(std::string_view file, int positionType, size_t count);
+
     size_t getFreeCount() const { return m_free.size(); }
 
 private:

@@ -104,6 +104,17 @@ TMXTiledMap* MapCache::getMapFromName(const std::string& name) {
     return TMXTiledMap::createWithMapInfo(info);
 }
 
+void MapCache::prepareSpares(const std::set<std::string>& inUse) {
+    if (!UseMapCache) return;
+    for (const auto& [name, info] : m_mapInfos) {
+        if (inUse.count(name)) continue;
+        bool spare = false;
+        for (const auto& map : m_spareMaps) spare = spare || map->getMapInfo() == info.get();
+        if (spare) continue;
+        if (TMXTiledMap* map = TMXTiledMap::createWithMapInfo(info)) m_spareMaps.emplace_back(map);
+    }
+}
+
 void MapCache::giveBack(TMXTiledMap* map) {
     if (!map || !UseMapCache) return;
     bool cached = false;

@@ -45,6 +45,9 @@ public:
     // that cannot be restored, are left to their last owner.
     void giveBack(engine::TMXTiledMap* map);
     size_t getSpareCount() const { return m_spareMaps.size(); }
+    // Builds a spare node of every cached segment but those named in `inUse`
+    // that has none, so a run's first sight of a segment builds nothing.
+    void prepareSpares(const std::set<std::string>& inUse);
 
     // The file of a segment: "map/<name>.tmx".
     static std::string mapPath(const std::string& name);

@@ -50,6 +50,7 @@ namespace {
 constexpr float kScreenWidth = 1280.f;
 constexpr int kCoinZ = 10;
 constexpr size_t kCoinRoom = 128;
+constexpr size_t kObjectRoom = 32;
 constexpr int kObjectZ = 20;
 constexpr int kRunnerZ = 30;
 constexpr int kSwitchLayerZ = 15;
@@ -130,6 +131,13 @@ namespace {
 
 // A trailing effect (snow, air stream, dash lines) stops emitting and dies
 // out by itself; the world only lets go of it.
+// Empties `list` in order and keeps its room (clear() gives the room up), so a
+// stage switch leaves the world's lists as roomy as the run's start made them.
+template <class T>
+void emptyKeepingRoom(RefVector<T>& list) {
+    while (!list.empty()) list.erase(0);
+}
+
 void stopTrailingEffect(RefPtr<Node>& effect) {
     if (auto* shown = dynamic_cast<ShowEffect*>(effect.get())) shown->stop();
     effect.reset();
@@ -151,11 +159,24 @@ bool MapLayer::init(int levelCode) {
     m_stage = 1;
     m_moveDistance = 0.f;
     m_nextDistanceMark = 500;
-    // Room for two dense segments' coins, so a run's coins come and go without growing these.
+    // Room for two dense segments' coins and objects, so a run's coins and objects
+    // come and go without growing these.
     m_coins.reserve(kCoinRoom);
-    m_spareWaitNodes.reserve(kCoinRoom);
+    m_spareWaitNodes.reserve(2 * kCoinRoom);
+    m_spareObstacles.reserve(kObjectRoom);
+    for (RefVector<CollisionBox>* list : {&m_obstacles, &m_monsters, &m_props, &m_attacks}) list->reserve(kObjectRoom);
+    // The queue's nodes made now: a segment's queued coins take these.
+    std::multimap<float, RefPtr<Coin>> nodes;
+    for (size_t i = 0; i < kCoinRoom; ++i) nodes.emplace(0.f, nullptr);
+    while (!nodes.empty()) m_spareWaitNodes.push_back(nodes.extract(nodes.begin()));
+    // The stage switches' delays made now, kept for every switch.
+    keptAction(m_toIncentive, [this] { return makeSwitchDelay(true); });
+    keptAction(m_toNormal, [this] { return makeSwitchDelay(false); });
 
     startLevel(resolveLevel(levelCode));
+    // A spare node of every other segment made now: a segment seen for the
+    // first time in the run builds nothing.
+    if (MapCache* cache = MapCache::getInstance()) cache->prepareSpares({m_curMapName, m_nextMapName});
 
     const UserDataManager* user = profile();
     const int role = user ? user->getCurSelRole() : 1001;
@@ -342,8 +363,32 @@ void MapLayer::releaseSegments() {
 
 void MapLayer::clearBox(RefVector<CollisionBox>& list) {
     // Removing a child releases the layer's reference; the list's own goes last.
-    for (CollisionBox* box : list) box->removeFromParentAndCleanup(true);
-    list.clear();
+    for (CollisionBox* box : list) {
+        box->removeFromParentAndCleanup(true);
+        if (&list == &m_obstacles) keepSpareObstacle(box);
+    }
+    emptyKeepingRoom(list);
+}
+
+void MapLayer::keepSpareObstacle(CollisionBox* box) {
+    // Only the world's list still holds it.
+    auto* obstacle = static_cast<Obstacle*>(box);
+    if (box->getReferenceCount() != 1 || !obstacle->canRestart() || m_spareObstacles.size() >= kObjectRoom) return;
+    m_spareObstacles.emplace_back(obstacle);
+}
+
+Obstacle* MapLayer::takeSpareObstacle(int code, const Vec2& position, const Size& size) {
+    for (size_t i = m_spareObstacles.size(); i-- > 0;) {
+        Obstacle* obstacle = m_spareObstacles[i].get();
+        if (obstacle->getInfo()->code != code) continue;
+        // Handed out as a new one is: held only by the autorelease pool.
+        obstacle->retain();
+        obstacle->autorelease();
+        m_spareObstacles.erase(m_spareObstacles.begin() + static_cast<std::ptrdiff_t>(i));
+        obstacle->restart(position);
+        return obstacle;
+    }
+    return Obstacle::create(code, position, size);
 }
 
 void MapLayer::clearMap() {
@@ -356,7 +401,7 @@ void MapLayer::clearMap() {
         Coin::destroy(coin);
         coin->removeFromParentAndCleanup(true);
     }
-    m_coins.clear();
+    emptyKeepingRoom(m_coins);
     clearBox(m_obstacles);
     clearBox(m_props);
     clearBox(m_monsters);
@@ -596,7 +641,7 @@ bool MapLayer::spawnObject(const ValueMap& object) {
     if (!hasKey(object, "code")) return false;
     const int code = object.at("code").asInt();
     if (name == "obstacle") {
-        if (Obstacle* obstacle = Obstacle::create(code, bottomCentre, Size(width, height))) {
+        if (Obstacle* obstacle = takeSpareObstacle(code, bottomCentre, Size(width, height))) {
             addChild(obstacle, kObjectZ);
             m_obstacles.pushBack(obstacle);
         }
@@ -985,6 +1030,7 @@ void MapLayer::checkDieBox(RefVector<CollisionBox>& list, bool onlyOne) {
         CollisionBox* box = list.at(i);
         if (box->getDie() || box->getPositionX() - box->getWidth() < limit) {
             box->removeFromParentAndCleanup(true);
+            if (&list == &m_obstacles) keepSpareObstacle(box);
             list.erase(i);
             if (onlyOne) return;
             continue;
@@ -1055,9 +1101,7 @@ float MapLayer::stageSpeed() const {
 
 void MapLayer::prepareEnterIncentive() {
     if (m_player) m_player->dash(3.f, 1.f, false);
-    runAction(keptAction(m_toIncentive, [this] {
-        return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterIncentive(); }));
-    }));
+    runAction(keptAction(m_toIncentive, [this] { return makeSwitchDelay(true); }));
     if (PlayScene* scene = getPlayScene())
         if (StatusLayer* hud = scene->getStatusLayer()) hud->hideIncentiveProgress();
     m_incentiveBar = false;
@@ -1066,9 +1110,12 @@ void MapLayer::prepareEnterIncentive() {
 
 void MapLayer::prepareEnterNormal() {
     if (m_player) m_player->dash(3.f, 1.f, true);
-    runAction(keptAction(m_toNormal, [this] {
-        return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterNormal(); }));
-    }));
+    runAction(keptAction(m_toNormal, [this] { return makeSwitchDelay(false); }));
+}
+
+Action* MapLayer::makeSwitchDelay(bool toIncentive) {
+    if (toIncentive) return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterIncentive(); }));
+    return Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { enterNormal(); }));
 }
 
 void MapLayer::switchMap(std::function<void()> callback) {

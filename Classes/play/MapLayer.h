@@ -71,6 +71,10 @@ public:
     // Removes every world object and both segments (runner and rival stay).
     void clearMap();
     void clearBox(engine::RefVector<CollisionBox>& list);
+    // A swept obstacle kept to be made again (see Obstacle::restart), and the
+    // next obstacle of a code: a kept one restarted, else a new one.
+    void keepSpareObstacle(CollisionBox* box);
+    Obstacle* takeSpareObstacle(int code, const engine::Vec2& position, const engine::Size& size);
 
     // --- ground queries -------------------------------------------------------
     // Ground type of the world tile (column from world x 0, row from the top of
@@ -203,6 +207,8 @@ private:
     engine::TMXTiledMap* buildSegment(const std::string& name);
     // Builds, places and queues the next segment behind curMap.
     void chainNextMap();
+    // The one-second delay before a stage switch, then the switch.
+    engine::Action* makeSwitchDelay(bool toIncentive);
     // Turns one queued description into world objects; true for a single coin.
     bool spawnObject(const engine::ValueMap& object);
     void addWaitCoin(Coin* coin);
@@ -287,6 +293,7 @@ private:
     // Nodes of coins that left the queue, reused by the next queued coins.
     std::vector<std::multimap<float, engine::RefPtr<Coin>>::node_type> m_spareWaitNodes;
     engine::RefVector<CollisionBox> m_obstacles;
+    std::vector<engine::RefPtr<Obstacle>> m_spareObstacles;
     engine::RefVector<CollisionBox> m_monsters;
     engine::RefVector<CollisionBox> m_props;
     engine::RefVector<CollisionBox> m_attacks;

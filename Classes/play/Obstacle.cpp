@@ -36,6 +36,21 @@ bool Obstacle::init(int code, const Vec2& position, const Size&) {
     return true;
 }
 
+bool Obstacle::canRestart() const {
+    const size_t own = (m_figure ? 1u : 0u) + (getDebugOutline() ? 1u : 0u);
+    return m_info && !getParent() && getChildrenCount() == own && (!m_figure || m_figure->getParent() == this);
+}
+
+void Obstacle::restart(const Vec2& position) {
+    setDie(false);
+    m_active = false;
+    m_target = false;
+    setPosition(position);
+    if (!m_figure) return;
+    m_figure->restart();
+    ShowEffectSpine::startFigure(m_figure, m_info->height / 2.f);
+}
+
 void Obstacle::active() {
     m_active = true;
     if (m_figure) {

@@ -37,6 +37,13 @@ public:
     void setTarget(bool target) { m_target = target; }
     engine::SkeletonAnimation* getFigure() const { return m_figure; }
 
+    // Whether a swept obstacle can be made again from this node: off its
+    // parent, held by nothing but its keeper, nothing added under it.
+    bool canRestart() const;
+    // Back to the state of a new obstacle of its row at `position`: asleep,
+    // alive, no target, its figure hiding from the start.
+    void restart(const engine::Vec2& position);
+
 protected:
     using CollisionBox::init;
     Obstacle() = default;

@@ -17,6 +17,7 @@
 #include "engine/draw/Sprite.h"
 #include "play/CBGLayer.h"
 #include "play/ControlLayer.h"
+#include "play/EffectPool.h"
 #include "play/EnergyBar.h"
 #include "play/IncentiveBar.h"
 #include "play/LifeBar.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr int kTutorialLevel = 1101;
 constexpr int kEventPropUsed = 30;
+constexpr const char* kCoinSparkle = "particle/takecoin.plist";
+constexpr size_t kCoinSparkles = 8;
 
 }  // namespace
 
@@ -54,6 +57,8 @@ bool PlayScene::init() {
     if (tallies) tallies->resetCount();
     // Everything the run may show is read now: no frame of the run opens a file.
     RunAssets::preload();
+    // The coin sparkles of a run's usual burst of coins made now.
+    if (EffectPool* effects = EffectPool::getInstance()) effects->prepareParticles(kCoinSparkle, 1, kCoinSparkles);
 
     UserDataManager* user = data->getUserDataManager();
     const LevelConfigManager* levels = data->getLevelConfigManager();

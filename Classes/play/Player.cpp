@@ -26,7 +26,9 @@
 #include "play/Obstacle.h"
 #include "play/PlayScene.h"
 #include "play/PlayerAnimation.h"
+#include "play/DashLift.h"
 #include "play/EffectPool.h"
+#include "play/KeptAction.h"
 #include "play/ShowEffectParticle.h"
 #include "play/ShowEffectSpine.h"
 #include "play/StatusLayer.h"
@@ -109,6 +111,8 @@ bool Player::init(int role, int roleLevel, int skill, int skillLevel) {
     m_lifeTop = m_life = m_roleUpInfo ? m_roleUpInfo->LifeValue : 0;
     setHeight(m_globalInfo->standheight);
 
+    // Made now and kept for every dash.
+    keptAction(m_dashLift, [] { return DashLift::create(kDashLiftTime); });
     m_animation = PlayerAnimation::create(PlayerAnimationTypeSpine, role);
     if (m_animation) {
         m_animation->playStand();
@@ -589,7 +593,8 @@ void Player::dash(float seconds, float speedFactor, bool keepLonger) {
 
     // Vertical physics is off: the lift carries the runner to height 500.
     stopActionByTag(kDashLiftTag);
-    Action* lift = MoveBy::create(kDashLiftTime, Vec2(0.f, kDashHeight - getPositionY()));
+    auto* lift = static_cast<DashLift*>(keptAction(m_dashLift, [] { return DashLift::create(kDashLiftTime); }));
+    lift->setRise(kDashHeight - getPositionY());
     lift->setTag(kDashLiftTag);
     runAction(lift);
 

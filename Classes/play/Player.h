@@ -216,6 +216,8 @@ protected:
     engine::Sprite* m_shadow = nullptr;
     engine::RefPtr<engine::Node> m_attractEffect;
     engine::RefPtr<PlayerAnimation> m_animation;
+    // The dash's lift, run again at every dash.
+    engine::RefPtr<engine::Action> m_dashLift;
     engine::RefPtr<engine::Node> m_onceShieldEffect;
     engine::RefPtr<engine::Node> m_continueShieldEffect;
     engine::RefPtr<engine::Node> m_iceEffect;

@@ -64,10 +64,14 @@ std::string ShowEffectSpine::atlasOf(const std::string& json) {
 RefPtr<SkeletonAnimation> ShowEffectSpine::addFigure(Node* owner, const std::string& json, float y) {
     RefPtr<SkeletonAnimation> figure = SkeletonAnimation::createWithJsonFile(json, atlasOf(json), 1.f);
     if (!figure) return nullptr;
-    figure->setAnimation(0, "hide", true);
-    figure->setPosition(0.f, y);
+    startFigure(figure, y);
     owner->addChild(figure);
     return figure;
+}
+
+void ShowEffectSpine::startFigure(SkeletonAnimation* figure, float y) {
+    figure->setAnimation(0, "hide", true);
+    figure->setPosition(0.f, y);
 }
 
 void ShowEffectSpine::showDestroyed(Node* world, CollisionBox* object) {

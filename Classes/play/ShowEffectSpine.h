@@ -35,6 +35,8 @@ public:
     // rule), scale 1, playing "hide" looping, added to `owner` at (0, y);
     // held for the caller, null when the file cannot be loaded.
     static engine::RefPtr<engine::SkeletonAnimation> addFigure(engine::Node* owner, const std::string& json, float y);
+    // What addFigure starts a figure with: "hide" looping at (0, y).
+    static void startFigure(engine::SkeletonAnimation* figure, float y);
 
     // The burst of a destroyed object, at (x, centre y) on `world` at the
     // object's z-order.

@@ -50,6 +50,16 @@ protected:
         return shown;
     }
 
+    // The particle count each frame until the effect has left its parent.
+    static std::vector<int> emitted(ShowEffectParticle* effect) {
+        std::vector<int> counts;
+        for (int frame = 0; frame < 600 && effect->getParent(); ++frame) {
+            counts.push_back(effect->getParticleSystem()->getParticleCount());
+            runnertest::RunnerEnv::frames(1);
+        }
+        return counts;
+    }
+
     Scene* scene_ = nullptr;
 };
 
@@ -129,14 +139,6 @@ TEST_F(EffectPoolTest, AnEffectStillParentedOrHeldIsNotTakenBack) {
 }
 
 TEST_F(EffectPoolTest, AReusedParticleEffectEmitsAsANewOne) {
-    auto emitted = [&](ShowEffectParticle* effect) {
-        std::vector<int> counts;
-        for (int frame = 0; frame < 600 && effect->getParent(); ++frame) {
-            counts.push_back(effect->getParticleSystem()->getParticleCount());
-            runnertest::RunnerEnv::frames(1);
-        }
-        return counts;
-    };
     ShowEffectParticle* first = EffectPool::particle("particle/takecoin.plist", 1);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->getParticleSystem(), nullptr);
@@ -155,6 +157,33 @@ TEST_F(EffectPoolTest, AReusedParticleEffectEmitsAsANewOne) {
     again->setPosition(400.f, 300.f);
     scene_->addChild(again, 2);
     EXPECT_EQ(emitted(again), fresh);
+}
+
+TEST_F(EffectPoolTest, APreparedParticleEffectEmitsAsANewOne) {
+    const RefPtr<ShowEffectParticle> plain(ShowEffectParticle::create("particle/takecoin.plist", 1));
+    ASSERT_NE(plain->getParticleSystem(), nullptr);
+    plain->setPosition(400.f, 300.f);
+    scene_->addChild(plain, 2);
+    const std::vector<int> fresh = emitted(plain.get());
+    ASSERT_GT(fresh.size(), 2u);
+
+    pool()->prepareParticles("particle/takecoin.plist", 1, 3);
+    EXPECT_EQ(pool()->getFreeCount(), 3u);
+    pool()->prepareParticles("particle/takecoin.plist", 1, 2);
+    EXPECT_EQ(pool()->getFreeCount(), 3u) << "enough of them wait already";
+    pool()->prepareParticles("particle/no_such.plist", 1, 2);
+    EXPECT_EQ(pool()->getFreeCount(), 3u) << "a missing definition prepares nothing";
+
+    ShowEffectParticle* prepared = EffectPool::particle("particle/takecoin.plist", 1);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(pool()->getFreeCount(), 2u) << "taken from the prepared ones";
+    EXPECT_EQ(prepared->getParent(), nullptr);
+    EXPECT_EQ(prepared->getParticleSystem()->getParticleCount(), 0);
+    EXPECT_TRUE(prepared->getParticleSystem()->isScheduledUpdate());
+    prepared->setPosition(400.f, 300.f);
+    scene_->addChild(prepared, 2);
+    EXPECT_EQ(emitted(prepared), fresh);
+    EXPECT_EQ(pool()->getFreeCount(), 3u) << "and it came back";
 }
 
 TEST_F(EffectPoolTest, TheContextsShutdownLetsGoOfTheFreeEffects) {

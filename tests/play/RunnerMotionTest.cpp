@@ -509,6 +509,35 @@ TEST_F(RunnerMotionTest, DashEndCancelsTheLiftWhenTheDashIsShorterThanIt) {
     EXPECT_LT(runner->getPositionY(), y) << "falling, no longer lifted";
 }
 
+TEST_F(RunnerMotionTest, EveryDashIsLiftedFrameByFrameAsTheFirst) {
+    Player* runner = landedRunner();
+    ASSERT_NE(runner, nullptr);
+    // The heights of a 1 s dash from the ground, the lift cut short by its end.
+    auto dashHeights = [&] {
+        std::vector<float> heights;
+        runner->dash(1.f, 1.f, false);
+        for (int i = 0; i < 70; ++i) {
+            frames(1);
+            heights.push_back(runner->getPositionY());
+        }
+        flight(runner);
+        return heights;
+    };
+    const float ground = runner->getPositionY();
+    const std::vector<float> first = dashHeights();
+    ASSERT_EQ(runner->getState(), PlayerStateRun);
+    ASSERT_FLOAT_EQ(runner->getPositionY(), ground);
+    EXPECT_EQ(dashHeights(), first);
+    EXPECT_EQ(dashHeights(), first) << "and again";
+    // From mid-jump the lift rises less and still ends at 500.
+    runner->jump(1.f, 1.f, true);
+    frames(8);
+    ASSERT_GT(runner->getPositionY(), ground + 50.f);
+    runner->dash(3.f, 3.f, false);
+    frames(130);
+    EXPECT_NEAR(runner->getPositionY(), 500.f, 0.01f);
+}
+
 TEST_F(RunnerMotionTest, PressesDuringADashOnlyCount) {
     Player* runner = landedRunner();
     ASSERT_NE(runner, nullptr);

@@ -22,6 +22,24 @@ protected:
         WorldEnv::TearDown();
     }
 
+    // The node's state a run reads and changes: placement and every tile's flag.
+    static std::string stateOf(const TMXTiledMap* map) {
+        std::string state = std::to_string(map->getPositionX()) + "," + std::to_string(map->getPositionY()) + " " +
+                            std::to_string(map->getScale()) + " " + std::to_string(map->isVisible()) + " " +
+                            std::to_string(map->getChildrenCount());
+        for (const Node* child : map->getChildren()) {
+            const auto* layer = static_cast<const TMXLayer*>(child);
+            state += " " + layer->getLayerName() + ":" + std::to_string(layer->isVisible()) + "," +
+                     std::to_string(layer->getOpacity()) + "," + std::to_string(layer->getPositionX());
+            const Size size = layer->getLayerSize();
+            for (int row = 0; row < static_cast<int>(size.height); ++row)
+                for (int column = 0; column < static_cast<int>(size.width); ++column)
+                    state +=
+                        layer->isTileVisible(Vec2(static_cast<float>(column), static_cast<float>(row))) ? "1" : "0";
+        }
+        return state;
+    }
+
     // A level table in the writable folder: 45 distinct segment names (two of
     // them real files), some named by both levels.
     std::unique_ptr<LevelConfigManager> fortyFiveNames() {
@@ -126,23 +144,6 @@ TEST_F(WorldCacheTest, EverySegmentRequestBuildsADistinctNodeAndReadsAFileOnlyOn
 
 TEST_F(WorldCacheTest, APassedSegmentIsBuiltAgainFromItsNodeAsANewOne) {
     MapCache cache(DataManager::getInstance()->getLevelConfigManager());
-    // The node's state a run reads and changes: placement and every tile's flag.
-    auto stateOf = [](const TMXTiledMap* map) {
-        std::string state = std::to_string(map->getPositionX()) + "," + std::to_string(map->getPositionY()) + " " +
-                            std::to_string(map->getScale()) + " " + std::to_string(map->isVisible()) + " " +
-                            std::to_string(map->getChildrenCount());
-        for (const Node* child : map->getChildren()) {
-            const auto* layer = static_cast<const TMXLayer*>(child);
-            state += " " + layer->getLayerName() + ":" + std::to_string(layer->isVisible()) + "," +
-                     std::to_string(layer->getOpacity()) + "," + std::to_string(layer->getPositionX());
-            const Size size = layer->getLayerSize();
-            for (int row = 0; row < static_cast<int>(size.height); ++row)
-                for (int column = 0; column < static_cast<int>(size.width); ++column)
-                    state +=
-                        layer->isTileVisible(Vec2(static_cast<float>(column), static_cast<float>(row))) ? "1" : "0";
-        }
-        return state;
-    };
     RefPtr<Node> world(Node::create());
     TMXTiledMap* passed = cache.getMapFromName("forest_b1");
     ASSERT_NE(passed, nullptr);
@@ -170,6 +171,26 @@ TEST_F(WorldCacheTest, APassedSegmentIsBuiltAgainFromItsNodeAsANewOne) {
     EXPECT_EQ(cache.getSpareCount(), 0u);
     EXPECT_EQ(stateOf(again), asNew);
     EXPECT_EQ(stateOf(again), stateOf(cache.getMapFromName("forest_b1")));
+}
+
+TEST_F(WorldCacheTest, PreparedSparesAreOnePerSegmentNotInUseAndHandedOutAsNew) {
+    MapCache cache(DataManager::getInstance()->getLevelConfigManager());
+    const std::string asNew = stateOf(cache.getMapFromName("forest_b1"));
+    ASSERT_NE(cache.getMapFromName("forest_a1"), nullptr);
+    ASSERT_EQ(cache.getCachedCount(), 2u);
+
+    cache.prepareSpares({"forest_a1"});
+    EXPECT_EQ(cache.getSpareCount(), 1u) << "none of the segment in use";
+    cache.prepareSpares({});
+    EXPECT_EQ(cache.getSpareCount(), 2u);
+    cache.prepareSpares({});
+    EXPECT_EQ(cache.getSpareCount(), 2u) << "a segment with a spare gets no other";
+
+    TMXTiledMap* spare = cache.getMapFromName("forest_b1");
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(cache.getSpareCount(), 1u) << "handed out from the spares";
+    EXPECT_EQ(spare->getParent(), nullptr);
+    EXPECT_EQ(stateOf(spare), asNew);
 }
 
 TEST_F(WorldCacheTest, ASegmentWithoutTheCacheIsNotKept) {

@@ -68,6 +68,52 @@ protected:
     MapLayer* world_ = nullptr;
 };
 
+TEST_F(WorldObjectRulesTest, ARestartedObstacleWakesAndPlaysFrameByFrameAsANewOne) {
+    ASSERT_NE(startRun(), nullptr);
+    // What the obstacle is and shows each frame after it wakes.
+    auto wake = [&](Obstacle* obstacle) {
+        std::vector<std::string> shown;
+        obstacle->active();
+        for (int frame = 0; frame < 40; ++frame) {
+            step(1);
+            std::string line = std::to_string(obstacle->isActive()) + std::to_string(obstacle->getDie()) +
+                               std::to_string(obstacle->isTarget()) + " " +
+                               std::to_string(obstacle->getFigure()->getPositionY());
+            for (const SkeletonQuad& quad : obstacle->getFigure()->getQuads())
+                for (const Vec2& corner : quad.corners)
+                    line += " " + std::to_string(corner.x) + "," + std::to_string(corner.y);
+            shown.push_back(line);
+        }
+        return shown;
+    };
+    const float x = world_->getViewX() + 900.f;
+    const RefPtr<Obstacle> used(obstacleAt(4002, x));
+    ASSERT_NE(used, nullptr);
+    ASSERT_NE(used->getFigure(), nullptr);
+    EXPECT_FALSE(used->canRestart()) << "still in the world";
+    wake(used.get());
+    used->setTarget(true);
+    used->setDie(true);
+    used->removeFromParentAndCleanup(true);
+    ASSERT_TRUE(used->canRestart());
+
+    used->restart(Vec2(x + 300.f, 192.f));
+    EXPECT_FALSE(used->getDie());
+    EXPECT_FALSE(used->isActive());
+    EXPECT_FALSE(used->isTarget());
+    EXPECT_EQ(used->getPosition(), Vec2(x + 300.f, 192.f));
+    world_->addChild(used, 20);
+    const std::vector<std::string> again = wake(used.get());
+    const std::vector<std::string> fresh = wake(obstacleAt(4002, x + 300.f));
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(again, fresh);
+
+    // Something added under it (a hit's burst) keeps it from being made again.
+    used->removeFromParentAndCleanup(true);
+    used->addChild(Node::create());
+    EXPECT_FALSE(used->canRestart());
+}
+
 // Obstacle top: 192 + height. 4002 (80 x 60, steppable, bounce 1 x 1.2, score
 // 80) tops at 252; 4001 (70 x 70) cannot be stepped on; 4003 is a friendly
 // steppable cloud.
