@@ -16,15 +16,21 @@ namespace {
 constexpr CBGLayer::DISTANCE_MARK kMarks[3] = {CBGLayer::DISTANCE_MARK_FAR, CBGLayer::DISTANCE_MARK_CENTER,
                                                CBGLayer::DISTANCE_MARK_NEAR};
 
-TMXMapInfo* backgroundMap(const std::string& file) {
+bool isMap(const std::string& picture) { return picture.find(".tmx") != std::string::npos; }
+
+// The parsed background map, parsed now if `parse` and not yet done (else null).
+TMXMapInfo* backgroundMap(const std::string& file, bool parse = true) {
     auto& parsed = CBGLayer::Shared::get()->maps;
     auto it = parsed.find(file);
-    if (it == parsed.end()) it = parsed.emplace(file, RefPtr<TMXMapInfo>(TMXMapInfo::create(file))).first;
+    if (it == parsed.end()) {
+        if (!parse) return nullptr;
+        it = parsed.emplace(file, RefPtr<TMXMapInfo>(TMXMapInfo::create(file))).first;
+    }
     return it->second.get();
 }
 
 Node* makeCopy(const std::string& picture) {
-    if (picture.find(".tmx") != std::string::npos) return TMXTiledMap::createWithMapInfo(backgroundMap(picture));
+    if (isMap(picture)) return TMXTiledMap::createWithMapInfo(backgroundMap(picture));
     return Sprite::create(picture);
 }
 
@@ -34,10 +40,18 @@ float rightEdge(const Node* node) { return node->getPositionX() + node->getConte
 
 CBGLayer::Shared* CBGLayer::Shared::get() { return ServiceSlot<Shared>::current(); }
 
-void CBGLayer::preload(const std::string& picture) {
-    if (picture.find(".tmx") != std::string::npos) backgroundMap(picture);
-    else TextureCache::getInstance()->addImage(picture);
+namespace {
+// What a copy of the picture is made from: its parsed map or its texture
+// (null for one that cannot be read). `readOnly` asks only what was read
+// already, trying nothing anew.
+const void* sourceOf(const std::string& picture, bool readOnly) {
+    if (isMap(picture)) return backgroundMap(picture, !readOnly);
+    TextureCache* textures = TextureCache::getInstance();
+    return readOnly ? textures->getTextureForKey(picture) : textures->addImage(picture);
 }
+}  // namespace
+
+void CBGLayer::preload(const std::string& picture) { sourceOf(picture, false); }
 
 CBGLayer* CBGLayer::create() { return createAutoreleased<CBGLayer>(); }
 
@@ -88,19 +102,6 @@ void CBGLayer::addBgLayer(const std::string& picture, float y, float factor, DIS
 
 namespace {
 
-// What a copy of the picture is made from: its parsed map or its texture
-// (null for one that cannot be read). `readOnly` asks only what the run's
-// start has read, trying nothing anew.
-const void* sourceOf(const std::string& picture, bool readOnly) {
-    if (picture.find(".tmx") == std::string::npos)
-        return readOnly ? TextureCache::getInstance()->getTextureForKey(picture)
-                        : TextureCache::getInstance()->addImage(picture);
-    if (!readOnly) return backgroundMap(picture);
-    const auto& parsed = CBGLayer::Shared::get()->maps;
-    auto it = parsed.find(picture);
-    return it == parsed.end() ? nullptr : it->second.get();
-}
-
 bool madeFrom(const Node* copy, const void* source) {
     if (const auto* map = dynamic_cast<const TMXTiledMap*>(copy)) return map->getMapInfo() == source;
     const auto* sprite = dynamic_cast<const Sprite*>(copy);
@@ -117,7 +118,7 @@ RefPtr<Node> CBGLayer::copyOf(const std::string& picture) {
         if (!madeFrom(copy, source)) continue;
         // A map comes back as it was built; a picture was only ever moved.
         auto* map = dynamic_cast<TMXTiledMap*>(copy);
-        if (map ? !map->restoreAsBuilt() : copy->getParent() != nullptr) continue;
+        if (map && !map->restoreAsBuilt()) continue;
         RefPtr<Node> taken = std::move(m_spareCopies[i]);
         m_spareCopies.erase(m_spareCopies.begin() + static_cast<std::ptrdiff_t>(i));
         return taken;

@@ -31,7 +31,7 @@ Effect* EffectPool::take(Fits fits) {
 // A new pooled skeletal effect (the free list has none that fits).
 ShowEffectSpine* EffectPool::newSpine(const char* json, const char* atlas, const char* animation) {
     ShowEffectSpine* effect = ShowEffectSpine::create(json, atlas, animation, false);
-    if (effect) effect->setPooledAs(json, atlas, animation);
+    if (effect && getInstance()) effect->setPooledAs(json, atlas, animation);
     return effect;
 }
 
@@ -55,7 +55,6 @@ ShowEffectSpine* EffectPool::spineOf(const std::string& json, const std::string&
             return effect;
         }
     const std::string atlas = ShowEffectSpine::atlasOf(json);
-    if (!pool) return ShowEffectSpine::create(json.c_str(), atlas.c_str(), animation.c_str(), false);
     return newSpine(json.c_str(), atlas.c_str(), animation.c_str());
 }
 

@@ -1,5 +1,7 @@
 #include "play/MapCache.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "data/LevelConfigManager.h"
 #include "engine/platform/Log.h"
@@ -108,18 +110,19 @@ void MapCache::prepareSpares(const std::set<std::string>& inUse) {
     if (!UseMapCache) return;
     for (const auto& [name, info] : m_mapInfos) {
         if (inUse.count(name)) continue;
-        bool spare = false;
-        for (const auto& map : m_spareMaps) spare = spare || map->getMapInfo() == info.get();
-        if (spare) continue;
+        const auto* madeFrom = info.get();
+        if (std::any_of(m_spareMaps.begin(), m_spareMaps.end(),
+                        [madeFrom](const auto& map) { return map->getMapInfo() == madeFrom; }))
+            continue;
         if (TMXTiledMap* map = TMXTiledMap::createWithMapInfo(info)) m_spareMaps.emplace_back(map);
     }
 }
 
 void MapCache::giveBack(TMXTiledMap* map) {
     if (!map || !UseMapCache) return;
-    bool cached = false;
-    for (const auto& [name, info] : m_mapInfos) cached = cached || info.get() == map->getMapInfo();
-    for (const auto& spare : m_spareMaps)
-        if (spare.get() == map) return;
+    const bool cached = std::any_of(m_mapInfos.begin(), m_mapInfos.end(),
+                                    [map](const auto& entry) { return entry.second.get() == map->getMapInfo(); });
+    if (std::any_of(m_spareMaps.begin(), m_spareMaps.end(), [map](const auto& spare) { return spare.get() == map; }))
+        return;
     if (cached && map->restoreAsBuilt()) m_spareMaps.emplace_back(map);
 }

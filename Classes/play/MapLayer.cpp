@@ -1120,15 +1120,18 @@ Action* MapLayer::makeSwitchDelay(bool toIncentive) {
 
 void MapLayer::switchMap(std::function<void()> callback) {
     Node* host = getParent() ? getParent() : this;
-    const bool keptIsFree = m_switchLayer && !m_switchLayer->getParent() && m_switchSteps &&
-                            m_switchSteps->getReferenceCount() == 1 && !m_switchCallback;
+    // A black layer, or the callback at once if none can be made.
+    auto makeLayer = [&callback]() -> LayerColor* {
+        LayerColor* black = LayerColor::create(Color4B(0, 0, 0, 0), kScreenWidth, 720.f);
+        if (!black && callback) callback();
+        return black;
+    };
+    // The kept switch is free once its steps were let go (finished, or stopped before they called back).
+    const bool keptIsFree = m_switchLayer && !m_switchLayer->getParent() && isLetGo(m_switchSteps.get());
     if (m_switchLayer && !keptIsFree) {
         // Over a switch still going: a black layer of its own.
-        LayerColor* black = LayerColor::create(Color4B(0, 0, 0, 0), kScreenWidth, 720.f);
-        if (!black) {
-            if (callback) callback();
-            return;
-        }
+        LayerColor* black = makeLayer();
+        if (!black) return;
         black->setPosition(Vec2(0.f, 0.f));
         host->addChild(black, kSwitchLayerZ);
         black->runAction(Sequence::create(FadeTo::create(0.5f, 255), CallFunc::create(std::move(callback)),
@@ -1136,11 +1139,8 @@ void MapLayer::switchMap(std::function<void()> callback) {
         return;
     }
     if (!m_switchLayer) {
-        m_switchLayer = LayerColor::create(Color4B(0, 0, 0, 0), kScreenWidth, 720.f);
-        if (!m_switchLayer) {
-            if (callback) callback();
-            return;
-        }
+        m_switchLayer = makeLayer();
+        if (!m_switchLayer) return;
         m_switchSteps = Sequence::create(FadeTo::create(0.5f, 255), CallFunc::create([this] {
                                              std::function<void()> run = std::move(m_switchCallback);
                                              m_switchCallback = nullptr;

@@ -18,6 +18,7 @@
 #include "play/EnergyBar.h"
 #include "play/IncentiveBar.h"
 #include "play/LifeBar.h"
+#include "play/KeptAction.h"
 #include "play/ShowEffectScore.h"
 
 using namespace engine;
@@ -163,7 +164,7 @@ StatusLayer::KeptNotice* StatusLayer::keepNotice(KeptNotice kept) {
 
 StatusLayer::KeptNotice* StatusLayer::finishedNotice(NoticeTag tag) {
     for (KeptNotice& kept : m_keptNotices)
-        if (kept.tag == tag && !kept.node->getParent() && kept.steps->getReferenceCount() == 1) return &kept;
+        if (kept.tag == tag && !kept.node->getParent() && isLetGo(kept.steps.get())) return &kept;
     return nullptr;
 }
 
