@@ -146,6 +146,26 @@ TEST_F(WorldSwitchTest, EachSwitchsBlackLayerFadesAsTheFirstAndCallsItsOwnCallba
     EXPECT_EQ(b, 1);
 }
 
+TEST_F(WorldSwitchTest, ASwitchStoppedBeforeItCallsBackLeavesItsLayerToTheNext) {
+    PlayScene* scene = runLevel(1201);
+    ASSERT_NE(scene, nullptr);
+    MapLayer* world = scene->getMapLayer();
+    int stopped = 0, next = 0;
+    world->switchMap([&stopped] { ++stopped; });
+    frames(5);
+    LayerColor* kept = blackLayer(scene);
+    ASSERT_NE(kept, nullptr);
+    // Taken away with its steps before they called back.
+    kept->removeFromParentAndCleanup(true);
+    frames(1);
+    world->switchMap([&next] { ++next; });
+    EXPECT_EQ(blackLayer(scene), kept);
+    frames(120);
+    EXPECT_EQ(blackLayer(scene), nullptr);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(next, 1);
+}
+
 TEST_F(WorldSwitchTest, RivalEntersJustLeftOfTheScreenAtTheRunnersSpeedPlusFourHundred) {
     PlayScene* scene = runLevel(1201);
     ASSERT_NE(scene, nullptr);
