@@ -56,7 +56,7 @@ bool PlayScene::init() {
     RunOnceDataManager* tallies = data->getRunOnceDataManager();
     if (tallies) tallies->resetCount();
     // Everything the run may show is read now: no frame of the run opens a file.
-    RunAssets::preload();
+    const std::vector<std::string> backgrounds = RunAssets::preload();
     // The coin sparkles of a run's usual burst of coins made now.
     if (EffectPool* effects = EffectPool::getInstance()) effects->prepareParticles(kCoinSparkle, 1, kCoinSparkles);
 
@@ -69,10 +69,7 @@ bool PlayScene::init() {
     if (m_background) {
         addChild(m_background);
         // Every level's strata made now: a stage switch builds no background.
-        if (levels)
-            for (const auto& [code, level] : levels->getAllLevel())
-                for (const std::string* picture : {&level->backfar, &level->backcenter, &level->backnear})
-                    m_background->prepareCopies(*picture);
+        for (const std::string& picture : backgrounds) m_background->prepareCopies(picture);
         initBack(m_levelCode);
     }
 

@@ -1,5 +1,6 @@
 #include "play/RunAssets.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/DataManager.h"
@@ -71,12 +72,18 @@ void coinPatterns(const TMXMapInfo* segment) {
 
 }  // namespace
 
-void RunAssets::preload() {
+std::vector<std::string> RunAssets::preload() {
+    std::vector<std::string> backgrounds;
     const DataManager* data = DataManager::getInstance();
     if (const LevelConfigManager* levels = data->getLevelConfigManager()) {
         for (const auto& [code, level] : levels->getAllLevel()) {
-            for (const std::string* picture : {&level->backfar, &level->backcenter, &level->backnear})
-                if (there(*picture)) CBGLayer::preload(*picture);
+            for (const std::string* picture : {&level->backfar, &level->backcenter, &level->backnear}) {
+                if (!there(*picture) ||
+                    std::find(backgrounds.begin(), backgrounds.end(), *picture) != backgrounds.end())
+                    continue;
+                CBGLayer::preload(*picture);
+                backgrounds.push_back(*picture);
+            }
         }
     }
     if (const RoleConfigManager* roles = data->getRoleConfigManager())
@@ -94,4 +101,5 @@ void RunAssets::preload() {
     for (const char* plist : kParticles) particles(plist);
     for (const char* file : kPictures) picture(file);
     for (const auto& [name, segment] : MapCache::getInstance()->getMapInfos()) coinPatterns(segment.get());
+    return backgrounds;
 }

@@ -6,7 +6,11 @@
 // the run first asks for it, which logs it.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class RunAssets {
 public:
-    static void preload();
+    // The background pictures read, every level's, once each, in level order.
+    static std::vector<std::string> preload();
 };
